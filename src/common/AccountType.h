@@ -1,0 +1,37 @@
+// Account type codes (Part 3.1): 1 Asset, 2 Liability, 3 Revenue,
+// 4 Expense, 5 Equity.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace kor {
+
+enum class AccountType : int
+{
+    Asset = 1,
+    Liability = 2,
+    Revenue = 3,
+    Expense = 4,
+    Equity = 5
+};
+
+constexpr bool IsValidAccountType(int code) noexcept
+{
+    return code >= int(AccountType::Asset) && code <= int(AccountType::Equity);
+}
+
+// "Asset" .. "Equity"; an empty string for a code that is not 1..5.
+QString AccountTypeCaption(int code);
+inline QString AccountTypeCaption(AccountType type)
+{
+    return AccountTypeCaption(int(type));
+}
+
+// The code of a caption, ignoring case and surrounding whitespace;
+// std::nullopt when the text names no account type.
+std::optional<int> AccountTypeCode(QStringView caption);
+
+} // namespace kor

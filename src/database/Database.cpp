@@ -1,0 +1,549 @@
+#include "database/Database.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kor {
+
+namespace {
+
+QString newConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("kor-db-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// Layout index name from the engine's name for it ("GLAccnt_AccountName1").
+QString layoutIndexName(const TableLayout *t, const QString &engineName)
+{
+    if (!t)
+        return engineName;
+    for (const IndexDef &ix : t->indexes) {
+        const QString name = t->name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name);
+        if (name.compare(engineName, Qt::CaseInsensitive) == 0)
+            return ix.primary ? QStringLiteral("primary") : ix.name;
+    }
+    if (const IndexDef *pk = t->primaryIndex(); pk && pk->fields.size() == 1
+                                                && engineName.endsWith(u'.' + pk->fields.front(), Qt::CaseInsensitive))
+        return QStringLiteral("primary");
+    return engineName;
+}
+
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+Database::Database(Backend backend, QString location)
+    : m_dialect(backend), m_location(std::move(location)), m_connectionName(newConnectionName())
+{
+}
+
+Database::~Database()
+{
+    if (m_db.isOpen()) {
+        if (m_transactionDepth > 0)
+            m_db.rollback();
+        m_db.close();
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_locks)
+        m_locks->releaseOwner(m_sessionOwner);
+}
+
+bool Database::folderHoldsCompany(const QString &folder)
+{
+    return QFileInfo(QDir(folder).filePath(dataFileName())).isFile();
+}
+
+const TableLayout &Database::layout(QStringView table)
+{
+    const TableLayout *t = findTable(table);
+    if (!t)
+        throw DbError(DbErrorKind::Other, QStringLiteral("Table '%1' does not exist").arg(table), table.toString());
+    return *t;
+}
+
+// ---------------------------------------------------------------------------
+// Connecting
+
+void Database::connectFolderFile(const QString &file)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(file);
+    // Several users may share the folder: the busy timeout lets a writer wait
+    // for another's commit instead of failing at once.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!m_db.open())
+        fail(m_db.lastError(), {});
+    // A rollback journal with full syncs is safe on a folder that several
+    // machines share; WAL needs every user on one host.
+    for (const char *pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF"}) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QString::fromLatin1(pragma)))
+            fail(q.lastError(), {});
+    }
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        fail(probe.lastError(), {});
+}
+
+void Database::connectServer(const QString &host, const QString &database)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    m_db.setHostName(host);
+    m_db.setDatabaseName(database);
+    // Port, user, password and TLS come from libpq's own environment,
+    // service file and password file, never from Kor's settings.
+    m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kor"));
+    if (!m_db.open())
+        fail(m_db.lastError(), {});
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SET client_min_messages = warning")))
+        fail(q.lastError(), {});
+}
+
+void Database::openLocks(const QString &lockPlace, const ServerLocation *server)
+{
+    QString error;
+    m_locks = server ? LockManager::forServer(*server, &error) : LockManager::forFolder(lockPlace, &error);
+    if (!m_locks)
+        throw DbError(DbErrorKind::Other, QStringLiteral("Unable to open the company's lock file: %1").arg(error));
+    m_sessionOwner = m_locks->newOwner();
+    const LockResult r = m_locks->openCompany(m_sessionOwner, LockMode::Shared);
+    if (!r.granted())
+        throw DbError(DbErrorKind::TableLocked,
+                      r.status == LockStatus::Refused
+                          ? QStringLiteral("The company is in exclusive use by another user.")
+                          : r.message);
+    if (!server)
+        m_sharingWarning = LockManager::unsharedLockWarning(lockPlace);
+}
+
+std::unique_ptr<Database> Database::openFolder(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw DbError(DbErrorKind::Other, QStringLiteral("The folder '%1' does not exist.").arg(folder));
+    if (!folderHoldsCompany(folder))
+        throw DbError(DbErrorKind::Other, QStringLiteral("The folder '%1' does not hold a company.").arg(folder));
+    std::unique_ptr<Database> db(new Database(Backend::SQLite, dir.absolutePath()));
+    db->openLocks(dir.absolutePath(), nullptr);
+    db->connectFolderFile(dir.filePath(dataFileName()));
+    return db;
+}
+
+std::unique_ptr<Database> Database::createFolder(const QString &folder)
+{
+    QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(folder))
+        throw DbError(DbErrorKind::Other, QStringLiteral("Unable to create the folder '%1'.").arg(folder));
+    if (folderHoldsCompany(folder))
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("The folder '%1' already holds a company; it was left untouched.").arg(folder));
+
+    // The tables are built in a file of their own and linked into place only
+    // when complete, so an interrupted creation never leaves a half-made
+    // company behind, and a company created meanwhile is never overwritten.
+    const QString finalPath = dir.absoluteFilePath(dataFileName());
+    const QString tempPath =
+        dir.absoluteFilePath(QStringLiteral(".company.DAT.new-%1-%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QRandomGenerator::global()->generate()));
+    auto removeTemp = [&] {
+        QFile::remove(tempPath);
+        QFile::remove(tempPath + QStringLiteral("-journal"));
+    };
+    try {
+        Database building(Backend::SQLite, dir.absolutePath());
+        building.connectFolderFile(tempPath);
+        building.createCompanyTables();
+    } catch (...) {
+        removeTemp();
+        throw;
+    }
+    const QByteArray from = QFile::encodeName(tempPath), to = QFile::encodeName(finalPath);
+    if (::link(from.constData(), to.constData()) != 0) {
+        const int err = errno;
+        removeTemp();
+        if (err == EEXIST)
+            throw DbError(DbErrorKind::Other,
+                          QStringLiteral("The folder '%1' already holds a company; it was left untouched.").arg(folder));
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("Unable to create '%1': %2").arg(finalPath, QString::fromLocal8Bit(strerror(err))));
+    }
+    removeTemp();
+    syncFolder(dir.absolutePath());
+    return openFolder(dir.absolutePath());
+}
+
+namespace {
+
+// A short-lived connection to the server's maintenance database, for
+// questions about databases rather than about one company.
+class MaintenanceConnection
+{
+public:
+    explicit MaintenanceConnection(const QString &host) : m_name(newConnectionName())
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        m_db.setHostName(host);
+        m_db.setDatabaseName(QStringLiteral("postgres"));
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kor"));
+        if (!m_db.open())
+            throw DbError(DbErrorKind::Other,
+                          QStringLiteral("Unable to connect to the database server '%1': %2")
+                              .arg(host, m_db.lastError().text()));
+    }
+    ~MaintenanceConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    // The server's spelling of a database name matched ignoring case, or empty.
+    QString resolve(const QString &name)
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) = lower(:n) "
+                                 "ORDER BY datname = :n DESC LIMIT 1"));
+        q.bindValue(QStringLiteral(":n"), name);
+        if (!q.exec())
+            throw DbError(DbErrorKind::Other, q.lastError().text());
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    void run(const QString &sql)
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(sql))
+            throw DbError(DbErrorKind::Other, q.lastError().text());
+    }
+    QString quoteIdentifier(const QString &name) const
+    {
+        return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+} // namespace
+
+bool Database::serverDatabaseExists(const QString &host, const QString &name)
+{
+    MaintenanceConnection server(host);
+    return !server.resolve(name).isEmpty();
+}
+
+void Database::dropServerDatabase(const QString &host, const QString &name)
+{
+    MaintenanceConnection server(host);
+    const QString actual = server.resolve(name);
+    if (!actual.isEmpty())
+        server.run(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(server.quoteIdentifier(actual)));
+}
+
+std::unique_ptr<Database> Database::openServer(const ServerLocation &location)
+{
+    QString actual;
+    {
+        MaintenanceConnection server(location.host);
+        actual = server.resolve(location.database);
+    }
+    if (actual.isEmpty())
+        throw DbError(DbErrorKind::Other, QStringLiteral("The database '%1' does not exist on the server '%2'.")
+                                              .arg(location.database, location.host));
+    std::unique_ptr<Database> db(new Database(Backend::PostgreSQL, actual));
+    const ServerLocation resolved{location.host, actual};
+    db->openLocks({}, &resolved);
+    db->connectServer(location.host, actual);
+    return db;
+}
+
+std::unique_ptr<Database> Database::createServer(const ServerLocation &location)
+{
+    if (location.database.trimmed().isEmpty())
+        throw DbError(DbErrorKind::Other, QStringLiteral("Database Name must be entered"));
+    {
+        MaintenanceConnection server(location.host);
+        if (server.resolve(location.database).isEmpty())
+            server.run(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
+                           .arg(server.quoteIdentifier(location.database)));
+    }
+    std::unique_ptr<Database> db = openServer(location);
+    if (db->tableExists(u"Company"))
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("The database '%1' already holds a company; it was left untouched.")
+                          .arg(location.database));
+    db->createCompanyTables();
+    return db;
+}
+
+// ---------------------------------------------------------------------------
+// Tables
+
+bool Database::tableExists(QStringView table)
+{
+    const QString sql = m_dialect.isSqlite()
+                            ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:n)")
+                            : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = "
+                                             "current_schema() AND table_name = lower(:n)");
+    QSqlQuery q = prepare(sql);
+    q.bindValue(QStringLiteral(":n"), table.toString());
+    exec(q);
+    return q.next();
+}
+
+void Database::createCompanyTables()
+{
+    Transaction tx(*this);
+    for (const TableLayout &t : companyTables()) {
+        for (const QString &statement : m_dialect.createTable(t)) {
+            QSqlQuery q(m_db);
+            if (!q.exec(statement))
+                fail(q.lastError(), t.name);
+        }
+    }
+    tx.commit();
+}
+
+qint64 Database::recordCount(QStringView table, const QString &filter, const QVariantMap &params)
+{
+    const TableLayout &t = layout(table);
+    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(m_dialect.table(t));
+    if (!filter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter;
+    QSqlQuery q = prepare(sql, t.name);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bindValue(u':' + it.key(), it.value());
+    exec(q, t.name);
+    q.next();
+    return q.value(0).toLongLong();
+}
+
+// ---------------------------------------------------------------------------
+// SQL
+
+QSqlQuery Database::prepare(const QString &sql, const QString &table)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q.lastError(), table);
+    return q;
+}
+
+void Database::exec(QSqlQuery &q, const QString &table)
+{
+    if (!q.exec())
+        fail(q.lastError(), table);
+}
+
+std::vector<QSqlRecord> Database::query(const QString &sql, const QVariantMap &params)
+{
+    std::vector<QSqlRecord> rows;
+    forEachRow(sql, params, [&](const QSqlRecord &r) {
+        rows.push_back(r);
+        return true;
+    });
+    return rows;
+}
+
+void Database::forEachRow(const QString &sql, const QVariantMap &params,
+                          const std::function<bool(const QSqlRecord &)> &row)
+{
+    QSqlQuery q = prepare(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bindValue(u':' + it.key(), it.value());
+    exec(q);
+    while (q.next())
+        if (!row(q.record()))
+            break;
+    // Finishing the statement releases SQLite's read lock at once, so
+    // other users' writers are not held up by a half-read result.
+    q.finish();
+}
+
+qint64 Database::execute(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = prepare(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bindValue(u':' + it.key(), it.value());
+    if (inTransaction()) {
+        exec(q);
+        return q.numRowsAffected();
+    }
+    Transaction tx(*this);
+    exec(q);
+    const qint64 n = q.numRowsAffected();
+    tx.commit();
+    return n;
+}
+
+void Database::fail(const QSqlError &error, const QString &table) const
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const TableLayout *t = table.isEmpty() ? nullptr : findTable(table);
+    const QString tableName = t ? t->name : table;
+
+    auto duplicate = [&](const QString &engineIndex) -> DbError {
+        const QString ix = layoutIndexName(t, engineIndex);
+        return DbError(DbErrorKind::DuplicateKey,
+                       ix == QLatin1String("primary")
+                           ? QStringLiteral("Duplicate key: table '%1' already has a record with this primary key.")
+                                 .arg(tableName)
+                           : QStringLiteral("Duplicate key: index '%1' of table '%2' already has a record with "
+                                            "these values.")
+                                 .arg(ix, tableName),
+                       tableName, ix);
+    };
+
+    if (m_dialect.isSqlite()) {
+        const int extended = code.toInt();
+        const int primary = extended & 0xff;
+        if (extended == 2067 || extended == 1555) {
+            // "index 'GLAccnt_AccountName1'" for expression indexes, else the
+            // columns: "GLAccnt.GLAccount" or "GLActual.GLAccountID, GLActual.GLYear".
+            static const QRegularExpression indexRe(QStringLiteral("index '([^']+)'"));
+            if (const auto m = indexRe.match(text); m.hasMatch())
+                throw duplicate(m.captured(1));
+            static const QRegularExpression columnRe(QStringLiteral("[A-Za-z0-9_]+\\.([A-Za-z0-9_]+)"));
+            std::vector<QString> columns;
+            for (auto it = columnRe.globalMatch(text); it.hasNext();)
+                columns.push_back(it.next().captured(1));
+            QString index;
+            if (t)
+                for (const IndexDef &ix : t->indexes)
+                    if (ix.unique && std::equal(ix.fields.begin(), ix.fields.end(), columns.begin(), columns.end(),
+                                                [](const QString &a, const QString &b) {
+                                                    return a.compare(b, Qt::CaseInsensitive) == 0;
+                                                }))
+                        index = t->name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name);
+            throw duplicate(index);
+        }
+        if (extended == 1299) {
+            const QString field = text.section(u'.', -1);
+            throw DbError(DbErrorKind::RequiredField,
+                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(field, tableName), tableName,
+                          field);
+        }
+        if (primary == 5 || primary == 6)
+            throw DbError(DbErrorKind::TableLocked,
+                          QStringLiteral("The company database is busy with another user's update; try again. (%1)")
+                              .arg(text),
+                          tableName);
+        if (primary == 11 || primary == 26)
+            throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text), tableName);
+    } else {
+        if (code == QLatin1String("23505")) {
+            static const QRegularExpression re(QStringLiteral("unique constraint \"([^\"]+)\""));
+            const auto m = re.match(text);
+            throw duplicate(m.hasMatch() ? m.captured(1) : QString());
+        }
+        if (code == QLatin1String("23502")) {
+            static const QRegularExpression re(QStringLiteral("column \"([^\"]+)\""));
+            const auto m = re.match(text);
+            QString field = m.hasMatch() ? m.captured(1) : QString();
+            if (t)
+                if (const FieldDef *f = t->field(field))
+                    field = f->name;
+            throw DbError(DbErrorKind::RequiredField,
+                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(field, tableName), tableName,
+                          field);
+        }
+        if (code == QLatin1String("55P03") || code == QLatin1String("40001") || code == QLatin1String("40P01"))
+            throw DbError(DbErrorKind::TableLocked, text, tableName);
+        if (code == QLatin1String("XX001") || code == QLatin1String("XX002"))
+            throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text), tableName);
+    }
+    throw DbError(DbErrorKind::Other, text.isEmpty() ? QStringLiteral("Database error") : text, tableName);
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+// Nested transactions are savepoints, so a failed store inside a larger
+// operation undoes only itself and leaves the operation free to go on or
+// to give up (PostgreSQL would otherwise refuse every later statement).
+void Database::beginTransaction()
+{
+    QSqlQuery q(m_db);
+    const QString sql = m_transactionDepth == 0 ? m_dialect.beginWrite()
+                                                : QStringLiteral("SAVEPOINT kor_sp%1").arg(m_transactionDepth);
+    if (!q.exec(sql))
+        fail(q.lastError(), {});
+    ++m_transactionDepth;
+}
+
+void Database::commitTransaction()
+{
+    if (m_transactionDepth <= 0)
+        return;
+    QSqlQuery q(m_db);
+    if (m_transactionDepth > 1) {
+        if (!q.exec(QStringLiteral("RELEASE SAVEPOINT kor_sp%1").arg(m_transactionDepth - 1)))
+            fail(q.lastError(), {});
+        --m_transactionDepth;
+        return;
+    }
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError e = q.lastError();
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        m_transactionDepth = 0;
+        fail(e, {});
+    }
+    m_transactionDepth = 0;
+}
+
+void Database::rollbackTransaction()
+{
+    if (m_transactionDepth <= 0)
+        return;
+    QSqlQuery q(m_db);
+    if (m_transactionDepth > 1) {
+        const QString sp = QStringLiteral("kor_sp%1").arg(m_transactionDepth - 1);
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+        q.exec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+    } else {
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    --m_transactionDepth;
+}
+
+Database::Transaction::Transaction(Database &db) : m_db(db) { m_db.beginTransaction(); }
+
+Database::Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollbackTransaction();
+}
+
+void Database::Transaction::commit()
+{
+    m_done = true;
+    m_db.commitTransaction();
+}
+
+} // namespace kor

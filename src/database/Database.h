@@ -1,0 +1,201 @@
+// The open company's database: one session over SQLite (a company folder)
+// or PostgreSQL (a database on a server), with the storage rules every
+// window relies on: required fields, strings cut to their length, unique
+// indexes where empty equals empty, index orders, record and table locks,
+// changed-record detection and write transactions.
+#pragma once
+
+#include "database/DbError.h"
+#include "database/Record.h"
+#include "database/SqlDialect.h"
+#include "database/locks/LockManager.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kor {
+
+// Which rows of one table to read, and in which order.
+struct Selection
+{
+    QString table;
+    // The order: an index name; empty means the primary index (or the
+    // insertion order of a table without one).
+    QString index;
+    bool reverse = false;
+    // A key range over the leading fields of the index, both ends included.
+    std::vector<QVariant> rangeFrom;
+    std::vector<QVariant> rangeTo;
+    // A filter: an SQL condition written by the program, over the table's
+    // field names, with named parameters (":name"). Never user text.
+    QString filter;
+    QVariantMap filterParams;
+    // Keyset position: only rows after this one in the chosen order.
+    std::optional<Record> after;
+    int limit = -1;
+};
+
+// How locate compares text.
+enum class Match { Exact, IgnoreCase };
+
+class Database
+{
+public:
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // The company data file in a folder; its presence marks a company folder.
+    static QString dataFileName() { return QStringLiteral("company.DAT"); }
+    static bool folderHoldsCompany(const QString &folder);
+
+    // Opens the company in a folder (shared with other users).
+    static std::unique_ptr<Database> openFolder(const QString &folder);
+    // Creates a new company in a folder (created with its parents when
+    // missing) with every table, all at once: a failure leaves no data file.
+    // Refused when the folder already holds a company.
+    static std::unique_ptr<Database> createFolder(const QString &folder);
+
+    // Server mode. Connection settings beyond the host come from libpq's
+    // environment, service file and password file.
+    static std::unique_ptr<Database> openServer(const ServerLocation &location);
+    // Creates every table in a server database, creating the database
+    // first when the server does not have it. Refused when it holds a company.
+    static std::unique_ptr<Database> createServer(const ServerLocation &location);
+    // Whether the server knows a database of this name, ignoring case.
+    static bool serverDatabaseExists(const QString &host, const QString &name);
+    // Removes a server database (tests and tools; never called by the windows).
+    static void dropServerDatabase(const QString &host, const QString &name);
+
+    Backend backend() const { return m_dialect.backend(); }
+    const SqlDialect &dialect() const { return m_dialect; }
+    // The folder (local mode) or the database name (server mode).
+    const QString &location() const { return m_location; }
+    LockManager &locks() { return *m_locks; }
+    // The owner used by operations that do not name one (the command line).
+    LockOwnerId sessionOwner() const { return m_sessionOwner; }
+    // A warning to show when this company's folder cannot keep users apart.
+    const QString &sharingWarning() const { return m_sharingWarning; }
+
+    // --- tables ----------------------------------------------------------
+    static const TableLayout &layout(QStringView table); // throws for an unknown name
+    bool tableExists(QStringView table);
+    qint64 recordCount(QStringView table, const QString &filter = {}, const QVariantMap &params = {});
+    // Creates every company table in one transaction, in creation order.
+    void createCompanyTables();
+
+    // --- reading -----------------------------------------------------------
+    std::vector<Record> select(const Selection &selection);
+    // Calls `row` for each selected record, reading in pages of `pageSize`
+    // so memory stays flat; `row` returns false to stop.
+    void forEach(Selection selection, const std::function<bool(const Record &)> &row, int pageSize = 500);
+    std::optional<Record> first(Selection selection);
+    // The record whose primary key has these values.
+    std::optional<Record> findByKey(QStringView table, const std::vector<QVariant> &key);
+    // The first record (in primary order) whose fields equal the values; an
+    // empty value matches an empty field.
+    std::optional<Record> locate(QStringView table, const QStringList &fields, const std::vector<QVariant> &values,
+                                 Match match = Match::Exact, const QString &index = {});
+    // One field of the record found by `locate`; a null QVariant when none.
+    QVariant lookup(QStringView table, const QStringList &keyFields, const std::vector<QVariant> &keyValues,
+                    QStringView resultField);
+
+    // --- writing -----------------------------------------------------------
+    // Each store runs in its own transaction unless one is open. Inserting
+    // returns the record as stored (autoinc field filled in).
+    Record insert(const Record &record, LockOwnerId owner = 0);
+    // Stores `changed` over `original`; refused as RecordChanged when the
+    // stored record no longer equals `original` (someone else changed it).
+    void update(const Record &original, const Record &changed, LockOwnerId owner = 0);
+    void remove(const Record &record, LockOwnerId owner = 0);
+
+    // --- editing under a record lock ---------------------------------------
+    // Locks the record (retrying about 1.5 s), then re-reads it: RecordLocked
+    // when another user holds it, RecordChanged when it differs from `shown`
+    // or is gone. Returns the current record; unlock with endEdit.
+    Record beginEdit(const Record &shown, LockOwnerId owner);
+    void endEdit(const Record &record, LockOwnerId owner);
+    // Whole-table write locks for posting, unposting and year-end.
+    void lockTable(QStringView table, LockOwnerId owner, RetryPolicy retry = RetryPolicy::standard());
+    void unlockTable(QStringView table, LockOwnerId owner);
+
+    // --- control records ---------------------------------------------------
+    // Number allocation in a one-record table (JVCtl, FStmtCtl, ...): opens
+    // the table exclusively, adds its record through `init` when the table is
+    // empty, passes the record to `advance` and stores the result, all in one
+    // transaction. Returns the record as it was before `advance`: the numbers
+    // handed out. Two callers can never receive the same record.
+    Record allocate(QStringView table, const std::function<void(Record &)> &init,
+                    const std::function<void(Record &)> &advance, RetryPolicy retry = RetryPolicy::standard());
+
+    // --- SQL -----------------------------------------------------------------
+    // A read-only query with named parameters (":name"). Column names are
+    // looked up ignoring case (PostgreSQL reports them in lower case).
+    std::vector<QSqlRecord> query(const QString &sql, const QVariantMap &params = {});
+    // Streams a query's rows without holding them all.
+    void forEachRow(const QString &sql, const QVariantMap &params, const std::function<bool(const QSqlRecord &)> &row);
+    // A data-changing statement for services that update many rows at once
+    // (posting); returns the number of rows changed.
+    qint64 execute(const QString &sql, const QVariantMap &params = {});
+
+    // --- transactions ----------------------------------------------------------
+    // All stores between begin and commit land together or not at all.
+    // A nested transaction is a savepoint inside the outer one.
+    class Transaction
+    {
+    public:
+        explicit Transaction(Database &db);
+        ~Transaction(); // rolls back unless committed
+        void commit();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+
+    private:
+        Database &m_db;
+        bool m_done = false;
+    };
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    // The raw connection, for code that needs the engine directly (backup).
+    QSqlDatabase &connection() { return m_db; }
+
+private:
+    Database(Backend backend, QString location);
+    void connectFolderFile(const QString &file);
+    void connectServer(const QString &host, const QString &database);
+    void openLocks(const QString &lockPlace, const ServerLocation *server);
+
+    Record prepareForStore(const Record &record) const;
+    QByteArray keyBytes(const Record &record) const;
+    QString keyCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const;
+    QString fullCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const;
+    Record readRecord(const TableLayout &t, const QSqlRecord &row) const;
+    QString selectSql(const Selection &s, const TableLayout &t, std::vector<QVariant> &binds, QVariantMap &named) const;
+    QVariant keyBind(const FieldDef &f, const QVariant &value) const;
+    qint64 nextSequenceValue(const TableLayout &t, const FieldDef &f);
+
+    QSqlQuery prepare(const QString &sql, const QString &table = {});
+    void exec(QSqlQuery &q, const QString &table = {});
+    [[noreturn]] void fail(const QSqlError &error, const QString &table) const;
+
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+
+    SqlDialect m_dialect;
+    QString m_location;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    std::unique_ptr<LockManager> m_locks;
+    LockOwnerId m_sessionOwner = 0;
+    QString m_sharingWarning;
+    int m_transactionDepth = 0;
+};
+
+} // namespace kor

@@ -1,0 +1,587 @@
+// Reading and storing records of the company tables.
+#include "database/Database.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QSqlError>
+
+namespace kor {
+
+namespace {
+
+QString placeholder(int n) { return QStringLiteral(":kb%1").arg(n); }
+
+void bindAll(QSqlQuery &q, const std::vector<QVariant> &binds, const QVariantMap &named = {})
+{
+    for (size_t i = 0; i < binds.size(); ++i)
+        q.bindValue(placeholder(int(i)), binds[i]);
+    for (auto it = named.begin(); it != named.end(); ++it)
+        q.bindValue(u':' + it.key(), it.value());
+}
+
+QString joined(const QStringList &parts) { return parts.join(QStringLiteral(", ")); }
+
+// The fields of the chosen order: the index's own, then the primary key's
+// that it lacks, so that every row has one place and keyset paging is exact.
+struct OrderKey
+{
+    const FieldDef *field;
+    bool caseInsensitive;
+};
+
+std::vector<OrderKey> orderKeys(const TableLayout &t, const IndexDef *ix)
+{
+    std::vector<OrderKey> keys;
+    if (!ix)
+        return keys;
+    for (const QString &name : ix->fields)
+        keys.push_back({t.field(name), ix->caseInsensitive});
+    if (const IndexDef *pk = t.primaryIndex(); pk && pk != ix)
+        for (const QString &name : pk->fields)
+            if (std::none_of(keys.begin(), keys.end(), [&](const OrderKey &k) {
+                    return !k.caseInsensitive && k.field->name.compare(name, Qt::CaseInsensitive) == 0;
+                }))
+                keys.push_back({t.field(name), false});
+    return keys;
+}
+
+const IndexDef *chosenIndex(const TableLayout &t, const QString &name)
+{
+    const IndexDef *ix = t.index(name);
+    if (!ix && !name.isEmpty())
+        throw DbError(DbErrorKind::Other, QStringLiteral("Index '%1' not found in table '%2'").arg(name, t.name),
+                      t.name, name);
+    return ix;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Values
+
+QVariant Database::keyBind(const FieldDef &f, const QVariant &value) const
+{
+    const QVariant stored = m_dialect.toStorage(f, value);
+    // PostgreSQL's key expressions hold booleans as numbers.
+    if (!m_dialect.isSqlite() && f.type == FieldType::Boolean && !stored.isNull())
+        return stored.toBool() ? 1 : 0;
+    if (f.type == FieldType::String && stored.toString().isEmpty())
+        return QVariant();
+    return stored;
+}
+
+Record Database::prepareForStore(const Record &record) const
+{
+    const TableLayout &t = record.table();
+    Record r(t);
+    for (int i = 0; i < r.fieldCount(); ++i) {
+        const FieldDef &f = t.fields[size_t(i)];
+        QVariant v = record.at(i);
+        if (!v.isNull()) {
+            switch (f.type) {
+            case FieldType::String: {
+                // Text longer than the field is cut, as on every store; an
+                // empty text is an empty field.
+                QString s = v.toString();
+                if (s.size() > f.size)
+                    s.truncate(f.size);
+                v = s.isEmpty() ? QVariant() : QVariant(s);
+                break;
+            }
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+            case FieldType::AutoInc: {
+                bool ok = false;
+                const qlonglong n = v.toLongLong(&ok);
+                const qlonglong lo = f.type == FieldType::SmallInt ? -32768 : std::numeric_limits<qint32>::min();
+                const qlonglong hi = f.type == FieldType::SmallInt ? 32767 : std::numeric_limits<qint32>::max();
+                if (!ok || n < lo || n > hi)
+                    throw DbError(DbErrorKind::Other,
+                                  QStringLiteral("'%1' is not a valid value for field '%2' of table '%3'.")
+                                      .arg(v.toString(), f.name, t.name),
+                                  t.name, f.name);
+                v = int(n);
+                break;
+            }
+            case FieldType::Currency: {
+                bool ok = false;
+                const qlonglong n = v.toLongLong(&ok);
+                if (!ok)
+                    throw DbError(DbErrorKind::Other,
+                                  QStringLiteral("'%1' is not a valid amount for field '%2' of table '%3'.")
+                                      .arg(v.toString(), f.name, t.name),
+                                  t.name, f.name);
+                v = n;
+                break;
+            }
+            case FieldType::Date:
+                if (!v.toDate().isValid())
+                    throw DbError(DbErrorKind::Other,
+                                  QStringLiteral("'%1' is not a valid date for field '%2' of table '%3'.")
+                                      .arg(v.toString(), f.name, t.name),
+                                  t.name, f.name);
+                v = v.toDate();
+                break;
+            default: break;
+            }
+        }
+        if (v.isNull() && f.required)
+            throw DbError(DbErrorKind::RequiredField,
+                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(f.name, t.name), t.name,
+                          f.name);
+        r.setAt(i, v);
+    }
+    return r;
+}
+
+QByteArray Database::keyBytes(const Record &record) const
+{
+    const TableLayout &t = record.table();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    if (const IndexDef *pk = t.primaryIndex())
+        for (const QString &name : pk->fields)
+            out << record.value(name);
+    return bytes;
+}
+
+Record Database::readRecord(const TableLayout &t, const QSqlRecord &row) const
+{
+    Record r(t);
+    for (int i = 0; i < r.fieldCount(); ++i)
+        r.setAt(i, m_dialect.fromStorage(t.fields[size_t(i)], row.value(i)));
+    return r;
+}
+
+// "key fields equal the record's" through the same expressions the indexes hold.
+QString Database::keyCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const
+{
+    const IndexDef *pk = t.primaryIndex();
+    if (!pk)
+        return fullCondition(t, binds, record);
+    QStringList parts;
+    for (const QString &name : pk->fields) {
+        const FieldDef &f = *t.field(name);
+        parts << m_dialect.keyExpr(t, f, false) + QStringLiteral(" = ") +
+                     m_dialect.keyParam(t, f, false, placeholder(int(binds.size())));
+        binds.push_back(keyBind(f, record.value(name)));
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// Every stored field equals the record's: the record is exactly as it was read.
+QString Database::fullCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const
+{
+    QStringList parts;
+    for (const FieldDef &f : t.fields) {
+        const QVariant v = record.value(f.name);
+        if (v.isNull()) {
+            parts << m_dialect.column(f) + QStringLiteral(" IS NULL");
+            continue;
+        }
+        parts << m_dialect.column(f) + QStringLiteral(" = ") + placeholder(int(binds.size()));
+        binds.push_back(m_dialect.toStorage(f, v));
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+QString Database::selectSql(const Selection &s, const TableLayout &t, std::vector<QVariant> &binds,
+                            QVariantMap &named) const
+{
+    QStringList columns;
+    for (const FieldDef &f : t.fields)
+        columns << m_dialect.column(f);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(joined(columns), m_dialect.table(t));
+
+    const IndexDef *ix = chosenIndex(t, s.index);
+    const std::vector<OrderKey> keys = orderKeys(t, ix);
+    const bool descending = ix && (ix->descending != s.reverse);
+
+    QStringList where;
+    auto rowValue = [&](size_t count, const std::vector<QVariant> *values,
+                        const Record *record) -> std::pair<QString, QString> {
+        QStringList lhs, rhs;
+        for (size_t i = 0; i < count; ++i) {
+            const OrderKey &k = keys[i];
+            lhs << m_dialect.keyExpr(t, *k.field, k.caseInsensitive);
+            rhs << m_dialect.keyParam(t, *k.field, k.caseInsensitive, placeholder(int(binds.size())));
+            binds.push_back(keyBind(*k.field, values ? (*values)[i] : record->value(k.field->name)));
+        }
+        return {u'(' + joined(lhs) + u')', u'(' + joined(rhs) + u')'};
+    };
+    if (!ix && (!s.rangeFrom.empty() || !s.rangeTo.empty() || s.after))
+        throw DbError(DbErrorKind::Other, QStringLiteral("Table '%1' has no index to range over").arg(t.name), t.name);
+    if (!s.rangeFrom.empty()) {
+        const auto [l, r] = rowValue(std::min(s.rangeFrom.size(), ix->fields.size()), &s.rangeFrom, nullptr);
+        where << l + QStringLiteral(" >= ") + r;
+    }
+    if (!s.rangeTo.empty()) {
+        const auto [l, r] = rowValue(std::min(s.rangeTo.size(), ix->fields.size()), &s.rangeTo, nullptr);
+        where << l + QStringLiteral(" <= ") + r;
+    }
+    if (s.after) {
+        const auto [l, r] = rowValue(keys.size(), nullptr, &*s.after);
+        where << l + (descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) + r;
+    }
+    if (!s.filter.isEmpty()) {
+        where << u'(' + s.filter + u')';
+        named = s.filterParams;
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+
+    QStringList order;
+    for (const OrderKey &k : keys)
+        order << m_dialect.keyExpr(t, *k.field, k.caseInsensitive) +
+                     (descending ? QStringLiteral(" DESC") : QString());
+    if (order.isEmpty() && m_dialect.isSqlite())
+        order << QStringLiteral("rowid");
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + joined(order);
+    if (s.limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(s.limit);
+    return sql;
+}
+
+std::vector<Record> Database::select(const Selection &selection)
+{
+    const TableLayout &t = layout(selection.table);
+    std::vector<QVariant> binds;
+    QVariantMap named;
+    const QString sql = selectSql(selection, t, binds, named);
+    QSqlQuery q = prepare(sql, t.name);
+    bindAll(q, binds, named);
+    exec(q, t.name);
+    std::vector<Record> rows;
+    while (q.next())
+        rows.push_back(readRecord(t, q.record()));
+    q.finish();
+    return rows;
+}
+
+void Database::forEach(Selection selection, const std::function<bool(const Record &)> &row, int pageSize)
+{
+    const TableLayout &t = layout(selection.table);
+    if (!chosenIndex(t, selection.index)) {
+        for (const Record &r : select(selection))
+            if (!row(r))
+                return;
+        return;
+    }
+    int remaining = selection.limit;
+    for (;;) {
+        selection.limit = remaining < 0 ? pageSize : std::min(pageSize, remaining);
+        if (selection.limit == 0)
+            return;
+        const std::vector<Record> page = select(selection);
+        for (const Record &r : page)
+            if (!row(r))
+                return;
+        if (int(page.size()) < selection.limit)
+            return;
+        if (remaining > 0)
+            remaining -= int(page.size());
+        selection.after = page.back();
+    }
+}
+
+std::optional<Record> Database::first(Selection selection)
+{
+    selection.limit = 1;
+    std::vector<Record> rows = select(selection);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::optional<Record> Database::findByKey(QStringView table, const std::vector<QVariant> &key)
+{
+    const TableLayout &t = layout(table);
+    const IndexDef *pk = t.primaryIndex();
+    if (!pk)
+        return first(Selection{.table = t.name});
+    if (key.size() != pk->fields.size())
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("The key of table '%1' has %2 fields").arg(t.name).arg(pk->fields.size()), t.name);
+    return first(Selection{.table = t.name, .rangeFrom = key, .rangeTo = key});
+}
+
+std::optional<Record> Database::locate(QStringView table, const QStringList &fields, const std::vector<QVariant> &values,
+                                       Match match, const QString &index)
+{
+    const TableLayout &t = layout(table);
+    QStringList parts;
+    QVariantMap params;
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef *f = t.field(fields[i]);
+        if (!f)
+            throw DbError(DbErrorKind::Other, QStringLiteral("Field '%1' not found in table '%2'").arg(fields[i], t.name),
+                          t.name, fields[i]);
+        const QString p = QStringLiteral(":lf%1").arg(i);
+        const bool ci = match == Match::IgnoreCase;
+        parts << m_dialect.keyExpr(t, *f, ci) + QStringLiteral(" = ") + m_dialect.keyParam(t, *f, ci, p);
+        params.insert(p.mid(1), keyBind(*f, size_t(i) < values.size() ? values[size_t(i)] : QVariant()));
+    }
+    return first(Selection{.table = t.name, .index = index, .filter = parts.join(QStringLiteral(" AND ")),
+                           .filterParams = params});
+}
+
+QVariant Database::lookup(QStringView table, const QStringList &keyFields, const std::vector<QVariant> &keyValues,
+                          QStringView resultField)
+{
+    const std::optional<Record> r = locate(table, keyFields, keyValues);
+    return r ? r->value(resultField) : QVariant();
+}
+
+// ---------------------------------------------------------------------------
+// Storing
+
+qint64 Database::nextSequenceValue(const TableLayout &t, const FieldDef &f)
+{
+    // Autoinc fields that are not the rowid keep their last value in SQLite's
+    // own sequence table, so numbers are never handed out twice, even after
+    // the records holding them were deleted.
+    const QString name = t.name + u'.' + f.name;
+    QSqlQuery q = prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :n"), t.name);
+    q.bindValue(QStringLiteral(":n"), name);
+    exec(q, t.name);
+    const bool known = q.next();
+    qint64 next = known ? q.value(0).toLongLong() + 1 : 1;
+    q.finish();
+    // Records written by other tools may already hold higher numbers.
+    QSqlQuery mx = prepare(QStringLiteral("SELECT max(%1) FROM %2").arg(m_dialect.column(f), m_dialect.table(t)), t.name);
+    exec(mx, t.name);
+    if (mx.next() && !mx.value(0).isNull())
+        next = std::max(next, mx.value(0).toLongLong() + 1);
+    mx.finish();
+    QSqlQuery w = prepare(known ? QStringLiteral("UPDATE sqlite_sequence SET seq = :s WHERE name = :n")
+                                : QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (:n, :s)"),
+                          t.name);
+    w.bindValue(QStringLiteral(":n"), name);
+    w.bindValue(QStringLiteral(":s"), next);
+    exec(w, t.name);
+    return next;
+}
+
+Record Database::insert(const Record &record, LockOwnerId owner)
+{
+    const TableLayout &t = record.table();
+    Record r = prepareForStore(record);
+    if (!owner)
+        owner = m_sessionOwner;
+    const int tn = tableNumber(t);
+    const LockResult lock = m_locks->lockTableForStore(owner, tn);
+    if (!lock.granted())
+        throw DbError(DbErrorKind::TableLocked,
+                      QStringLiteral("Table '%1' is locked by another user; try again.").arg(t.name), t.name);
+    struct Unlock
+    {
+        LockManager &locks;
+        LockOwnerId owner;
+        int table;
+        ~Unlock() { locks.unlockTableForStore(owner, table); }
+    } unlock{*m_locks, owner, tn};
+
+    Transaction tx(*this);
+    const FieldDef *autoInc = t.autoIncField();
+    bool engineAssigns = false;
+    if (autoInc && r.isNull(autoInc->name)) {
+        if (m_dialect.isSqlite() && !m_dialect.isRowIdKey(t, *autoInc))
+            r.setValue(autoInc->name, int(nextSequenceValue(t, *autoInc)));
+        else
+            engineAssigns = true;
+    }
+    QStringList columns, values;
+    std::vector<QVariant> binds;
+    for (const FieldDef &f : t.fields) {
+        if (engineAssigns && &f == autoInc)
+            continue;
+        columns << m_dialect.column(f);
+        values << placeholder(int(binds.size()));
+        binds.push_back(m_dialect.toStorage(f, r.value(f.name)));
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_dialect.table(t), joined(columns), joined(values));
+    const bool returning = engineAssigns && !m_dialect.isSqlite();
+    if (returning)
+        sql += QStringLiteral(" RETURNING ") + m_dialect.column(*autoInc);
+    QSqlQuery q = prepare(sql, t.name);
+    bindAll(q, binds);
+    exec(q, t.name);
+    if (engineAssigns)
+        r.setValue(autoInc->name, returning ? (q.next(), q.value(0).toInt()) : q.lastInsertId().toInt());
+    q.finish();
+    tx.commit();
+    return r;
+}
+
+void Database::update(const Record &original, const Record &changed, LockOwnerId owner)
+{
+    const TableLayout &t = original.table();
+    if (&changed.table() != &t)
+        throw DbError(DbErrorKind::Other, QStringLiteral("A record of another table cannot be stored here"), t.name);
+    const Record r = prepareForStore(changed);
+    if (!owner)
+        owner = m_sessionOwner;
+    const int tn = tableNumber(t);
+    const QByteArray key = keyBytes(original);
+    const LockResult lock = m_locks->lockRecord(owner, tn, key);
+    if (!lock.granted())
+        throw DbError(DbErrorKind::RecordLocked,
+                      QStringLiteral("The record of table '%1' is locked by another user.").arg(t.name), t.name);
+    struct Unlock
+    {
+        LockManager &locks;
+        LockOwnerId owner;
+        int table;
+        QByteArray key;
+        ~Unlock() { locks.unlockRecord(owner, table, key); }
+    } unlock{*m_locks, owner, tn, key};
+
+    QStringList sets;
+    std::vector<QVariant> binds;
+    for (const FieldDef &f : t.fields) {
+        sets << m_dialect.column(f) + QStringLiteral(" = ") + placeholder(int(binds.size()));
+        binds.push_back(m_dialect.toStorage(f, r.value(f.name)));
+    }
+    const QString where = fullCondition(t, binds, original);
+    Transaction tx(*this);
+    QSqlQuery q = prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_dialect.table(t), joined(sets), where), t.name);
+    bindAll(q, binds);
+    exec(q, t.name);
+    if (q.numRowsAffected() < 1)
+        throw DbError(DbErrorKind::RecordChanged,
+                      QStringLiteral("A record of table '%1' has been changed or deleted since it was read.").arg(t.name),
+                      t.name);
+    tx.commit();
+}
+
+void Database::remove(const Record &record, LockOwnerId owner)
+{
+    const TableLayout &t = record.table();
+    if (!owner)
+        owner = m_sessionOwner;
+    const int tn = tableNumber(t);
+    const QByteArray key = keyBytes(record);
+    const LockResult lock = m_locks->lockRecord(owner, tn, key);
+    if (!lock.granted())
+        throw DbError(DbErrorKind::RecordLocked,
+                      QStringLiteral("The record of table '%1' is locked by another user.").arg(t.name), t.name);
+    struct Unlock
+    {
+        LockManager &locks;
+        LockOwnerId owner;
+        int table;
+        QByteArray key;
+        ~Unlock() { locks.unlockRecord(owner, table, key); }
+    } unlock{*m_locks, owner, tn, key};
+
+    std::vector<QVariant> binds;
+    const QString where = fullCondition(t, binds, prepareForStore(record));
+    Transaction tx(*this);
+    QSqlQuery q = prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_dialect.table(t), where), t.name);
+    bindAll(q, binds);
+    exec(q, t.name);
+    if (q.numRowsAffected() < 1)
+        throw DbError(DbErrorKind::RecordChanged,
+                      QStringLiteral("A record of table '%1' has been changed or deleted since it was read.").arg(t.name),
+                      t.name);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------------------
+// Editing and locks
+
+Record Database::beginEdit(const Record &shown, LockOwnerId owner)
+{
+    const TableLayout &t = shown.table();
+    const int tn = tableNumber(t);
+    const QByteArray key = keyBytes(shown);
+    const LockResult lock = m_locks->lockRecord(owner, tn, key);
+    if (!lock.granted())
+        throw DbError(lock.status == LockStatus::Refused ? DbErrorKind::RecordLocked : DbErrorKind::Other,
+                      lock.status == LockStatus::Refused
+                          ? QStringLiteral("The record of table '%1' is locked by another user.").arg(t.name)
+                          : lock.message,
+                      t.name);
+    std::optional<Record> current;
+    try {
+        if (const IndexDef *pk = t.primaryIndex()) {
+            std::vector<QVariant> keyValues;
+            for (const QString &name : pk->fields)
+                keyValues.push_back(shown.value(name));
+            current = findByKey(t.name, keyValues);
+        } else {
+            current = first(Selection{.table = t.name});
+        }
+    } catch (...) {
+        m_locks->unlockRecord(owner, tn, key);
+        throw;
+    }
+    if (!current || !current->sameValues(prepareForStore(shown))) {
+        m_locks->unlockRecord(owner, tn, key);
+        throw DbError(DbErrorKind::RecordChanged,
+                      QStringLiteral("A record of table '%1' has been changed or deleted since it was read.").arg(t.name),
+                      t.name);
+    }
+    return *current;
+}
+
+void Database::endEdit(const Record &record, LockOwnerId owner)
+{
+    m_locks->unlockRecord(owner, tableNumber(record.table()), keyBytes(record));
+}
+
+void Database::lockTable(QStringView table, LockOwnerId owner, RetryPolicy retry)
+{
+    const TableLayout &t = layout(table);
+    const LockResult r = m_locks->lockTable(owner, tableNumber(t), retry);
+    if (!r.granted())
+        throw DbError(DbErrorKind::TableLocked,
+                      r.status == LockStatus::Refused
+                          ? QStringLiteral("Table '%1' is being updated by another user.").arg(t.name)
+                          : r.message,
+                      t.name);
+}
+
+void Database::unlockTable(QStringView table, LockOwnerId owner)
+{
+    m_locks->unlockTable(owner, tableNumber(layout(table)));
+}
+
+Record Database::allocate(QStringView table, const std::function<void(Record &)> &init,
+                          const std::function<void(Record &)> &advance, RetryPolicy retry)
+{
+    const TableLayout &t = layout(table);
+    const int tn = tableNumber(t);
+    const LockOwnerId owner = m_locks->newOwner();
+    struct Release
+    {
+        LockManager &locks;
+        LockOwnerId owner;
+        ~Release() { locks.releaseOwner(owner); }
+    } release{*m_locks, owner};
+    const LockResult open = m_locks->openTable(owner, tn, LockMode::Exclusive, retry);
+    if (!open.granted())
+        throw DbError(DbErrorKind::TableLocked,
+                      open.status == LockStatus::Refused
+                          ? QStringLiteral("Table '%1' is in use by another user; try again.").arg(t.name)
+                          : open.message,
+                      t.name);
+    Transaction tx(*this);
+    std::optional<Record> current = first(Selection{.table = t.name});
+    if (!current) {
+        Record fresh(t);
+        init(fresh);
+        current = insert(fresh, owner);
+    }
+    Record next = *current;
+    advance(next);
+    update(*current, next, owner);
+    tx.commit();
+    return *current;
+}
+
+} // namespace kor

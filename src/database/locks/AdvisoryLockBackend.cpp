@@ -1,0 +1,171 @@
+#include "database/locks/AdvisoryLockBackend.h"
+
+#include "database/locks/LockManager.h"
+
+#include <libpq-fe.h>
+#include <vector>
+
+namespace kor {
+
+namespace {
+
+constexpr Oid int8Oid = 20;
+
+QString connectionError(PGconn *conn)
+{
+    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+}
+
+} // namespace
+
+std::unique_ptr<AdvisoryLockBackend> AdvisoryLockBackend::connect(const ServerLocation &location,
+                                                                  QString *error)
+{
+    const QByteArray host = location.host.toUtf8();
+    const QByteArray database = location.database.toUtf8();
+    // Client-side keepalives notice a vanished server; port, user, password
+    // and TLS come from libpq's environment, service file and password file.
+    std::vector<const char *> keys{"keepalives",       "keepalives_idle",  "keepalives_interval",
+                                   "keepalives_count", "tcp_user_timeout", "fallback_application_name"};
+    std::vector<const char *> values{"1", "30", "10", "3", "60000", "kor-locks"};
+    if (!location.host.isEmpty()) {
+        keys.push_back("host");
+        values.push_back(host.constData());
+    }
+    if (!location.database.isEmpty()) {
+        keys.push_back("dbname");
+        values.push_back(database.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+
+    // expand_dbname = 0: a database name is only ever a name, never a
+    // connection string that could redirect the connection.
+    PGconn *conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        if (error)
+            *error = QStringLiteral("Cannot connect to the lock server for database \"%1\" on \"%2\": %3")
+                         .arg(location.database, location.host,
+                              conn ? connectionError(conn) : QStringLiteral("out of memory"));
+        PQfinish(conn);
+        return nullptr;
+    }
+
+    // Server-side keepalives clear the locks of a client machine that
+    // vanished without closing its connection in about a minute, instead of
+    // the operating system's two hours.
+    PGresult *res = PQexec(conn, "SELECT set_config('tcp_keepalives_idle', '30', false),"
+                                 " set_config('tcp_keepalives_interval', '10', false),"
+                                 " set_config('tcp_keepalives_count', '3', false),"
+                                 " set_config('tcp_user_timeout', '60000', false)");
+    const bool settingsOk = PQresultStatus(res) == PGRES_TUPLES_OK;
+    PQclear(res);
+    if (!settingsOk) {
+        if (error)
+            *error = QStringLiteral("Cannot set up the lock connection: %1").arg(connectionError(conn));
+        PQfinish(conn);
+        return nullptr;
+    }
+    return std::unique_ptr<AdvisoryLockBackend>(new AdvisoryLockBackend(conn));
+}
+
+AdvisoryLockBackend::~AdvisoryLockBackend()
+{
+    // Ending the session releases every advisory lock it holds.
+    PQfinish(m_conn);
+}
+
+int AdvisoryLockBackend::serverPid() const
+{
+    return PQbackendPID(m_conn);
+}
+
+AdvisoryLockBackend::Answer AdvisoryLockBackend::call(const char *function, qint64 key, QString *error)
+{
+    const QByteArray sql = QByteArray("SELECT ") + function + "($1)";
+    const QByteArray keyText = QByteArray::number(key);
+    const char *params[] = {keyText.constData()};
+    const Oid types[] = {int8Oid};
+    PGresult *res = PQexecParams(m_conn, sql.constData(), 1, types, params, nullptr, nullptr, 0);
+    Answer answer = Answer::Error;
+    if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
+        answer = PQgetvalue(res, 0, 0)[0] == 't' ? Answer::True : Answer::False;
+    else
+        *error = connectionError(m_conn);
+    PQclear(res);
+    return answer;
+}
+
+LockResult AdvisoryLockBackend::failure(const LockResource &resource, const QString &error)
+{
+    if (PQstatus(m_conn) == CONNECTION_BAD) {
+        // Session locks die with the session; reconnecting would hand out
+        // locks other users may meanwhile have taken.
+        m_lostLocks = QStringLiteral("The connection to the database server was lost, and with it every lock "
+                                     "held on this company (%1). Close the company and open it again.")
+                          .arg(error);
+        m_held.clear();
+        return {LockStatus::Failed, m_lostLocks};
+    }
+    return {LockStatus::Failed, QStringLiteral("Locking %1 failed: %2").arg(resource.describe(), error)};
+}
+
+LockResult AdvisoryLockBackend::change(const LockResource &resource, HeldMode from, HeldMode to)
+{
+    if (from == to) return LockResult::ok();
+    if (!m_lostLocks.isEmpty()) return {LockStatus::Failed, m_lostLocks};
+
+    const qint64 key = resource.advisoryKey();
+    Held held = m_held.value(key);
+    QString error;
+    const auto take = [&](bool exclusive) -> LockResult {
+        switch (call(exclusive ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared", key, &error)) {
+        case Answer::True:
+            (exclusive ? held.exclusive : held.shared) = true;
+            return LockResult::ok();
+        case Answer::False:
+            return {LockStatus::Refused,
+                    QStringLiteral("%1 is locked by another user").arg(resource.describe())};
+        case Answer::Error:
+            break;
+        }
+        return failure(resource, error);
+    };
+    const auto drop = [&](bool exclusive) -> LockResult {
+        bool &flag = exclusive ? held.exclusive : held.shared;
+        if (!flag) return LockResult::ok();
+        // A false answer would mean the session did not hold the lock: the
+        // bookkeeping is wrong, but the lock is not held either way.
+        if (call(exclusive ? "pg_advisory_unlock" : "pg_advisory_unlock_shared", key, &error) ==
+            Answer::Error)
+            return failure(resource, error);
+        flag = false;
+        return LockResult::ok();
+    };
+
+    LockResult result;
+    switch (to) {
+    case HeldMode::Exclusive:
+        // Over the session's own shared lock this is an in-place upgrade; a
+        // refusal leaves the shared lock as it was.
+        result = take(true);
+        break;
+    case HeldMode::Shared:
+        if (!held.shared) result = take(false);
+        if (result.granted()) result = drop(true);
+        break;
+    case HeldMode::None:
+        result = drop(true);
+        if (result.granted()) result = drop(false);
+        break;
+    }
+
+    if (!m_lostLocks.isEmpty()) return result;
+    if (held.shared || held.exclusive)
+        m_held.insert(key, held);
+    else
+        m_held.remove(key);
+    return result;
+}
+
+} // namespace kor

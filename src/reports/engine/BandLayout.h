@@ -1,0 +1,173 @@
+// Lays a ReportDefinition out into pages, pulling rows from a source one at a
+// time: the rows of one page at most are in flight, never the whole report.
+#pragma once
+
+#include "reports/engine/BandInstance.h"
+#include "reports/engine/PageComposer.h"
+#include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportDefinition.h"
+#include "reports/engine/TextMetrics.h"
+
+#include <deque>
+#include <functional>
+
+namespace kor {
+
+// Fills `row` with the next row and says true, or says false at the end.
+template <class Row>
+using RowSource = std::function<bool(Row &)>;
+
+template <class Row>
+class BandLayout final : public PageProducer
+{
+public:
+    BandLayout(ReportDefinition<Row> definition, RowSource<Row> source)
+        : m_def(std::move(definition)), m_source(std::move(source)), m_composer(m_def.page),
+          m_printedAt(m_def.PrintedAtText()), m_keys(m_def.groups.size())
+    {
+    }
+
+    bool NextPage(Page &page) override
+    {
+        if (m_done)
+            return false;
+        ++m_pageNumber;
+        std::vector<BandInstance> headers;
+        if (m_pageNumber == 1)
+            AddIfPrinted(headers, m_def.title, nullptr);
+        AddIfPrinted(headers, m_def.columnHeader, nullptr);
+        m_composer.BeginPage(m_pageNumber, headers);
+        BandInstance footer;
+        if (Printed(m_def.pageFooter, nullptr))
+            footer = Lay(m_def.pageFooter, nullptr);
+        m_composer.SetFooterHeight(footer.height);
+
+        for (;;) {
+            while (!m_pending.empty()) {
+                // A band kept with the next one needs that one queued to decide.
+                if (m_pending.back().keepWithNext && Generate())
+                    continue;
+                if (!FitsWithFollowers() && !m_composer.BodyEmpty()) {
+                    page = m_composer.FinishPage(footer);
+                    return true;
+                }
+                m_composer.Place(m_pending.front());
+                m_pending.pop_front();
+            }
+            if (!Generate())
+                break;
+        }
+        page = m_composer.FinishPage(footer);
+        m_done = true;
+        return true;
+    }
+
+private:
+    // The front band fits, and so does every band it is kept together with.
+    bool FitsWithFollowers() const
+    {
+        BandInstance chain;
+        for (const BandInstance &band : m_pending) {
+            chain.height += band.height;
+            if (!band.keepWithNext)
+                break;
+        }
+        return m_composer.Fits(chain);
+    }
+
+    BandContext<Row> Context(const Row *row) const { return {row, m_pageNumber, m_rowCount, m_printedAt}; }
+
+    bool Printed(const Band<Row> &band, const Row *row) const
+    {
+        return !band.IsEmpty() && (!band.printIf || band.printIf(Context(row)));
+    }
+
+    BandInstance Lay(const Band<Row> &band, const Row *row)
+    {
+        const double scale = m_def.page.ScaleFactor;
+        const BandContext<Row> context = Context(row);
+        BandInstance out;
+        out.height = band.height * scale;
+        for (const TextElement<Row> &element : band.texts) {
+            const QRectF box(element.box.topLeft() * scale, element.box.size() * scale);
+            AppendText(out, band.height * scale, box, element.font, element.align, element.wordWrap,
+                       element.text ? element.text(context) : QString(), m_metrics);
+        }
+        for (const RuleElement &rule : band.rules)
+            out.rules.push_back({QRectF(rule.box.left() * scale, rule.box.top() * scale,
+                                        rule.box.width() * scale, rule.box.height())});
+        return out;
+    }
+
+    void AddIfPrinted(std::vector<BandInstance> &out, const Band<Row> &band, const Row *row)
+    {
+        if (Printed(band, row))
+            out.push_back(Lay(band, row));
+    }
+
+    void Queue(const Band<Row> &band, const Row *row, bool keepWithNext = false)
+    {
+        if (!Printed(band, row))
+            return;
+        m_pending.push_back(Lay(band, row));
+        m_pending.back().keepWithNext = keepWithNext;
+    }
+
+    // Turns the next row (or the end of the rows) into queued bands; false
+    // once everything has been queued.
+    bool Generate()
+    {
+        if (m_atEnd)
+            return false;
+        const size_t levels = m_def.groups.size();
+        if (!m_source(m_next)) {
+            m_atEnd = true;
+            const Row *last = m_rowCount > 0 ? &m_current : nullptr;
+            if (last)
+                for (size_t level = levels; level-- > 0;)
+                    Queue(m_def.groups[level].footer, last);
+            Queue(m_def.summary, last);
+            return true;
+        }
+        ++m_rowCount;
+        // The outermost group whose key changed closes, with every group inside it.
+        size_t changed = levels;
+        std::vector<QString> keys(levels);
+        for (size_t level = 0; level < levels; ++level) {
+            keys[level] = m_def.groups[level].key ? m_def.groups[level].key(m_next) : QString();
+            if (changed == levels && (m_rowCount == 1 || keys[level] != m_keys[level]))
+                changed = level;
+        }
+        if (m_rowCount > 1)
+            for (size_t level = levels; level-- > changed;)
+                Queue(m_def.groups[level].footer, &m_current);
+        for (size_t level = changed; level < levels; ++level) {
+            if (m_def.groups[level].onStart)
+                m_def.groups[level].onStart(m_next);
+            Queue(m_def.groups[level].header, &m_next, true);
+        }
+        m_keys = std::move(keys);
+        if (m_def.onRow)
+            m_def.onRow(m_next);
+        for (const Band<Row> &detail : m_def.details)
+            Queue(detail, &m_next);
+        std::swap(m_current, m_next);
+        return true;
+    }
+
+    ReportDefinition<Row> m_def;
+    RowSource<Row> m_source;
+    PageComposer m_composer;
+    TextMetrics m_metrics;
+    QString m_printedAt;
+    std::deque<BandInstance> m_pending;
+    std::vector<QString> m_keys;
+    Row m_current{};
+    Row m_next{};
+    qint64 m_rowCount = 0;
+    int m_pageNumber = 0;
+    bool m_atEnd = false;
+    bool m_done = false;
+};
+
+} // namespace kor

@@ -1,0 +1,41 @@
+#include "reports/engine/ReportPages.h"
+
+#include <QElapsedTimer>
+
+namespace kor {
+
+ReportPages::ReportPages(std::unique_ptr<PageProducer> producer) : m_producer(std::move(producer)) {}
+
+int ReportPages::LayOutMore(int maxPages)
+{
+    int added = 0;
+    while (m_producer && added < maxPages) {
+        Page page;
+        if (!m_producer->NextPage(page)) {
+            m_producer.reset(); // the row source and its cursor go with it
+            break;
+        }
+        m_pages.push_back(std::move(page));
+        ++added;
+    }
+    return added;
+}
+
+int ReportPages::LayOutFor(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int added = 0;
+    do {
+        added += LayOutMore(1);
+    } while (m_producer && clock.elapsed() < milliseconds);
+    return added;
+}
+
+void ReportPages::LayOutAll()
+{
+    while (m_producer)
+        LayOutMore(64);
+}
+
+} // namespace kor

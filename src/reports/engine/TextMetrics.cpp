@@ -1,0 +1,106 @@
+#include "reports/engine/TextMetrics.h"
+
+#include "reports/engine/PageSetup.h"
+
+namespace kor {
+
+namespace {
+
+constexpr double MeasureDpi = 960.0;
+constexpr double ToUnits = DesignUnitsPerInch / MeasureDpi;
+
+QString FirstLine(const QString &text)
+{
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    QString line = end < 0 ? text : text.left(end);
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
+} // namespace
+
+TextMetrics::TextMetrics() : m_device(1, 1, QImage::Format_RGB32)
+{
+    const int dotsPerMeter = qRound(MeasureDpi / 0.0254);
+    m_device.setDotsPerMeterX(dotsPerMeter);
+    m_device.setDotsPerMeterY(dotsPerMeter);
+}
+
+QFontMetricsF &TextMetrics::MetricsFor(const ReportFont &font)
+{
+    if (m_last && font == m_lastFont)
+        return *m_last;
+    auto &slot = m_metrics[font];
+    if (!slot)
+        slot = std::make_shared<QFontMetricsF>(font.ToQFont(), &m_device);
+    m_lastFont = font;
+    m_last = slot.get();
+    return *slot;
+}
+
+double TextMetrics::Width(const QString &text, const ReportFont &font)
+{
+    return MetricsFor(font).horizontalAdvance(text) * ToUnits;
+}
+
+double TextMetrics::LineHeight(const ReportFont &font)
+{
+    return MetricsFor(font).lineSpacing() * ToUnits;
+}
+
+QString TextMetrics::CutToWidth(const QString &line, QFontMetricsF &fm, double width) const
+{
+    const double limit = width / ToUnits;
+    if (fm.horizontalAdvance(line) <= limit)
+        return line;
+    // Binary search on the prefix length: advances only grow with length.
+    qsizetype low = 0, high = line.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (fm.horizontalAdvance(line.left(mid)) <= limit)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return line.left(low);
+}
+
+QString TextMetrics::Cut(const QString &text, const ReportFont &font, double width)
+{
+    return CutToWidth(FirstLine(text), MetricsFor(font), width);
+}
+
+QStringList TextMetrics::Wrap(const QString &text, const ReportFont &font, double width)
+{
+    QFontMetricsF &fm = MetricsFor(font);
+    const double limit = width / ToUnits;
+    QStringList lines;
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString &paragraph : normalized.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(candidate) <= limit) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            line = word;
+            // A single word wider than the box is broken between characters.
+            while (fm.horizontalAdvance(line) > limit) {
+                QString head = CutToWidth(line, fm, width);
+                if (head.isEmpty())
+                    head = line.left(1); // always make progress, even in a tiny box
+                lines << head;
+                line = line.mid(head.size());
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace kor

@@ -1,0 +1,42 @@
+// What the preview window asks of the user: the print dialog, a file name for
+// a PDF, error boxes. Tests answer through a scripted implementation.
+#pragma once
+
+#include "reports/PrintPlan.h"
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace kor {
+
+class PreviewPrompts
+{
+public:
+    virtual ~PreviewPrompts() = default;
+    // Shows the print dialog on `printer`, preset from `setup`; on OK the
+    // printer holds the choices (printer, range, copies, collation).
+    virtual bool ChoosePrinter(QWidget *parent, QPrinter &printer, const PrintDialogSetup &setup) = 0;
+    // A file to save the report as PDF in; empty when cancelled.
+    virtual QString ChoosePdfFile(QWidget *parent, const QString &suggestedName) = 0;
+    virtual void Error(QWidget *parent, const QString &text) = 0;
+};
+
+// The real dialogs: the system print dialog, a file dialog, a message box.
+class QtPreviewPrompts final : public PreviewPrompts
+{
+public:
+    explicit QtPreviewPrompts(const QString &applicationTitle) : m_title(applicationTitle) {}
+    bool ChoosePrinter(QWidget *parent, QPrinter &printer, const PrintDialogSetup &setup) override;
+    QString ChoosePdfFile(QWidget *parent, const QString &suggestedName) override;
+    void Error(QWidget *parent, const QString &text) override;
+
+private:
+    QString m_title;
+};
+
+// Presets `printer` the way the dialog opens: the whole range, copies, collation.
+void ApplyPrintSetup(QPrinter &printer, const PrintDialogSetup &setup);
+
+} // namespace kor

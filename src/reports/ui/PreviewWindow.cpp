@@ -1,0 +1,220 @@
+#include "reports/ui/PreviewWindow.h"
+
+#include "reports/engine/PainterRenderer.h"
+#include "reports/ui/PreviewPrompts.h"
+#include "reports/ui/ReportPrinter.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kor {
+
+namespace {
+
+// Layout runs in slices from the event loop rather than on a worker thread:
+// a report's rows are read through the company's database connection, which
+// belongs to the thread that opened it, and a slice of ~30 ms keeps the
+// window responsive while the first page shows at once.
+constexpr int LayoutSliceMs = 30;
+
+QToolButton *IconButton(QWidget *parent, QStyle::StandardPixmap icon, const QString &hint, const char *name)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(hint);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QToolButton *TextButton(QWidget *parent, const QString &text, const char *name)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
+                             PreviewPrompts &prompts, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_model(std::move(pages), applicationTitle), m_prompts(prompts)
+{
+    setWindowTitle(m_model.Caption());
+    BuildToolbar();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect geometry = PreviewModel::WindowGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768),
+                                                        screen ? screen->availableGeometry() : QRect());
+    if (geometry.topLeft() == QPoint() && geometry.size() == QSize(827, 630))
+        resize(geometry.size());
+    else
+        setGeometry(geometry);
+
+    connect(&m_model, &PreviewModel::Changed, this, &PreviewWindow::Refresh);
+    m_layoutTimer.setSingleShot(true);
+    connect(&m_layoutTimer, &QTimer::timeout, this, &PreviewWindow::LayOutSlice);
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::BuildToolbar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    m_first = IconButton(bar, QStyle::SP_MediaSkipBackward, QStringLiteral("First Page"), "firstPage");
+    m_previous = IconButton(bar, QStyle::SP_MediaSeekBackward, QStringLiteral("Previous Page"), "previousPage");
+    m_indicator = new QLabel(m_model.PageIndicator(), bar);
+    m_indicator->setObjectName(QStringLiteral("pageIndicator"));
+    m_indicator->setMinimumWidth(110);
+    m_indicator->setAlignment(Qt::AlignCenter);
+    m_next = IconButton(bar, QStyle::SP_MediaSeekForward, QStringLiteral("Next Page"), "nextPage");
+    m_last = IconButton(bar, QStyle::SP_MediaSkipForward, QStringLiteral("Last Page"), "lastPage");
+    auto *zoomLabel = new QLabel(QStringLiteral("Zoom"), bar);
+    m_zoom = new QSpinBox(bar);
+    m_zoom->setObjectName(QStringLiteral("zoom"));
+    m_zoom->setRange(PreviewModel::MinZoom, PreviewModel::MaxZoom);
+    m_zoom->setSingleStep(PreviewModel::ZoomStep);
+    m_zoom->setSuffix(QStringLiteral(" %"));
+    m_zoom->setValue(100);
+    m_print = TextButton(bar, QStringLiteral("Print"), "print");
+    m_savePdf = TextButton(bar, QStringLiteral("Save as PDF..."), "saveAsPdf");
+    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_previous, m_indicator, m_next, m_last})
+        row->addWidget(w);
+    row->addSpacing(16);
+    row->addWidget(zoomLabel);
+    row->addWidget(m_zoom);
+    row->addSpacing(16);
+    row->addWidget(m_print);
+    row->addWidget(m_savePdf);
+    row->addStretch(1);
+
+    m_page = new QLabel;
+    m_page->setObjectName(QStringLiteral("pageView"));
+    m_page->setAlignment(Qt::AlignCenter);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_page);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(m_scroll, 1);
+
+    connect(m_first, &QToolButton::clicked, &m_model, &PreviewModel::First);
+    connect(m_previous, &QToolButton::clicked, &m_model, &PreviewModel::Previous);
+    connect(m_next, &QToolButton::clicked, &m_model, &PreviewModel::Next);
+    connect(m_last, &QToolButton::clicked, &m_model, &PreviewModel::Last);
+    connect(m_zoom, &QSpinBox::valueChanged, &m_model, &PreviewModel::SetZoom);
+    connect(m_print, &QToolButton::clicked, this, &PreviewWindow::Print);
+    connect(m_savePdf, &QToolButton::clicked, this, &PreviewWindow::SaveAsPdf);
+    Refresh();
+}
+
+void PreviewWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    m_model.Show();
+    if (m_model.PageCount() == 0)
+        m_model.LayOutSlice(0); // page 1 at once, the rest from the event loop
+    if (!m_model.IsComplete())
+        m_layoutTimer.start(0);
+}
+
+void PreviewWindow::LayOutSlice()
+{
+    if (m_model.LayOutSlice(LayoutSliceMs))
+        m_layoutTimer.start(0);
+}
+
+void PreviewWindow::Refresh()
+{
+    m_indicator->setText(m_model.PageIndicator());
+    m_first->setEnabled(m_model.CanFirst());
+    m_previous->setEnabled(m_model.CanPrevious());
+    m_next->setEnabled(m_model.CanNext());
+    m_last->setEnabled(m_model.CanLast());
+    if (m_zoom->value() != m_model.Zoom())
+        m_zoom->setValue(m_model.Zoom());
+    const Page *page = m_model.CurrentPageData();
+    const bool ready = page != nullptr;
+    m_print->setEnabled(ready);
+    m_savePdf->setEnabled(ready);
+    // Render only when what shows changes, not on every page laid out.
+    if (!page || (m_shownPage == m_model.CurrentPage() && m_shownZoom == m_model.Zoom()))
+        return;
+    m_shownPage = m_model.CurrentPage();
+    m_shownZoom = m_model.Zoom();
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    m_page->setPixmap(QPixmap::fromImage(RenderPageImage(*page, m_model.Zoom() / 100.0, dpi)));
+}
+
+void PreviewWindow::Print()
+{
+    ReportPages *pages = m_model.Pages();
+    if (!pages)
+        return;
+    pages->LayOutAll(); // the dialog's range needs the page count
+    Refresh();
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_prompts.ChoosePrinter(this, *m_printer, m_model.PrintSetup()))
+        return;
+    const PrintJobs done = PrintReport(*m_printer, pages->Pages(), [this] { repaint(); });
+    m_lastPrintJobs = done.jobs;
+    if (done.jobs == 0)
+        m_prompts.Error(this, QStringLiteral("The report could not be sent to the printer \"%1\".")
+                                  .arg(m_printer->printerName()));
+}
+
+void PreviewWindow::SaveAsPdf()
+{
+    ReportPages *pages = m_model.Pages();
+    if (!pages)
+        return;
+    const QString path = m_prompts.ChoosePdfFile(this, QStringLiteral("report.pdf"));
+    if (path.isEmpty())
+        return;
+    const QString error = WritePdf(path, *pages);
+    Refresh();
+    if (!error.isEmpty())
+        m_prompts.Error(this, error);
+}
+
+void PreviewWindow::closeEvent(QCloseEvent *event)
+{
+    m_layoutTimer.stop();
+    m_model.Release();
+    QWidget::closeEvent(event);
+}
+
+void PreviewWindow::ShowAndWait(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
+                                PreviewPrompts &prompts)
+{
+    QPointer<PreviewWindow> window = new PreviewWindow(std::move(pages), applicationTitle, prompts);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QEventLoop loop;
+    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    loop.exec();
+}
+
+} // namespace kor

@@ -1,0 +1,83 @@
+// The report preview window: a toolbar (page navigation, the page indicator,
+// zoom, Print, Save as PDF...) over the current page. Behaviour lives in
+// PreviewModel; this binds widgets to it.
+#pragma once
+
+#include "reports/PreviewModel.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+class QToolButton;
+
+namespace kor {
+
+class PreviewPrompts;
+
+class PreviewWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    PreviewWindow(std::unique_ptr<ReportPages> pages, const QString &applicationTitle, PreviewPrompts &prompts,
+                  QWidget *parent = nullptr);
+    ~PreviewWindow() override;
+
+    // Shows the window non-modally and returns once it has closed; the window
+    // deletes itself on close, releasing the report.
+    static void ShowAndWait(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
+                            PreviewPrompts &prompts);
+
+    PreviewModel &Model() { return m_model; }
+    QToolButton *FirstButton() const { return m_first; }
+    QToolButton *PreviousButton() const { return m_previous; }
+    QToolButton *NextButton() const { return m_next; }
+    QToolButton *LastButton() const { return m_last; }
+    QToolButton *PrintButton() const { return m_print; }
+    QToolButton *SavePdfButton() const { return m_savePdf; }
+    QSpinBox *ZoomBox() const { return m_zoom; }
+    QLabel *PageIndicator() const { return m_indicator; }
+    QLabel *PageView() const { return m_page; }
+    // Number of print jobs sent by the last Print (for the status of a run).
+    int LastPrintJobs() const { return m_lastPrintJobs; }
+
+public Q_SLOTS:
+    void Print();
+    void SaveAsPdf();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildToolbar();
+    void Refresh();
+    void LayOutSlice();
+
+    PreviewModel m_model;
+    PreviewPrompts &m_prompts;
+    // Kept for the life of the preview so a second Print starts from the
+    // printer, range and copies chosen the first time.
+    std::unique_ptr<QPrinter> m_printer;
+    QTimer m_layoutTimer;
+    QToolButton *m_first = nullptr;
+    QToolButton *m_previous = nullptr;
+    QToolButton *m_next = nullptr;
+    QToolButton *m_last = nullptr;
+    QToolButton *m_print = nullptr;
+    QToolButton *m_savePdf = nullptr;
+    QSpinBox *m_zoom = nullptr;
+    QLabel *m_indicator = nullptr;
+    QLabel *m_page = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    int m_shownPage = 0;
+    int m_shownZoom = 0;
+    int m_lastPrintJobs = 0;
+};
+
+} // namespace kor

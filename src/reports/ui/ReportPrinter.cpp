@@ -1,0 +1,32 @@
+#include "reports/ui/ReportPrinter.h"
+
+#include "reports/engine/PainterRenderer.h"
+
+#include <QPrinter>
+
+namespace kor {
+
+PrintJobs PrintReport(QPrinter &printer, const std::vector<Page> &pages, const std::function<void()> &betweenJobs)
+{
+    const int count = static_cast<int>(pages.size());
+    int first = 1, last = count;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage();
+        last = std::min(printer.toPage(), count);
+    }
+    const int copies = printer.copyCount();
+    // Ask for the copies, then read back what the driver will make itself.
+    const int printerCopies = printer.supportsMultipleCopies() ? printer.copyCount() : 1;
+    PrintJobs plan = PlanPrintJobs(copies, printer.collateCopies(), printerCopies);
+    printer.setCopyCount(plan.deviceCopies);
+    printer.setFullPage(true);
+    for (int job = 0; job < plan.jobs; ++job) {
+        if (!RenderPages(printer, pages, first, last))
+            return {0, plan.deviceCopies};
+        if (betweenJobs)
+            betweenJobs();
+    }
+    return plan;
+}
+
+} // namespace kor

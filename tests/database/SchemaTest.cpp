@@ -1,0 +1,105 @@
+// A new company holds every table with the layout's fields in stored order
+// and every index with its options, on both engines.
+#include "CompanyFixture.h"
+
+#include <QSqlField>
+
+namespace kor::test {
+namespace {
+
+using Schema = CompanyFixture;
+
+TEST_P(Schema, EveryTableHasItsFieldsInOrder)
+{
+    ASSERT_EQ(companyTables().size(), 54u);
+    for (const TableLayout &t : companyTables()) {
+        SCOPED_TRACE(t.name.toStdString());
+        ASSERT_TRUE(db->tableExists(t.name));
+        const auto columns =
+            GetParam() == Backend::SQLite
+                ? db->query(QStringLiteral("SELECT name FROM pragma_table_info(:t) ORDER BY cid"), {{"t", t.name}})
+                : db->query(QStringLiteral("SELECT column_name AS name FROM information_schema.columns "
+                                           "WHERE table_schema = current_schema() AND table_name = lower(:t) "
+                                           "ORDER BY ordinal_position"),
+                            {{"t", t.name}});
+        QStringList names;
+        for (const QSqlRecord &c : columns)
+            names << c.value(0).toString();
+        QStringList expected;
+        for (const FieldDef &f : t.fields)
+            expected << (GetParam() == Backend::SQLite ? f.name : f.name.toLower());
+        EXPECT_EQ(names, expected);
+    }
+}
+
+TEST_P(Schema, EveryIndexExistsWithItsUniqueness)
+{
+    for (const TableLayout &t : companyTables()) {
+        for (const IndexDef &ix : t.indexes) {
+            QString name = t.name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name);
+            SCOPED_TRACE(name.toStdString());
+            if (GetParam() == Backend::SQLite) {
+                const auto rows = db->query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                                           "AND name = :n"),
+                                            {{"n", name}});
+                if (ix.primary && t.autoIncField() && ix.fields.size() == 1) {
+                    EXPECT_TRUE(rows.empty()); // the rowid is the key
+                    continue;
+                }
+                ASSERT_EQ(rows.size(), 1u);
+                const QString sql = rows.front().value(0).toString();
+                EXPECT_EQ(sql.startsWith(QLatin1String("CREATE UNIQUE")), ix.unique);
+                EXPECT_EQ(sql.contains(QLatin1String(" DESC")), ix.descending);
+                EXPECT_EQ(sql.contains(QLatin1String("NOCASE")), ix.caseInsensitive);
+            } else {
+                const auto rows = db->query(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = "
+                                                           "current_schema() AND indexname = :n"),
+                                            {{"n", name.toLower()}});
+                ASSERT_EQ(rows.size(), 1u);
+                const QString sql = rows.front().value(0).toString();
+                EXPECT_EQ(sql.startsWith(QLatin1String("CREATE UNIQUE")), ix.unique);
+                EXPECT_EQ(sql.contains(QLatin1String(" DESC")), ix.descending);
+                EXPECT_EQ(sql.contains(QLatin1String("lower(")), ix.caseInsensitive);
+            }
+        }
+    }
+}
+
+TEST_P(Schema, CreatingOverAnExistingCompanyIsRefusedAndChangesNothing)
+{
+    db->insert(make(u"Company", {{"CompanyNo", 1}, {"CompanyName", "Acme"}}));
+    db.reset();
+    EXPECT_THROW(GetParam() == Backend::SQLite ? Database::createFolder(folder) : Database::createServer(server),
+                 DbError);
+    db = openAgain();
+    EXPECT_EQ(db->findByKey(u"Company", {1})->text(u"CompanyName"), QStringLiteral("Acme"));
+}
+
+KOR_ON_BOTH_BACKENDS(Schema);
+
+TEST(LocalCompany, ADamagedDataFileIsReportedAsCorrupt)
+{
+    QTemporaryDir tmp;
+    QFile f(tmp.filePath(Database::dataFileName()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    try {
+        Database::openFolder(tmp.path());
+        FAIL() << "opened a damaged file";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Corrupt) << e.message().toStdString();
+    }
+}
+
+TEST(LocalCompany, AFolderWithoutDataFileIsNoCompany)
+{
+    QTemporaryDir tmp;
+    EXPECT_FALSE(Database::folderHoldsCompany(tmp.path()));
+    EXPECT_THROW(Database::openFolder(tmp.path()), DbError);
+    EXPECT_THROW(Database::openFolder(tmp.filePath("missing")), DbError);
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // nothing left behind
+}
+
+} // namespace
+} // namespace kor::test

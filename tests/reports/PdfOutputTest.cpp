@@ -1,0 +1,75 @@
+// A report written to PDF and read back with pdftotext: the text, the page
+// count and the right-aligned column survive the trip through real fonts.
+#include "ReportFixtures.h"
+
+#include "reports/engine/PainterRenderer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kor::test {
+namespace {
+
+QString PdfToText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("pdftotext failed: ") + QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(PdfOutput, TextAndPagesSurviveAndAmountsStayRightAligned)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("KOR_KEEP_PDF"));
+    const QString path = dir.filePath(QStringLiteral("jv.pdf"));
+    std::vector<JvLine> lines;
+    for (int i = 0; i < 12; ++i)
+        lines.push_back({1 + i / 4, QString::number(1000 + i), (i % 3 - 1) * 123456});
+    lines.push_back({9, QStringLiteral("M\u00fcller & S\u00f8n"), 5});
+    ReportPages pages(
+        std::make_unique<BandLayout<JvLine>>(JvLinesReport(ShortPage()), VectorSource(std::move(lines))));
+    ASSERT_EQ(WritePdf(path, pages), QString());
+    ASSERT_GT(pages.PageCount(), 1);
+
+    const QString text = PdfToText(path);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), pages.PageCount()) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("M\u00fcller & S\u00f8n"))) << text.toStdString();
+    for (int page = 1; page <= pages.PageCount(); ++page)
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Printed at 1 May 2008 14:30:00\\s+Page %1\\n")
+                                                         .arg(page))))
+            << "footer of page " << page;
+    EXPECT_EQ(text.count(QStringLiteral("Account no.")), pages.PageCount());
+
+    // Right alignment survives extraction exactly: on a page, the amounts of
+    // one column end in the same character column.
+    const QRegularExpression amountLine(QStringLiteral("^\\s+\\d{4}\\s+(\\(?[\\d.]+\\)?)$"));
+    int amounts = 0;
+    for (const QString &pageText : text.split(QLatin1Char('\f'))) {
+        QList<qsizetype> ends;
+        for (const QString &line : pageText.split(QLatin1Char('\n')))
+            if (amountLine.match(line).hasMatch())
+                ends << line.size();
+        for (qsizetype end : ends)
+            EXPECT_EQ(end, ends.front()) << pageText.toStdString();
+        amounts += static_cast<int>(ends.size());
+    }
+    EXPECT_EQ(amounts, 12) << text.toStdString();
+}
+
+TEST(PdfOutput, UnwritablePathIsReportedNotIgnored)
+{
+    ReportPages pages(std::make_unique<BandLayout<AccountRow>>(AccountListReport(LetterPage()),
+                                                               VectorSource(SampleAccounts(3))));
+    const QString error = WritePdf(QStringLiteral("/nonexistent-folder/x/report.pdf"), pages);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write"))) << error.toStdString();
+}
+
+} // namespace
+} // namespace kor::test

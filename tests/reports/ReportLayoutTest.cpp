@@ -1,0 +1,184 @@
+// The band engine laid out into plain text and compared with reviewed
+// reference files, plus the properties the references cannot show.
+#include "ReportFixtures.h"
+
+#include "reports/engine/TextRenderer.h"
+
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+namespace kor::test {
+namespace {
+
+// Every reference layout assumes Arial's metrics; without fonts-liberation
+// Arial falls back to another family and every layout silently shifts.
+TEST(ReportFonts, ArialRendersAsLiberationSans)
+{
+    EXPECT_EQ(QFontInfo(ReportFont::Regular(8).ToQFont()).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(ReportFont::Bold(16).ToQFont()).family(), QStringLiteral("Liberation Sans"));
+}
+
+TEST(ReportLayout, HeaderAndFooterOnEveryPageWithPageNumbers)
+{
+    const auto pages = LayOutAll(AccountListReport(ShortPage()), SampleAccounts(23));
+    ASSERT_GT(pages.size(), 2u);
+    ExpectGolden(QStringLiteral("account_list_pages"), RenderText(pages, PageSeparator::Banner));
+}
+
+TEST(ReportLayout, WrappedNotesGrowTheRowAndAreNeverSplitAcrossPages)
+{
+    auto rows = SampleAccounts(9);
+    rows[1].notes = QStringLiteral("Short note.");
+    rows[3].notes = QStringLiteral("A long note that cannot fit on one line of the notes column, so it wraps onto "
+                                   "several lines and the row grows downwards to hold all of it.\nA second "
+                                   "paragraph starts on its own line.");
+    rows[6].notes = QStringLiteral("Unbreakable: ") + QString(80, QLatin1Char('X'));
+    const auto pages = LayOutAll(AccountListReport(ShortPage()), rows);
+    ExpectGolden(QStringLiteral("account_list_wrapped_notes"), RenderText(pages, PageSeparator::Banner));
+
+    // All lines of the long note land on one page, below each other.
+    int pageWithNote = 0, noteLines = 0;
+    for (const Page &page : pages)
+        for (const TextRun &run : page.texts)
+            if (run.rect.left() > 376 && (run.text.startsWith(QStringLiteral("A long")) ||
+                                          run.text.contains(QStringLiteral("paragraph")) ||
+                                          run.text.contains(QStringLiteral("downwards")))) {
+                if (pageWithNote == 0)
+                    pageWithNote = page.number;
+                EXPECT_EQ(page.number, pageWithNote);
+                ++noteLines;
+            }
+    EXPECT_GE(noteLines, 3);
+}
+
+TEST(ReportLayout, EmptyReportStillPrintsTitleHeaderAndFooter)
+{
+    ExpectGolden(QStringLiteral("account_list_empty"),
+                 RenderText(LayOutAll(AccountListReport(LetterPage()), std::vector<AccountRow>{}),
+                            PageSeparator::Banner));
+    // The summary of the grouped report asks to be left out without rows.
+    const QString jv =
+        RenderText(LayOutAll(JvLinesReport(LetterPage()), std::vector<JvLine>{}), PageSeparator::Banner);
+    EXPECT_FALSE(jv.contains(QStringLiteral("Report Totals:"))) << jv.toStdString();
+    EXPECT_TRUE(jv.contains(QStringLiteral("Page 1"))) << jv.toStdString();
+}
+
+TEST(ReportLayout, GroupsPrintHeaderDetailFooterThenSummaryInOrder)
+{
+    const std::vector<JvLine> lines = {{7, QStringLiteral("1000"), 10000},  {7, QStringLiteral("1200"), 5000},
+                                       {7, QStringLiteral("4000"), -15000}, {8, QStringLiteral("2000"), 0},
+                                       {9, QStringLiteral("5100"), 2550},   {9, QStringLiteral("1000"), -2550}};
+    const auto pages = LayOutAll(JvLinesReport(ShortPage()), lines);
+    ExpectGolden(QStringLiteral("jv_lines_groups"), RenderText(pages, PageSeparator::Banner));
+}
+
+TEST(ReportLayout, GroupHeaderNeverEndsAPage)
+{
+    for (int lineCount = 8; lineCount < 30; ++lineCount) {
+        std::vector<JvLine> lines;
+        for (int i = 0; i < lineCount; ++i)
+            lines.push_back({1 + i / 4, QString::number(1000 + i), 100});
+        for (const Page &page : LayOutAll(JvLinesReport(ShortPage()), lines)) {
+            const TextRun *lowest = nullptr;
+            for (const TextRun &run : page.texts)
+                if (!run.text.startsWith(QStringLiteral("Printed at")) && !run.text.startsWith(QStringLiteral("Page ")) &&
+                    (!lowest || run.rect.top() > lowest->rect.top()))
+                    lowest = &run;
+            ASSERT_TRUE(lowest);
+            EXPECT_FALSE(lowest->text.startsWith(QStringLiteral("JV: ")))
+                << lineCount << " lines, page " << page.number;
+        }
+    }
+}
+
+TEST(ReportLayout, PaperSizeDecidesHowManyRowsFitAPage)
+{
+    struct Case
+    {
+        PageSetup page;
+        int rows;
+        size_t pages;
+        int rowsOnFirstPage;
+    };
+    PageSetup letterLandscape;
+    letterLandscape.orientation = QPageLayout::Landscape;
+    for (const Case &c : {Case{LetterPage(), 140, 3, 67}, Case{A4Page(), 140, 2, 71},
+                          Case{letterLandscape, 140, 3, 49}}) {
+        const auto pages = LayOutAll(AccountListReport(c.page), SampleAccounts(c.rows));
+        EXPECT_EQ(pages.size(), c.pages) << c.page.paperSize().width();
+        int firstPageRows = 0;
+        for (const TextRun &run : pages.front().texts)
+            firstPageRows += run.text.startsWith(QStringLiteral("Account ")) && run.text != QStringLiteral("Account no.");
+        EXPECT_EQ(firstPageRows, c.rowsOnFirstPage) << c.page.paperSize().width();
+        EXPECT_EQ(pages.back().number, static_cast<int>(pages.size()));
+    }
+}
+
+TEST(ReportLayout, RowsArePulledOnlyAsPagesAreLaidOut)
+{
+    int pulled = 0;
+    ReportPages pages(std::make_unique<BandLayout<AccountRow>>(AccountListReport(LetterPage()),
+                                                               VectorSource(SampleAccounts(1000), &pulled)));
+    EXPECT_EQ(pulled, 0);
+    EXPECT_EQ(pages.LayOutMore(1), 1);
+    // Page one holds 67 rows; the 68th was read to find it does not fit.
+    EXPECT_EQ(pulled, 68);
+    EXPECT_FALSE(pages.IsComplete());
+    pages.LayOutAll();
+    EXPECT_EQ(pulled, 1000);
+    EXPECT_TRUE(pages.IsComplete());
+    EXPECT_EQ(pages.LayOutMore(5), 0);
+}
+
+TEST(ReportLayout, BandTallerThanAPageStillEnds)
+{
+    std::vector<AccountRow> rows = SampleAccounts(2);
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many << QStringLiteral("line %1").arg(i);
+    rows[0].notes = many.join(QLatin1Char('\n'));
+    const auto pages = LayOutAll(AccountListReport(ShortPage()), rows);
+    // The giant row takes page 1 on its own (cut at the footer), the next row follows.
+    ASSERT_EQ(pages.size(), 2u);
+    const QString second = RenderPageText(pages[1]);
+    EXPECT_TRUE(second.contains(QStringLiteral("Account 2"))) << second.toStdString();
+}
+
+TEST(ReportLayout, ScaleFactorMultipliesPositions)
+{
+    PageSetup scaled = LetterPage();
+    scaled.ScaleFactor = 1.25;
+    const auto plain = LayOutAll(AccountListReport(LetterPage()), SampleAccounts(1));
+    const auto wide = LayOutAll(AccountListReport(scaled), SampleAccounts(1));
+    auto leftOf = [](const Page &page, const QString &text) {
+        for (const TextRun &run : page.texts)
+            if (run.text == text)
+                return run.rect.left() - page.margins.left();
+        return -1.0;
+    };
+    EXPECT_DOUBLE_EQ(leftOf(plain[0], QStringLiteral("Type")), 300);
+    EXPECT_DOUBLE_EQ(leftOf(wide[0], QStringLiteral("Type")), 375);
+}
+
+TEST(TextRenderer, FormFeedSeparatesPagesAndRightAlignedColumnsLineUp)
+{
+    const std::vector<JvLine> lines = {{1, QStringLiteral("1000"), 123456}, {1, QStringLiteral("2000"), -5}};
+    auto def = JvLinesReport(LetterPage());
+    def.details.front().printIf = {};
+    const auto pages = LayOutAll(def, lines);
+    const QString text = RenderText(pages);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), static_cast<qsizetype>(pages.size() - 1));
+    const QStringList rows = text.split(QLatin1Char('\n'));
+    auto endColumn = [&](const QString &amount) {
+        for (const QString &row : rows)
+            if (row.endsWith(amount))
+                return row.size();
+        return qsizetype(-1);
+    };
+    EXPECT_GT(endColumn(QStringLiteral("1234.56")), 0);
+    EXPECT_EQ(endColumn(QStringLiteral("1234.56")), endColumn(QStringLiteral("(0.05)")));
+}
+
+} // namespace
+} // namespace kor::test

@@ -1,0 +1,30 @@
+#include "TestSupport.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+namespace kor::test {
+
+bool postgresAvailable() { return !qEnvironmentVariableIsEmpty("PGHOST"); }
+
+bool postgresRequired() { return qEnvironmentVariable("KOR_REQUIRE_PG") == QLatin1String("1"); }
+
+QString postgresHost() { return qEnvironmentVariable("PGHOST"); }
+
+QString uniqueDatabaseName(const QString &prefix)
+{
+    static QAtomicInt counter;
+    return QStringLiteral("%1_%2_%3_%4")
+        .arg(prefix.toLower())
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1))
+        .arg(QRandomGenerator::global()->bounded(1000000));
+}
+
+QString korExecutable()
+{
+    return QStringLiteral(KOR_CLI_PATH);
+}
+
+} // namespace kor::test
