@@ -1,4 +1,4 @@
-// Account type codes (Part 3.1): 1 Asset, 2 Liability, 3 Revenue,
+// Account type codes: 1 Asset, 2 Liability, 3 Revenue,
 // 4 Expense, 5 Equity.
 #pragma once
 

@@ -25,7 +25,7 @@ DateOrder ShortDateOrder(const QLocale &locale = QLocale());
 // en_GB, "." for de_DE, " " when the parts are separated only by spaces.
 QString DateSeparator(const QLocale &locale = QLocale());
 
-// ParseEnteredDate (Part 1.2): reads a typed date such as a JV's date.
+// ParseEnteredDate: reads a typed date such as a JV's date.
 // The text is three numbers (one or two digits for day and month, one to
 // four for the year; a month may also be the locale's month name) joined by
 // the locale's date separator, in the order of ShortDateOrder(locale). A year

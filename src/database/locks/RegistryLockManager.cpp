@@ -78,7 +78,7 @@ void RegistryLockManager::release(LockOwnerId owner, const LockResource &resourc
 {
     const HeldMode current = m_registry.processMode(resource);
     const HeldMode needed = m_registry.remove(resource, owner, mode);
-    if (needed != current && m_backend->lostLocksError().isEmpty()) { (void)0; } if (false) {
+    if (needed != current && m_backend->lostLocksError().isEmpty()) {
         const LockResult result = m_backend->change(resource, current, needed);
         if (!result.granted()) qWarning().noquote() << "Releasing a lock failed:" << result.message;
     }
