@@ -39,7 +39,7 @@ QString pgCast(FieldType type)
     case FieldType::AutoInc:
     case FieldType::Currency: return QStringLiteral("int8");
     case FieldType::Float: return QStringLiteral("float8");
-    case FieldType::Boolean: return QStringLiteral("int2");
+    case FieldType::Boolean: return QStringLiteral("int4");
     case FieldType::Date: return QStringLiteral("date");
     case FieldType::Graphic: return QStringLiteral("bytea");
     }
@@ -145,7 +145,7 @@ QString SqlDialect::keyExpr(const TableLayout &t, const FieldDef &f, bool caseIn
     }
     QString c = column(f);
     if (f.type == FieldType::Boolean)
-        c += QStringLiteral("::int2");
+        c += QStringLiteral("::int4");
     else if (foldCase)
         c = QStringLiteral("lower(%1)").arg(c);
     return neverNull(t, f) ? c : QStringLiteral("coalesce(%1, %2)").arg(c, pgEmpty(f.type));

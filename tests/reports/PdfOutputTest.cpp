@@ -14,10 +14,10 @@
 namespace kor::test {
 namespace {
 
-QString PdfToText(const QString &pdf)
+QString PdfToText(const QString &pdf, const QString &mode = QStringLiteral("-layout"))
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), {mode, pdf, QStringLiteral("-")});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return QStringLiteral("pdftotext failed: ") + QString::fromUtf8(process.readAllStandardError());
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -47,20 +47,17 @@ TEST(PdfOutput, TextAndPagesSurviveAndAmountsStayRightAligned)
             << "footer of page " << page;
     EXPECT_EQ(text.count(QStringLiteral("Account no.")), pages.PageCount());
 
-    // Right alignment survives extraction exactly: on a page, the amounts of
-    // one column end in the same character column.
-    const QRegularExpression amountLine(QStringLiteral("^\\s+\\d{4}\\s+(\\(?[\\d.]+\\)?)$"));
-    int amounts = 0;
-    for (const QString &pageText : text.split(QLatin1Char('\f'))) {
-        QList<qsizetype> ends;
-        for (const QString &line : pageText.split(QLatin1Char('\n')))
-            if (amountLine.match(line).hasMatch())
-                ends << line.size();
-        for (qsizetype end : ends)
-            EXPECT_EQ(end, ends.front()) << pageText.toStdString();
-        amounts += static_cast<int>(ends.size());
-    }
-    EXPECT_EQ(amounts, 12) << text.toStdString();
+    // Right-aligned amounts end at the same x on the sheet (pdftotext -layout
+    // re-grids each page by its own heuristics, so the word boxes are read).
+    const QString boxes = PdfToText(path, QStringLiteral("-bbox"));
+    const QRegularExpression amountWord(
+        QStringLiteral("xMax=\"([\\d.]+)\"[^>]*>(\\(1234\\.56\\)|1234\\.56|0\\.00)</word>"));
+    QList<double> rightEdges;
+    for (auto match = amountWord.globalMatch(boxes); match.hasNext();)
+        rightEdges << match.next().captured(1).toDouble();
+    ASSERT_GE(rightEdges.size(), 12) << boxes.toStdString();
+    for (double edge : rightEdges)
+        EXPECT_NEAR(edge, rightEdges.front(), 0.05);
 }
 
 TEST(PdfOutput, UnwritablePathIsReportedNotIgnored)
