@@ -1,6 +1,7 @@
 #include "database/locks/FileLockBackend.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>

@@ -27,13 +27,33 @@ TextMetrics::TextMetrics() : m_device(1, 1, QImage::Format_RGB32)
     m_device.setDotsPerMeterY(dotsPerMeter);
 }
 
-QFontMetricsF &TextMetrics::MetricsFor(const ReportFont &font)
+TextMetrics::FontMetrics::FontMetrics(const QFont &font, QPaintDevice *device) : metrics(font, device)
+{
+    latin1.fill(-1);
+}
+
+double TextMetrics::FontMetrics::Advance(const QString &text)
+{
+    double sum = 0;
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        if (code >= 256)
+            return metrics.horizontalAdvance(text); // other scripts are shaped
+        double &advance = latin1[code];
+        if (advance < 0)
+            advance = metrics.horizontalAdvance(ch);
+        sum += advance;
+    }
+    return sum;
+}
+
+TextMetrics::FontMetrics &TextMetrics::MetricsFor(const ReportFont &font)
 {
     if (m_last && font == m_lastFont)
         return *m_last;
     auto &slot = m_metrics[font];
     if (!slot)
-        slot = std::make_shared<QFontMetricsF>(font.ToQFont(), &m_device);
+        slot = std::make_shared<FontMetrics>(font.ToQFont(), &m_device);
     m_lastFont = font;
     m_last = slot.get();
     return *slot;
@@ -41,24 +61,24 @@ QFontMetricsF &TextMetrics::MetricsFor(const ReportFont &font)
 
 double TextMetrics::Width(const QString &text, const ReportFont &font)
 {
-    return MetricsFor(font).horizontalAdvance(text) * ToUnits;
+    return MetricsFor(font).Advance(text) * ToUnits;
 }
 
 double TextMetrics::LineHeight(const ReportFont &font)
 {
-    return MetricsFor(font).lineSpacing() * ToUnits;
+    return MetricsFor(font).metrics.lineSpacing() * ToUnits;
 }
 
-QString TextMetrics::CutToWidth(const QString &line, QFontMetricsF &fm, double width) const
+QString TextMetrics::CutToWidth(const QString &line, FontMetrics &fm, double width) const
 {
     const double limit = width / ToUnits;
-    if (fm.horizontalAdvance(line) <= limit)
+    if (fm.Advance(line) <= limit)
         return line;
     // Binary search on the prefix length: advances only grow with length.
     qsizetype low = 0, high = line.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (fm.horizontalAdvance(line.left(mid)) <= limit)
+        if (fm.Advance(line.left(mid)) <= limit)
             low = mid;
         else
             high = mid - 1;
@@ -73,7 +93,7 @@ QString TextMetrics::Cut(const QString &text, const ReportFont &font, double wid
 
 QStringList TextMetrics::Wrap(const QString &text, const ReportFont &font, double width)
 {
-    QFontMetricsF &fm = MetricsFor(font);
+    FontMetrics &fm = MetricsFor(font);
     const double limit = width / ToUnits;
     QStringList lines;
     QString normalized = text;
@@ -82,7 +102,7 @@ QStringList TextMetrics::Wrap(const QString &text, const ReportFont &font, doubl
         QString line;
         for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (fm.horizontalAdvance(candidate) <= limit) {
+            if (fm.Advance(candidate) <= limit) {
                 line = candidate;
                 continue;
             }
@@ -90,7 +110,7 @@ QStringList TextMetrics::Wrap(const QString &text, const ReportFont &font, doubl
                 lines << line;
             line = word;
             // A single word wider than the box is broken between characters.
-            while (fm.horizontalAdvance(line) > limit) {
+            while (fm.Advance(line) > limit) {
                 QString head = CutToWidth(line, fm, width);
                 if (head.isEmpty())
                     head = line.left(1); // always make progress, even in a tiny box

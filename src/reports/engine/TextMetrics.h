@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 namespace kor {
@@ -27,15 +28,26 @@ public:
     QStringList Wrap(const QString &text, const ReportFont &font, double width);
 
 private:
-    QFontMetricsF &MetricsFor(const ReportFont &font);
-    QString CutToWidth(const QString &line, QFontMetricsF &fm, double width) const;
+    // Per-font metrics plus the advances of Latin-1 characters: with kerning
+    // off, such text measures as the sum of its characters, which is many
+    // times faster than shaping every string a long report prints.
+    struct FontMetrics
+    {
+        explicit FontMetrics(const QFont &font, QPaintDevice *device);
+        double Advance(const QString &text); // device pixels
+        QFontMetricsF metrics;
+        std::array<double, 256> latin1;
+    };
+
+    FontMetrics &MetricsFor(const ReportFont &font);
+    QString CutToWidth(const QString &line, FontMetrics &fm, double width) const;
 
     // Fonts are measured on a 960 dpi device and scaled back, so that
     // advances keep their fractions whatever the screen's resolution.
     QImage m_device;
-    QHash<ReportFont, std::shared_ptr<QFontMetricsF>> m_metrics;
+    QHash<ReportFont, std::shared_ptr<FontMetrics>> m_metrics;
     ReportFont m_lastFont;
-    QFontMetricsF *m_last = nullptr;
+    FontMetrics *m_last = nullptr;
 };
 
 } // namespace kor

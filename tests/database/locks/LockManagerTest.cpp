@@ -28,6 +28,11 @@ enum class Backend
     Server
 };
 
+void PrintTo(Backend backend, std::ostream *os)
+{
+    *os << (backend == Backend::Local ? "Local" : "Server");
+}
+
 // A set-up connection of the tests themselves, never the one under test.
 class AdminConnection
 {

@@ -1,0 +1,83 @@
+#include "shell/KorIni.h"
+
+#include "shell/ShellError.h"
+
+#include <SimpleIni.h>
+
+namespace kor {
+
+namespace {
+
+// Keys and sections ignore case; values keep the text as written.
+using IniFile = CSimpleIniCaseA;
+
+void Load(IniFile &ini, const QString &path)
+{
+    ini.SetUnicode(true);
+    ini.SetSpaces(false);
+    const SI_Error rc = ini.LoadFile(path.toLocal8Bit().constData());
+    // A missing file is an empty one: the program writes it on first use.
+    if (rc < 0 && rc != SI_FILE)
+        throw ShellError(QStringLiteral("Cannot read the settings file '%1'.").arg(path));
+}
+
+void Save(IniFile &ini, const QString &path)
+{
+    if (ini.SaveFile(path.toLocal8Bit().constData()) < 0)
+        throw ShellError(QStringLiteral("Cannot write the settings file '%1'.").arg(path));
+}
+
+} // namespace
+
+QString KorIni::readString(const QString &section, const QString &key, const QString &fallback) const
+{
+    IniFile ini;
+    Load(ini, m_path);
+    const char *value = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
+    return value ? QString::fromUtf8(value) : fallback;
+}
+
+void KorIni::writeString(const QString &section, const QString &key, const QString &value)
+{
+    IniFile ini;
+    Load(ini, m_path);
+    const QByteArray s = section.toUtf8(), k = key.toUtf8(), v = value.toUtf8();
+    // Replace in place so a key keeps the spelling and position a person gave it.
+    ini.SetValue(s.constData(), k.constData(), v.constData(), nullptr, true);
+    Save(ini, m_path);
+}
+
+bool KorIni::readBool(const QString &section, const QString &key, bool fallback) const
+{
+    bool ok = false;
+    const int value = readString(section, key).trimmed().toInt(&ok);
+    return ok ? value != 0 : fallback;
+}
+
+void KorIni::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QStringList KorIni::keys(const QString &section) const
+{
+    IniFile ini;
+    Load(ini, m_path);
+    IniFile::TNamesDepend names;
+    ini.GetAllKeys(section.toUtf8().constData(), names);
+    names.sort(IniFile::Entry::LoadOrder());
+    QStringList result;
+    for (const auto &entry : names)
+        result << QString::fromUtf8(entry.pItem);
+    return result;
+}
+
+void KorIni::removeKey(const QString &section, const QString &key)
+{
+    IniFile ini;
+    Load(ini, m_path);
+    ini.Delete(section.toUtf8().constData(), key.toUtf8().constData(), true);
+    Save(ini, m_path);
+}
+
+} // namespace kor

@@ -1,0 +1,85 @@
+// The command-line tool end to end: real processes, real company folders.
+#include "TestSupport.h"
+
+#include "database/Database.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kor::test {
+namespace {
+
+struct KorRun
+{
+    int code;
+    QString out;
+    QString err;
+};
+
+KorRun kor(const QStringList &args)
+{
+    QProcess p;
+    p.start(korExecutable(), args);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(Cli, VersionAndUsage)
+{
+    EXPECT_EQ(kor({"--version"}).out, QStringLiteral("2008.5\n"));
+    for (const QStringList &bad : {QStringList{}, QStringList{"frobnicate"}, QStringList{"create"},
+                                   QStringList{"create", "a", "b"}, QStringList{"tables", "--server", "h"}}) {
+        const KorRun r = kor(bad);
+        EXPECT_EQ(r.code, 2) << bad.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("Usage:"))) << r.err.toStdString();
+    }
+}
+
+TEST(Cli, CreateMakesACompanyWithEveryTableAndRefusesASecondTime)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("deep/er/Acme"));
+    const KorRun created = kor({"create", dir});
+    ASSERT_EQ(created.code, 0) << created.err.toStdString();
+    EXPECT_TRUE(Database::folderHoldsCompany(dir));
+
+    const KorRun tables = kor({"tables", dir});
+    ASSERT_EQ(tables.code, 0) << tables.err.toStdString();
+    const QStringList lines = tables.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 54);
+    EXPECT_EQ(lines.first(), QStringLiteral("APCheq\t0"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Warehse\t0"));
+
+    QFile data(QDir(dir).filePath(Database::dataFileName()));
+    const QDateTime before = QFileInfo(data).lastModified();
+    const qint64 size = QFileInfo(data).size();
+    const KorRun again = kor({"create", dir});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_EQ(again.err.count(u'\n'), 1) << again.err.toStdString(); // one clear line
+    EXPECT_TRUE(again.err.contains(QLatin1String("already holds a company")));
+    EXPECT_EQ(QFileInfo(data).lastModified(), before);
+    EXPECT_EQ(QFileInfo(data).size(), size);
+
+    const KorRun missing = kor({"tables", tmp.filePath(QStringLiteral("nowhere"))});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains(QLatin1String("does not exist")));
+}
+
+TEST(Cli, CreateOnTheServer)
+{
+    KOR_REQUIRE_POSTGRES();
+    const QString name = uniqueDatabaseName();
+    const KorRun created = kor({"create", "--server", postgresHost(), name});
+    ASSERT_EQ(created.code, 0) << created.err.toStdString();
+    EXPECT_TRUE(Database::serverDatabaseExists(postgresHost(), name.toUpper())); // names match ignoring case
+    const KorRun tables = kor({"tables", "--server", postgresHost(), name});
+    EXPECT_EQ(tables.out.count(QLatin1String("\t0\n")), 54);
+    EXPECT_EQ(kor({"create", "--server", postgresHost(), name}).code, 1);
+    Database::dropServerDatabase(postgresHost(), name);
+    EXPECT_FALSE(Database::serverDatabaseExists(postgresHost(), name));
+}
+
+} // namespace
+} // namespace kor::test
