@@ -1,6 +1,10 @@
 #include "cli/Cli.h"
 
+#include "accounts/ChartImport.h"
+#include "common/AccountType.h"
 #include "database/Database.h"
+
+#include <QFile>
 
 #include <QDir>
 #include <functional>
@@ -21,6 +25,16 @@ Commands:
   create --server HOST NAME create a company in database NAME on server HOST
   tables DIR                list the company tables with their record counts
   tables --server HOST NAME
+  accounts import DIR FILE.csv
+                            add accounts; columns GLAccount, AccountName,
+                            AccountType, optional RetainedEarnings, Suspended, Notes
+  accounts list DIR [--level N]
+                            accounts (or sub-accounts of level N) in number order
+  subaccounts import DIR --level N FILE.csv
+                            add sub-accounts; columns SubAccount, SubAccountName,
+                            optional Suspended
+
+DIR may also be --server HOST NAME wherever a company is named.
 
 Server connections take port, user and password from the standard
 PostgreSQL environment (PGPORT, PGUSER, PGPASSWORD), service and password files.
@@ -69,9 +83,12 @@ void noMoreArguments(const QStringList &args)
         throw UsageError{QStringLiteral("unexpected argument '%1'").arg(args.first())};
 }
 
-std::unique_ptr<Database> openPlace(const Place &p)
+std::unique_ptr<Database> openPlace(const Place &p, QTextStream &err)
 {
-    return p.server ? Database::openServer(p.location) : Database::openFolder(p.folder);
+    auto db = p.server ? Database::openServer(p.location) : Database::openFolder(p.folder);
+    if (!db->sharingWarning().isEmpty())
+        err << "kor: warning: " << db->sharingWarning() << '\n';
+    return db;
 }
 
 int cmdCreate(Context &c)
@@ -92,13 +109,100 @@ int cmdTables(Context &c)
 {
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
-    auto db = openPlace(p);
+    auto db = openPlace(p, c.err);
     for (const TableLayout &t : companyTables()) {
         const bool exists = db->tableExists(t.name);
         c.out << t.name << '\t' << (exists ? QString::number(db->recordCount(t.name)) : QStringLiteral("missing"))
               << '\n';
     }
     return 0;
+}
+
+int takeLevel(QStringList &args, bool required)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--level"));
+    if (at < 0) {
+        if (required)
+            throw UsageError{QStringLiteral("--level N is required (1, 2 or 3)")};
+        return 0;
+    }
+    bool ok = false;
+    const int level = args.value(at + 1).toInt(&ok);
+    if (!ok || level < 1 || level > 3)
+        throw UsageError{QStringLiteral("--level takes 1, 2 or 3")};
+    args.remove(at, 2);
+    return level;
+}
+
+QString readTextFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(DbErrorKind::Other, QStringLiteral("cannot read '%1': %2").arg(path, f.errorString()));
+    return QString::fromUtf8(f.readAll());
+}
+
+int importChart(Context &c, int level)
+{
+    const Place p = takePlace(c.args);
+    if (c.args.size() != 1)
+        throw UsageError{c.args.isEmpty() ? QStringLiteral("missing FILE.csv")
+                                          : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
+    const QString file = c.args.first();
+    const QString text = readTextFile(file);
+    auto db = openPlace(p, c.err);
+    const ChartImportResult r = ImportChart(*db, ChartLevel{level}, text);
+    if (!r.fileError.isEmpty()) {
+        c.err << "kor: " << file << ": " << r.fileError << '\n';
+        return 1;
+    }
+    if (!r.refused.empty()) {
+        for (const ImportRefusal &no : r.refused)
+            c.err << file << ':' << no.line << ": " << no.message << '\n';
+        c.err << "kor: nothing was imported (" << r.refused.size() << " refused row"
+              << (r.refused.size() == 1 ? "" : "s") << ")\n";
+        return 1;
+    }
+    c.out << "Imported " << r.stored << (level ? " sub-account" : " account") << (r.stored == 1 ? "" : "s") << '\n';
+    return 0;
+}
+
+int cmdAccounts(Context &c)
+{
+    const QString action = c.args.isEmpty() ? QString() : c.args.takeFirst();
+    if (action == QLatin1String("import")) {
+        if (c.args.contains(QStringLiteral("--level")))
+            throw UsageError{QStringLiteral("use 'kor subaccounts import' for sub-accounts")};
+        return importChart(c, 0);
+    }
+    if (action != QLatin1String("list"))
+        throw UsageError{QStringLiteral("accounts takes 'import' or 'list'")};
+    const int level = takeLevel(c.args, false);
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c.err);
+    const ChartLevel chart{level};
+    db->forEach(Selection{.table = chart.table(), .index = chart.codeField()}, [&](const Record &r) {
+        QStringList flags;
+        if (chart.isMain() && r.boolean(u"RetainedEarnings"))
+            flags << QStringLiteral("retained-earnings");
+        if (r.boolean(u"Suspended"))
+            flags << QStringLiteral("suspended");
+        c.out << r.text(chart.codeField()) << '\t' << r.text(chart.nameField());
+        if (chart.isMain())
+            c.out << '\t' << AccountTypeCaption(r.integer(u"AccountType").value_or(0));
+        c.out << '\t' << flags.join(u',') << '\n';
+        return true;
+    });
+    return 0;
+}
+
+int cmdSubaccounts(Context &c)
+{
+    const QString action = c.args.isEmpty() ? QString() : c.args.takeFirst();
+    if (action != QLatin1String("import"))
+        throw UsageError{QStringLiteral("subaccounts takes 'import'")};
+    return importChart(c, takeLevel(c.args, true));
 }
 
 } // namespace
@@ -122,6 +226,8 @@ int runCli(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     static const std::map<QString, std::function<int(Context &)>> commands{
         {QStringLiteral("create"), cmdCreate},
         {QStringLiteral("tables"), cmdTables},
+        {QStringLiteral("accounts"), cmdAccounts},
+        {QStringLiteral("subaccounts"), cmdSubaccounts},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

@@ -83,3 +83,39 @@ TEST(Cli, CreateOnTheServer)
 
 } // namespace
 } // namespace kor::test
+
+namespace kor::test {
+namespace {
+
+TEST(Cli, AccountsImportAndList)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("Acme"));
+    ASSERT_EQ(kor({"create", dir}).code, 0);
+    auto write = [&](const QString &name, const QByteArray &text) {
+        QFile f(tmp.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    };
+    const KorRun bad = kor({"accounts", "import", dir,
+                            write("bad.csv", "GLAccount,AccountName,AccountType\n200,Cash,1\n300,cash,2\n")});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(bad.err.contains(QLatin1String("bad.csv:3: Account no. and Name must be unique"))) << bad.err.toStdString();
+
+    const KorRun good = kor({"accounts", "import", dir,
+                             write("good.csv", "AccountName,GLAccount,AccountType,Suspended,RetainedEarnings\n"
+                                               "Cash,200,Asset,no,no\nEarnings,1000,Equity,yes,yes\n")});
+    ASSERT_EQ(good.code, 0) << good.err.toStdString();
+    EXPECT_EQ(kor({"accounts", "list", dir}).out,
+              QStringLiteral("1000\tEarnings\tEquity\tretained-earnings,suspended\n200\tCash\tAsset\t\n"));
+
+    ASSERT_EQ(kor({"subaccounts", "import", dir, "--level", "2", write("s.csv", "SubAccount,SubAccountName\nE,East\n")})
+                  .code,
+              0);
+    EXPECT_EQ(kor({"accounts", "list", dir, "--level", "2"}).out, QStringLiteral("E\tEast\t\n"));
+    EXPECT_EQ(kor({"subaccounts", "import", dir, write("t.csv", "x")}).code, 2); // --level required
+}
+
+} // namespace
+} // namespace kor::test
