@@ -87,6 +87,7 @@ const cli::CommandTable &commandTable()
         cli::CommandTable t;
         cli::registerDatabaseCommands(t);
         cli::registerAccountsCommands(t);
+        cli::registerJournalCommands(t);
         return t;
     }();
     return table;

@@ -59,5 +59,6 @@ using CommandTable = std::map<QString, Command>;
 
 void registerDatabaseCommands(CommandTable &table);
 void registerAccountsCommands(CommandTable &table);
+void registerJournalCommands(CommandTable &table);
 
 } // namespace kor::cli

@@ -360,6 +360,13 @@ void Database::exec(QSqlQuery &q, const QString &table)
         fail(q.lastError(), table);
 }
 
+Database::Statement Database::statement(const QString &sql, const QString &table)
+{
+    return Statement(*this, prepare(sql, table), table);
+}
+
+void Database::Statement::exec() { m_db->exec(m_query, m_table); }
+
 std::vector<QSqlRecord> Database::query(const QString &sql, const QVariantMap &params)
 {
     std::vector<QSqlRecord> rows;

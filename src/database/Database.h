@@ -144,6 +144,32 @@ public:
     // (posting); returns the number of rows changed.
     qint64 execute(const QString &sql, const QVariantMap &params = {});
 
+    // A statement prepared once and run many times (bulk services such as
+    // posting); values are bound by position (0, 1, ...) in storage form,
+    // see SqlDialect::toStorage.
+    class Statement
+    {
+    public:
+        void bind(int position, const QVariant &value) { m_query.bindValue(position, value); }
+        void exec();
+        bool next() { return m_query.next(); }
+        QVariant value(int column) const { return m_query.value(column); }
+        qint64 rowsAffected() const { return m_query.numRowsAffected(); }
+        void finish() { m_query.finish(); }
+
+    private:
+        friend class Database;
+        Statement(Database &db, QSqlQuery query, QString table)
+            : m_db(&db), m_query(std::move(query)), m_table(std::move(table))
+        {
+        }
+        Database *m_db;
+        QSqlQuery m_query;
+        QString m_table;
+    };
+    // SQL with "?" placeholders; `table` names the table in error messages.
+    Statement statement(const QString &sql, const QString &table = {});
+
     // --- transactions ----------------------------------------------------------
     // All stores between begin and commit land together or not at all.
     // A nested transaction is a savepoint inside the outer one.

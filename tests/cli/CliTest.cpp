@@ -119,3 +119,50 @@ TEST(Cli, AccountsImportAndList)
 
 } // namespace
 } // namespace kor::test
+
+namespace kor::test {
+namespace {
+
+TEST(Cli, PostCheckUnpostAndList)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("Acme"));
+    {
+        auto db = Database::createFolder(dir);
+        Record jv(Database::layout(u"JV"));
+        for (const auto &[field, value] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"JVID", 1}, {"GLYear", 2004}, {"GLPeriod", 3}, {"JVNumber", 1001}, {"Source", "GL"},
+                 {"TransType", "JV"}, {"TransDate", QDate(2004, 3, 5)}, {"TransDescription", "Rent"},
+                 {"JVAmount", 12'345'000}, {"Posted", false}, {"AutoReverse", false}})
+            jv.setValue(QString::fromLatin1(field), value);
+        db->insert(jv);
+        for (int seq : {1, 2}) {
+            Record line(Database::layout(u"JVDet"));
+            line.setValue(u"JVID", 1);
+            line.setValue(u"Seq", seq);
+            line.setValue(u"GLAccountID", seq);
+            line.setValue(u"GLAmount", seq == 1 ? 12'345'000 : -12'345'000);
+            db->insert(line);
+        }
+    }
+    EXPECT_EQ(kor({"jv", "list", dir, "--unposted"}).out,
+              QStringLiteral("3/2004\t1001\tGL JV\t05 Mar 04\tRent\t1,234.50\tNo\n"));
+    const KorRun posted = kor({"post", dir});
+    EXPECT_EQ(posted.code, 0) << posted.err.toStdString();
+    EXPECT_EQ(posted.out, QStringLiteral("Posted 1 JV(s), 2 history record(s)\n"));
+    EXPECT_EQ(kor({"check", dir}).out, QStringLiteral("ok\n"));
+    EXPECT_EQ(kor({"jv", "list", dir, "--unposted"}).out, QString());
+    EXPECT_EQ(kor({"unpost", dir, "--jv", "1001", "--period", "3/2004"}).code, 0);
+    EXPECT_EQ(kor({"unpost", dir, "--jv", "1001", "--period", "3/2004"}).code, 1); // not posted any more
+    EXPECT_EQ(kor({"unpost", dir, "--jv", "1001", "--period", "13/2004"}).code, 2);
+    EXPECT_EQ(kor({"check", dir}).out, QStringLiteral("ok\n"));
+
+    // A damaged total is found and reported.
+    Database::openFolder(dir)->execute("UPDATE JV SET Posted = true");
+    const KorRun broken = kor({"check", dir});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_TRUE(broken.out.contains(QLatin1String("JV 1001 (3/2004): posted but has no history"))) << broken.out.toStdString();
+}
+
+} // namespace
+} // namespace kor::test

@@ -1,0 +1,44 @@
+// Backing up a company folder: the weekday folder inside it, the checks on
+// a folder the user typed, and a consistent copy of the data file taken
+// through SQLite's online backup while the company is held exclusively.
+#pragma once
+
+#include "database/Database.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace kor {
+
+// The values of the Company record's BackupOnExit.
+enum class BackupOnExit
+{
+    NotChosen = 0,
+    Always = 1,
+    Never = 2,
+    Ask = 3
+};
+BackupOnExit BackupOnExitFrom(const QVariant &stored);
+
+// F/backup/<weekday in the user's language>, for example .../backup/Monday.
+QString DefaultBackupFolder(const QString &companyFolder, const QDate &day = QDate::currentDate(),
+                            const QLocale &locale = QLocale());
+
+// Checks a typed backup folder; returns the refusal text, or empty when
+// the folder may be used. `folder` loses its trailing separators.
+QString CheckBackupFolder(QString &folder, const QString &companyFolder);
+
+struct BackupResult
+{
+    QString folder;
+    int filesCopied = 0;
+};
+
+// Copies every file directly in the company folder into `target` (created
+// when missing; files of the same names overwritten; no subfolders). The
+// data file is copied page by page through the engine so the copy is
+// consistent. Throws CompanyDataError: Refused in server mode or for a bad
+// folder, InUse when another user has the company open, Failed otherwise.
+BackupResult BackupCompany(Database &db, const QString &target, const QString &programTitle);
+
+} // namespace kor

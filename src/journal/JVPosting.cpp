@@ -1,0 +1,248 @@
+#include "journal/JVPosting.h"
+
+#include "common/Period.h"
+#include "common/SourceType.h"
+#include "journal/LedgerWriter.h"
+
+#include <QSet>
+
+namespace kor {
+
+namespace {
+
+// JVs are posted in batches of whole JVs, each batch one transaction: a
+// commit per JV would cost a disk sync each, one per run would keep every
+// other writer waiting and lose the whole run to a crash near its end.
+constexpr int kBatch = 500;
+
+struct Line
+{
+    AccountKey key;
+    qint64 amount = 0;
+};
+
+struct JVToPost
+{
+    Record header;
+    std::vector<Line> lines;
+};
+
+std::optional<int> optionalId(const QVariant &v)
+{
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+HistoryEntry historyOf(const Record &jv, const Line &line)
+{
+    HistoryEntry e;
+    e.key = line.key;
+    e.year = *jv.integer(u"GLYear");
+    e.period = *jv.integer(u"GLPeriod");
+    e.source = jv.text(u"Source");
+    e.transType = jv.text(u"TransType");
+    e.jvNumber = jv.integer(u"JVNumber").value_or(0);
+    e.transDate = jv.date(u"TransDate");
+    e.description = jv.text(u"TransDescription");
+    e.amount = line.amount;
+    for (int i = 0; i < 6; ++i)
+        e.documentIds[size_t(i)] = jv.integer(QStringView(kDocumentIdFields[i]));
+    e.jvId = jv.integer(u"JVID");
+    return e;
+}
+
+// Reads the lines of the JVs in `ids` (ascending), in JVID;Seq order.
+std::map<int, std::vector<Line>> linesOf(Database &db, const std::vector<int> &ids)
+{
+    std::map<int, std::vector<Line>> lines;
+    if (ids.empty())
+        return lines;
+    const QSet<int> wanted(ids.begin(), ids.end());
+    db.forEachRow(QStringLiteral("SELECT JVID, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLAmount "
+                                 "FROM JVDet WHERE JVID >= :lo AND JVID <= :hi ORDER BY JVID, Seq"),
+                  {{QStringLiteral("lo"), ids.front()}, {QStringLiteral("hi"), ids.back()}},
+                  [&](const QSqlRecord &r) {
+                      const int id = r.value(0).toInt();
+                      if (wanted.contains(id))
+                          lines[id].push_back({AccountKey{r.value(1).toInt(), optionalId(r.value(2)),
+                                                          optionalId(r.value(3)), optionalId(r.value(4))},
+                                               r.value(5).toLongLong()});
+                      return true;
+                  });
+    return lines;
+}
+
+QString describe(const Record &jv)
+{
+    return QStringLiteral("JV %1 (%2)")
+        .arg(jv.integer(u"JVNumber").value_or(0))
+        .arg(Periodppyyyy(jv.integer(u"GLPeriod").value_or(0), jv.integer(u"GLYear").value_or(0)));
+}
+
+} // namespace
+
+qint64 JVPosting::countUnposted() { return m_db.recordCount(u"JV", QStringLiteral("Posted = false")); }
+
+void JVPosting::lockWithRetry(const QString &table, const QString &message, const LockRetry &retry)
+{
+    for (;;) {
+        try {
+            m_db.lockTable(table, m_owner);
+            return;
+        } catch (const DbError &e) {
+            if (e.kind() != DbErrorKind::TableLocked || !retry || !retry(message))
+                throw;
+        }
+    }
+}
+
+PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<void(int, int)> &progress)
+{
+    PostingResult result;
+    lockWithRetry(QStringLiteral("JV"), lockJVsMessage(), retry);
+    struct Unlock
+    {
+        Database &db;
+        LockOwnerId owner;
+        bool actual = false;
+        ~Unlock()
+        {
+            if (actual)
+                db.unlockTable(u"GLActual", owner);
+            db.unlockTable(u"JV", owner);
+        }
+    } unlock{m_db, m_owner};
+    lockWithRetry(QStringLiteral("GLActual"), lockActualMessage(), retry);
+    unlock.actual = true;
+
+    // Chosen again under the locks: a JV another user posted since the
+    // count was shown is not posted twice.
+    const int total = int(countUnposted());
+    int done = 0;
+    LedgerWriter writer(m_db, m_owner);
+    std::optional<Record> after;
+    for (;;) {
+        std::vector<Record> headers = m_db.select(Selection{
+            .table = QStringLiteral("JV"), .filter = QStringLiteral("Posted = false"), .after = after, .limit = kBatch});
+        if (headers.empty())
+            break;
+        after = headers.back();
+        std::vector<int> ids;
+        for (const Record &h : headers)
+            ids.push_back(*h.integer(u"JVID"));
+        auto lines = linesOf(m_db, ids);
+
+        Database::Transaction tx(m_db);
+        Database::Statement markPosted = m_db.statement(
+            QStringLiteral("UPDATE JV SET Posted = true WHERE JVID = ? AND Posted = false"), QStringLiteral("JV"));
+        for (const Record &jv : headers) {
+            const int id = *jv.integer(u"JVID");
+            const std::vector<Line> &jvLines = lines[id];
+            qint64 balance = 0;
+            for (const Line &l : jvLines)
+                balance += l.amount;
+            if (balance != 0 || jv.isNull(u"GLYear") || !IsValidGLPeriod(jv.integer(u"GLPeriod").value_or(0))) {
+                result.unbalanced << describe(jv);
+                continue;
+            }
+            markPosted.bind(0, id);
+            markPosted.exec();
+            if (markPosted.rowsAffected() != 1)
+                continue;
+            const bool reverse = jv.boolean(u"AutoReverse");
+            const FiscalPeriod period{*jv.integer(u"GLYear"), *jv.integer(u"GLPeriod")};
+            const FiscalPeriod following = period.next();
+            for (const Line &l : jvLines) {
+                HistoryEntry e = historyOf(jv, l);
+                writer.appendHistory(e);
+                if (reverse) {
+                    e.year = following.year;
+                    e.period = following.period;
+                    e.transType = TransTypeJVR;
+                    e.amount = -l.amount;
+                    writer.appendHistory(e);
+                }
+            }
+            for (const Line &l : jvLines) {
+                writer.addToTotals(l.key, period.year, period.period, l.amount);
+                if (reverse)
+                    writer.addToTotals(l.key, following.year, following.period, -l.amount);
+            }
+            ++result.posted;
+            if (progress)
+                progress(++done, total);
+        }
+        writer.flushTotals();
+        tx.commit();
+    }
+    result.historyRecords = writer.historyWritten();
+    return result;
+}
+
+QString JVPosting::unpostRefusal(const Record &jv)
+{
+    if (jv.text(u"Source") != SourceGL)
+        return QStringLiteral("Only JVs of the general ledger can be unposted; this one belongs to %1.")
+            .arg(jv.text(u"Source"));
+    const std::optional<Record> company = m_db.findByKey(u"Company", {1});
+    const std::optional<int> fiscalYear = company ? company->integer(u"FiscalYear") : std::nullopt;
+    if (fiscalYear && jv.integer(u"GLYear").value_or(0) < *fiscalYear)
+        return QStringLiteral("The JV belongs to a closed fiscal year and cannot be unposted.");
+    return {};
+}
+
+void JVPosting::unpost(int jvId, const LockRetry &retry)
+{
+    lockWithRetry(QStringLiteral("GLActual"), lockActualMessage(), retry);
+    struct Unlock
+    {
+        Database &db;
+        LockOwnerId owner;
+        ~Unlock() { db.unlockTable(u"GLActual", owner); }
+    } unlock{m_db, m_owner};
+
+    Database::Transaction tx(m_db);
+    const std::optional<Record> jv = m_db.findByKey(u"JV", {jvId});
+    if (!jv || !jv->boolean(u"Posted"))
+        throw DbError(DbErrorKind::Other, QStringLiteral("JV has already been unposted by another user."), QStringLiteral("JV"));
+    if (const QString refusal = unpostRefusal(*jv); !refusal.isEmpty())
+        throw DbError(DbErrorKind::Other, refusal, QStringLiteral("JV"));
+    if (m_db.execute(QStringLiteral("UPDATE JV SET Posted = false WHERE JVID = :id AND Posted = true"),
+                     {{QStringLiteral("id"), jvId}}) != 1)
+        throw DbError(DbErrorKind::Other, QStringLiteral("JV has already been unposted by another user."), QStringLiteral("JV"));
+
+    const std::vector<Line> lines = linesOf(m_db, {jvId})[jvId];
+    const bool reverse = jv->boolean(u"AutoReverse");
+    const FiscalPeriod period{*jv->integer(u"GLYear"), *jv->integer(u"GLPeriod")};
+    const FiscalPeriod following = period.next();
+    LedgerWriter writer(m_db, m_owner);
+    const qint64 own = m_db.recordCount(u"GLHist", QStringLiteral("JVID = :id"), {{QStringLiteral("id"), jvId}});
+    if (own > 0) {
+        m_db.execute(QStringLiteral("DELETE FROM GLHist WHERE JVID = :id"), {{QStringLiteral("id"), jvId}});
+    } else {
+        // History written without JVIDs cannot be found again: reverse it
+        // instead. The reversing records carry no JVID either, or a later
+        // unposting would delete them and leave the old records standing.
+        for (const Line &l : lines) {
+            HistoryEntry e = historyOf(*jv, l);
+            e.jvId.reset();
+            e.amount = -l.amount;
+            writer.appendHistory(e);
+            if (reverse) {
+                e.year = following.year;
+                e.period = following.period;
+                e.transType = TransTypeJVR;
+                e.amount = l.amount;
+                writer.appendHistory(e);
+            }
+        }
+    }
+    for (const Line &l : lines) {
+        writer.addToTotals(l.key, period.year, period.period, -l.amount);
+        if (reverse)
+            writer.addToTotals(l.key, following.year, following.period, l.amount);
+    }
+    writer.flushTotals();
+    tx.commit();
+}
+
+} // namespace kor

@@ -1,0 +1,107 @@
+#include "journal/LedgerWriter.h"
+
+namespace kor {
+
+namespace {
+
+QVariant optionalInt(const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(); }
+
+} // namespace
+
+LedgerWriter::LedgerWriter(Database &db, LockOwnerId owner) : m_db(db), m_owner(owner) {}
+
+void LedgerWriter::appendHistory(const HistoryEntry &e)
+{
+    const TableLayout &t = Database::layout(u"GLHist");
+    const SqlDialect &d = m_db.dialect();
+    if (!m_insertHistory) {
+        QStringList columns, marks;
+        for (const FieldDef &f : t.fields) {
+            if (f.type == FieldType::AutoInc)
+                continue; // the table numbers its records
+            columns << d.column(f);
+            marks << QStringLiteral("?");
+        }
+        m_insertHistory = m_db.statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(d.table(t), columns.join(u','), marks.join(u',')),
+                                         t.name);
+    }
+    const QVariant values[] = {
+        e.key.GLAccountID,
+        optionalInt(e.key.SubAccount1ID),
+        optionalInt(e.key.SubAccount2ID),
+        optionalInt(e.key.SubAccount3ID),
+        e.year,
+        e.period,
+        e.source,
+        e.transType,
+        e.jvNumber,
+        e.transDate,
+        e.amount,
+        e.description.isEmpty() ? QVariant() : QVariant(e.description.left(t.field(u"TransDescription")->size)),
+        e.documentIds[0].value_or(0),
+        e.documentIds[1].value_or(0),
+        e.documentIds[2].value_or(0),
+        e.documentIds[3].value_or(0),
+        e.documentIds[4].value_or(0),
+        e.documentIds[5].value_or(0),
+        optionalInt(e.jvId),
+        false,
+        false,
+    };
+    int position = 0;
+    for (const FieldDef &f : t.fields) {
+        if (f.type == FieldType::AutoInc)
+            continue;
+        m_insertHistory->bind(position, d.toStorage(f, values[position]));
+        ++position;
+    }
+    m_insertHistory->exec();
+    ++m_historyWritten;
+}
+
+void LedgerWriter::addToTotals(const AccountKey &key, int year, int period, qint64 amount)
+{
+    m_pending[{key, year, period}] += amount;
+}
+
+void LedgerWriter::flushTotals()
+{
+    for (const auto &[where, amount] : m_pending)
+        applyDelta(std::get<0>(where), std::get<1>(where), std::get<2>(where), amount);
+    m_pending.clear();
+}
+
+void LedgerWriter::applyDelta(const AccountKey &key, int year, int period, qint64 amount)
+{
+    const TableLayout &t = Database::layout(u"GLActual");
+    const SqlDialect &d = m_db.dialect();
+    const QString cell = d.column(QStringLiteral("Amount%1").arg(period));
+    const QVariant keyValues[] = {key.GLAccountID, optionalInt(key.SubAccount1ID), optionalInt(key.SubAccount2ID),
+                                  optionalInt(key.SubAccount3ID), year};
+    const char16_t *keyFields[] = {u"GLAccountID", u"SubAccount1ID", u"SubAccount2ID", u"SubAccount3ID", u"GLYear"};
+    // The row is found by all five key fields, an empty sub-account matching
+    // only an empty one: the same expressions the primary index holds.
+    QStringList where;
+    for (const char16_t *name : keyFields) {
+        const FieldDef &f = *t.field(QStringView(name));
+        where << d.keyExpr(t, f, false) + QStringLiteral(" = ") + d.keyParam(t, f, false, QStringLiteral("?"));
+    }
+    Database::Statement update = m_db.statement(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE %3")
+                                                    .arg(d.table(t), cell, where.join(QStringLiteral(" AND "))),
+                                                t.name);
+    update.bind(0, amount);
+    for (int i = 0; i < 5; ++i)
+        update.bind(i + 1, keyValues[i]);
+    update.exec();
+    if (update.rowsAffected() > 0)
+        return;
+    Record row(t);
+    for (int i = 0; i < 5; ++i)
+        row.setValue(QStringView(keyFields[i]), keyValues[i]);
+    row.setValue(u"ActualBudget", QStringLiteral("A"));
+    row.setValue(QStringLiteral("Amount%1").arg(period), amount);
+    m_db.insert(row, m_owner);
+}
+
+} // namespace kor
