@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
+#include "journal/JVImport.h"
 #include "journal/JVPosting.h"
 #include "journal/LedgerCheck.h"
 
@@ -77,11 +78,37 @@ int check(Context &c)
     return problems.isEmpty() ? 0 : 1;
 }
 
+int importJVs(Context &c)
+{
+    const bool acceptWarnings = takeFlag(c.args, QStringLiteral("--accept-warnings"));
+    const Place p = takePlace(c.args);
+    if (c.args.size() != 1)
+        throw UsageError{c.args.isEmpty() ? QStringLiteral("missing FILE.csv")
+                                          : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
+    const QString file = c.args.first();
+    const QString text = readTextFile(file);
+    auto db = openPlace(p, c.err);
+    const JVImportResult r = ImportJVs(*db, text, acceptWarnings);
+    if (!r.fileError.isEmpty())
+        throw Failure{file + QStringLiteral(": ") + r.fileError};
+    if (!r.refused.empty()) {
+        for (const JVImportRefusal &no : r.refused)
+            c.err << file << ':' << no.line << ": " << no.message << '\n';
+        c.err << "kor: nothing was imported (" << r.refused.size() << " refusal" << (r.refused.size() == 1 ? "" : "s")
+              << ")\n";
+        return 1;
+    }
+    c.out << "Imported " << r.jvs << " JV(s) with " << r.lines << " line(s)\n";
+    return 0;
+}
+
 int jv(Context &c)
 {
     const QString action = c.args.isEmpty() ? QString() : c.args.takeFirst();
+    if (action == QLatin1String("import"))
+        return importJVs(c);
     if (action != QLatin1String("list"))
-        throw UsageError{QStringLiteral("jv takes 'list'")};
+        throw UsageError{QStringLiteral("jv takes 'import' or 'list'")};
     const bool unpostedOnly = takeFlag(c.args, QStringLiteral("--unposted"));
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
@@ -112,7 +139,11 @@ void registerJournalCommands(CommandTable &table)
                                "                            take a posted GL JV back out of the ledger\n")};
     table[QStringLiteral("check")] = {
         check, QStringLiteral("  check DIR                 verify totals against history and posted JVs; 'ok' when sound\n")};
-    table[QStringLiteral("jv")] = {jv, QStringLiteral("  jv list DIR [--unposted]  the JVs, newest period first\n")};
+    table[QStringLiteral("jv")] = {
+        jv, QStringLiteral("  jv import DIR FILE.csv [--accept-warnings]\n"
+                           "                            add unposted GL JVs: columns JV, Period, Year, Date, Description,\n"
+                           "                            AutoReverse, GLAccount, Sub1, Sub2, Sub3, Amount\n"
+                           "  jv list DIR [--unposted]  the JVs, newest period first\n")};
 }
 
 } // namespace kor::cli

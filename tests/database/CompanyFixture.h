@@ -13,15 +13,16 @@ namespace kor::test {
 
 class CompanyFixture : public ::testing::TestWithParam<Backend>
 {
+public:
+    // A record of `table` with the given field values.
+    static Record make(QStringView table, std::initializer_list<std::pair<const char *, QVariant>> values);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // A second session on the same company: another user.
     std::unique_ptr<Database> openAgain() const;
-    // A record of `table` with the given field values.
-    static Record make(QStringView table, std::initializer_list<std::pair<const char *, QVariant>> values);
-
     std::unique_ptr<Database> db;
     QTemporaryDir tmp;
     QString folder;

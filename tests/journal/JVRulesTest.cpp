@@ -1,0 +1,138 @@
+// The JV save rules: number allocation, period windows, balance; and the
+// CSV import that applies them to a whole file at once.
+#include "CompanyFixture.h"
+
+#include "journal/JVImport.h"
+#include "journal/JVPosting.h"
+#include "journal/JVRules.h"
+#include "journal/LedgerCheck.h"
+
+namespace kor::test {
+namespace {
+
+TEST(JVRules, HeaderChecksInOrder)
+{
+    PeriodRules rules;
+    EXPECT_EQ(CheckJVHeader(rules, 2004, 1, 100, -100).message,
+              "Current fiscal year is not yet defined...\rSee \"Your Company\"");
+    rules.fiscalYear = 2004;
+    rules.allowedFrom = 200401;
+    rules.allowedTo = 200412;
+    rules.warnFrom = 200403;
+    rules.warnTo = 200406;
+    struct Case
+    {
+        int year, period;
+        qint64 debit, credit;
+        JVCheck outcome;
+        QString message;
+    } cases[] = {
+        {2003, 12, 100, -100, JVCheck::Refused, "GL Period is prior to current fiscal year \ras defined by \"Your Company\""},
+        {2005, 1, 100, -100, JVCheck::Refused, "GL Period is not within allowed range \ras defined by \"Your Company\""},
+        {2004, 2, 100, -100, JVCheck::Warning, "GL Period is not within expected range \ras defined by \"Your Company\"."},
+        {2004, 4, 100, -60, JVCheck::Refused, "Debits and Credits are out of balance"},
+        {2004, 4, 0, 0, JVCheck::Refused, "GL Amounts have not been entered"},
+        {2004, 4, 100, -100, JVCheck::Ok, ""},
+    };
+    for (const Case &c : cases) {
+        const JVCheckResult r = CheckJVHeader(rules, c.year, c.period, c.debit, c.credit);
+        EXPECT_EQ(r.outcome, c.outcome) << c.year << "/" << c.period;
+        EXPECT_EQ(r.message, c.message);
+    }
+    // After the warning is accepted the remaining checks still run.
+    EXPECT_EQ(CheckJVHeader(rules, 2004, 2, 100, -60, true).message, "Debits and Credits are out of balance");
+    rules.allowedTo = 0; // no end
+    rules.warnTo = 0;
+    EXPECT_EQ(CheckJVHeader(rules, 2009, 1, 5, -5).outcome, JVCheck::Ok);
+}
+
+using JVNumbering = CompanyFixture;
+
+TEST_P(JVNumbering, FreshTableThenWrapAboveTenMillion)
+{
+    const JVNumbers first = AllocateJVNumbers(*db);
+    EXPECT_EQ(first.firstJvId, 0);
+    EXPECT_EQ(first.jvNumbers, std::vector<int>{1001});
+    const Record ctl = *db->first({.table = "JVCtl"});
+    EXPECT_EQ(ctl.integer(u"NextJVID"), 1);
+    EXPECT_EQ(ctl.integer(u"NextJVNumber"), 1002);
+
+    db->execute("UPDATE JVCtl SET NextJVNumber = 9999999");
+    EXPECT_EQ(AllocateJVNumbers(*db, 3).jvNumbers, (std::vector<int>{9999999, 10000000, 1001}));
+    EXPECT_EQ(AllocateJVNumbers(*db).jvNumbers, std::vector<int>{1002});
+}
+
+using JVImporting = CompanyFixture;
+
+const char *kChart = "1000,Cash,1\n2000,Payables,2\n4000,Sales,3\n";
+
+void prepare(Database &db)
+{
+    db.insert(CompanyFixture::make(u"Company", {{"CompanyNo", 1}, {"FiscalYear", 2004}, {"WPeriodFromYYYY", 2004},
+                                                 {"WPeriodFromPP", 1}, {"WPeriodToYYYY", 2004}, {"WPeriodToPP", 12}}));
+    int id = 0;
+    for (const QString &line : QString::fromLatin1(kChart).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(u',');
+        db.insert(CompanyFixture::make(u"GLAccnt", {{"GLAccountID", ++id}, {"GLAccount", f[0]}, {"AccountName", f[1]},
+                                                    {"AccountType", f[2].toInt()}}));
+    }
+    db.insert(CompanyFixture::make(u"GLAcSub1", {{"SubAccountID", 1}, {"SubAccount", "E"}, {"SubAccountName", "East"}}));
+}
+
+TEST_P(JVImporting, ImportsPostsAndBalances)
+{
+    prepare(*db);
+    const JVImportResult r = ImportJVs(*db,
+                                       "JV,Period,Year,Date,Description,AutoReverse,GLAccount,Sub1,Amount\n"
+                                       "a,3,2004,2004-03-05,Sale,0,1000,,123.45\n"
+                                       "a,,,,,,4000,E,-123.45\n"
+                                       "b,12,2004,2004-12-31,Accrual,1,4000,,-10\n"
+                                       "b,,,,,,2000,,10\n",
+                                       false);
+    ASSERT_TRUE(r.refused.empty()) << r.refused.front().message.toStdString();
+    EXPECT_EQ(r.jvs, 2);
+    EXPECT_EQ(r.lines, 4);
+    const Record a = *db->findByKey(u"JV", {0});
+    EXPECT_EQ(a.integer(u"JVNumber"), 1001);
+    EXPECT_EQ(a.units(u"JVAmount"), 1'234'500);
+    EXPECT_FALSE(a.boolean(u"Posted"));
+    EXPECT_EQ(db->findByKey(u"JVDet", {0, 2})->integer(u"SubAccount1ID"), 1);
+    EXPECT_TRUE(db->findByKey(u"JV", {1})->boolean(u"AutoReverse"));
+
+    EXPECT_EQ(JVPosting(*db, db->locks().newOwner()).postAll(nullptr).posted, 2);
+    EXPECT_TRUE(CheckLedger(*db).isEmpty());
+}
+
+TEST_P(JVImporting, AnyRefusedJVStoresNothing)
+{
+    prepare(*db);
+    const JVImportResult r = ImportJVs(*db,
+                                       "JV,Period,Year,Date,Description,GLAccount,Amount\n"
+                                       "a,3,2004,2004-03-05,Fine,1000,10\n"
+                                       "a,,,,,4000,-10\n"
+                                       "b,3,2004,2004-03-05,Short,1000,10\n"
+                                       "b,,,,,4000,-6\n"
+                                       "c,3,2003,2003-03-05,Old,1000,10\n"
+                                       "c,,,,,9999,-10\n"
+                                       "d,3,2005,2005-03-05,Later,1000,1\n"
+                                       "d,,,,,4000,-1\n",
+                                       false);
+    ASSERT_EQ(r.refused.size(), 4u);
+    EXPECT_EQ(r.refused[0].line, 4);
+    EXPECT_EQ(r.refused[0].message, QStringLiteral("Debits and Credits are out of balance"));
+    EXPECT_EQ(r.refused[1].line, 6);
+    EXPECT_TRUE(r.refused[1].message.startsWith(QLatin1String("GL Period is prior")));
+    EXPECT_EQ(r.refused[2].line, 7);
+    EXPECT_TRUE(r.refused[2].message.startsWith(QLatin1String("GL Account not found")));
+    EXPECT_EQ(r.refused[3].line, 8);
+    EXPECT_TRUE(r.refused[3].message.contains(QLatin1String("expected range")));
+    EXPECT_EQ(db->recordCount(u"JV"), 0);
+    EXPECT_EQ(db->recordCount(u"JVDet"), 0);
+    EXPECT_EQ(db->recordCount(u"JVCtl"), 0); // no number was used up
+}
+
+KOR_ON_BOTH_BACKENDS(JVNumbering);
+KOR_ON_BOTH_BACKENDS(JVImporting);
+
+} // namespace
+} // namespace kor::test
