@@ -6,6 +6,7 @@
 #include "reports/engine/ReportPages.h"
 #include "reports/engine/TextRenderer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -43,8 +44,8 @@ ReportDefinition<Line> Definition()
             .Field({60, 1, 90, 13}, font, &Line::account)
             .Field({160, 1, 320, 13}, font, &Line::description, Qt::AlignLeft, true)
             .Field(
-                {490, 1, 90, 13}, font, [](const Line &l) { return QString::number(l.cents / 100.0, 'f', 2); },
-                Qt::AlignRight));
+                {490, 1, 90, 13}, font,
+                [](const Line &l) { return QString::number(l.cents / 100.0, 'f', 2); }, Qt::AlignRight));
     def.pageFooter = StandardPageFooter<Line>(width);
     return def;
 }
@@ -52,14 +53,14 @@ ReportDefinition<Line> Definition()
 RowSource<Line> Generated(int count)
 {
     return [count, next = 0](Line &line) mutable {
-        if (next >= count)
-            return false;
+        if (next >= count) return false;
         line.number = ++next;
         line.account = QString::number(1000 + next % 500);
         // Every tenth description wraps onto a second line.
-        line.description = next % 10 == 0 ? QStringLiteral("Monthly accrual of the rent and service charges for "
-                                                           "the warehouse and the office, as agreed")
-                                          : QStringLiteral("Sales of the day");
+        line.description = next % 10 == 0
+                               ? QStringLiteral("Monthly accrual of the rent and service charges for "
+                                                "the warehouse and the office, as agreed")
+                               : QStringLiteral("Sales of the day");
         line.cents = (next * 7919) % 1000000 - 500000;
         return true;
     };
@@ -68,11 +69,9 @@ RowSource<Line> Generated(int count)
 long ResidentKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
+    if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
     return 0;
 }
 
@@ -96,8 +95,7 @@ void BM_LayoutWholeReport(benchmark::State &state)
         Page page;
         long count = 0, rssAt100 = 0;
         while (layout.NextPage(page)) {
-            if (++count == 100)
-                rssAt100 = ResidentKb();
+            if (++count == 100) rssAt100 = ResidentKb();
         }
         pages = count;
         growthKb = ResidentKb() - rssAt100;
@@ -147,12 +145,27 @@ void BM_RenderPreviewImage(benchmark::State &state)
 }
 BENCHMARK(BM_RenderPreviewImage)->Unit(benchmark::kMillisecond);
 
+// Lays out and writes a 2,000-line report (about 32 pages) as PDF.
+void BM_WritePdf(benchmark::State &state)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("kor_bench_report.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        ReportPages report(std::make_unique<BandLayout<Line>>(Definition(), Generated(2000)));
+        if (!WritePdf(path, report).isEmpty()) state.SkipWithError("cannot write the PDF");
+        pages = report.PageCount();
+    }
+    QFile::remove(path);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(pages * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // fonts need it
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -31,7 +31,7 @@ int importChart(Context &c, int level)
                                           : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
     const QString file = c.args.first();
     const QString text = readTextFile(file);
-    auto db = openPlace(p, c.err);
+    auto db = openPlace(p, c, QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts"));
     const ChartImportResult r = ImportChart(*db, ChartLevel{level}, text);
     if (!r.fileError.isEmpty())
         throw Failure{file + QStringLiteral(": ") + r.fileError};
@@ -59,7 +59,7 @@ int accounts(Context &c)
     const int level = takeLevel(c.args, false);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
-    auto db = openPlace(p, c.err);
+    auto db = openPlace(p, c, QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts"));
     const ChartLevel chart{level};
     db->forEach(Selection{.table = chart.table(), .index = chart.codeField()}, [&](const Record &r) {
         QStringList flags;

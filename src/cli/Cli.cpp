@@ -26,7 +26,14 @@ Place takePlace(QStringList &args)
     return p;
 }
 
-std::unique_ptr<Database> openPlace(const Place &p, QTextStream &err)
+std::unique_ptr<Database> openPlace(const Place &p, Context &c, const QString &right, const QString &area)
+{
+    auto db = openPlaceUnchecked(p, c.err);
+    requireCliLogin(*db, c.login, right, area);
+    return db;
+}
+
+std::unique_ptr<Database> openPlaceUnchecked(const Place &p, QTextStream &err)
 {
     auto db = p.server ? Database::openServer(p.location) : Database::openFolder(p.folder);
     if (!db->sharingWarning().isEmpty())
@@ -87,7 +94,9 @@ const cli::CommandTable &commandTable()
         cli::CommandTable t;
         cli::registerDatabaseCommands(t);
         cli::registerAccountsCommands(t);
+        cli::registerCompanyDataCommands(t);
         cli::registerJournalCommands(t);
+        cli::registerShellCommands(t);
         return t;
     }();
     return table;
@@ -117,7 +126,15 @@ int runCli(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         err << "kor: unknown command '" << command << "'\n\n" << usageText(table);
         return 2;
     }
-    cli::Context context{args, out, err};
+    cli::Context context{args, out, err, {}};
+    if (const qsizetype at = context.args.indexOf(QStringLiteral("--user")); at >= 0) {
+        if (at + 1 >= context.args.size()) {
+            err << "kor " << command << ": --user needs a name\n";
+            return 2;
+        }
+        context.login = context.args.mid(at, 2);
+        context.args.remove(at, 2);
+    }
     try {
         return it->second.run(context);
     } catch (const cli::UsageError &e) {

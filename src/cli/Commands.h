@@ -29,6 +29,7 @@ struct Context
     QStringList args; // after the command word
     QTextStream &out;
     QTextStream &err;
+    QStringList login; // "--user NAME" when given
 };
 
 // "DIR" or "--server HOST NAME": where a command's company lives.
@@ -41,8 +42,14 @@ struct Place
 
 // Takes the company's place from the front of the arguments.
 Place takePlace(QStringList &args);
-// Opens the company, printing a warning when its folder cannot keep users apart.
-std::unique_ptr<Database> openPlace(const Place &place, QTextStream &err);
+// Opens the company, printing a warning when its folder cannot keep users
+// apart. When the company has users, the command's user must log in and
+// hold `right` (a Users field such as "JVs"; none for commands every user
+// may run), refused with the windows' texts for the `area`.
+std::unique_ptr<Database> openPlace(const Place &place, Context &c, const QString &right = {},
+                                    const QString &area = {});
+// The same without the login, for commands that log in themselves.
+std::unique_ptr<Database> openPlaceUnchecked(const Place &place, QTextStream &err);
 // Refuses any argument left over.
 void noMoreArguments(const QStringList &args);
 // The value after `option` (removed with it), or empty when absent.
@@ -59,6 +66,13 @@ using CommandTable = std::map<QString, Command>;
 
 void registerDatabaseCommands(CommandTable &table);
 void registerAccountsCommands(CommandTable &table);
+void registerCompanyDataCommands(CommandTable &table);
 void registerJournalCommands(CommandTable &table);
+void registerShellCommands(CommandTable &table);
+
+// When the company has users: takes --user NAME from `login`, reads the
+// password from KOR_PASSWORD or standard input, verifies it, and checks
+// `right` when one is given. Throws Failure with the windows' refusal texts.
+void requireCliLogin(Database &db, QStringList login, const QString &right = {}, const QString &area = {});
 
 } // namespace kor::cli

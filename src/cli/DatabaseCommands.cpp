@@ -25,7 +25,7 @@ int tables(Context &c)
 {
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
-    auto db = openPlace(p, c.err);
+    auto db = openPlace(p, c);
     for (const TableLayout &t : companyTables()) {
         const bool exists = db->tableExists(t.name);
         c.out << t.name << '\t' << (exists ? QString::number(db->recordCount(t.name)) : QStringLiteral("missing"))

@@ -21,7 +21,7 @@ int post(Context &c)
 {
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
-    auto db = openPlace(p, c.err);
+    auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
     JVPosting posting(*db, db->sessionOwner());
     const PostingResult r = posting.postAll(neverRetry);
     c.out << "Posted " << r.posted << " JV(s), " << r.historyRecords << " history record(s)\n";
@@ -53,7 +53,7 @@ int unpost(Context &c)
     const FiscalPeriod period = parsePeriod(periodText);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
-    auto db = openPlace(p, c.err);
+    auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
     const std::optional<Record> jv =
         db->locate(u"JV", {"GLYear", "GLPeriod", "JVNumber"}, {period.year, period.period, jvNumber});
     if (!jv)
@@ -69,7 +69,7 @@ int check(Context &c)
 {
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
-    auto db = openPlace(p, c.err);
+    auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
     const QStringList problems = CheckLedger(*db);
     for (const QString &problem : problems)
         c.out << problem << '\n';
@@ -87,7 +87,7 @@ int importJVs(Context &c)
                                           : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
     const QString file = c.args.first();
     const QString text = readTextFile(file);
-    auto db = openPlace(p, c.err);
+    auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
     const JVImportResult r = ImportJVs(*db, text, acceptWarnings);
     if (!r.fileError.isEmpty())
         throw Failure{file + QStringLiteral(": ") + r.fileError};
@@ -112,7 +112,7 @@ int jv(Context &c)
     const bool unpostedOnly = takeFlag(c.args, QStringLiteral("--unposted"));
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
-    auto db = openPlace(p, c.err);
+    auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
     const AmountFormatter money(QLocale::c());
     // Newest period first, as the JV list shows them.
     db->forEach(Selection{.table = QStringLiteral("JV"), .index = QStringLiteral("PeriodJVNumberDESC"),

@@ -92,13 +92,19 @@ void Database::connectFolderFile(const QString &file)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(file);
     // Several users may share the folder: the busy timeout lets a writer wait
-    // for another's commit instead of failing at once.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // for another's commit instead of failing at once. It is generous because
+    // a commit's disk syncs can take seconds on a busy file server; SQLite
+    // reports a true deadlock at once rather than waiting it out.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
     if (!m_db.open())
         fail(m_db.lastError(), {});
     // A rollback journal with full syncs is safe on a folder that several
     // machines share; WAL needs every user on one host.
-    for (const char *pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF"}) {
+    // A generous page cache keeps a large transaction (a posting run) from
+    // spilling pages early, which in rollback-journal mode costs a disk sync
+    // each time.
+    for (const char *pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF",
+                               "PRAGMA cache_size=-65536"}) {
         QSqlQuery q(m_db);
         if (!q.exec(QString::fromLatin1(pragma)))
             fail(q.lastError(), {});

@@ -4,16 +4,16 @@
 
 namespace kor {
 
-PreviewModel::PreviewModel(std::unique_ptr<ReportPages> pages, const QString &applicationTitle, QObject *parent)
+PreviewModel::PreviewModel(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
+                           QObject *parent)
     : QObject(parent), m_pages(std::move(pages)), m_applicationTitle(applicationTitle)
 {
 }
 
-QRect PreviewModel::WindowGeometry(const QRect &screen, const QRect &workArea)
+PreviewModel::Placement PreviewModel::WindowPlacement(const QRect &screen, const QRect &workArea)
 {
-    if (screen.height() > 600)
-        return QRect(QPoint(), QSize(827, 630));
-    return QRect(workArea.topLeft(), QSize(screen.width(), workArea.height()));
+    if (screen.height() > 600) return {QSize(827, 630), std::nullopt};
+    return {QSize(screen.width(), workArea.height()), workArea.topLeft()};
 }
 
 void PreviewModel::Show()
@@ -28,27 +28,30 @@ void PreviewModel::Go(int page)
     Q_EMIT Changed();
 }
 
-void PreviewModel::First() { Go(1); }
+void PreviewModel::First()
+{
+    Go(1);
+}
 
 void PreviewModel::Previous()
 {
-    if (CanPrevious())
-        Go(m_current - 1);
+    if (CanPrevious()) Go(m_current - 1);
 }
 
 void PreviewModel::Next()
 {
-    if (CanNext())
-        Go(m_current + 1);
+    if (CanNext()) Go(m_current + 1);
 }
 
-void PreviewModel::Last() { Go(PageCount()); }
+void PreviewModel::Last()
+{
+    Go(PageCount());
+}
 
 void PreviewModel::SetZoom(int percent)
 {
     const int snapped = (std::clamp(percent, MinZoom, MaxZoom) + ZoomStep / 2) / ZoomStep * ZoomStep;
-    if (snapped == m_zoom)
-        return;
+    if (snapped == m_zoom) return;
     m_zoom = snapped;
     Q_EMIT Changed();
 }
@@ -58,19 +61,10 @@ QString PreviewModel::PageIndicator() const
     return QStringLiteral("Page %1 of %2").arg(m_current).arg(std::max(PageCount(), 1));
 }
 
-const Page *PreviewModel::CurrentPageData() const
-{
-    if (!m_pages || m_current > m_pages->PageCount())
-        return nullptr;
-    return &m_pages->PageAt(m_current - 1);
-}
-
 bool PreviewModel::LayOutSlice(int milliseconds)
 {
-    if (IsComplete())
-        return false;
-    if (m_pages->LayOutFor(milliseconds) > 0)
-        Q_EMIT Changed();
+    if (IsComplete()) return false;
+    if (m_pages->LayOutFor(milliseconds) > 0) Q_EMIT Changed();
     return !IsComplete();
 }
 

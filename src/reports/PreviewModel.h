@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace kor {
 
@@ -23,13 +24,20 @@ public:
     static constexpr int MaxZoom = 200;
     static constexpr int ZoomStep = 10;
 
-    PreviewModel(std::unique_ptr<ReportPages> pages, const QString &applicationTitle, QObject *parent = nullptr);
+    PreviewModel(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
+                 QObject *parent = nullptr);
 
     QString Caption() const { return m_applicationTitle + QStringLiteral(" Reports"); }
-    // 827 x 630 on a screen more than 600 pixels high; otherwise the whole
-    // work area from its top-left corner. An empty rect means "keep the size
-    // and let the window system place it".
-    static QRect WindowGeometry(const QRect &screen, const QRect &workArea);
+    // 827 x 630 on a screen more than 600 pixels high, placed by the window
+    // system; otherwise the screen's width and the work area's height from
+    // the work area's top-left corner.
+    struct Placement
+    {
+        QSize size;
+        std::optional<QPoint> topLeft;
+        bool operator==(const Placement &) const = default;
+    };
+    static Placement WindowPlacement(const QRect &screen, const QRect &workArea);
 
     void Show(); // page 1 at 100 %
     void First();
@@ -48,8 +56,10 @@ public:
     bool IsComplete() const { return !m_pages || m_pages->IsComplete(); }
     int Zoom() const { return m_zoom; }
     QString PageIndicator() const;
-    // The page on show, or null before the first page is laid out.
-    const Page *CurrentPageData() const;
+    // False before the first page is laid out (and after Release).
+    bool HasCurrentPage() const { return m_pages && m_current <= m_pages->PageCount(); }
+    // The page on show; only when HasCurrentPage().
+    Page CurrentPageData() const { return m_pages->PageNumber(m_current); }
     ReportPages *Pages() { return m_pages.get(); }
 
     // Lays out pages for about `milliseconds`; true while pages remain.

@@ -17,10 +17,8 @@ PrintDialogSetup InitialPrintSetup(int pageCount)
 PrintJobs PlanPrintJobs(int copies, bool collate, int printerCopies)
 {
     copies = std::max(copies, 1);
-    if (collate && copies > 1)
-        return {copies, 1};
-    if (printerCopies < copies)
-        return {copies, 1};
+    if (collate && copies > 1) return {copies, 1};
+    if (printerCopies < copies) return {copies, 1};
     return {1, copies};
 }
 

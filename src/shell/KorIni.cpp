@@ -9,7 +9,7 @@ namespace kor {
 namespace {
 
 // Keys and sections ignore case; values keep the text as written.
-using IniFile = CSimpleIniCaseA;
+using IniFile = CSimpleIniA; // SimpleIni: "A" ignores case, "CaseA" does not
 
 void Load(IniFile &ini, const QString &path)
 {
@@ -23,7 +23,7 @@ void Load(IniFile &ini, const QString &path)
 
 void Save(IniFile &ini, const QString &path)
 {
-    if (ini.SaveFile(path.toLocal8Bit().constData()) < 0)
+    if (ini.SaveFile(path.toLocal8Bit().constData(), false) < 0)
         throw ShellError(QStringLiteral("Cannot write the settings file '%1'.").arg(path));
 }
 

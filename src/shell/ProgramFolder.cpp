@@ -9,8 +9,7 @@ namespace kor {
 namespace {
 QString WithSlash(QString folder)
 {
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
+    if (!folder.endsWith(u'/')) folder += u'/';
     return folder;
 }
 } // namespace
@@ -23,9 +22,9 @@ QString ProgramFolder(const QString &executableFolder)
         return WithSlash(QDir(home).absolutePath());
     }
     const QFileInfo exe(executableFolder);
-    if (exe.isDir() && exe.isWritable())
-        return WithSlash(exe.absoluteFilePath());
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kor");
+    if (exe.isDir() && exe.isWritable()) return WithSlash(exe.absoluteFilePath());
+    const QString data =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kor");
     QDir().mkpath(data);
     return WithSlash(data);
 }

@@ -6,9 +6,29 @@
 
 namespace kor {
 
-enum class Answer { Ok, Cancel, Yes, No, Retry };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class Icon { Error, Warning, Information, Confirmation };
+enum class Answer
+{
+    Ok,
+    Cancel,
+    Yes,
+    No,
+    Retry
+};
+enum class Buttons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel
+};
+enum class Icon
+{
+    Error,
+    Warning,
+    Information,
+    Confirmation
+};
 
 class Prompts
 {
@@ -20,7 +40,10 @@ public:
 
     void error(const QString &caption, const QString &text) { message(Icon::Error, caption, text); }
     void warning(const QString &caption, const QString &text) { message(Icon::Warning, caption, text); }
-    void information(const QString &caption, const QString &text) { message(Icon::Information, caption, text); }
+    void information(const QString &caption, const QString &text)
+    {
+        message(Icon::Information, caption, text);
+    }
 };
 
 } // namespace kor

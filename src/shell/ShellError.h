@@ -9,7 +9,10 @@ namespace kor {
 class ShellError : public std::runtime_error
 {
 public:
-    explicit ShellError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit ShellError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     const QString &message() const { return m_message; }
 
 private:

@@ -6,11 +6,23 @@
 
 namespace kor {
 
-inline QString ProgramTitle() { return QStringLiteral("Kor General Ledger"); }
+inline QString ProgramTitle()
+{
+    return QStringLiteral("Kor General Ledger");
+}
 // Also the version stamp a company database must carry to be opened.
-inline QString ProgramVersion() { return QStringLiteral("2008.5"); }
-inline QString SampleCompanyName() { return QStringLiteral("Sample Data"); }
+inline QString ProgramVersion()
+{
+    return QStringLiteral("2008.5");
+}
+inline QString SampleCompanyName()
+{
+    return QStringLiteral("Sample Data");
+}
 // Messages use "\r" for a line break; Qt boxes need "\n".
-inline QString LineBreaks(QString text) { return text.replace(u'\r', u'\n'); }
+inline QString LineBreaks(QString text)
+{
+    return text.replace(u'\r', u'\n');
+}
 
 } // namespace kor

@@ -3,6 +3,9 @@
 #include "ReportFixtures.h"
 
 #include "reports/engine/PainterRenderer.h"
+#include "reports/engine/TextRenderer.h"
+
+#include <QBuffer>
 
 #include <QFile>
 #include <QProcess>
@@ -42,8 +45,8 @@ TEST(PdfOutput, TextAndPagesSurviveAndAmountsStayRightAligned)
     EXPECT_EQ(text.count(QLatin1Char('\f')), pages.PageCount()) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("M\u00fcller & S\u00f8n"))) << text.toStdString();
     for (int page = 1; page <= pages.PageCount(); ++page)
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Printed at 1 May 2008 14:30:00\\s+Page %1\\n")
-                                                         .arg(page))))
+        EXPECT_TRUE(text.contains(
+            QRegularExpression(QStringLiteral("Printed at 1 May 2008 14:30:00\\s+Page %1\\n").arg(page))))
             << "footer of page " << page;
     EXPECT_EQ(text.count(QStringLiteral("Account no.")), pages.PageCount());
 
@@ -58,6 +61,31 @@ TEST(PdfOutput, TextAndPagesSurviveAndAmountsStayRightAligned)
     ASSERT_GE(rightEdges.size(), 12) << boxes.toStdString();
     for (double edge : rightEdges)
         EXPECT_NEAR(edge, rightEdges.front(), 0.05);
+}
+
+// The command line writes straight from the layout, keeping no pages; the
+// output is the same as through the preview's page store.
+TEST(PdfOutput, StreamingWritersMatchThePageStore)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto rows = SampleAccounts(150);
+    rows[3].notes =
+        QStringLiteral("A note long enough to wrap onto a second line of the notes column, at least.");
+    BandLayout<AccountRow> streamed(AccountListReport(LetterPage()), VectorSource(rows));
+    ASSERT_EQ(WritePdf(dir.filePath(QStringLiteral("streamed.pdf")), streamed), QString());
+    ReportPages kept(
+        std::make_unique<BandLayout<AccountRow>>(AccountListReport(LetterPage()), VectorSource(rows)));
+    ASSERT_EQ(WritePdf(dir.filePath(QStringLiteral("kept.pdf")), kept), QString());
+    const QString text = PdfToText(dir.filePath(QStringLiteral("streamed.pdf")));
+    EXPECT_EQ(text, PdfToText(dir.filePath(QStringLiteral("kept.pdf"))));
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 3);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    BandLayout<AccountRow> again(AccountListReport(LetterPage()), VectorSource(rows));
+    ASSERT_TRUE(WriteText(buffer, again));
+    EXPECT_EQ(QString::fromUtf8(buffer.data()), RenderText(kept));
 }
 
 TEST(PdfOutput, UnwritablePathIsReportedNotIgnored)

@@ -20,7 +20,10 @@ struct Buttons
     bool operator==(const Buttons &) const = default;
 };
 
-Buttons Enabled(const PreviewModel &m) { return {m.CanFirst(), m.CanPrevious(), m.CanNext(), m.CanLast()}; }
+Buttons Enabled(const PreviewModel &m)
+{
+    return {m.CanFirst(), m.CanPrevious(), m.CanNext(), m.CanLast()};
+}
 
 TEST(PreviewModel, IndicatorReadsPageOneOfOneUntilPagesArriveThenCountsLive)
 {
@@ -28,12 +31,12 @@ TEST(PreviewModel, IndicatorReadsPageOneOfOneUntilPagesArriveThenCountsLive)
     EXPECT_EQ(model.Caption(), QStringLiteral("Kor General Ledger Reports"));
     model.Show();
     EXPECT_EQ(model.PageIndicator(), QStringLiteral("Page 1 of 1"));
-    EXPECT_EQ(model.CurrentPageData(), nullptr);
+    EXPECT_FALSE(model.HasCurrentPage());
     EXPECT_EQ(Enabled(model), (Buttons{false, false, false, false}));
 
     model.Pages()->LayOutMore(1);
     EXPECT_EQ(model.PageIndicator(), QStringLiteral("Page 1 of 1"));
-    ASSERT_NE(model.CurrentPageData(), nullptr);
+    ASSERT_TRUE(model.HasCurrentPage());
     model.Pages()->LayOutMore(2);
     EXPECT_EQ(model.PageIndicator(), QStringLiteral("Page 1 of 3"));
     EXPECT_EQ(Enabled(model), (Buttons{false, false, true, true}));
@@ -59,9 +62,12 @@ TEST(PreviewModel, NavigationStaysWithinThePages)
         Buttons buttons;
     };
     const Step steps[] = {
-        {&PreviewModel::Previous, 1, {false, false, true, true}}, {&PreviewModel::Next, 2, {true, true, true, true}},
-        {&PreviewModel::Last, 6, {true, true, false, false}},     {&PreviewModel::Next, 6, {true, true, false, false}},
-        {&PreviewModel::Previous, 5, {true, true, true, true}},   {&PreviewModel::First, 1, {false, false, true, true}},
+        {&PreviewModel::Previous, 1, {false, false, true, true}},
+        {&PreviewModel::Next, 2, {true, true, true, true}},
+        {&PreviewModel::Last, 6, {true, true, false, false}},
+        {&PreviewModel::Next, 6, {true, true, false, false}},
+        {&PreviewModel::Previous, 5, {true, true, true, true}},
+        {&PreviewModel::First, 1, {false, false, true, true}},
     };
     for (const Step &step : steps) {
         (model.*step.command)();
@@ -69,7 +75,7 @@ TEST(PreviewModel, NavigationStaysWithinThePages)
         EXPECT_EQ(model.PageIndicator(), QStringLiteral("Page %1 of 6").arg(step.page));
         EXPECT_EQ(Enabled(model), step.buttons) << step.page;
     }
-    EXPECT_EQ(model.CurrentPageData()->number, 1);
+    EXPECT_EQ(model.CurrentPageData().number, 1);
 }
 
 TEST(PreviewModel, ZoomStaysBetween20And200InStepsOf10AndShowResetsIt)
@@ -89,16 +95,19 @@ TEST(PreviewModel, ReleaseFreesTheReport)
     model.Pages()->LayOutMore(1);
     model.Release();
     EXPECT_TRUE(model.IsReleased());
-    EXPECT_EQ(model.CurrentPageData(), nullptr);
+    EXPECT_FALSE(model.HasCurrentPage());
     EXPECT_FALSE(model.LayOutSlice(5));
 }
 
 TEST(PreviewModel, WindowIsFixedSizeOnTallScreensAndFillsTheWorkAreaOnShortOnes)
 {
-    EXPECT_EQ(PreviewModel::WindowGeometry(QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)),
-              QRect(0, 0, 827, 630));
-    EXPECT_EQ(PreviewModel::WindowGeometry(QRect(0, 0, 800, 600), QRect(0, 20, 800, 550)),
-              QRect(0, 20, 800, 550));
+    using P = PreviewModel::Placement;
+    EXPECT_EQ(PreviewModel::WindowPlacement(QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)),
+              (P{QSize(827, 630), std::nullopt}));
+    EXPECT_EQ(PreviewModel::WindowPlacement(QRect(0, 0, 1024, 601), QRect(0, 0, 1024, 571)),
+              (P{QSize(827, 630), std::nullopt}));
+    EXPECT_EQ(PreviewModel::WindowPlacement(QRect(0, 0, 800, 600), QRect(0, 20, 780, 550)),
+              (P{QSize(800, 550), QPoint(0, 20)}));
 }
 
 TEST(PrintPlan, DialogStartsWithTheWholeReportAndCollatesFromTwoPages)
@@ -125,14 +134,12 @@ TEST(PrintPlan, CopiesBecomeJobsOnlyWhenCollatedOrThePrinterFallsShort)
         PrintJobs expected;
     };
     const Case cases[] = {
-        {3, false, 3, {1, 3}}, // the driver makes the copies of one job
-        {3, true, 3, {3, 1}},  // collated: one job per copy, printer count 1
-        {3, true, 1, {3, 1}},
-        {3, false, 1, {3, 1}}, // the printer cannot make copies
-        {3, false, 2, {3, 1}}, // it would make too few: never 6 sheets
-        {1, true, 1, {1, 1}},  // collation means nothing for one copy
-        {1, false, 1, {1, 1}},
-        {0, false, 1, {1, 1}},
+        {3, false, 3, {1, 3}},                        // the driver makes the copies of one job
+        {3, true, 3, {3, 1}},                         // collated: one job per copy, printer count 1
+        {3, true, 1, {3, 1}},  {3, false, 1, {3, 1}}, // the printer cannot make copies
+        {3, false, 2, {3, 1}},                        // it would make too few: never 6 sheets
+        {1, true, 1, {1, 1}},                         // collation means nothing for one copy
+        {1, false, 1, {1, 1}}, {0, false, 1, {1, 1}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PlanPrintJobs(c.copies, c.collate, c.printerCopies), c.expected)

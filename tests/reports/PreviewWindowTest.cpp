@@ -28,6 +28,7 @@ public:
     int copies = 1;
     bool collate = false;
     bool acceptPrint = true;
+    int fromPage = 0, toPage = 0; // a page range, when set
     QString pdfFile;
     std::vector<PrintDialogSetup> printDialogs;
     QStringList errors;
@@ -40,6 +41,10 @@ public:
         printer.setOutputFileName(printFile);
         printer.setCopyCount(copies);
         printer.setCollateCopies(collate);
+        if (fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(fromPage, toPage);
+        }
         return acceptPrint;
     }
     QString ChoosePdfFile(QWidget *, const QString &) override { return pdfFile; }
@@ -49,8 +54,7 @@ public:
 int PdfPageCount(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
+    if (!file.open(QIODevice::ReadOnly)) return -1;
     return static_cast<int>(file.readAll().count("/Type /Page\n") + 0);
 }
 
@@ -113,6 +117,13 @@ TEST_F(PreviewWindowTest, PrintOffersTheWholeReportAndPrintsTheChosenRange)
     EXPECT_EQ(PdfPageCount(m_prompts.printFile), 4);
     EXPECT_TRUE(m_prompts.errors.isEmpty());
 
+    m_prompts.printFile = File(QStringLiteral("range.pdf"));
+    m_prompts.fromPage = 2;
+    m_prompts.toPage = 3;
+    window.PrintButton()->click();
+    EXPECT_EQ(PdfPageCount(m_prompts.printFile), 2);
+    m_prompts.fromPage = 0;
+
     // Collated copies go as one job per copy.
     m_prompts.copies = 3;
     m_prompts.collate = true;
@@ -145,14 +156,13 @@ TEST_F(PreviewWindowTest, ClosingReleasesTheReportAndShowAndWaitReturns)
     QPointer<PreviewWindow> seen;
     QTimer::singleShot(0, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *preview = qobject_cast<PreviewWindow *>(w))
-                seen = preview;
+            if (auto *preview = qobject_cast<PreviewWindow *>(w)) seen = preview;
         ASSERT_TRUE(seen);
         EXPECT_FALSE(seen->Model().IsReleased());
         seen->close();
     });
-    PreviewWindow::ShowAndWait(Pages(AccountListReport(LetterPage()), SampleAccounts(5)), QStringLiteral("Kor"),
-                               m_prompts);
+    PreviewWindow::ShowAndWait(Pages(AccountListReport(LetterPage()), SampleAccounts(5)),
+                               QStringLiteral("Kor"), m_prompts);
     EXPECT_TRUE(seen.isNull()); // deleted on close, pages with it
 }
 

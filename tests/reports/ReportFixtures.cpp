@@ -21,7 +21,10 @@ QString Money(qint64 cents)
 
 } // namespace
 
-PageSetup LetterPage() { return PageSetup{}; }
+PageSetup LetterPage()
+{
+    return PageSetup{};
+}
 
 PageSetup A4Page()
 {
@@ -44,7 +47,8 @@ ReportDefinition<AccountRow> AccountListReport(const PageSetup &page)
     def.printedAt = PrintedAt;
     def.locale = QLocale::c();
     const double width = def.ContentWidth();
-    def.title = Band<AccountRow>(30).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("GL Accounts"));
+    def.title =
+        Band<AccountRow>(30).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("GL Accounts"));
     def.columnHeader = ColumnHeaderBetweenRules<AccountRow>({{QStringLiteral("Account no."), 0, 90},
                                                              {QStringLiteral("Name"), 96, 200},
                                                              {QStringLiteral("Type"), 300, 70},
@@ -78,14 +82,15 @@ ReportDefinition<JvLine> JvLinesReport(const PageSetup &page)
     auto totals = std::make_shared<Totals>();
     def.title = Band<JvLine>(30).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("JV Lines"));
     def.columnHeader = ColumnHeaderBetweenRules<JvLine>(
-        {{QStringLiteral("Account no."), 20, 100}, {QStringLiteral("Amount"), 200, 100, Qt::AlignRight}}, width,
-        RuleWeight::Thin);
+        {{QStringLiteral("Account no."), 20, 100}, {QStringLiteral("Amount"), 200, 100, Qt::AlignRight}},
+        width, RuleWeight::Thin);
     Group<JvLine> byJv;
     byJv.key = [](const JvLine &line) { return QString::number(line.jv); };
     byJv.onStart = [totals](const JvLine &) { totals->group = 0; };
-    byJv.header = Band<JvLine>(16).Field({0, 2, 200, 13}, ReportFont::Bold(8), [](const JvLine &line) -> QString {
-        return QStringLiteral("JV: ") + QString::number(line.jv);
-    });
+    byJv.header =
+        Band<JvLine>(16).Field({0, 2, 200, 13}, ReportFont::Bold(8), [](const JvLine &line) -> QString {
+            return QStringLiteral("JV: ") + QString::number(line.jv);
+        });
     byJv.footer = Band<JvLine>(20);
     byJv.footer.Rule(220, 1, 80).Label({20, 5, 100, 13}, ReportFont::Bold(8), QStringLiteral("Totals:"));
     byJv.footer.Computed(
@@ -100,8 +105,8 @@ ReportDefinition<JvLine> JvLinesReport(const PageSetup &page)
     def.details.push_back(Band<JvLine>(14)
                               .Field({20, 1, 100, 13}, font, &JvLine::account)
                               .Field(
-                                  {200, 1, 100, 13}, font, [](const JvLine &line) { return Money(line.cents); },
-                                  Qt::AlignRight));
+                                  {200, 1, 100, 13}, font,
+                                  [](const JvLine &line) { return Money(line.cents); }, Qt::AlignRight));
     def.summary = Band<JvLine>(20);
     def.summary.printIf = [](const BandContext<JvLine> &c) { return c.rowCount > 0; };
     def.summary.Rule(220, 1, 80, RuleWeight::Heavy)
@@ -139,17 +144,17 @@ void ExpectGolden(const QString &name, const QString &text)
         << "missing reference file " << path.toStdString()
         << "; create it with KOR_UPDATE_GOLDEN=1 and review it before committing";
     const QString expected = QString::fromUtf8(file.readAll());
-    if (expected == text)
-        return;
+    if (expected == text) return;
     const QStringList want = expected.split(QLatin1Char('\n'));
     const QStringList got = text.split(QLatin1Char('\n'));
     qsizetype line = 0;
     while (line < want.size() && line < got.size() && want[line] == got[line])
         ++line;
-    ADD_FAILURE() << "output differs from " << path.toStdString() << " at line " << line + 1 << "\n  expected: "
-                  << want.value(line).toStdString() << "\n  actual:   " << got.value(line).toStdString()
-                  << "\nwhole output:\n"
-                  << text.toStdString() << "\n(run with KOR_UPDATE_GOLDEN=1 to accept it, then read the diff)";
+    ADD_FAILURE() << "output differs from " << path.toStdString() << " at line " << line + 1
+                  << "\n  expected: " << want.value(line).toStdString()
+                  << "\n  actual:   " << got.value(line).toStdString() << "\nwhole output:\n"
+                  << text.toStdString()
+                  << "\n(run with KOR_UPDATE_GOLDEN=1 to accept it, then read the diff)";
 }
 
 } // namespace kor::test

@@ -39,17 +39,14 @@ ReportDefinition<JvLine> JvLinesReport(const PageSetup &page);
 std::vector<AccountRow> SampleAccounts(int count);
 
 // Rows handed out one at a time from a vector; counts how many were pulled.
-template <class Row>
-RowSource<Row> VectorSource(std::vector<Row> rows, int *pulled = nullptr)
+template <class Row> RowSource<Row> VectorSource(std::vector<Row> rows, int *pulled = nullptr)
 {
     auto data = std::make_shared<std::vector<Row>>(std::move(rows));
     auto next = std::make_shared<size_t>(0);
     return [data, next, pulled](Row &row) {
-        if (*next >= data->size())
-            return false;
+        if (*next >= data->size()) return false;
         row = (*data)[(*next)++];
-        if (pulled)
-            ++*pulled;
+        if (pulled) ++*pulled;
         return true;
     };
 }
@@ -61,12 +58,14 @@ std::unique_ptr<ReportPages> Pages(ReportDefinition<Row> definition, std::vector
         std::make_unique<BandLayout<Row>>(std::move(definition), VectorSource(std::move(rows))));
 }
 
-template <class Row>
-std::vector<Page> LayOutAll(ReportDefinition<Row> definition, std::vector<Row> rows)
+template <class Row> std::vector<Page> LayOutAll(ReportDefinition<Row> definition, std::vector<Row> rows)
 {
     auto pages = Pages(std::move(definition), std::move(rows));
     pages->LayOutAll();
-    return pages->Pages();
+    std::vector<Page> out;
+    for (int number = 1; number <= pages->PageCount(); ++number)
+        out.push_back(pages->PageNumber(number));
+    return out;
 }
 
 // Compares `text` with tests/reports/golden/<name>.txt. A missing or

@@ -2,6 +2,7 @@
 // reference files, plus the properties the references cannot show.
 #include "ReportFixtures.h"
 
+#include "reports/engine/PageCodec.h"
 #include "reports/engine/TextRenderer.h"
 
 #include <QFontInfo>
@@ -30,9 +31,10 @@ TEST(ReportLayout, WrappedNotesGrowTheRowAndAreNeverSplitAcrossPages)
 {
     auto rows = SampleAccounts(9);
     rows[1].notes = QStringLiteral("Short note.");
-    rows[3].notes = QStringLiteral("A long note that cannot fit on one line of the notes column, so it wraps onto "
-                                   "several lines and the row grows downwards to hold all of it.\nA second "
-                                   "paragraph starts on its own line.");
+    rows[3].notes =
+        QStringLiteral("A long note that cannot fit on one line of the notes column, so it wraps onto "
+                       "several lines and the row grows downwards to hold all of it.\nA second "
+                       "paragraph starts on its own line.");
     rows[6].notes = QStringLiteral("Unbreakable: ") + QString(80, QLatin1Char('X'));
     const auto pages = LayOutAll(AccountListReport(ShortPage()), rows);
     ExpectGolden(QStringLiteral("account_list_wrapped_notes"), RenderText(pages, PageSeparator::Banner));
@@ -44,8 +46,7 @@ TEST(ReportLayout, WrappedNotesGrowTheRowAndAreNeverSplitAcrossPages)
             if (run.rect.left() > 376 && (run.text.startsWith(QStringLiteral("A long")) ||
                                           run.text.contains(QStringLiteral("paragraph")) ||
                                           run.text.contains(QStringLiteral("downwards")))) {
-                if (pageWithNote == 0)
-                    pageWithNote = page.number;
+                if (pageWithNote == 0) pageWithNote = page.number;
                 EXPECT_EQ(page.number, pageWithNote);
                 ++noteLines;
             }
@@ -66,11 +67,47 @@ TEST(ReportLayout, EmptyReportStillPrintsTitleHeaderAndFooter)
 
 TEST(ReportLayout, GroupsPrintHeaderDetailFooterThenSummaryInOrder)
 {
-    const std::vector<JvLine> lines = {{7, QStringLiteral("1000"), 10000},  {7, QStringLiteral("1200"), 5000},
-                                       {7, QStringLiteral("4000"), -15000}, {8, QStringLiteral("2000"), 0},
-                                       {9, QStringLiteral("5100"), 2550},   {9, QStringLiteral("1000"), -2550}};
+    const std::vector<JvLine> lines = {
+        {7, QStringLiteral("1000"), 10000},  {7, QStringLiteral("1200"), 5000},
+        {7, QStringLiteral("4000"), -15000}, {8, QStringLiteral("2000"), 0},
+        {9, QStringLiteral("5100"), 2550},   {9, QStringLiteral("1000"), -2550}};
     const auto pages = LayOutAll(JvLinesReport(ShortPage()), lines);
     ExpectGolden(QStringLiteral("jv_lines_groups"), RenderText(pages, PageSeparator::Banner));
+}
+
+TEST(ReportLayout, NestedGroupsCloseInnermostFirstAndFootersSeeTheirRows)
+{
+    struct Row
+    {
+        QString outer, inner;
+    };
+    ReportDefinition<Row> def;
+    def.printedAt = QDateTime(QDate(2008, 5, 1), QTime(9, 0));
+    const ReportFont font = ReportFont::Regular(8);
+    auto band = [&](std::function<QString(const BandContext<Row> &)> text) {
+        return Band<Row>(14).Computed({0, 0, 400, 14}, font, std::move(text));
+    };
+    Group<Row> outer{
+        [](const Row &r) { return r.outer; },
+        band([](const BandContext<Row> &c) -> QString { return QStringLiteral("A+ ") + c.row->outer; }),
+        band([](const BandContext<Row> &c) -> QString {
+            return QStringLiteral("A- %1 after %2 rows").arg(c.row->outer).arg(c.rowCount);
+        }),
+        {}};
+    Group<Row> inner{
+        [](const Row &r) { return r.inner; },
+        band([](const BandContext<Row> &c) -> QString { return QStringLiteral("B+ ") + c.row->inner; }),
+        band([](const BandContext<Row> &c) -> QString { return QStringLiteral("B- ") + c.row->inner; }),
+        {}};
+    def.groups = {outer, inner};
+    def.details.push_back(
+        band([](const BandContext<Row> &c) -> QString { return QStringLiteral("row ") + c.row->inner; }));
+    def.summary = band([](const BandContext<Row> &c) { return QStringLiteral("end %1").arg(c.rowCount); });
+    // The inner key repeats across an outer change: the inner group still restarts.
+    const std::vector<Row> rows = {{"1", "x"}, {"1", "x"}, {"1", "y"}, {"2", "y"}};
+    const QString text = RenderText(LayOutAll(def, rows));
+    EXPECT_EQ(text, QStringLiteral("A+ 1\nB+ x\nrow x\nrow x\nB- x\nB+ y\nrow y\nB- y\nA- 1 after 3 rows\n"
+                                   "A+ 2\nB+ y\nrow y\nB- y\nA- 2 after 4 rows\nend 4\n"));
 }
 
 TEST(ReportLayout, GroupHeaderNeverEndsAPage)
@@ -82,7 +119,8 @@ TEST(ReportLayout, GroupHeaderNeverEndsAPage)
         for (const Page &page : LayOutAll(JvLinesReport(ShortPage()), lines)) {
             const TextRun *lowest = nullptr;
             for (const TextRun &run : page.texts)
-                if (!run.text.startsWith(QStringLiteral("Printed at")) && !run.text.startsWith(QStringLiteral("Page ")) &&
+                if (!run.text.startsWith(QStringLiteral("Printed at")) &&
+                    !run.text.startsWith(QStringLiteral("Page ")) &&
                     (!lowest || run.rect.top() > lowest->rect.top()))
                     lowest = &run;
             ASSERT_TRUE(lowest);
@@ -103,13 +141,14 @@ TEST(ReportLayout, PaperSizeDecidesHowManyRowsFitAPage)
     };
     PageSetup letterLandscape;
     letterLandscape.orientation = QPageLayout::Landscape;
-    for (const Case &c : {Case{LetterPage(), 140, 3, 67}, Case{A4Page(), 140, 2, 71},
-                          Case{letterLandscape, 140, 3, 49}}) {
+    for (const Case &c :
+         {Case{LetterPage(), 140, 3, 67}, Case{A4Page(), 140, 2, 71}, Case{letterLandscape, 140, 3, 49}}) {
         const auto pages = LayOutAll(AccountListReport(c.page), SampleAccounts(c.rows));
         EXPECT_EQ(pages.size(), c.pages) << c.page.paperSize().width();
         int firstPageRows = 0;
         for (const TextRun &run : pages.front().texts)
-            firstPageRows += run.text.startsWith(QStringLiteral("Account ")) && run.text != QStringLiteral("Account no.");
+            firstPageRows +=
+                run.text.startsWith(QStringLiteral("Account ")) && run.text != QStringLiteral("Account no.");
         EXPECT_EQ(firstPageRows, c.rowsOnFirstPage) << c.page.paperSize().width();
         EXPECT_EQ(pages.back().number, static_cast<int>(pages.size()));
     }
@@ -153,12 +192,47 @@ TEST(ReportLayout, ScaleFactorMultipliesPositions)
     const auto wide = LayOutAll(AccountListReport(scaled), SampleAccounts(1));
     auto leftOf = [](const Page &page, const QString &text) {
         for (const TextRun &run : page.texts)
-            if (run.text == text)
-                return run.rect.left() - page.margins.left();
+            if (run.text == text) return run.rect.left() - page.margins.left();
         return -1.0;
     };
     EXPECT_DOUBLE_EQ(leftOf(plain[0], QStringLiteral("Type")), 300);
     EXPECT_DOUBLE_EQ(leftOf(wide[0], QStringLiteral("Type")), 375);
+}
+
+TEST(PageCodec, KeptPagesComeBackWithEveryFontAndAlignment)
+{
+    Page page;
+    page.number = 7;
+    page.pageSize = QPageSize(QPageSize::A4);
+    page.orientation = QPageLayout::Landscape;
+    page.paperSize = QSizeF(1122.5, 793.5);
+    page.margins = QMarginsF(22, 20, 33, 57);
+    page.textPitch = 5;
+    page.rules.push_back({QRectF(10, 20, 300, 2)});
+    ReportFont italic{QStringLiteral("Times New Roman"), 10.5, false, true, true};
+    page.texts.push_back(
+        {QRectF(1.5, 2.25, 100, 13), QStringLiteral("Left"), ReportFont::Bold(8), Qt::AlignLeft});
+    page.texts.push_back({QRectF(3, 4, 50, 13), QStringLiteral("M\u00fcller \u20ac"), italic,
+                          Qt::AlignHCenter | Qt::AlignVCenter});
+    page.texts.push_back(
+        {QRectF(5, 6, 70, 13), QStringLiteral("(1.00)"), ReportFont::Bold(8), Qt::AlignRight});
+
+    const Page back = UnpackPage(PackPage(page));
+    EXPECT_EQ(back.number, 7);
+    EXPECT_EQ(back.pageSize.id(), QPageSize::A4);
+    EXPECT_EQ(back.orientation, QPageLayout::Landscape);
+    EXPECT_EQ(back.paperSize, page.paperSize);
+    EXPECT_EQ(back.margins, page.margins);
+    EXPECT_EQ(back.textPitch, 5);
+    ASSERT_EQ(back.rules.size(), 1u);
+    EXPECT_EQ(back.rules[0].rect, page.rules[0].rect);
+    ASSERT_EQ(back.texts.size(), page.texts.size());
+    for (size_t i = 0; i < page.texts.size(); ++i) {
+        EXPECT_EQ(back.texts[i].rect, page.texts[i].rect);
+        EXPECT_EQ(back.texts[i].text, page.texts[i].text);
+        EXPECT_EQ(back.texts[i].font, page.texts[i].font);
+        EXPECT_EQ(back.texts[i].align, page.texts[i].align);
+    }
 }
 
 TEST(TextRenderer, FormFeedSeparatesPagesAndRightAlignedColumnsLineUp)
@@ -172,8 +246,7 @@ TEST(TextRenderer, FormFeedSeparatesPagesAndRightAlignedColumnsLineUp)
     const QStringList rows = text.split(QLatin1Char('\n'));
     auto endColumn = [&](const QString &amount) {
         for (const QString &row : rows)
-            if (row.endsWith(amount))
-                return row.size();
+            if (row.endsWith(amount)) return row.size();
         return qsizetype(-1);
     };
     EXPECT_GT(endColumn(QStringLiteral("1234.56")), 0);

@@ -25,8 +25,7 @@ sqlite3 *nativeHandle(QSqlDatabase &connection)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         failed(QStringLiteral("The company database gives no SQLite handle to copy from."));
     sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
-    if (!h)
-        failed(QStringLiteral("The company database is not open."));
+    if (!h) failed(QStringLiteral("The company database is not open."));
     return h;
 }
 
@@ -48,19 +47,17 @@ void copyDataFile(QSqlDatabase &connection, const QString &targetFile)
         } else {
             do {
                 rc = sqlite3_backup_step(backup, 256);
-                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                    sqlite3_sleep(50);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
             } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
             sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE)
-                error = QString::fromUtf8(sqlite3_errstr(rc));
+            if (rc != SQLITE_DONE) error = QString::fromUtf8(sqlite3_errstr(rc));
         }
     } else {
         error = QString::fromUtf8(sqlite3_errstr(rc));
     }
-    if (destination)
-        sqlite3_close(destination);
-    if (error.isEmpty() && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(targetFile).constData()) != 0)
+    if (destination) sqlite3_close(destination);
+    if (error.isEmpty() &&
+        std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(targetFile).constData()) != 0)
         error = QStringLiteral("unable to replace '%1'").arg(QDir::toNativeSeparators(targetFile));
     if (!error.isEmpty()) {
         QFile::remove(partial);
@@ -99,8 +96,7 @@ QString withoutTrailingSeparators(QString path)
 
 BackupOnExit BackupOnExitFrom(const QVariant &stored)
 {
-    if (stored.isNull())
-        return BackupOnExit::NotChosen;
+    if (stored.isNull()) return BackupOnExit::NotChosen;
     switch (stored.toInt()) {
     case 1:
         return BackupOnExit::Always;
@@ -121,10 +117,8 @@ QString DefaultBackupFolder(const QString &companyFolder, const QDate &day, cons
 
 QString CheckBackupFolder(QString &folder, const QString &companyFolder)
 {
-    if (folder.isEmpty())
-        return QStringLiteral("Backup to folder must be entered");
-    if (folder.size() < 4)
-        return QStringLiteral("Backup to folder invalid");
+    if (folder.isEmpty()) return QStringLiteral("Backup to folder must be entered");
+    if (folder.size() < 4) return QStringLiteral("Backup to folder invalid");
     folder = withoutTrailingSeparators(folder);
     const QString target = QDir::cleanPath(QDir(folder).absolutePath());
     const QString source = QDir::cleanPath(QDir(companyFolder).absolutePath());
@@ -136,15 +130,14 @@ QString CheckBackupFolder(QString &folder, const QString &companyFolder)
 BackupResult BackupCompany(Database &db, const QString &target, const QString &programTitle)
 {
     if (db.backend() != Backend::SQLite)
-        throw CompanyDataError(CompanyDataError::Kind::Refused,
-                               QStringLiteral("Backup is available only for a company kept in a folder; a server "
-                                              "company is backed up by the server's own tools."));
+        throw CompanyDataError(
+            CompanyDataError::Kind::Refused,
+            QStringLiteral("Backup is available only for a company kept in a folder; a server "
+                           "company is backed up by the server's own tools."));
     QString folder = target;
     const QString refusal = CheckBackupFolder(folder, db.location());
-    if (!refusal.isEmpty())
-        throw CompanyDataError(CompanyDataError::Kind::Refused, refusal);
-    if (db.inTransaction())
-        failed(QStringLiteral("A backup cannot start while changes are being stored."));
+    if (!refusal.isEmpty()) throw CompanyDataError(CompanyDataError::Kind::Refused, refusal);
+    if (db.inTransaction()) failed(QStringLiteral("A backup cannot start while changes are being stored."));
 
     ExclusiveCompanyUse exclusive(db, programTitle);
     if (!QDir().mkpath(folder))
@@ -153,10 +146,10 @@ BackupResult BackupCompany(Database &db, const QString &target, const QString &p
     BackupResult result{QDir::cleanPath(QDir(folder).absolutePath()), 0};
     const QDir source(db.location());
     const QDir destination(result.folder);
-    for (const QFileInfo &file : source.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    for (const QFileInfo &file :
+         source.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         const QString name = file.fileName();
-        if (isTransientDataFile(name))
-            continue;
+        if (isTransientDataFile(name)) continue;
         if (name == Database::dataFileName())
             copyDataFile(db.connection(), destination.filePath(name));
         else

@@ -20,8 +20,7 @@ namespace {
 QStringList run(Database &db, const QString &table, const QString &sql)
 {
     QSqlQuery q(db.connection());
-    if (!q.exec(sql))
-        failed(table, q.lastError().text());
+    if (!q.exec(sql)) failed(table, q.lastError().text());
     QStringList rows;
     while (q.next())
         rows << q.value(0).toString();
@@ -29,7 +28,10 @@ QStringList run(Database &db, const QString &table, const QString &sql)
     return rows;
 }
 
-bool intact(const QStringList &check) { return check.size() == 1 && check.first() == QLatin1String("ok"); }
+bool intact(const QStringList &check)
+{
+    return check.size() == 1 && check.first() == QLatin1String("ok");
+}
 
 // SQLite checks one table with its indexes; a broken index is mended by
 // rebuilding it from the rows, which is what goes wrong in practice. A
@@ -41,8 +43,7 @@ void packSqliteTable(Database &db, const TableLayout &t)
     if (!intact(run(db, t.name, check))) {
         run(db, t.name, QStringLiteral("REINDEX %1").arg(name));
         const QStringList after = run(db, t.name, check);
-        if (!intact(after))
-            failed(t.name, after.join(u"; "));
+        if (!intact(after)) failed(t.name, after.join(u"; "));
     }
     run(db, t.name, QStringLiteral("REINDEX %1").arg(name));
 }
@@ -59,12 +60,13 @@ void packServerTable(Database &db, const TableLayout &t)
 const QStringList &PackOrder()
 {
     static const QStringList order = {
-        "JVDet",    "JV",       "JVCtl",    "APInvChq", "APInvDet", "APInv",    "APInvCtl", "APCheq",   "APChqCtl",
-        "ARInvPmt", "ARInvDet", "ARInv",    "ARInvCtl", "ARPmt",    "ARPmtCtl", "VBalance", "VContact", "Vendor",
-        "VendCtl",  "VendType", "CBalance", "CContact", "Customer", "CustCtl",  "Salesman", "CusType",  "Bank",
-        "Company",  "Currency", "Item",     "ItemCtl",  "ItemType", "Tax",      "GLActual", "GLBudget", "GLHist",
-        "GLAccnt",  "GLAcSub1", "GLAcSub2", "GLAcSub3", "FStmtLAc", "FStmtLTo", "FStmtLin", "FStmt",    "FStmtCtl",
-        "Users",    "Warehse",  "IBalance", "IHist",    "IReceipt", "IRecDet",  "IAdjust",  "IAdjDet",  "Logo"};
+        "JVDet",    "JV",       "JVCtl",    "APInvChq", "APInvDet", "APInv",    "APInvCtl", "APCheq",
+        "APChqCtl", "ARInvPmt", "ARInvDet", "ARInv",    "ARInvCtl", "ARPmt",    "ARPmtCtl", "VBalance",
+        "VContact", "Vendor",   "VendCtl",  "VendType", "CBalance", "CContact", "Customer", "CustCtl",
+        "Salesman", "CusType",  "Bank",     "Company",  "Currency", "Item",     "ItemCtl",  "ItemType",
+        "Tax",      "GLActual", "GLBudget", "GLHist",   "GLAccnt",  "GLAcSub1", "GLAcSub2", "GLAcSub3",
+        "FStmtLAc", "FStmtLTo", "FStmtLin", "FStmt",    "FStmtCtl", "Users",    "Warehse",  "IBalance",
+        "IHist",    "IReceipt", "IRecDet",  "IAdjust",  "IAdjDet",  "Logo"};
     return order;
 }
 
@@ -75,8 +77,7 @@ void PackCompany(Database &db, const QString &programTitle, const std::function<
                                QStringLiteral("Pack/Repair cannot start while changes are being stored."));
     ExclusiveCompanyUse exclusive(db, programTitle);
     int step = 1;
-    if (progress)
-        progress(step);
+    if (progress) progress(step);
     const bool sqlite = db.backend() == Backend::SQLite;
     const QStringList &order = PackOrder();
     for (qsizetype i = 0; i < order.size(); ++i) {
@@ -85,13 +86,11 @@ void PackCompany(Database &db, const QString &programTitle, const std::function<
             packSqliteTable(db, t);
             // SQLite compacts the whole file at once; doing it after the
             // last table's check keeps one rewrite instead of 54.
-            if (i == order.size() - 1)
-                run(db, t.name, QStringLiteral("VACUUM"));
+            if (i == order.size() - 1) run(db, t.name, QStringLiteral("VACUUM"));
         } else {
             packServerTable(db, t);
         }
-        if (progress)
-            progress(++step);
+        if (progress) progress(++step);
     }
 }
 

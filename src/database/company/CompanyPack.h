@@ -18,6 +18,7 @@ constexpr int PackSteps = 55;
 // table, up to PackSteps. Throws CompanyDataError: InUse when another user
 // has the company open, Failed when a table cannot be mended (the tables
 // before it are already packed).
-void PackCompany(Database &db, const QString &programTitle, const std::function<void(int step)> &progress = {});
+void PackCompany(Database &db, const QString &programTitle,
+                 const std::function<void(int step)> &progress = {});
 
 } // namespace kor

@@ -9,8 +9,7 @@ ExclusiveCompanyUse::ExclusiveCompanyUse(Database &db, const QString &programTit
     const LockResult r = db.locks().openCompany(db.sessionOwner(), LockMode::Exclusive);
     if (r.status == LockStatus::Refused)
         throw CompanyDataError(CompanyDataError::Kind::InUse, NoOneElseMessage(programTitle));
-    if (!r.granted())
-        throw CompanyDataError(CompanyDataError::Kind::Failed, r.message);
+    if (!r.granted()) throw CompanyDataError(CompanyDataError::Kind::Failed, r.message);
 }
 
 ExclusiveCompanyUse::~ExclusiveCompanyUse()
@@ -23,8 +22,7 @@ ExclusiveCompanyUse::~ExclusiveCompanyUse()
 bool ExclusiveCompanyUse::available(Database &db)
 {
     const LockResult r = db.locks().openCompany(db.sessionOwner(), LockMode::Exclusive);
-    if (!r.granted())
-        return false;
+    if (!r.granted()) return false;
     db.locks().closeCompany(db.sessionOwner());
     return true;
 }

@@ -23,19 +23,16 @@ void ImportConversions::startTable(const TableLayout &layout, const OldTable &ol
 
 void ImportConversions::finishTable()
 {
-    if (m_layout && m_layout->name == QLatin1String("GLAccnt"))
-        m_accounts.reset();
+    if (m_layout && m_layout->name == QLatin1String("GLAccnt")) m_accounts.reset();
 }
 
 std::optional<Record> ImportConversions::convert(const OldRow &row)
 {
     Record record(*m_layout);
     plainCopy(row, record);
-    if (m_rule && !m_rule(row, record))
-        return std::nullopt;
+    if (m_rule && !m_rule(row, record)) return std::nullopt;
     const QString &t = m_layout->name;
-    if (t == QLatin1String("ARPmt") && !m_old.has(u"Reconciled"))
-        record.setValue(u"Reconciled", true);
+    if (t == QLatin1String("ARPmt") && !m_old.has(u"Reconciled")) record.setValue(u"Reconciled", true);
     if (t == QLatin1String("GLHist") && !m_old.has(u"Reconciled")) {
         record.setValue(u"Reconciled", false);
         record.setValue(u"Reconciling", false);
@@ -53,8 +50,7 @@ QVariant ImportConversions::copied(const OldRow &row, const FieldDef &field) con
 void ImportConversions::plainCopy(const OldRow &row, Record &record) const
 {
     for (const FieldDef &f : m_layout->fields) {
-        if (f.type == FieldType::AutoInc || !m_old.has(f.name))
-            continue;
+        if (f.type == FieldType::AutoInc || !m_old.has(f.name)) continue;
         record.setValue(f.name, copied(row, f));
     }
 }
@@ -64,8 +60,7 @@ QVariant ImportConversions::accountId(const QVariant &accountNumber)
     if (!m_accounts) {
         m_accounts.emplace();
         m_db.forEach(Selection{.table = QStringLiteral("GLAccnt")}, [&](const Record &r) {
-            if (const auto id = r.integer(u"GLAccountID"))
-                m_accounts->insert(r.text(u"GLAccount"), *id);
+            if (const auto id = r.integer(u"GLAccountID")) m_accounts->insert(r.text(u"GLAccount"), *id);
             return true;
         });
     }
@@ -76,8 +71,7 @@ QVariant ImportConversions::accountId(const QVariant &accountNumber)
 QVariant ImportConversions::lookup(const QString &table, const QString &keyField, const QVariant &key,
                                    const QString &field)
 {
-    if (key.isNull())
-        return {};
+    if (key.isNull()) return {};
     const TableLayout &t = Database::layout(table);
     const FieldDef *k = t.field(keyField);
     return m_db.lookup(table, {keyField}, {oldDialect().fromStorage(*k, key)}, field);
@@ -114,12 +108,14 @@ ImportConversions::Rule ImportConversions::chooseRule()
         return [this](const OldRow &row, Record &r) {
             const QVariant billTo = row.value(u"BillToID");
             r.setValue(u"CustomerID", billTo.isNull() ? QVariant() : QVariant(billTo.toInt()));
-            r.setValue(u"CurrencyID", lookup("Customer", "CustomerID", row.value(u"CustomerID"), "CurrencyID"));
+            r.setValue(u"CurrencyID",
+                       lookup("Customer", "CustomerID", row.value(u"CustomerID"), "CurrencyID"));
             return true;
         };
     if (t == QLatin1String("ARInv") && !old.has(u"CurrencyID"))
         return [this](const OldRow &row, Record &r) {
-            r.setValue(u"CurrencyID", lookup("Customer", "CustomerID", row.value(u"CustomerID"), "CurrencyID"));
+            r.setValue(u"CurrencyID",
+                       lookup("Customer", "CustomerID", row.value(u"CustomerID"), "CurrencyID"));
             return true;
         };
     if (t == QLatin1String("ARInvDet") && !old.has(u"ItemID"))
@@ -155,7 +151,8 @@ ImportConversions::Rule ImportConversions::chooseRule()
             return true;
         };
     if (t == QLatin1String("Currency") && (old.has(u"APExchangeGLAccount") || !old.has(u"APGLAccountID"))) {
-        const char *gainLoss = old.has(u"APExchangeGLAccount") ? "APExchangeGLAccount" : "GainLossExchangeGLAccount";
+        const char *gainLoss =
+            old.has(u"APExchangeGLAccount") ? "APExchangeGLAccount" : "GainLossExchangeGLAccount";
         return [number, gainLoss](const OldRow &row, Record &r) {
             number(row, r, "APGLAccountID", "APGLAccount");
             number(row, r, "APDiscGLAccountID", "APDiscGLAccount");
@@ -207,10 +204,10 @@ ImportConversions::Rule ImportConversions::chooseRule()
         return [this, number](const OldRow &row, Record &r) {
             r.setValue(u"ItemID", ++m_counter);
             number(row, r, "SalesGLAccountID", "SalesGLAccount");
-            clear(r, {"COGSGLAccountID", "InventoryGLAccountID", "WgtAvgCost", "StandardCost", "SalesSubAccount1ID",
-                      "SalesSubAccount2ID", "SalesSubAccount3ID", "COGSSubAccount1ID", "COGSSubAccount2ID",
-                      "COGSSubAccount3ID", "InventorySubAccount1ID", "InventorySubAccount2ID",
-                      "InventorySubAccount3ID"});
+            clear(r, {"COGSGLAccountID", "InventoryGLAccountID", "WgtAvgCost", "StandardCost",
+                      "SalesSubAccount1ID", "SalesSubAccount2ID", "SalesSubAccount3ID", "COGSSubAccount1ID",
+                      "COGSSubAccount2ID", "COGSSubAccount3ID", "InventorySubAccount1ID",
+                      "InventorySubAccount2ID", "InventorySubAccount3ID"});
             return true;
         };
     if (t == QLatin1String("Tax") && !old.has(u"TaxGLAccountID"))

@@ -11,7 +11,10 @@
 namespace kor {
 
 // The version stamp an imported company receives.
-inline QString ImportedVersion() { return QStringLiteral("2008.5"); }
+inline QString ImportedVersion()
+{
+    return QStringLiteral("2008.5");
+}
 
 class ImportConversions
 {

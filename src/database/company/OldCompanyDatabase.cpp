@@ -13,7 +13,10 @@ namespace kor {
 
 namespace {
 
-QString quoted(const QString &name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+QString quoted(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
 
 [[noreturn]] void readFailed(const QString &table, const QSqlError &error)
 {
@@ -54,12 +57,11 @@ OldCompanyDatabase::~OldCompanyDatabase()
 std::optional<OldTable> OldCompanyDatabase::table(const QString &name)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"));
+    q.prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"));
     q.addBindValue(name);
-    if (!q.exec())
-        readFailed(name, q.lastError());
-    if (!q.next())
-        return std::nullopt;
+    if (!q.exec()) readFailed(name, q.lastError());
+    if (!q.next()) return std::nullopt;
     OldTable t;
     t.name = q.value(0).toString();
     q.finish();
@@ -70,8 +72,7 @@ std::optional<OldTable> OldCompanyDatabase::table(const QString &name)
         const QString field = info.value(1).toString();
         const QString type = info.value(2).toString().toUpper();
         t.fields << field;
-        if (type.contains(u"CHAR") || type.contains(u"TEXT") || type.contains(u"CLOB"))
-            t.textFields << field;
+        if (type.contains(u"CHAR") || type.contains(u"TEXT") || type.contains(u"CLOB")) t.textFields << field;
     }
     return t;
 }

@@ -26,11 +26,14 @@ private:
 
 struct OldTable
 {
-    QString name;        // as the old database spells it
-    QStringList fields;  // in stored order
+    QString name;           // as the old database spells it
+    QStringList fields;     // in stored order
     QStringList textFields; // the fields declared as text
     bool has(QStringView field) const { return fields.contains(field.toString(), Qt::CaseInsensitive); }
-    bool isText(QStringView field) const { return textFields.contains(field.toString(), Qt::CaseInsensitive); }
+    bool isText(QStringView field) const
+    {
+        return textFields.contains(field.toString(), Qt::CaseInsensitive);
+    }
 };
 
 class OldCompanyDatabase

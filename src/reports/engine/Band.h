@@ -15,23 +15,28 @@
 namespace kor {
 
 // What a band's texts may read while it is laid out.
-template <class Row>
-struct BandContext
+template <class Row> struct BandContext
 {
     const Row *row = nullptr; // the current row; for group footers the group's
                               // last row, for the summary the last row (none
                               // when the report had no rows)
     int pageNumber = 1;
-    qint64 rowCount = 0; // rows read so far
+    qint64 rowCount = 0; // rows printed so far, up to the row the band belongs to
     QString printedAt;   // date and time of printing, already formatted
 };
 
-enum class RuleWeight { Thin, Heavy };
+enum class RuleWeight
+{
+    Thin,
+    Heavy
+};
 
-inline double RuleThickness(RuleWeight weight) { return weight == RuleWeight::Heavy ? 2.0 : 1.0; }
+inline double RuleThickness(RuleWeight weight)
+{
+    return weight == RuleWeight::Heavy ? 2.0 : 1.0;
+}
 
-template <class Row>
-struct TextElement
+template <class Row> struct TextElement
 {
     QRectF box; // design units, relative to the band's top-left corner
     ReportFont font;
@@ -46,8 +51,7 @@ struct RuleElement
     QRectF box; // its height is the rule's thickness
 };
 
-template <class Row>
-class Band
+template <class Row> class Band
 {
 public:
     Band() = default;

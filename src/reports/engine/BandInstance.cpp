@@ -9,8 +9,7 @@ void AppendText(BandInstance &band, double bandHeight, const QRectF &box, const 
 {
     if (!wordWrap) {
         const QString line = metrics.Cut(text, font, box.width());
-        if (!line.isEmpty())
-            band.texts.push_back({box, line, font, align});
+        if (!line.isEmpty()) band.texts.push_back({box, line, font, align});
         return;
     }
     const QStringList lines = metrics.Wrap(text, font, box.width());
@@ -23,8 +22,7 @@ void AppendText(BandInstance &band, double bandHeight, const QRectF &box, const 
     }
     // The band grows by as much as the text overflows its box.
     const double overflow = top - box.bottom();
-    if (overflow > 0)
-        band.height = std::max(band.height, bandHeight + overflow);
+    if (overflow > 0) band.height = std::max(band.height, bandHeight + overflow);
 }
 
 } // namespace kor

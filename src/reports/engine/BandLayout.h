@@ -14,11 +14,9 @@
 namespace kor {
 
 // Fills `row` with the next row and says true, or says false at the end.
-template <class Row>
-using RowSource = std::function<bool(Row &)>;
+template <class Row> using RowSource = std::function<bool(Row &)>;
 
-template <class Row>
-class BandLayout final : public PageProducer
+template <class Row> class BandLayout final : public PageProducer
 {
 public:
     BandLayout(ReportDefinition<Row> definition, RowSource<Row> source)
@@ -29,24 +27,20 @@ public:
 
     bool NextPage(Page &page) override
     {
-        if (m_done)
-            return false;
+        if (m_done) return false;
         ++m_pageNumber;
         std::vector<BandInstance> headers;
-        if (m_pageNumber == 1)
-            AddIfPrinted(headers, m_def.title, nullptr);
+        if (m_pageNumber == 1) AddIfPrinted(headers, m_def.title, nullptr);
         AddIfPrinted(headers, m_def.columnHeader, nullptr);
         m_composer.BeginPage(m_pageNumber, headers);
         BandInstance footer;
-        if (Printed(m_def.pageFooter, nullptr))
-            footer = Lay(m_def.pageFooter, nullptr);
+        if (Printed(m_def.pageFooter, nullptr)) footer = Lay(m_def.pageFooter, nullptr);
         m_composer.SetFooterHeight(footer.height);
 
         for (;;) {
             while (!m_pending.empty()) {
                 // A band kept with the next one needs that one queued to decide.
-                if (m_pending.back().keepWithNext && Generate())
-                    continue;
+                if (m_pending.back().keepWithNext && Generate()) continue;
                 if (!FitsWithFollowers() && !m_composer.BodyEmpty()) {
                     page = m_composer.FinishPage(footer);
                     return true;
@@ -54,8 +48,7 @@ public:
                 m_composer.Place(m_pending.front());
                 m_pending.pop_front();
             }
-            if (!Generate())
-                break;
+            if (!Generate()) break;
         }
         page = m_composer.FinishPage(footer);
         m_done = true;
@@ -69,8 +62,7 @@ private:
         BandInstance chain;
         for (const BandInstance &band : m_pending) {
             chain.height += band.height;
-            if (!band.keepWithNext)
-                break;
+            if (!band.keepWithNext) break;
         }
         return m_composer.Fits(chain);
     }
@@ -101,14 +93,12 @@ private:
 
     void AddIfPrinted(std::vector<BandInstance> &out, const Band<Row> &band, const Row *row)
     {
-        if (Printed(band, row))
-            out.push_back(Lay(band, row));
+        if (Printed(band, row)) out.push_back(Lay(band, row));
     }
 
     void Queue(const Band<Row> &band, const Row *row, bool keepWithNext = false)
     {
-        if (!Printed(band, row))
-            return;
+        if (!Printed(band, row)) return;
         m_pending.push_back(Lay(band, row));
         m_pending.back().keepWithNext = keepWithNext;
     }
@@ -117,8 +107,7 @@ private:
     // once everything has been queued.
     bool Generate()
     {
-        if (m_atEnd)
-            return false;
+        if (m_atEnd) return false;
         const size_t levels = m_def.groups.size();
         if (!m_source(m_next)) {
             m_atEnd = true;
@@ -129,26 +118,24 @@ private:
             Queue(m_def.summary, last);
             return true;
         }
-        ++m_rowCount;
         // The outermost group whose key changed closes, with every group inside it.
         size_t changed = levels;
         std::vector<QString> keys(levels);
         for (size_t level = 0; level < levels; ++level) {
             keys[level] = m_def.groups[level].key ? m_def.groups[level].key(m_next) : QString();
-            if (changed == levels && (m_rowCount == 1 || keys[level] != m_keys[level]))
-                changed = level;
+            if (changed == levels && (m_rowCount == 0 || keys[level] != m_keys[level])) changed = level;
         }
-        if (m_rowCount > 1)
+        // Footers see the row count of the rows they close.
+        if (m_rowCount > 0)
             for (size_t level = levels; level-- > changed;)
                 Queue(m_def.groups[level].footer, &m_current);
+        ++m_rowCount;
         for (size_t level = changed; level < levels; ++level) {
-            if (m_def.groups[level].onStart)
-                m_def.groups[level].onStart(m_next);
+            if (m_def.groups[level].onStart) m_def.groups[level].onStart(m_next);
             Queue(m_def.groups[level].header, &m_next, true);
         }
         m_keys = std::move(keys);
-        if (m_def.onRow)
-            m_def.onRow(m_next);
+        if (m_def.onRow) m_def.onRow(m_next);
         for (const Band<Row> &detail : m_def.details)
             Queue(detail, &m_next);
         std::swap(m_current, m_next);

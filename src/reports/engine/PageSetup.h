@@ -11,6 +11,10 @@
 namespace kor {
 
 inline constexpr double DesignUnitsPerInch = 96.0;
+constexpr double Inches(double inches)
+{
+    return inches * DesignUnitsPerInch;
+}
 
 struct PageSetup
 {
@@ -25,8 +29,8 @@ struct PageSetup
     double textPitch = 6.0;
 
     QPageSize pageSize() const;
-    QSizeF paperSize() const;    // in design units, orientation applied
-    QRectF contentRect() const;  // paper minus margins
+    QSizeF paperSize() const;   // in design units, orientation applied
+    QRectF contentRect() const; // paper minus margins
 };
 
 } // namespace kor

@@ -1,5 +1,6 @@
 #include "reports/engine/PainterRenderer.h"
 
+#include "reports/engine/PageProducer.h"
 #include "reports/engine/PageSetup.h"
 #include "reports/engine/ReportPages.h"
 
@@ -26,8 +27,7 @@ void RenderPage(QPainter &painter, const Page &page)
     for (const TextRun &run : page.texts) {
         painter.setFont(run.font.ToQFont()); // point sizes resolve against the device's resolution
         Qt::Alignment align = run.align;
-        if (!(align & Qt::AlignVertical_Mask))
-            align |= Qt::AlignTop;
+        if (!(align & Qt::AlignVertical_Mask)) align |= Qt::AlignTop;
         // Layout already cut the text to its box; no clipping, so a glyph a
         // hair wider on this device is not shaved off.
         painter.drawText(toDevice(run.rect), static_cast<int>(align) | Qt::TextDontClip | Qt::TextSingleLine,
@@ -36,38 +36,73 @@ void RenderPage(QPainter &painter, const Page &page)
     painter.restore();
 }
 
-bool RenderPages(QPagedPaintDevice &device, const std::vector<Page> &pages, int first, int last)
+namespace {
+
+// Paints pages one after another onto a paged device, each sheet in the
+// page's own size and orientation.
+class SheetPainter
 {
-    first = std::max(first, 1);
-    last = std::min<int>(last, static_cast<int>(pages.size()));
-    QPainter painter;
-    bool started = false;
-    for (int number = first; number <= last; ++number) {
-        const Page &page = pages[static_cast<size_t>(number - 1)];
-        const QPageLayout layout(page.pageSize, page.orientation, QMarginsF(0, 0, 0, 0));
-        if (!started) {
-            device.setPageLayout(layout);
-            if (!painter.begin(&device))
-                return false;
-            started = true;
+public:
+    explicit SheetPainter(QPagedPaintDevice &device) : m_device(device) {}
+
+    bool Paint(const Page &page)
+    {
+        m_device.setPageLayout(QPageLayout(page.pageSize, page.orientation, QMarginsF(0, 0, 0, 0)));
+        if (!m_started) {
+            if (!m_painter.begin(&m_device)) return false;
+            m_started = true;
         } else {
-            device.setPageLayout(layout);
-            device.newPage();
+            m_device.newPage();
         }
-        RenderPage(painter, page);
+        RenderPage(m_painter, page);
+        return true;
     }
-    return !started || painter.end();
+    bool Finish() { return !m_started || m_painter.end(); }
+
+private:
+    QPagedPaintDevice &m_device;
+    QPainter m_painter;
+    bool m_started = false;
+};
+
+QString WriteError(const QString &path)
+{
+    return QStringLiteral("Cannot write \"%1\".").arg(QFileInfo(path).absoluteFilePath());
+}
+
+void SetUp(QPdfWriter &writer)
+{
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Kor General Ledger"));
+}
+
+} // namespace
+
+bool RenderPages(QPagedPaintDevice &device, const ReportPages &pages, int first, int last)
+{
+    SheetPainter sheets(device);
+    for (int number = std::max(first, 1); number <= std::min(last, pages.PageCount()); ++number)
+        if (!sheets.Paint(pages.PageNumber(number))) return false;
+    return sheets.Finish();
 }
 
 QString WritePdf(const QString &path, ReportPages &pages)
 {
     pages.LayOutAll();
     QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Kor General Ledger"));
-    if (!RenderPages(writer, pages.Pages(), 1, pages.PageCount()))
-        return QStringLiteral("Cannot write \"%1\".").arg(QFileInfo(path).absoluteFilePath());
-    return {};
+    SetUp(writer);
+    return RenderPages(writer, pages, 1, pages.PageCount()) ? QString() : WriteError(path);
+}
+
+QString WritePdf(const QString &path, PageProducer &producer)
+{
+    QPdfWriter writer(path);
+    SetUp(writer);
+    SheetPainter sheets(writer);
+    Page page;
+    while (producer.NextPage(page))
+        if (!sheets.Paint(page)) return WriteError(path);
+    return sheets.Finish() ? QString() : WriteError(path);
 }
 
 QImage RenderPageImage(const Page &page, double zoom, double dpi)

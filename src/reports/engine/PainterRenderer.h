@@ -14,6 +14,7 @@ class QPagedPaintDevice;
 
 namespace kor {
 
+class PageProducer;
 class ReportPages;
 
 // Draws `page` with the painter's origin at the sheet's top-left corner,
@@ -21,13 +22,16 @@ class ReportPages;
 void RenderPage(QPainter &painter, const Page &page);
 
 // Prints pages [first, last] (1-based, inclusive) onto `device`, one sheet
-// each; the device must paint the full sheet (no margins of its own).
+// each, the sheet's full area (the device adds no margins of its own).
 // Returns false when painting could not start (device not ready).
-bool RenderPages(QPagedPaintDevice &device, const std::vector<Page> &pages, int first, int last);
+bool RenderPages(QPagedPaintDevice &device, const ReportPages &pages, int first, int last);
 
 // Writes every page of a finished report to a PDF file. Lays out whatever is
 // still missing first. Empty text on success, else the reason.
 QString WritePdf(const QString &path, ReportPages &pages);
+// The same straight from the layout, keeping no pages: memory stays flat
+// however long the report (the command line's way).
+QString WritePdf(const QString &path, PageProducer &producer);
 
 // The page as a white image at `zoom` (1.0 = 100 %) on a screen of `dpi`.
 QImage RenderPageImage(const Page &page, double zoom, double dpi = 96.0);

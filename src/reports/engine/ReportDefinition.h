@@ -16,8 +16,7 @@ namespace kor {
 
 // Consecutive rows with the same key form a group: its header prints before
 // the group's first row, its footer after the group's last row.
-template <class Row>
-struct Group
+template <class Row> struct Group
 {
     std::function<QString(const Row &)> key;
     Band<Row> header;
@@ -26,19 +25,18 @@ struct Group
     std::function<void(const Row &)> onStart;
 };
 
-template <class Row>
-struct ReportDefinition
+template <class Row> struct ReportDefinition
 {
     PageSetup page;
     QDateTime printedAt = QDateTime::currentDateTime();
     QLocale locale = QLocale::system();
 
-    Band<Row> title;        // first page only
-    Band<Row> columnHeader; // every page, below the title on the first
+    Band<Row> title;                // first page only
+    Band<Row> columnHeader;         // every page, below the title on the first
     std::vector<Group<Row>> groups; // outermost first
     std::vector<Band<Row>> details; // each row prints every detail band whose printIf agrees
-    Band<Row> summary;      // after the last row (and group footers)
-    Band<Row> pageFooter;   // at the foot of every page
+    Band<Row> summary;              // after the last row (and group footers)
+    Band<Row> pageFooter;           // at the foot of every page
 
     // Called for each row before its detail bands: accumulate totals here.
     std::function<void(const Row &)> onRow;
@@ -60,11 +58,14 @@ Band<Row> StandardPageFooter(double contentWidth, RuleWeight weight = RuleWeight
 {
     Band<Row> band(18);
     band.Rule(0, 0, contentWidth, weight);
-    band.Computed(QRectF(0, 4, contentWidth / 2, 14), font,
-                  [](const BandContext<Row> &c) -> QString { return QStringLiteral("Printed at ") + c.printedAt; });
+    band.Computed(QRectF(0, 4, contentWidth / 2, 14), font, [](const BandContext<Row> &c) -> QString {
+        return QStringLiteral("Printed at ") + c.printedAt;
+    });
     band.Computed(
         QRectF(contentWidth / 2, 4, contentWidth / 2, 14), font,
-        [](const BandContext<Row> &c) -> QString { return QStringLiteral("Page ") + QString::number(c.pageNumber); },
+        [](const BandContext<Row> &c) -> QString {
+            return QStringLiteral("Page ") + QString::number(c.pageNumber);
+        },
         Qt::AlignRight);
     return band;
 }

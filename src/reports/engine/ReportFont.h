@@ -15,7 +15,10 @@ struct ReportFont
     bool italic = false;
     bool underline = false;
 
-    static ReportFont Regular(double points) { return {QStringLiteral("Arial"), points, false, false, false}; }
+    static ReportFont Regular(double points)
+    {
+        return {QStringLiteral("Arial"), points, false, false, false};
+    }
     static ReportFont Bold(double points) { return {QStringLiteral("Arial"), points, true, false, false}; }
     ReportFont Underlined() const
     {

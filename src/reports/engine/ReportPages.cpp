@@ -1,5 +1,7 @@
 #include "reports/engine/ReportPages.h"
 
+#include "reports/engine/PageCodec.h"
+
 #include <QElapsedTimer>
 
 namespace kor {
@@ -15,7 +17,7 @@ int ReportPages::LayOutMore(int maxPages)
             m_producer.reset(); // the row source and its cursor go with it
             break;
         }
-        m_pages.push_back(std::move(page));
+        m_pages.push_back(m_packer.Pack(page));
         ++added;
     }
     return added;
@@ -36,6 +38,11 @@ void ReportPages::LayOutAll()
 {
     while (m_producer)
         LayOutMore(64);
+}
+
+Page ReportPages::PageNumber(int number) const
+{
+    return UnpackPage(m_pages.at(static_cast<size_t>(number - 1)));
 }
 
 } // namespace kor

@@ -1,8 +1,11 @@
-// The page store of one report run: pages laid out so far, kept (they are
-// small display lists), and the producer that lays out the rest on request.
+// The page store of one report run: the pages laid out so far, kept packed,
+// and the producer that lays out the rest on request.
 #pragma once
 
+#include "reports/engine/PageCodec.h"
 #include "reports/engine/PageProducer.h"
+
+#include <QByteArray>
 
 #include <memory>
 #include <vector>
@@ -22,12 +25,13 @@ public:
 
     bool IsComplete() const { return !m_producer; }
     int PageCount() const { return static_cast<int>(m_pages.size()); }
-    const Page &PageAt(int index) const { return m_pages.at(static_cast<size_t>(index)); }
-    const std::vector<Page> &Pages() const { return m_pages; }
+    // Page `number` (1-based), unpacked.
+    Page PageNumber(int number) const;
 
 private:
     std::unique_ptr<PageProducer> m_producer; // released once the last page is out
-    std::vector<Page> m_pages;
+    PagePacker m_packer;
+    std::vector<QByteArray> m_pages;
 };
 
 } // namespace kor

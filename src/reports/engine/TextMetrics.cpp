@@ -13,8 +13,7 @@ QString FirstLine(const QString &text)
 {
     const qsizetype end = text.indexOf(QLatin1Char('\n'));
     QString line = end < 0 ? text : text.left(end);
-    if (line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     return line;
 }
 
@@ -37,11 +36,9 @@ double TextMetrics::FontMetrics::Advance(const QString &text)
     double sum = 0;
     for (const QChar ch : text) {
         const char16_t code = ch.unicode();
-        if (code >= 256)
-            return metrics.horizontalAdvance(text); // other scripts are shaped
+        if (code >= 256) return metrics.horizontalAdvance(text); // other scripts are shaped
         double &advance = latin1[code];
-        if (advance < 0)
-            advance = metrics.horizontalAdvance(ch);
+        if (advance < 0) advance = metrics.horizontalAdvance(ch);
         sum += advance;
     }
     return sum;
@@ -49,11 +46,9 @@ double TextMetrics::FontMetrics::Advance(const QString &text)
 
 TextMetrics::FontMetrics &TextMetrics::MetricsFor(const ReportFont &font)
 {
-    if (m_last && font == m_lastFont)
-        return *m_last;
+    if (m_last && font == m_lastFont) return *m_last;
     auto &slot = m_metrics[font];
-    if (!slot)
-        slot = std::make_shared<FontMetrics>(font.ToQFont(), &m_device);
+    if (!slot) slot = std::make_shared<FontMetrics>(font.ToQFont(), &m_device);
     m_lastFont = font;
     m_last = slot.get();
     return *slot;
@@ -72,8 +67,7 @@ double TextMetrics::LineHeight(const ReportFont &font)
 QString TextMetrics::CutToWidth(const QString &line, FontMetrics &fm, double width) const
 {
     const double limit = width / ToUnits;
-    if (fm.Advance(line) <= limit)
-        return line;
+    if (fm.Advance(line) <= limit) return line;
     // Binary search on the prefix length: advances only grow with length.
     qsizetype low = 0, high = line.size();
     while (low < high) {
@@ -97,7 +91,8 @@ QStringList TextMetrics::Wrap(const QString &text, const ReportFont &font, doubl
     const double limit = width / ToUnits;
     QStringList lines;
     QString normalized = text;
-    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (const QString &paragraph : normalized.split(QLatin1Char('\n'))) {
         QString line;
         for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -106,14 +101,12 @@ QStringList TextMetrics::Wrap(const QString &text, const ReportFont &font, doubl
                 line = candidate;
                 continue;
             }
-            if (!line.isEmpty())
-                lines << line;
+            if (!line.isEmpty()) lines << line;
             line = word;
             // A single word wider than the box is broken between characters.
             while (fm.Advance(line) > limit) {
                 QString head = CutToWidth(line, fm, width);
-                if (head.isEmpty())
-                    head = line.left(1); // always make progress, even in a tiny box
+                if (head.isEmpty()) head = line.left(1); // always make progress, even in a tiny box
                 lines << head;
                 line = line.mid(head.size());
             }

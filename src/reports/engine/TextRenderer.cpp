@@ -1,5 +1,10 @@
 #include "reports/engine/TextRenderer.h"
 
+#include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportPages.h"
+
+#include <QIODevice>
+
 #include <QStringList>
 
 #include <algorithm>
@@ -27,8 +32,7 @@ void Put(QString &line, qsizetype column, const QString &text)
     bool overlaps = false;
     for (qsizetype i = column; i < std::min(used, column + text.size()); ++i)
         overlaps = overlaps || line.at(i) != QLatin1Char(' ');
-    if (overlaps)
-        column = used + 1;
+    if (overlaps) column = used + 1;
     if (line.size() < column + text.size())
         line.append(QString(column + text.size() - line.size(), QLatin1Char(' ')));
     line.replace(column, text.size(), text);
@@ -74,17 +78,45 @@ QString RenderPageText(const Page &page)
     return out;
 }
 
+namespace {
+
+void AppendPage(QString &out, const Page &page, PageSeparator separator)
+{
+    if (separator == PageSeparator::Banner)
+        out += QStringLiteral("---- page %1 ----\n").arg(page.number);
+    else if (page.number > 1)
+        out += QLatin1Char('\f');
+    out += RenderPageText(page);
+}
+
+} // namespace
+
 QString RenderText(const std::vector<Page> &pages, PageSeparator separator)
 {
     QString out;
-    for (const Page &page : pages) {
-        if (separator == PageSeparator::Banner)
-            out += QStringLiteral("---- page %1 ----\n").arg(page.number);
-        else if (&page != &pages.front())
-            out += QLatin1Char('\f');
-        out += RenderPageText(page);
-    }
+    for (const Page &page : pages)
+        AppendPage(out, page, separator);
     return out;
+}
+
+QString RenderText(ReportPages &pages, PageSeparator separator)
+{
+    pages.LayOutAll();
+    QString out;
+    for (int number = 1; number <= pages.PageCount(); ++number)
+        AppendPage(out, pages.PageNumber(number), separator);
+    return out;
+}
+
+bool WriteText(QIODevice &out, PageProducer &producer, PageSeparator separator)
+{
+    Page page;
+    while (producer.NextPage(page)) {
+        QString text;
+        AppendPage(text, page, separator);
+        if (out.write(text.toUtf8()) < 0) return false;
+    }
+    return true;
 }
 
 } // namespace kor

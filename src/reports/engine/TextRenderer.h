@@ -7,11 +7,17 @@
 
 #include <QString>
 
+class QIODevice;
+
 #include <vector>
 
 namespace kor {
 
-enum class PageSeparator {
+class PageProducer;
+class ReportPages;
+
+enum class PageSeparator
+{
     FormFeed, // "\f" between pages, what printers and pdftotext use
     Banner,   // a "---- page N ----" line before every page, easy to read in diffs
 };
@@ -24,5 +30,10 @@ enum class PageSeparator {
 QString RenderPageText(const Page &page);
 
 QString RenderText(const std::vector<Page> &pages, PageSeparator separator = PageSeparator::FormFeed);
+// Every page of a report, laying out whatever is still missing first.
+QString RenderText(ReportPages &pages, PageSeparator separator = PageSeparator::FormFeed);
+// Streams the pages straight from the layout to `out` as UTF-8, keeping none;
+// false when writing failed.
+bool WriteText(QIODevice &out, PageProducer &producer, PageSeparator separator = PageSeparator::FormFeed);
 
 } // namespace kor

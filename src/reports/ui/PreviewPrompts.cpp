@@ -22,8 +22,7 @@ bool QtPreviewPrompts::ChoosePrinter(QWidget *parent, QPrinter &printer, const P
     dialog.setMinMax(setup.minPage, setup.maxPage);
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies;
-    if (setup.printToFile)
-        options |= QAbstractPrintDialog::PrintToFile;
+    if (setup.printToFile) options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
     return dialog.exec() == QDialog::Accepted;
 }

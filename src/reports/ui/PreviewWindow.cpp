@@ -55,12 +55,10 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportPages> pages, const QString &
     setWindowTitle(m_model.Caption());
     BuildToolbar();
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect geometry = PreviewModel::WindowGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768),
-                                                        screen ? screen->availableGeometry() : QRect());
-    if (geometry.topLeft() == QPoint() && geometry.size() == QSize(827, 630))
-        resize(geometry.size());
-    else
-        setGeometry(geometry);
+    const PreviewModel::Placement placement = PreviewModel::WindowPlacement(
+        screen ? screen->geometry() : QRect(0, 0, 1024, 768), screen ? screen->availableGeometry() : QRect());
+    resize(placement.size);
+    if (placement.topLeft) move(*placement.topLeft);
 
     connect(&m_model, &PreviewModel::Changed, this, &PreviewWindow::Refresh);
     m_layoutTimer.setSingleShot(true);
@@ -75,7 +73,8 @@ void PreviewWindow::BuildToolbar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
     m_first = IconButton(bar, QStyle::SP_MediaSkipBackward, QStringLiteral("First Page"), "firstPage");
-    m_previous = IconButton(bar, QStyle::SP_MediaSeekBackward, QStringLiteral("Previous Page"), "previousPage");
+    m_previous =
+        IconButton(bar, QStyle::SP_MediaSeekBackward, QStringLiteral("Previous Page"), "previousPage");
     m_indicator = new QLabel(m_model.PageIndicator(), bar);
     m_indicator->setObjectName(QStringLiteral("pageIndicator"));
     m_indicator->setMinimumWidth(110);
@@ -104,6 +103,8 @@ void PreviewWindow::BuildToolbar()
     m_page = new QLabel;
     m_page->setObjectName(QStringLiteral("pageView"));
     m_page->setAlignment(Qt::AlignCenter);
+    m_page->setBackgroundRole(QPalette::Dark); // the sheet stands out from its surround
+    m_page->setAutoFillBackground(true);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidget(m_page);
     m_scroll->setWidgetResizable(true);
@@ -128,19 +129,15 @@ void PreviewWindow::BuildToolbar()
 void PreviewWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (windowState() & Qt::WindowMinimized)
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
     m_model.Show();
-    if (m_model.PageCount() == 0)
-        m_model.LayOutSlice(0); // page 1 at once, the rest from the event loop
-    if (!m_model.IsComplete())
-        m_layoutTimer.start(0);
+    if (m_model.PageCount() == 0) m_model.LayOutSlice(0); // page 1 at once, the rest from the event loop
+    if (!m_model.IsComplete()) m_layoutTimer.start(0);
 }
 
 void PreviewWindow::LayOutSlice()
 {
-    if (m_model.LayOutSlice(LayoutSliceMs))
-        m_layoutTimer.start(0);
+    if (m_model.LayOutSlice(LayoutSliceMs)) m_layoutTimer.start(0);
 }
 
 void PreviewWindow::Refresh()
@@ -150,33 +147,28 @@ void PreviewWindow::Refresh()
     m_previous->setEnabled(m_model.CanPrevious());
     m_next->setEnabled(m_model.CanNext());
     m_last->setEnabled(m_model.CanLast());
-    if (m_zoom->value() != m_model.Zoom())
-        m_zoom->setValue(m_model.Zoom());
-    const Page *page = m_model.CurrentPageData();
-    const bool ready = page != nullptr;
+    if (m_zoom->value() != m_model.Zoom()) m_zoom->setValue(m_model.Zoom());
+    const bool ready = m_model.HasCurrentPage();
     m_print->setEnabled(ready);
     m_savePdf->setEnabled(ready);
     // Render only when what shows changes, not on every page laid out.
-    if (!page || (m_shownPage == m_model.CurrentPage() && m_shownZoom == m_model.Zoom()))
-        return;
+    if (!ready || (m_shownPage == m_model.CurrentPage() && m_shownZoom == m_model.Zoom())) return;
     m_shownPage = m_model.CurrentPage();
     m_shownZoom = m_model.Zoom();
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
-    m_page->setPixmap(QPixmap::fromImage(RenderPageImage(*page, m_model.Zoom() / 100.0, dpi)));
+    m_page->setPixmap(
+        QPixmap::fromImage(RenderPageImage(m_model.CurrentPageData(), m_model.Zoom() / 100.0, dpi)));
 }
 
 void PreviewWindow::Print()
 {
     ReportPages *pages = m_model.Pages();
-    if (!pages)
-        return;
+    if (!pages) return;
     pages->LayOutAll(); // the dialog's range needs the page count
     Refresh();
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!m_prompts.ChoosePrinter(this, *m_printer, m_model.PrintSetup()))
-        return;
-    const PrintJobs done = PrintReport(*m_printer, pages->Pages(), [this] { repaint(); });
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_prompts.ChoosePrinter(this, *m_printer, m_model.PrintSetup())) return;
+    const PrintJobs done = PrintReport(*m_printer, *pages, [this] { repaint(); });
     m_lastPrintJobs = done.jobs;
     if (done.jobs == 0)
         m_prompts.Error(this, QStringLiteral("The report could not be sent to the printer \"%1\".")
@@ -186,15 +178,12 @@ void PreviewWindow::Print()
 void PreviewWindow::SaveAsPdf()
 {
     ReportPages *pages = m_model.Pages();
-    if (!pages)
-        return;
+    if (!pages) return;
     const QString path = m_prompts.ChoosePdfFile(this, QStringLiteral("report.pdf"));
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     const QString error = WritePdf(path, *pages);
     Refresh();
-    if (!error.isEmpty())
-        m_prompts.Error(this, error);
+    if (!error.isEmpty()) m_prompts.Error(this, error);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

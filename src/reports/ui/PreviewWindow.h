@@ -24,8 +24,8 @@ class PreviewWindow : public QWidget
 {
     Q_OBJECT
 public:
-    PreviewWindow(std::unique_ptr<ReportPages> pages, const QString &applicationTitle, PreviewPrompts &prompts,
-                  QWidget *parent = nullptr);
+    PreviewWindow(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
+                  PreviewPrompts &prompts, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
     // Shows the window non-modally and returns once it has closed; the window

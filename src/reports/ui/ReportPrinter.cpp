@@ -1,14 +1,15 @@
 #include "reports/ui/ReportPrinter.h"
 
 #include "reports/engine/PainterRenderer.h"
+#include "reports/engine/ReportPages.h"
 
 #include <QPrinter>
 
 namespace kor {
 
-PrintJobs PrintReport(QPrinter &printer, const std::vector<Page> &pages, const std::function<void()> &betweenJobs)
+PrintJobs PrintReport(QPrinter &printer, const ReportPages &pages, const std::function<void()> &betweenJobs)
 {
-    const int count = static_cast<int>(pages.size());
+    const int count = pages.PageCount();
     int first = 1, last = count;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = printer.fromPage();
@@ -21,10 +22,8 @@ PrintJobs PrintReport(QPrinter &printer, const std::vector<Page> &pages, const s
     printer.setCopyCount(plan.deviceCopies);
     printer.setFullPage(true);
     for (int job = 0; job < plan.jobs; ++job) {
-        if (!RenderPages(printer, pages, first, last))
-            return {0, plan.deviceCopies};
-        if (betweenJobs)
-            betweenJobs();
+        if (!RenderPages(printer, pages, first, last)) return {0, plan.deviceCopies};
+        if (betweenJobs) betweenJobs();
     }
     return plan;
 }

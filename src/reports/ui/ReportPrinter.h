@@ -5,18 +5,17 @@
 #include "reports/PrintPlan.h"
 
 #include <functional>
-#include <vector>
 
 class QPrinter;
 
 namespace kor {
 
-struct Page;
+class ReportPages;
 
 // The printer's range and copy choices are read from `printer`; `betweenJobs`
 // runs after every job (the window redraws itself there). Returns the plan
 // that was carried out; jobs == 0 when the printer could not start.
-PrintJobs PrintReport(QPrinter &printer, const std::vector<Page> &pages,
+PrintJobs PrintReport(QPrinter &printer, const ReportPages &pages,
                       const std::function<void()> &betweenJobs = {});
 
 } // namespace kor

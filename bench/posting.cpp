@@ -1,0 +1,206 @@
+// Posting benchmark: posts 100,000 JVs of 4 lines (400,000 history records,
+// 500 accounts, 36 periods) and, in the same run, writes the same rows into
+// a second company as fast as SQLite allows (one transaction, prepared
+// statements through SQLite's own API): the floor posting is measured
+// against. Prints both times, their ratio and the peak memory.
+// Usage: posting [JV count] (default 100000)
+#include "database/Database.h"
+#include "journal/JVPosting.h"
+#include "journal/LedgerCheck.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <map>
+
+using namespace kor;
+
+namespace {
+
+constexpr int kAccounts = 500;
+constexpr int kYears = 3;
+
+struct Jv
+{
+    int year, period;
+    int accounts[4];
+    qint64 amounts[4];
+};
+
+std::vector<Jv> makeJvs(int count)
+{
+    std::vector<Jv> jvs;
+    jvs.reserve(size_t(count));
+    quint32 seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < count; ++i) {
+        Jv jv{};
+        jv.year = 2004 + int(next() % kYears);
+        jv.period = 1 + int(next() % 12);
+        const qint64 a = 1 + next() % 1'000'000, b = 1 + next() % 1'000'000;
+        for (int l = 0; l < 4; ++l)
+            jv.accounts[l] = 1 + int(next() % kAccounts);
+        jv.amounts[0] = a;
+        jv.amounts[1] = b;
+        jv.amounts[2] = -a;
+        jv.amounts[3] = -b;
+        jvs.push_back(jv);
+    }
+    return jvs;
+}
+
+sqlite3 *openRaw(const QString &folder)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open((folder + "/company.DAT").toUtf8().constData(), &h);
+    sqlite3_exec(h, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;", nullptr, nullptr,
+                 nullptr);
+    return h;
+}
+
+void exec(sqlite3 *h, const char *sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, err);
+        std::exit(1);
+    }
+}
+
+// The unposted JVs, written straight into the tables.
+void loadJvs(const QString &folder, const std::vector<Jv> &jvs)
+{
+    sqlite3 *h = openRaw(folder);
+    exec(h, "BEGIN");
+    sqlite3_stmt *jv = nullptr, *det = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, "
+                          "TransDescription, JVAmount, Posted, AutoReverse) VALUES (?,?,?,?,'GL','JV','2004-01-15',"
+                          "'Benchmark JV',?,0,0)", -1, &jv, nullptr);
+    sqlite3_prepare_v2(h, "INSERT INTO JVDet (JVID, Seq, GLAccountID, GLAmount) VALUES (?,?,?,?)", -1, &det, nullptr);
+    for (size_t i = 0; i < jvs.size(); ++i) {
+        sqlite3_bind_int(jv, 1, int(i + 1));
+        sqlite3_bind_int(jv, 2, jvs[i].year);
+        sqlite3_bind_int(jv, 3, jvs[i].period);
+        sqlite3_bind_int(jv, 4, int(1001 + i));
+        sqlite3_bind_int64(jv, 5, jvs[i].amounts[0] + jvs[i].amounts[1]);
+        sqlite3_step(jv);
+        sqlite3_reset(jv);
+        for (int l = 0; l < 4; ++l) {
+            sqlite3_bind_int(det, 1, int(i + 1));
+            sqlite3_bind_int(det, 2, l + 1);
+            sqlite3_bind_int(det, 3, jvs[i].accounts[l]);
+            sqlite3_bind_int64(det, 4, jvs[i].amounts[l]);
+            sqlite3_step(det);
+            sqlite3_reset(det);
+        }
+    }
+    sqlite3_finalize(jv);
+    sqlite3_finalize(det);
+    exec(h, "COMMIT");
+    sqlite3_close(h);
+}
+
+// The same writes posting makes, with nothing but SQLite in the way.
+double floorRun(const QString &folder, const std::vector<Jv> &jvs)
+{
+    sqlite3 *h = openRaw(folder);
+    QElapsedTimer t;
+    t.start();
+    exec(h, "BEGIN IMMEDIATE");
+    sqlite3_stmt *mark = nullptr, *hist = nullptr;
+    sqlite3_prepare_v2(h, "UPDATE JV SET Posted = 1 WHERE JVID = ?", -1, &mark, nullptr);
+    sqlite3_prepare_v2(h, "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, "
+                          "Amount, TransDescription, VendorID, APInvoiceID, ChequeID, CustomerID, ARInvoiceID, "
+                          "PaymentID, JVID, Reconciled, Reconciling) VALUES (?,?,?,'GL','JV',?,'2004-01-15',?,"
+                          "'Benchmark JV',0,0,0,0,0,0,?,0,0)", -1, &hist, nullptr);
+    std::map<std::pair<int, int>, std::array<qint64, 12>> totals;
+    for (size_t i = 0; i < jvs.size(); ++i) {
+        sqlite3_bind_int(mark, 1, int(i + 1));
+        sqlite3_step(mark);
+        sqlite3_reset(mark);
+        for (int l = 0; l < 4; ++l) {
+            sqlite3_bind_int(hist, 1, jvs[i].accounts[l]);
+            sqlite3_bind_int(hist, 2, jvs[i].year);
+            sqlite3_bind_int(hist, 3, jvs[i].period);
+            sqlite3_bind_int(hist, 4, int(1001 + i));
+            sqlite3_bind_int64(hist, 5, jvs[i].amounts[l]);
+            sqlite3_bind_int(hist, 6, int(i + 1));
+            sqlite3_step(hist);
+            sqlite3_reset(hist);
+            totals[{jvs[i].accounts[l], jvs[i].year}][size_t(jvs[i].period - 1)] += jvs[i].amounts[l];
+        }
+    }
+    sqlite3_stmt *actual = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO GLActual (GLAccountID, GLYear, ActualBudget, Amount1, Amount2, Amount3, "
+                          "Amount4, Amount5, Amount6, Amount7, Amount8, Amount9, Amount10, Amount11, Amount12) "
+                          "VALUES (?,?,'A',?,?,?,?,?,?,?,?,?,?,?,?)", -1, &actual, nullptr);
+    for (const auto &[key, cells] : totals) {
+        sqlite3_bind_int(actual, 1, key.first);
+        sqlite3_bind_int(actual, 2, key.second);
+        for (int p = 0; p < 12; ++p)
+            sqlite3_bind_int64(actual, 3 + p, cells[size_t(p)]);
+        sqlite3_step(actual);
+        sqlite3_reset(actual);
+    }
+    sqlite3_finalize(mark);
+    sqlite3_finalize(hist);
+    sqlite3_finalize(actual);
+    exec(h, "COMMIT");
+    const double seconds = t.nsecsElapsed() / 1e9;
+    sqlite3_close(h);
+    return seconds;
+}
+
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir tmp;
+    const QString posted = tmp.filePath("posted"), floor = tmp.filePath("floor");
+    const std::vector<Jv> jvs = makeJvs(count);
+    {
+        Database::createFolder(posted);
+        Database::createFolder(floor);
+    }
+    loadJvs(posted, jvs);
+    loadJvs(floor, jvs);
+    const long before = peakKb();
+
+    double postSeconds = 0;
+    PostingResult result;
+    {
+        auto db = Database::openFolder(posted);
+        QElapsedTimer t;
+        t.start();
+        result = JVPosting(*db, db->locks().newOwner()).postAll(nullptr);
+        postSeconds = t.nsecsElapsed() / 1e9;
+        const QStringList problems = CheckLedger(*db);
+        if (!problems.isEmpty()) {
+            std::fprintf(stderr, "ledger check failed: %s\n", qPrintable(problems.first()));
+            return 1;
+        }
+    }
+    const long peak = peakKb();
+    const double floorSeconds = floorRun(floor, jvs);
+
+    std::printf("JVs posted              %d (%lld history records)\n", result.posted,
+                static_cast<long long>(result.historyRecords));
+    std::printf("posting                 %.2f s (%.0f JVs/s)\n", postSeconds, result.posted / postSeconds);
+    std::printf("SQLite floor            %.2f s\n", floorSeconds);
+    std::printf("ratio posting/floor     %.2f\n", postSeconds / floorSeconds);
+    std::printf("peak memory             %.1f MB (before posting %.1f MB)\n", peak / 1024.0, before / 1024.0);
+    return 0;
+}

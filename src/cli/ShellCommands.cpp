@@ -1,0 +1,270 @@
+#include "cli/ShellCommands.h"
+
+#include "shell/Access.h"
+#include "shell/CompanyContext.h"
+#include "shell/NewCompanyWizard.h"
+#include "shell/ShellError.h"
+#include "shell/YourCompany.h"
+
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace kor::cli {
+
+namespace {
+
+// Boxes become one line on stderr: the first refusal fails the command.
+class CliPrompts final : public Prompts
+{
+public:
+    void message(Icon icon, const QString &, const QString &text) override
+    {
+        if (icon == Icon::Error) throw Failure{QString(text).replace(u'\r', u' ').simplified()};
+    }
+    Answer question(Icon, const QString &, const QString &text, Buttons) override
+    {
+        throw Failure{QStringLiteral("cannot answer a question here: ") + QString(text).replace(u'\r', u' ')};
+    }
+};
+
+CompanyContext OpenContext(const Place &place, QTextStream &err)
+{
+    CompanyContext context;
+    context.database = openPlaceUnchecked(place, err);
+    context.databasePath = place.server ? place.location.database : place.folder;
+    context.refreshCompany();
+    return context;
+}
+
+QString ReadPassword()
+{
+    const QByteArray env = qgetenv("KOR_PASSWORD");
+    if (!env.isNull()) return QString::fromUtf8(env);
+    char line[256] = {};
+    if (!std::fgets(line, sizeof line, stdin)) return {};
+    return QString::fromUtf8(line).remove(u'\n').remove(u'\r');
+}
+
+int Year(const QString &text, const QString &what)
+{
+    bool ok = false;
+    const int year = text.toInt(&ok);
+    if (!ok || text.size() != 4) throw UsageError{QStringLiteral("%1 needs a four-digit year").arg(what)};
+    return year;
+}
+
+// "P/YYYY", or empty for no bound.
+std::pair<std::optional<int>, std::optional<int>> Period(const QString &text, const QString &what)
+{
+    if (text.isEmpty()) return {};
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{4})$"));
+    const auto m = pattern.match(text);
+    const int pp = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (pp < 1 || pp > 12)
+        throw UsageError{QStringLiteral("%1 needs a period as P/YYYY with P from 1 to 12").arg(what)};
+    return {pp, m.captured(2).toInt()};
+}
+
+QString ShowPeriod(const Record &r, const QString &prefix)
+{
+    const auto pp = r.integer(QString(prefix + QStringLiteral("PP")));
+    const auto yy = r.integer(QString(prefix + QStringLiteral("YYYY")));
+    return pp && yy ? QStringLiteral("%1/%2").arg(*pp).arg(*yy) : QString();
+}
+
+int RunNew(Context &c)
+{
+    const Place place = takePlace(c.args);
+    NewCompanyWizard::Refusal refusal;
+    const QString name = takeOption(c.args, QStringLiteral("--name"));
+    const QString year = takeOption(c.args, QStringLiteral("--fiscal-year"));
+    QStringList address;
+    for (QString line; !(line = takeOption(c.args, QStringLiteral("--address"))).isEmpty();)
+        address << line;
+    noMoreArguments(c.args);
+    if (address.size() > 3) throw UsageError{QStringLiteral("at most three --address lines")};
+    CompanyContext context;
+    // Checked before anything is created, so a refusal leaves no tables behind.
+    {
+        CompanyContext none;
+        NewCompanyWizard check(none);
+        check.companyName = name;
+        check.fiscalYear = year.isEmpty() ? 0 : Year(year, QStringLiteral("--fiscal-year"));
+        if (const auto r = check.Check()) throw Failure{r->message};
+    }
+    context.database =
+        place.server ? Database::createServer(place.location) : Database::createFolder(place.folder);
+    NewCompanyWizard wizard(context);
+    wizard.companyName = name;
+    wizard.fiscalYear = year.toInt();
+    for (int i = 0; i < address.size(); ++i)
+        wizard.address[i] = address[i];
+    wizard.Finish();
+    c.out << "Created company '" << name << "' with " << StarterAccounts().size() << " accounts\n";
+    return 0;
+}
+
+int RunCompany(Context &c)
+{
+    if (c.args.isEmpty()) throw UsageError{QStringLiteral("company needs show or set")};
+    const QString action = c.args.takeFirst();
+    const Place place = takePlace(c.args);
+    CompanyContext context = OpenContext(place, c.err);
+    requireCliLogin(*context.database, c.login, QStringLiteral("YourCompany"), QStringLiteral("Your Company"));
+    if (action == QLatin1String("show")) {
+        noMoreArguments(c.args);
+        if (!context.company)
+            throw Failure{QStringLiteral("the company has no company record yet; run kor new")};
+        const Record &r = *context.company;
+        c.out << "Company Name: " << r.text(u"CompanyName") << '\n';
+        for (int i = 1; i <= 3; ++i)
+            c.out << "Address " << i << ": " << r.text(QStringLiteral("AddressLine%1").arg(i)) << '\n';
+        c.out << "Phone: " << r.text(u"Phone") << '\n' << "Tax/Business no.: " << r.text(u"TaxNo") << '\n';
+        c.out << "Fiscal Year: " << r.integer(u"FiscalYear").value_or(0) << '\n';
+        c.out << "Default Period: " << ShowPeriod(r, QStringLiteral("DefaultPeriod")) << '\n';
+        c.out << "Warn Window: " << ShowPeriod(r, QStringLiteral("WPeriodFrom")) << ".."
+              << ShowPeriod(r, QStringLiteral("WPeriodTo")) << '\n';
+        c.out << "Error Window: " << ShowPeriod(r, QStringLiteral("EPeriodFrom")) << ".."
+              << ShowPeriod(r, QStringLiteral("EPeriodTo")) << '\n';
+        const auto backup = r.integer(u"BackupOnExit");
+        // 1 always, 2 never, 3 ask; empty until someone chooses.
+        static const QStringList names{QStringLiteral("always"), QStringLiteral("never"),
+                                       QStringLiteral("ask")};
+        c.out << "Backup on Exit: "
+              << (backup && *backup >= 1 && *backup <= 3 ? names[*backup - 1] : QString()) << '\n';
+        return 0;
+    }
+    if (action != QLatin1String("set")) throw UsageError{QStringLiteral("company needs show or set")};
+    CliPrompts prompts;
+    YourCompany form(context, prompts);
+    const QString name = takeOption(c.args, QStringLiteral("--name"));
+    if (!name.isEmpty()) form.SetField(u"CompanyName", name);
+    const QString year = takeOption(c.args, QStringLiteral("--fiscal-year"));
+    if (!year.isEmpty()) form.SetYear(u"FiscalYear", Year(year, QStringLiteral("--fiscal-year")));
+    const QString period = takeOption(c.args, QStringLiteral("--default-period"));
+    if (!period.isEmpty()) {
+        const auto [pp, yy] = Period(period, QStringLiteral("--default-period"));
+        form.SetField(u"DefaultPeriodPP", pp ? QVariant(*pp) : QVariant());
+        form.SetField(u"DefaultPeriodYYYY", yy ? QVariant(*yy) : QVariant());
+    }
+    for (const auto &[option, from, to] :
+         {std::tuple{QStringLiteral("--warn-window"), QStringLiteral("WPeriodFrom"),
+                     QStringLiteral("WPeriodTo")},
+          std::tuple{QStringLiteral("--error-window"), QStringLiteral("EPeriodFrom"),
+                     QStringLiteral("EPeriodTo")}}) {
+        const QString window = takeOption(c.args, option);
+        if (window.isEmpty()) continue;
+        const qsizetype dots = window.indexOf(QStringLiteral(".."));
+        if (dots < 0)
+            throw UsageError{
+                QStringLiteral("%1 needs P/YYYY..P/YYYY (an empty side is no bound)").arg(option)};
+        const auto low = Period(window.left(dots), option);
+        const auto high = Period(window.mid(dots + 2), option);
+        for (const auto &[prefix, bound] : {std::pair{from, low}, std::pair{to, high}}) {
+            form.SetField(QString(prefix + QStringLiteral("PP")),
+                          bound.first ? QVariant(*bound.first) : QVariant());
+            form.SetField(QString(prefix + QStringLiteral("YYYY")),
+                          bound.second ? QVariant(*bound.second) : QVariant());
+        }
+    }
+    const QString backup = takeOption(c.args, QStringLiteral("--backup-on-exit"));
+    if (!backup.isEmpty()) {
+        static const QStringList values{QStringLiteral("always"), QStringLiteral("never"),
+                                        QStringLiteral("ask")};
+        if (!values.contains(backup))
+            throw UsageError{QStringLiteral("--backup-on-exit takes always, never or ask")};
+        form.SetField(u"BackupOnExit", int(values.indexOf(backup)) + 1);
+    }
+    noMoreArguments(c.args);
+    form.Ok();
+    c.out << "Company settings stored\n";
+    return 0;
+}
+
+int RunUsers(Context &c)
+{
+    if (c.args.isEmpty()) throw UsageError{QStringLiteral("users needs list, add or remove")};
+    const QString action = c.args.takeFirst();
+    const Place place = takePlace(c.args);
+    CompanyContext context = OpenContext(place, c.err);
+    requireCliLogin(*context.database, c.login, QStringLiteral("Security"), QStringLiteral("Security"));
+    Database &db = *context.database;
+    if (action == QLatin1String("list")) {
+        noMoreArguments(c.args);
+        for (const Record &u : db.select(Selection{.table = QStringLiteral("Users")})) {
+            QStringList rights;
+            for (const QString &right : RightNames())
+                if (u.boolean(right)) rights << right;
+            c.out << u.text(u"UserName") << '\t' << rights.join(u',') << '\n';
+        }
+        return 0;
+    }
+    if (c.args.isEmpty()) throw UsageError{QStringLiteral("users %1 needs a user name").arg(action)};
+    const QString name = c.args.takeFirst();
+    if (action == QLatin1String("add")) {
+        const QStringList rights =
+            takeOption(c.args, QStringLiteral("--rights")).split(u',', Qt::SkipEmptyParts);
+        noMoreArguments(c.args);
+        for (const QString &right : rights)
+            if (!RightNames().contains(right))
+                throw UsageError{QStringLiteral("unknown right '%1'").arg(right)};
+        CliPrompts prompts;
+        Access access(context, prompts);
+        try {
+            access.AddUser(name, ReadPassword(), rights);
+        } catch (const ShellError &e) {
+            throw Failure{e.message()};
+        }
+        c.out << "User '" << name << "' added\n";
+        return 0;
+    }
+    if (action == QLatin1String("remove")) {
+        noMoreArguments(c.args);
+        const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {name});
+        if (!user) throw Failure{QStringLiteral("User '%1' does not exist").arg(name)};
+        db.remove(*user);
+        c.out << "User '" << name << "' removed\n";
+        return 0;
+    }
+    throw UsageError{QStringLiteral("users needs list, add or remove")};
+}
+
+} // namespace
+
+void requireCliLogin(Database &db, QStringList args, const QString &right, const QString &area)
+{
+    const QString user = takeOption(args, QStringLiteral("--user"));
+    if (db.recordCount(u"Users") == 0) return;
+    if (user.isEmpty())
+        throw Failure{
+            QStringLiteral("this company has users: give --user NAME and the password on standard input "
+                           "or in KOR_PASSWORD")};
+    const auto record = db.locate(u"Users", {QStringLiteral("UserName")}, {user});
+    if (!record || !VerifyPassword(ReadPassword(), record->text(u"Password")))
+        throw Failure{QStringLiteral("Invalid User Name or Password.")};
+    if (!right.isEmpty() && !record->boolean(right))
+        throw Failure{
+            QStringLiteral("%1 is not allowed access to %2.").arg(user, area.isEmpty() ? right : area)};
+}
+
+void registerShellCommands(CommandTable &table)
+{
+    table[QStringLiteral("new")] = {
+        RunNew,
+        QStringLiteral("  new DIR --name NAME --fiscal-year YYYY [--address LINE]...\n"
+                       "                            create a company with the starter chart of accounts\n")};
+    table[QStringLiteral("company")] = {
+        RunCompany,
+        QStringLiteral("  company show DIR          print the company settings\n"
+                       "  company set DIR [--name NAME] [--fiscal-year YYYY] [--default-period P/YYYY]\n"
+                       "      [--warn-window P/YYYY..P/YYYY] [--error-window P/YYYY..P/YYYY]\n"
+                       "      [--backup-on-exit always|never|ask]\n"
+                       "                            change the company settings\n")};
+    table[QStringLiteral("users")] = {
+        RunUsers,
+        QStringLiteral("  users list DIR            list the users and their rights\n"
+                       "  users add DIR NAME --rights RIGHT,...   add a user (password on standard input)\n"
+                       "  users remove DIR NAME     remove a user\n")};
+}
+
+} // namespace kor::cli

@@ -1,0 +1,28 @@
+// The open company as the windows see it: its database, its Company record,
+// the login state and the settings that decide how it was reached. One object
+// passed to whoever needs it; there is no global company.
+#pragma once
+
+#include "database/Database.h"
+
+#include <memory>
+#include <optional>
+
+namespace kor {
+
+struct CompanyContext
+{
+    std::unique_ptr<Database> database;
+    // Folder or server database name (CurrentDatabasePath).
+    QString databasePath;
+    // The Company record as last read; empty for a company not set up yet.
+    std::optional<Record> company;
+    bool securityActive = false;
+    QString currentUserName;
+
+    // Re-reads the Company record after a window stored it.
+    void refreshCompany();
+    QString companyName() const { return company ? company->text(u"CompanyName") : QString(); }
+};
+
+} // namespace kor

@@ -1,0 +1,63 @@
+#include "shell/CompanyRegistry.h"
+
+#include "shell/ShellTexts.h"
+
+#include <algorithm>
+
+namespace kor {
+
+namespace {
+const QString Section = QStringLiteral("Companies");
+}
+
+QStringList CompanyRegistry::names() const
+{
+    QStringList list = m_ini.keys(Section);
+    std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return list;
+}
+
+QString CompanyRegistry::directory(const QString &name) const
+{
+    return m_ini.readString(Section, name);
+}
+
+bool CompanyRegistry::contains(const QString &name) const
+{
+    return m_ini.keys(Section).contains(name, Qt::CaseInsensitive);
+}
+
+void CompanyRegistry::setEntry(const QString &name, const QString &directory)
+{
+    m_ini.writeString(Section, name, directory);
+}
+
+void CompanyRegistry::remove(const QString &name)
+{
+    m_ini.removeKey(Section, name);
+}
+
+void CompanyRegistry::ensureSample(const QString &programFolder)
+{
+    if (directory(SampleCompanyName()).isEmpty())
+        setEntry(SampleCompanyName(), programFolder + QStringLiteral("Data"));
+}
+
+QStringList CompanyMenuCaptions(const QStringList &sortedNames)
+{
+    QStringList captions;
+    for (int i = 0; i < sortedNames.size() && i < 6; ++i)
+        captions << (i == 5 ? MoreCaption() : sortedNames[i]);
+    return captions;
+}
+
+QString CaptionToCompanyName(QString caption)
+{
+    const qsizetype amp = caption.indexOf(u'&');
+    if (amp >= 0) caption.remove(amp, 1);
+    return caption;
+}
+
+} // namespace kor

@@ -1,0 +1,64 @@
+// Opening, checking and closing the one open company, and the flag that
+// enables the company menus. Reports its own errors through Prompts.
+#pragma once
+
+#include "shell/CompanyContext.h"
+#include "shell/Prompts.h"
+#include "shell/WindowRegistry.h"
+
+#include <functional>
+
+namespace kor {
+
+class CompanySession
+{
+public:
+    // `remoteHost` not empty means server mode: companies are databases there.
+    CompanySession(Prompts &prompts, WindowRegistry &windows, QString remoteHost = {});
+
+    // Opens the company at `path` (a folder, or a server database name),
+    // closing the open one first. `name` may be empty; it only words the
+    // messages. True when the company is open and usable; an empty Company
+    // table is usable (the caller starts the New Company Wizard).
+    bool OpenCompany(const QString &name, const QString &path);
+    // Closes every company window and the database; throws ShellError when a
+    // window refuses to close, keeping the company open.
+    void CloseCompany();
+
+    void SetCompanyMenusEnabled(bool enabled);
+    bool companyMenusEnabled() const { return m_menusEnabled; }
+    // The main window follows the flag through this.
+    std::function<void(bool)> onMenusEnabledChanged;
+    // Lets queued window events run between asking windows to close and
+    // checking them (the windowed program processes its event queue).
+    std::function<void()> pendingEvents;
+    // Repairs the Company table of a damaged company; empty when the program
+    // has no repair tool, and a damaged company then fails to open.
+    std::function<void(const QString &path)> repairCompanyTable;
+
+    bool isOpen() const { return m_context.database != nullptr; }
+    bool serverMode() const { return !m_remoteHost.isEmpty(); }
+    const QString &remoteHost() const { return m_remoteHost; }
+    CompanyContext &context() { return m_context; }
+    const QString &currentDatabasePath() const { return m_context.databasePath; }
+    void setCurrentDatabasePath(const QString &path) { m_context.databasePath = path; }
+
+    // Whether the Company table holds no record: the wizard's cue.
+    bool companyEmpty() const { return isOpen() && !m_context.company; }
+
+private:
+    QString OpeningPrefix(const QString &name, const QString &path) const;
+    void Connect(const QString &path);
+    bool RepairAndOpen(const QString &name, const QString &path, const QString &message);
+
+    Prompts &m_prompts;
+    WindowRegistry &m_windows;
+    QString m_remoteHost;
+    CompanyContext m_context;
+    bool m_menusEnabled = false;
+};
+
+// The record the Your Company window gives a new Company record.
+Record NewCompanyRecord(int fiscalYear);
+
+} // namespace kor

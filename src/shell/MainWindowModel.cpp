@@ -1,0 +1,96 @@
+#include "shell/MainWindowModel.h"
+
+#include "shell/ShellTexts.h"
+
+#include <cmath>
+
+namespace kor {
+
+namespace {
+const QString General = QStringLiteral("General");
+}
+
+MainWindowModel::MainWindowModel(KorIni &ini, QString programFolder, double scaleFactor)
+    : m_ini(ini), m_companies(ini), m_programFolder(std::move(programFolder)), m_scale(scaleFactor)
+{
+    m_companies.ensureSample(m_programFolder);
+    m_viewCompanyName = m_ini.readBool(General, QStringLiteral("ViewCompanyName"), true);
+    m_toolbarText = m_ini.readBool(General, QStringLiteral("ToolbarText"), true);
+    m_confirmExit = m_ini.readBool(General, QStringLiteral("ViewConfirmExit"), false);
+}
+
+void MainWindowModel::ToggleCompanyName()
+{
+    m_viewCompanyName = !m_viewCompanyName;
+    m_ini.writeBool(General, QStringLiteral("ViewCompanyName"), m_viewCompanyName);
+}
+
+void MainWindowModel::ToggleToolbarText()
+{
+    m_toolbarText = !m_toolbarText;
+    m_ini.writeBool(General, QStringLiteral("ToolbarText"), m_toolbarText);
+}
+
+void MainWindowModel::ToggleConfirmExit()
+{
+    m_confirmExit = !m_confirmExit;
+    m_ini.writeBool(General, QStringLiteral("ViewConfirmExit"), m_confirmExit);
+}
+
+int MainWindowModel::Scaled(int pixels) const
+{
+    return int(std::lround(pixels * m_scale));
+}
+
+std::vector<ToolbarButton> MainWindowModel::ArrangeToolbar() const
+{
+    static const struct
+    {
+        const char *hint;
+        int width;
+    } buttons[] = {{"Accounts", 85}, {"JVs", 56}, {"Budget", 75}, {"Reports", 79}};
+    std::vector<ToolbarButton> result;
+    int left = 4;
+    for (const auto &b : buttons) {
+        ToolbarButton t;
+        t.hint = QString::fromLatin1(b.hint);
+        t.left = Scaled(left);
+        t.width = Scaled(m_toolbarText ? b.width : 26);
+        t.caption = m_toolbarText ? t.hint : QString();
+        t.hintPopsUp = !m_toolbarText;
+        left += m_toolbarText ? b.width : 26;
+        result.push_back(t);
+    }
+    return result;
+}
+
+int MainWindowModel::ClientWidth() const
+{
+    if (!m_toolbarText) return Scaled(224);
+    return Scaled(4 + 85 + 56 + 75 + 79 + 4);
+}
+
+int MainWindowModel::ClientHeight(int toolbarPanelHeight, int topRuleHeight) const
+{
+    return toolbarPanelHeight + topRuleHeight + (m_viewCompanyName ? Scaled(22) : 0);
+}
+
+bool MainWindowModel::OpenAtStart(const QString &currentDatabasePath) const
+{
+    return m_companies.names().size() != 1 && !currentDatabasePath.isEmpty();
+}
+
+bool MainWindowModel::ConfirmClose(Prompts &prompts) const
+{
+    if (!m_confirmExit) return true;
+    return prompts.question(Icon::Confirmation, ProgramTitle(), QStringLiteral("Close application?"),
+                            Buttons::YesNo) == Answer::Yes;
+}
+
+void MainWindowModel::SaveOnClose(const QString &currentDatabasePath)
+{
+    if (!currentDatabasePath.isEmpty())
+        m_ini.writeString(General, QStringLiteral("Database"), currentDatabasePath);
+}
+
+} // namespace kor

@@ -1,0 +1,64 @@
+// The main window's state apart from its widgets: the View settings kept in
+// Kor.ini, the toolbar's layout, the window's size, the start-up choice and
+// the close sequence.
+#pragma once
+
+#include "shell/CompanyRegistry.h"
+#include "shell/KorIni.h"
+#include "shell/Prompts.h"
+
+#include <vector>
+
+namespace kor {
+
+struct ToolbarButton
+{
+    QString hint;
+    int left = 0;
+    int width = 0;
+    QString caption; // empty when the toolbar shows no text
+    bool hintPopsUp = false;
+};
+
+class MainWindowModel
+{
+public:
+    MainWindowModel(KorIni &ini, QString programFolder, double scaleFactor);
+
+    bool viewCompanyName() const { return m_viewCompanyName; }
+    bool toolbarText() const { return m_toolbarText; }
+    bool confirmExit() const { return m_confirmExit; }
+    void ToggleCompanyName();
+    void ToggleToolbarText();
+    void ToggleConfirmExit();
+
+    double scaleFactor() const { return m_scale; }
+    int Scaled(int pixels) const;
+    std::vector<ToolbarButton> ArrangeToolbar() const;
+    int ClientWidth() const;
+    int ClientHeight(int toolbarPanelHeight, int topRuleHeight) const;
+
+    // Whether start-up opens a company itself rather than showing Welcome:
+    // only when more than the sample is registered and a path is known.
+    bool OpenAtStart(const QString &currentDatabasePath) const;
+
+    // The close sequence after the security check: the Confirm Exit
+    // question, then Database written when a company path is known.
+    bool ConfirmClose(Prompts &prompts) const;
+    void SaveOnClose(const QString &currentDatabasePath);
+
+    CompanyRegistry &companies() { return m_companies; }
+    KorIni &ini() { return m_ini; }
+    const QString &programFolder() const { return m_programFolder; }
+
+private:
+    KorIni &m_ini;
+    CompanyRegistry m_companies;
+    QString m_programFolder;
+    double m_scale;
+    bool m_viewCompanyName;
+    bool m_toolbarText;
+    bool m_confirmExit;
+};
+
+} // namespace kor

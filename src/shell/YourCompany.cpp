@@ -1,0 +1,192 @@
+#include "shell/YourCompany.h"
+
+#include "shell/CompanySession.h"
+#include "shell/EditError.h"
+#include "shell/ShellTexts.h"
+
+#include <QDate>
+
+namespace kor {
+
+namespace {
+
+QString YearLabel(QStringView field)
+{
+    static const std::pair<const char16_t *, const char *> labels[] = {
+        {u"FiscalYear", "Current Fiscal Year"},      {u"DefaultPeriodYYYY", "Default Period"},
+        {u"WPeriodFromYYYY", "Warn Before Period"},  {u"WPeriodToYYYY", "Warn After Period"},
+        {u"EPeriodFromYYYY", "Error Before Period"}, {u"EPeriodToYYYY", "Error After Period"}};
+    for (const auto &[name, label] : labels)
+        if (field == QStringView(name)) return QString::fromLatin1(label);
+    return field.toString();
+}
+
+} // namespace
+
+YourCompany::YourCompany(CompanyContext &company, Prompts &prompts) : m_company(company), m_prompts(prompts)
+{
+    m_company.refreshCompany();
+    if (m_company.company) {
+        m_original = m_record = *m_company.company;
+    } else {
+        m_record = NewCompanyRecord(QDate::currentDate().year());
+        m_isNew = true;
+    }
+    m_yearAtEditStart = m_record.integer(u"FiscalYear").value_or(0);
+}
+
+void YourCompany::SetField(QStringView field, const QVariant &value)
+{
+    if (m_record.value(field) == value && m_record.value(field).isNull() == value.isNull()) return;
+    if (!m_editing && !m_isNew) m_yearAtEditStart = m_record.integer(u"FiscalYear").value_or(0);
+    m_record.setValue(field, value);
+    m_editing = true;
+}
+
+QString YourCompany::EditText(const QVariant &year)
+{
+    return year.isNull() ? QString() : year.toString().mid(2, 2);
+}
+
+std::optional<QString> YourCompany::ForwardRefusal() const
+{
+    static const std::pair<const char16_t *, const char *> tables[] = {{u"JV", "Journal Voucher(s) exist."},
+                                                                       {u"APInv", "AP Invoice(s) exist."},
+                                                                       {u"ARInv", "AR Invoice(s) exist."},
+                                                                       {u"GLHist", "GL History exists."}};
+    for (const auto &[table, reason] : tables)
+        if (m_company.database->recordCount(QStringView(table)) > 0) return QString::fromLatin1(reason);
+    return std::nullopt;
+}
+
+bool YourCompany::TypeYear(QStringView field, const QString &text, bool cancelHasFocus)
+{
+    if (text.trimmed().isEmpty()) {
+        SetField(field, QVariant());
+        return true;
+    }
+    bool ok = false;
+    const int digits = text.trimmed().toInt(&ok);
+    if (!ok) {
+        m_prompts.error(ProgramTitle(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+        return false;
+    }
+    if (digits < 0 || digits > 99) {
+        m_prompts.error(ProgramTitle(),
+                        YearLabel(field) + QStringLiteral(" invalid...\rEnter year as 2 digits"));
+        return false;
+    }
+    return SetYear(field, digits < 50 ? 2000 + digits : 1900 + digits, cancelHasFocus);
+}
+
+bool YourCompany::SetYear(QStringView field, std::optional<int> year, bool cancelHasFocus)
+{
+    if (!year) {
+        SetField(field, QVariant());
+        return true;
+    }
+    const bool fiscal = field == u"FiscalYear";
+    if (fiscal && !m_isNew && !m_yearEndRunning && !cancelHasFocus) {
+        const int before = m_editing ? m_yearAtEditStart : m_record.integer(u"FiscalYear").value_or(0);
+        if (*year > before) {
+            if (const auto reason = ForwardRefusal()) {
+                m_focus = Focus::FiscalYear;
+                m_prompts.error(
+                    ProgramTitle(),
+                    QStringLiteral("Fiscal Year cannot be changed forward by typing here...\r") + *reason +
+                        QStringLiteral("\rPress Esc to undo.\rUse the Year-End button to move the year "
+                                       "forward"));
+                return false;
+            }
+        }
+    }
+    SetField(field, *year);
+    return true;
+}
+
+void YourCompany::YearEnd(const std::function<bool()> &yearEndDialog)
+{
+    if (m_editing || m_isNew) {
+        if (m_prompts.question(
+                Icon::Confirmation, ProgramTitle(),
+                QStringLiteral("Changes must be saved before year-end can proceed...\rSave now?"),
+                Buttons::YesNo) != Answer::Yes)
+            return;
+        if (!Store()) return;
+    }
+    if (!yearEndDialog || !yearEndDialog()) return;
+    const int fy = m_record.integer(u"FiscalYear").value_or(0);
+    if (m_prompts.question(
+            Icon::Confirmation, ProgramTitle(),
+            QStringLiteral("Year End: Permanently close %1?\r\rGL balances have been carried forward, "
+                           "etc. so you can now print financial statements for %2.  You can leave %1 "
+                           "open if there will be more transactions.")
+                .arg(fy)
+                .arg(fy + 1),
+            Buttons::YesNo) != Answer::Yes)
+        return;
+    m_yearEndRunning = true;
+    const int next = fy + 1;
+    SetField(u"FiscalYear", next);
+    if (m_record.integer(u"DefaultPeriodYYYY").value_or(0) > 0) SetField(u"DefaultPeriodYYYY", next);
+    if (m_record.integer(u"DefaultPeriodPP").value_or(0) > 0) SetField(u"DefaultPeriodPP", 1);
+    for (const char16_t *bound : {u"WPeriodFrom", u"WPeriodTo", u"EPeriodFrom", u"EPeriodTo"}) {
+        const QString name = QString::fromUtf16(bound);
+        SetField(QString(name + QStringLiteral("YYYY")), next);
+        SetField(QString(name + QStringLiteral("PP")), 1);
+    }
+    m_yearAtEditStart = next;
+    m_yearEndRunning = false;
+}
+
+bool YourCompany::Store()
+{
+    m_focus = Focus::None;
+    if (m_record.text(u"CompanyName").isEmpty()) {
+        m_focus = Focus::Name;
+        m_prompts.error(ProgramTitle(), QStringLiteral("Field 'Company Name' must have a value"));
+        return false;
+    }
+    const int fy = m_record.integer(u"FiscalYear").value_or(0);
+    if (fy < 1989 || fy > 2050) {
+        m_focus = Focus::FiscalYear;
+        m_prompts.error(ProgramTitle(), QStringLiteral("Fiscal Year must be between 1989 and 2050"));
+        return false;
+    }
+    Database &db = *m_company.database;
+    const bool stored = WithEditError(m_prompts, QStringLiteral("tblCompany"), [&] {
+        if (m_isNew)
+            db.insert(m_record);
+        else
+            db.update(m_original, m_record);
+    });
+    if (!stored) return false;
+    m_company.refreshCompany();
+    m_original = m_record = *m_company.company;
+    m_isNew = false;
+    m_editing = false;
+    m_yearAtEditStart = m_record.integer(u"FiscalYear").value_or(0);
+    return true;
+}
+
+bool YourCompany::Ok()
+{
+    if (!m_editing && !m_isNew) return true;
+    return Store();
+}
+
+bool YourCompany::Close()
+{
+    if (!m_editing) return true; // unchanged, or a new record never touched: discarded silently
+    switch (m_prompts.question(Icon::Warning, ProgramTitle(), QStringLiteral("Do you want to save changes?"),
+                               Buttons::YesNoCancel)) {
+    case Answer::Yes:
+        return Ok();
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace kor

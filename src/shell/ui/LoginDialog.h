@@ -1,0 +1,14 @@
+// The "Database Login" dialog: user name and masked password.
+#pragma once
+
+#include "shell/Access.h"
+
+class QWidget;
+
+namespace kor {
+
+// Shows the dialog modally; nothing on Cancel.
+std::optional<std::pair<QString, QString>> ShowLoginDialog(QWidget *parent, const QString &databasePath,
+                                                           const QString &userName);
+
+} // namespace kor

@@ -1,0 +1,332 @@
+#include "shell/ui/MainWindow.h"
+
+#include "shell/Access.h"
+#include "shell/CompanyDatabaseModel.h"
+#include "shell/NewCompanyWizard.h"
+#include "shell/OrganizeCompanies.h"
+#include "shell/ShellTexts.h"
+#include "shell/ui/CompanyDatabaseDialog.h"
+#include "shell/ui/CompanyListDialogs.h"
+#include "shell/ui/LoginDialog.h"
+#include "shell/ui/NewCompanyWizardDialog.h"
+#include "shell/ui/WelcomeDialog.h"
+#include "shell/ui/YourCompanyWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kor {
+
+namespace {
+double ScreenScale()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
+}
+} // namespace
+
+MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgument, QWidget *parent)
+    : QMainWindow(parent), m_ini(programFolder + QStringLiteral("Kor.ini")),
+      m_model(m_ini, programFolder, ScreenScale()),
+      m_session(m_prompts, m_windows, m_ini.readString("General", "RemoteHost"))
+{
+    setObjectName(QStringLiteral("frmKor"));
+    setWindowTitle(ProgramTitle());
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint);
+    m_session.setCurrentDatabasePath(databaseArgument.isEmpty() ? m_ini.readString("General", "Database")
+                                                                : databaseArgument);
+    m_session.onMenusEnabledChanged = [this](bool enabled) { SetCompanyMenusEnabled(enabled); };
+    m_session.pendingEvents = [] { QCoreApplication::processEvents(); };
+
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFixedHeight(2);
+    layout->addWidget(rule);
+    m_toolbarPanel = new QWidget;
+    m_toolbarPanel->setFixedHeight(m_model.Scaled(44));
+    for (const char *hint : {"Accounts", "JVs", "Budget", "Reports"}) {
+        auto *b = new QToolButton(m_toolbarPanel);
+        b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(hint));
+        b->setAutoRaise(true);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        m_toolButtons << b;
+    }
+    layout->addWidget(m_toolbarPanel);
+    m_namePanel = new QWidget;
+    auto *nameLayout = new QHBoxLayout(m_namePanel);
+    nameLayout->setContentsMargins(4, 0, 4, 0);
+    m_companyName = new QLabel;
+    m_companyName->setObjectName(QStringLiteral("lblCompanyName"));
+    nameLayout->addWidget(m_companyName);
+    m_namePanel->setFixedHeight(m_model.Scaled(22));
+    layout->addWidget(m_namePanel);
+    setCentralWidget(central);
+
+    BuildMenus();
+    RebuildCompanyMenu();
+    m_namePanel->setVisible(m_model.viewCompanyName());
+    ArrangeToolbar();
+    SetCompanyMenusEnabled(false);
+    move(0, 0);
+}
+
+void MainWindow::BuildMenus()
+{
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    m_glMenu = file->addMenu(tr("&GL"));
+    for (const char *caption : {"&Accounts", "&JVs", "&Budget", "&Totals", "&History", "&Reports"})
+        m_glMenu->addAction(tr(caption));
+    m_generalMenu = file->addMenu(tr("Ge&neral"));
+    m_generalMenu->addAction(tr("&Your Company"), this, [this] {
+        Access access(m_session.context(), m_prompts);
+        if (!access.CheckAccess(QStringLiteral("YourCompany"), tr("Your Company"))) return;
+        YourCompanyWindow window(m_session.context(), m_prompts, this);
+        window.exec();
+        ShowCompanyName();
+    });
+    for (const char *caption : {"&Pack/Repair", "&Import", "&Security"})
+        m_generalMenu->addAction(tr(caption));
+    QMenu *backup = m_generalMenu->addMenu(tr("Back&up"));
+    backup->addAction(tr("&Options..."));
+    backup->addAction(tr("&Backup..."));
+    // No backups are taken of a server database from here.
+    backup->setEnabled(!m_session.serverMode());
+    m_companiesMenu = file->addMenu(tr("&Companies"));
+    m_companiesMenu->addAction(tr("&New Company..."), this,
+                               [this] { NewCompany(CompanyDatabaseModel::Mode::Add); });
+    m_companiesMenu->addAction(tr("&Organize Companies..."), this, [this] {
+        OrganizeCompanies organize(m_model.companies(), m_prompts);
+        const bool changed = ShowOrganizeCompanies(
+            this, organize,
+            [this](const QString &name) {
+                const QString dir = m_model.companies().directory(name);
+                const bool sampleMissing = name == SampleCompanyName() && !m_session.serverMode() &&
+                                           (dir.isEmpty() || !Database::folderHoldsCompany(dir));
+                CompanyDatabaseModel model(
+                    sampleMissing ? CompanyDatabaseModel::Mode::Sample : CompanyDatabaseModel::Mode::Edit,
+                    m_model.companies(), m_prompts, m_model.programFolder(), m_session.remoteHost());
+                model.originalName = name;
+                if (!sampleMissing) {
+                    model.name = name;
+                    model.database = dir;
+                    model.nameReadOnly = name == SampleCompanyName();
+                }
+                CompanyDatabaseDialog dialog(model, this);
+                if (dialog.exec() != QDialog::Accepted) return false;
+                model.CreateAndOpen(
+                    m_session, [this] { return Login(); }, [this](const QString &n) { RunWizard(n); });
+                ShowCompanyName();
+                return true;
+            },
+            [this] {
+                CompanyDatabaseModel model(CompanyDatabaseModel::Mode::Add, m_model.companies(), m_prompts,
+                                           m_model.programFolder(), m_session.remoteHost());
+                CompanyDatabaseDialog dialog(model, this);
+                if (dialog.exec() != QDialog::Accepted) return false;
+                model.CreateAndOpen(
+                    m_session, [this] { return Login(); }, [this](const QString &n) { RunWizard(n); });
+                ShowCompanyName();
+                return true;
+            });
+        if (changed) RebuildCompanyMenu();
+    });
+    m_companiesMenu->addSeparator();
+    file->addSeparator();
+    file->addAction(tr("E&xit"), this, &QWidget::close);
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    QAction *name = view->addAction(tr("&Company Name"));
+    name->setCheckable(true);
+    name->setChecked(m_model.viewCompanyName());
+    connect(name, &QAction::triggered, this, [this] {
+        m_model.ToggleCompanyName();
+        m_namePanel->setVisible(m_model.viewCompanyName());
+        ApplySize();
+    });
+    QAction *text = view->addAction(tr("Toolbar &Text"));
+    text->setCheckable(true);
+    text->setChecked(m_model.toolbarText());
+    text->setVisible(false); // changed in Kor.ini only
+    connect(text, &QAction::triggered, this, [this] {
+        m_model.ToggleToolbarText();
+        ArrangeToolbar();
+    });
+    QAction *confirm = view->addAction(tr("Confirm E&xit"));
+    confirm->setCheckable(true);
+    confirm->setChecked(m_model.confirmExit());
+    connect(confirm, &QAction::triggered, this, [this] { m_model.ToggleConfirmExit(); });
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&Help Topics"));
+    help->addAction(tr("&Technical Support"));
+    help->addAction(tr("&Source Code"));
+    help->addAction(tr("&About ") + ProgramTitle(), this, [this] {
+        m_prompts.information(ProgramTitle(),
+                              ProgramTitle() + QStringLiteral("\rVersion ") + ProgramVersion());
+    });
+}
+
+void MainWindow::ArrangeToolbar()
+{
+    setUpdatesEnabled(false);
+    const std::vector<ToolbarButton> layout = m_model.ArrangeToolbar();
+    for (int i = 0; i < m_toolButtons.size(); ++i) {
+        QToolButton *b = m_toolButtons[i];
+        const ToolbarButton &t = layout[size_t(i)];
+        b->setGeometry(t.left, 2, t.width, m_toolbarPanel->height() - 4);
+        b->setText(t.caption);
+        b->setToolButtonStyle(t.caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        b->setToolTip(t.hintPopsUp ? t.hint : QString());
+    }
+    ApplySize();
+    setUpdatesEnabled(true);
+}
+
+void MainWindow::ApplySize()
+{
+    const int height = m_model.ClientHeight(m_toolbarPanel->height(), 2) + menuBar()->sizeHint().height();
+    setFixedSize(m_model.ClientWidth(), height);
+}
+
+void MainWindow::RebuildCompanyMenu()
+{
+    for (QAction *a : m_companyItems) {
+        m_companiesMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_companyItems.clear();
+    for (const QString &caption : CompanyMenuCaptions(m_model.companies().names())) {
+        // Names never hold "&" (the dialog refuses it), so the caption is the name.
+        QAction *a = m_companiesMenu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, caption] { SelectCompany(caption); });
+        m_companyItems << a;
+    }
+}
+
+void MainWindow::SelectCompany(const QString &caption)
+{
+    const QString name = CaptionToCompanyName(caption);
+    if (name == CaptionToCompanyName(MoreCaption())) return; // the Select Company dialog is not built yet
+    const QString directory = m_model.companies().directory(name);
+    if (!m_session.serverMode() && name == SampleCompanyName() &&
+        (directory.isEmpty() || !Database::folderHoldsCompany(directory))) {
+        NewCompany(CompanyDatabaseModel::Mode::Sample);
+        return;
+    }
+    if (!m_session.OpenCompany(name, directory) || !Login()) {
+        SetCompanyMenusEnabled(false);
+        return;
+    }
+    SetCompanyMenusEnabled(true);
+    ShowCompanyName();
+    if (m_session.companyEmpty()) RunWizard(name);
+}
+
+void MainWindow::NewCompany(CompanyDatabaseModel::Mode mode)
+{
+    CompanyDatabaseModel model(mode, m_model.companies(), m_prompts, m_model.programFolder(),
+                               m_session.remoteHost());
+    CompanyDatabaseDialog dialog(model, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    RebuildCompanyMenu();
+    model.CreateAndOpen(
+        m_session, [this] { return Login(); }, [this](const QString &name) { RunWizard(name); });
+    ShowCompanyName();
+}
+
+void MainWindow::RunWizard(const QString &name)
+{
+    NewCompanyWizard wizard(m_session.context());
+    wizard.companyName = name;
+    NewCompanyWizardDialog dialog(wizard, m_prompts, this);
+    dialog.exec();
+    ShowCompanyName();
+}
+
+void MainWindow::SetCompanyMenusEnabled(bool enabled)
+{
+    m_glMenu->menuAction()->setEnabled(enabled);
+    m_generalMenu->menuAction()->setEnabled(enabled);
+    for (QToolButton *b : m_toolButtons)
+        b->setEnabled(enabled);
+    ShowCompanyName();
+}
+
+bool MainWindow::Login()
+{
+    Access access(m_session.context(), m_prompts);
+    return access.LoginUser(
+        [this](const QString &db, const QString &user) { return ShowLoginDialog(this, db, user); },
+        qEnvironmentVariable("USER"));
+}
+
+void MainWindow::ShowCompanyName()
+{
+    m_companyName->setText(m_session.context().companyName());
+}
+
+bool MainWindow::Start()
+{
+    const QString path = m_session.currentDatabasePath();
+    if (m_model.OpenAtStart(path)) {
+        if (m_session.OpenCompany({}, path) && Login()) {
+            SetCompanyMenusEnabled(true);
+            if (m_session.companyEmpty()) RunWizard({});
+        } else {
+            SetCompanyMenusEnabled(false);
+        }
+        return true;
+    }
+    WelcomeDialog welcome(
+        [this](bool sample) {
+            if (!sample) {
+                CompanyDatabaseModel model(CompanyDatabaseModel::Mode::Add, m_model.companies(), m_prompts,
+                                           m_model.programFolder(), m_session.remoteHost());
+                CompanyDatabaseDialog dialog(model, this);
+                if (dialog.exec() != QDialog::Accepted) return false;
+                RebuildCompanyMenu();
+                model.CreateAndOpen(
+                    m_session, [this] { return Login(); }, [this](const QString &n) { RunWizard(n); });
+                return true;
+            }
+            const QString dir = m_model.companies().directory(SampleCompanyName());
+            if (!dir.isEmpty() && Database::folderHoldsCompany(dir)) {
+                const bool ok = m_session.OpenCompany(SampleCompanyName(), dir) && Login();
+                SetCompanyMenusEnabled(ok);
+                return ok;
+            }
+            CompanyDatabaseModel model(CompanyDatabaseModel::Mode::Sample, m_model.companies(), m_prompts,
+                                       m_model.programFolder(), m_session.remoteHost());
+            CompanyDatabaseDialog dialog(model, this);
+            if (dialog.exec() != QDialog::Accepted) return false;
+            model.CreateAndOpen(m_session, {}, {});
+            return true;
+        },
+        this);
+    return welcome.exec() == QDialog::Accepted;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_model.ConfirmClose(m_prompts)) {
+        event->ignore();
+        return;
+    }
+    m_model.SaveOnClose(m_session.currentDatabasePath());
+    event->accept();
+}
+
+} // namespace kor

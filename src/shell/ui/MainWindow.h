@@ -1,0 +1,64 @@
+// TfrmKor, the main window: menus, the four-button toolbar, the company name
+// under it, the company list, start-up and closing. Behaviour lives in the
+// shell models; this class binds them to widgets.
+#pragma once
+
+#include "shell/CompanyDatabaseModel.h"
+#include "shell/CompanySession.h"
+#include "shell/KorIni.h"
+#include "shell/MainWindowModel.h"
+#include "shell/ui/QtPrompts.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace kor {
+
+class MainWindow : public QMainWindow
+{
+public:
+    // `databaseArgument` is the first command-line argument (may be empty).
+    MainWindow(const QString &programFolder, const QString &databaseArgument, QWidget *parent = nullptr);
+
+    // The start-up choice once the window shows: open the last company or
+    // show Welcome. False when Welcome was cancelled: the program ends.
+    bool Start();
+    void RebuildCompanyMenu();
+    CompanySession &session() { return m_session; }
+    MainWindowModel &model() { return m_model; }
+    QMenu *companiesMenu() const { return m_companiesMenu; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildMenus();
+    void ArrangeToolbar();
+    void ApplySize();
+    void SelectCompany(const QString &caption);
+    void NewCompany(CompanyDatabaseModel::Mode mode);
+    void RunWizard(const QString &name);
+    void SetCompanyMenusEnabled(bool enabled);
+    void ShowCompanyName();
+    bool Login();
+
+    KorIni m_ini;
+    MainWindowModel m_model;
+    QtPrompts m_prompts;
+    WindowRegistry m_windows;
+    CompanySession m_session;
+    QMenu *m_glMenu = nullptr;
+    QMenu *m_generalMenu = nullptr;
+    QMenu *m_companiesMenu = nullptr;
+    QList<QAction *> m_companyItems;
+    QList<QToolButton *> m_toolButtons;
+    QWidget *m_toolbarPanel = nullptr;
+    QWidget *m_namePanel = nullptr;
+    QLabel *m_companyName = nullptr;
+};
+
+} // namespace kor

@@ -1,0 +1,185 @@
+#include "shell/ui/YourCompanyWindow.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kor {
+
+YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, QWidget *parent)
+    : QDialog(parent), m_model(company, prompts)
+{
+    setObjectName(QStringLiteral("frmCompany"));
+    setWindowTitle(tr("Your Company"));
+    auto *general = new QWidget;
+    auto *form = new QFormLayout(general);
+    form->addRow(tr("Company Name:"), TextBox(u"CompanyName", 40));
+    form->addRow(tr("Address:"), TextBox(u"AddressLine1", 35));
+    form->addRow(QString(), TextBox(u"AddressLine2", 35));
+    auto *line3 = new QHBoxLayout;
+    line3->addWidget(TextBox(u"AddressLine3", 35));
+    line3->addWidget(new QLabel(tr("Phone:")));
+    line3->addWidget(TextBox(u"Phone", 20));
+    form->addRow(QString(), line3);
+    form->addRow(tr("Tax/Business no.:"), TextBox(u"TaxNo", 35));
+    auto *fiscal = new QHBoxLayout;
+    fiscal->addWidget(YearBox(u"FiscalYear"));
+    auto *yearEnd = new QPushButton(tr("Year-End..."));
+    yearEnd->setToolTip(tr("Year-End..."));
+    fiscal->addWidget(yearEnd);
+    fiscal->addWidget(new QLabel(tr("Default Period:")));
+    fiscal->addWidget(PeriodBox(u"DefaultPeriodPP"));
+    fiscal->addWidget(YearBox(u"DefaultPeriodYYYY"));
+    form->addRow(tr("Fiscal Year:"), fiscal);
+    const std::pair<QString, const char16_t *> windows[] = {{tr("Warn if before:"), u"WPeriodFrom"},
+                                                            {tr("Warn if after:"), u"WPeriodTo"},
+                                                            {tr("Error if before:"), u"EPeriodFrom"},
+                                                            {tr("Error if after:"), u"EPeriodTo"}};
+    for (const auto &[label, prefix] : windows) {
+        auto *row = new QHBoxLayout;
+        const QString name = QString::fromUtf16(prefix);
+        const QString pp = name + QStringLiteral("PP"), yy = name + QStringLiteral("YYYY");
+        QSpinBox *period = PeriodBox(pp);
+        period->setToolTip(name.startsWith(u'W')
+                               ? tr("Enable warning message to prevent keypunch errors (see Help) ")
+                               : tr("Set allowed period range to prevent keypunch errors (see Help) "));
+        row->addWidget(period);
+        row->addWidget(YearBox(yy));
+        row->addStretch();
+        form->addRow(label, row);
+    }
+    m_notes = new QPlainTextEdit(m_model.record().text(u"Notes"));
+    m_notes->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_notes, &QPlainTextEdit::textChanged, this,
+            [this] { m_model.SetField(u"Notes", m_notes->toPlainText()); });
+    connect(m_notes, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu;
+        QAction *wrap = menu.addAction(tr("Word Wrap"));
+        wrap->setCheckable(true);
+        wrap->setChecked(m_notes->lineWrapMode() == QPlainTextEdit::WidgetWidth);
+        if (menu.exec(m_notes->mapToGlobal(at)) == wrap)
+            m_notes->setLineWrapMode(wrap->isChecked() ? QPlainTextEdit::WidgetWidth
+                                                       : QPlainTextEdit::NoWrap);
+    });
+    auto *tabs = new QTabWidget;
+    tabs->addTab(general, tr("General"));
+    tabs->addTab(m_notes, tr("Notes"));
+    auto *ok = new QPushButton(tr("&OK")), *cancel = new QPushButton(tr("&Cancel")),
+         *help = new QPushButton(tr("&Help"));
+    ok->setDefault(true);
+    m_cancel = cancel;
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {ok, cancel, help})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The Year-End dialog arrives with the ledger's year-end; until then the
+    // button only saves first.
+    yearEnd->setEnabled(m_model.yearEndEnabled());
+    connect(yearEnd, &QPushButton::clicked, this, [this] { m_model.YearEnd({}); });
+}
+
+QLineEdit *YourCompanyWindow::TextBox(QStringView field, int length)
+{
+    auto *box = new QLineEdit(m_model.record().text(field));
+    box->setMaxLength(length);
+    const QString name = field.toString();
+    box->setObjectName(QStringLiteral("edit") + name);
+    connect(box, &QLineEdit::textEdited, this, [this, name](const QString &text) {
+        m_model.SetField(name, text.isEmpty() ? QVariant() : QVariant(text));
+    });
+    return box;
+}
+
+QLineEdit *YourCompanyWindow::YearBox(QStringView field)
+{
+    auto *box = new QLineEdit;
+    box->setMaxLength(4);
+    box->setMaximumWidth(60);
+    const QString name = field.toString();
+    box->setObjectName(QStringLiteral("edit") + name);
+    if (name == QLatin1String("FiscalYear"))
+        box->setToolTip(tr("Current Fiscal Year: the calendar year of your last fiscal period"));
+    m_yearFields[box] = name;
+    box->installEventFilter(this);
+    ShowYear(box, false);
+    return box;
+}
+
+QSpinBox *YourCompanyWindow::PeriodBox(QStringView field)
+{
+    auto *box = new QSpinBox;
+    box->setRange(0, 12);
+    box->setSpecialValueText(QStringLiteral(" ")); // 0 shows as empty
+    const QString name = field.toString();
+    box->setObjectName(QStringLiteral("edit") + name);
+    box->setValue(m_model.record().integer(name).value_or(0));
+    if (name == QLatin1String("DefaultPeriodPP"))
+        box->setToolTip(tr("Default period for new transactions (see Help)"));
+    connect(box, &QSpinBox::valueChanged, this,
+            [this, name](int v) { m_model.SetField(name, v == 0 ? QVariant() : QVariant(v)); });
+    return box;
+}
+
+void YourCompanyWindow::ShowYear(QLineEdit *box, bool editing)
+{
+    const QVariant year = m_model.record().value(m_yearFields[box]);
+    box->setText(editing ? YourCompany::EditText(year) : (year.isNull() ? QString() : year.toString()));
+}
+
+bool YourCompanyWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (box && m_yearFields.count(box)) {
+        if (event->type() == QEvent::FocusIn) {
+            ShowYear(box, true);
+        } else if (event->type() == QEvent::FocusOut && !m_closing) {
+            // Leaving for Cancel abandons the typing: no forward-year refusal then.
+            const bool cancelFocused = focusWidget() == m_cancel;
+            if (box->isModified() && !m_model.TypeYear(m_yearFields[box], box->text(), cancelFocused)) {
+                box->setFocus();
+                return false;
+            }
+            box->setModified(false);
+            ShowYear(box, false);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void YourCompanyWindow::accept()
+{
+    if (QWidget *f = focusWidget()) f->clearFocus(); // commits a year being typed
+    if (m_model.Ok()) QDialog::accept();
+}
+
+void YourCompanyWindow::reject()
+{
+    m_closing = true;
+    QDialog::reject();
+}
+
+void YourCompanyWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_model.Close()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    event->accept();
+}
+
+} // namespace kor

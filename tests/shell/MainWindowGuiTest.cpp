@@ -1,0 +1,133 @@
+// The shell windows' bindings, offscreen: the main window's captions, menus,
+// toolbar, company items, View toggles and company name; Your Company's year boxes.
+#include "ScriptedPrompts.h"
+#include "shell/NewCompanyWizard.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/NewCompanyWizardDialog.h"
+#include "shell/ui/YourCompanyWindow.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kor;
+
+namespace {
+
+QStringList Captions(const QList<QAction *> &actions)
+{
+    QStringList list;
+    for (QAction *a : actions)
+        if (!a->isSeparator()) list << a->text();
+    return list;
+}
+
+TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
+{
+    QTemporaryDir home;
+    const QString program = home.path() + "/";
+    {
+        KorIni ini(program + "Kor.ini");
+        for (int i = 1; i <= 6; ++i)
+            ini.writeString("Companies", QStringLiteral("Company %1").arg(i),
+                            program + QStringLiteral("C%1").arg(i));
+        ini.writeString("General", "ToolbarText", "1");
+    }
+    MainWindow w(program, {});
+    EXPECT_EQ(w.windowTitle(), "Kor General Ledger");
+    EXPECT_EQ(Captions(w.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
+    QMenu *file = w.menuBar()->actions()[0]->menu();
+    EXPECT_EQ(Captions(file->actions()), (QStringList{"&GL", "Ge&neral", "&Companies", "E&xit"}));
+    EXPECT_EQ(Captions(file->actions()[0]->menu()->actions()),
+              (QStringList{"&Accounts", "&JVs", "&Budget", "&Totals", "&History", "&Reports"}));
+    EXPECT_FALSE(file->actions()[0]->isEnabled()); // no company open yet
+    // Six companies plus the sample: five names and "&More...".
+    const QStringList companies = Captions(w.companiesMenu()->actions());
+    ASSERT_EQ(companies.size(), 8);
+    EXPECT_EQ(companies.mid(0, 2), (QStringList{"&New Company...", "&Organize Companies..."}));
+    EXPECT_EQ(companies.last(), "&More...");
+
+    QList<QToolButton *> buttons;
+    for (const char *name : {"btnAccounts", "btnJVs", "btnBudget", "btnReports"})
+        buttons << w.findChild<QToolButton *>(name);
+    ASSERT_FALSE(buttons.contains(nullptr));
+    EXPECT_EQ(buttons[1]->text(), "JVs");
+    EXPECT_EQ(buttons[1]->width(), w.model().Scaled(56));
+    EXPECT_FALSE(buttons[0]->isEnabled());
+
+    QMenu *view = w.menuBar()->actions()[1]->menu();
+    QAction *companyName = view->actions()[0];
+    EXPECT_TRUE(companyName->isChecked());
+    companyName->trigger();
+    EXPECT_EQ(KorIni(program + "Kor.ini").readString("General", "ViewCompanyName"), "0");
+    EXPECT_FALSE(view->actions()[1]->isVisible()); // Toolbar Text is changed in Kor.ini only
+}
+
+TEST(MainWindowGui, OpeningACompanyShowsItsNameAndEnablesTheMenus)
+{
+    QTemporaryDir home;
+    const QString program = home.path() + "/";
+    Database::createFolder(program + "Acme");
+    MainWindow w(program, program + "Acme");
+    ASSERT_TRUE(w.session().OpenCompany("Acme", program + "Acme"));
+    NewCompanyWizard wizard(w.session().context());
+    wizard.companyName = "Acme Ltd";
+    ASSERT_FALSE(wizard.Next());
+    ASSERT_FALSE(wizard.Next());
+    w.session().SetCompanyMenusEnabled(true);
+    EXPECT_EQ(w.findChild<QLabel *>("lblCompanyName")->text(), "Acme Ltd");
+    EXPECT_TRUE(w.menuBar()->actions()[0]->menu()->actions()[0]->isEnabled());
+    w.show();
+    const QString shot = qEnvironmentVariable("KOR_SHELL_SCREENSHOT");
+    if (!shot.isEmpty()) w.grab().save(shot);
+    w.close();
+    EXPECT_EQ(KorIni(program + "Kor.ini").readString("General", "Database"), program + "Acme");
+}
+
+} // namespace
+
+namespace {
+
+TEST(YourCompanyGui, YearBoxesShowTwoDigitsWhileEditedAndStoreTheFullYear)
+{
+    QTemporaryDir home;
+    kor::test::ScriptedPrompts prompts;
+    WindowRegistry windows;
+    CompanySession session(prompts, windows);
+    Database::createFolder(home.filePath("Acme"));
+    ASSERT_TRUE(session.OpenCompany("Acme", home.filePath("Acme")));
+    Record company = NewCompanyRecord(2008);
+    company.setValue(u"CompanyName", "Acme");
+    session.context().database->insert(company);
+
+    YourCompanyWindow w(session.context(), prompts);
+    auto *year = w.findChild<QLineEdit *>("editFiscalYear");
+    ASSERT_TRUE(year);
+    EXPECT_EQ(year->text(), "2008");
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(year, &in);
+    EXPECT_EQ(year->text(), "08");
+    year->setText("12");
+    year->setModified(true);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(year, &out);
+    EXPECT_EQ(year->text(), "2012");
+    auto *name = w.findChild<QLineEdit *>("editCompanyName");
+    name->setText("Acme Two");
+    Q_EMIT name->textEdited(name->text());
+    w.show();
+    const QString shot = qEnvironmentVariable("KOR_SHELL_SCREENSHOT_COMPANY");
+    if (!shot.isEmpty()) w.grab().save(shot);
+    w.accept();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(session.context().companyName(), "Acme Two");
+    EXPECT_EQ(session.context().company->integer(u"FiscalYear"), 2012);
+}
+
+} // namespace

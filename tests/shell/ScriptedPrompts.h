@@ -1,0 +1,49 @@
+// Prompts answered from a script; records every box shown so tests can
+// assert the exact texts. A question nobody scripted is counted and cancelled.
+#pragma once
+
+#include "shell/Prompts.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace kor::test {
+
+class ScriptedPrompts final : public Prompts
+{
+public:
+    struct Shown
+    {
+        Icon icon;
+        QString caption;
+        QString text;
+    };
+    std::deque<Answer> answers;
+    std::vector<Shown> shown;
+    int unexpected = 0;
+
+    void message(Icon icon, const QString &caption, const QString &text) override
+    {
+        shown.push_back({icon, caption, text});
+    }
+    Answer question(Icon icon, const QString &caption, const QString &text, Buttons) override
+    {
+        shown.push_back({icon, caption, text});
+        if (answers.empty()) {
+            ++unexpected;
+            return Answer::Cancel;
+        }
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Shown &s : shown)
+            list << s.text;
+        return list;
+    }
+};
+
+} // namespace kor::test

@@ -1,0 +1,101 @@
+#include "shell/CompanyRegistry.h"
+#include "shell/KorIni.h"
+#include "shell/ProgramFolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kor;
+
+namespace {
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir tmp;
+    QString path = tmp.filePath(QStringLiteral("Kor.ini"));
+    KorIni ini{path};
+
+    void writeFile(const QByteArray &text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+};
+
+TEST_F(SettingsTest, KeysIgnoreCaseAndBooleansFollowTheIntegerRule)
+{
+    writeFile("[general]\nviewcompanyname=0\nToolbarText=7\nViewConfirmExit=yes\n");
+    EXPECT_FALSE(ini.readBool("General", "ViewCompanyName", true));
+    EXPECT_TRUE(ini.readBool("GENERAL", "TOOLBARTEXT", false));
+    EXPECT_TRUE(ini.readBool("General", "ViewConfirmExit", true)); // not numeric: the default
+    EXPECT_FALSE(ini.readBool("General", "Missing", false));
+
+    ini.writeBool("General", "VIEWCOMPANYNAME", true);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    // Rewritten in place, with the spelling the file already had.
+    EXPECT_TRUE(text.contains("viewcompanyname=1")) << text.constData();
+    EXPECT_FALSE(text.contains("VIEWCOMPANYNAME"));
+}
+
+TEST_F(SettingsTest, MissingFileReadsAsEmptyAndIsWrittenOnFirstUse)
+{
+    EXPECT_EQ(ini.readString("General", "Database"), QString());
+    CompanyRegistry companies(ini);
+    companies.ensureSample(QStringLiteral("/opt/kor/"));
+    EXPECT_EQ(companies.names(), QStringList{"Sample Data"});
+    EXPECT_EQ(companies.directory("sample data"), "/opt/kor/Data");
+    companies.setEntry("Sample Data", "/elsewhere");
+    companies.ensureSample(QStringLiteral("/opt/kor/"));
+    EXPECT_EQ(companies.directory("Sample Data"), "/elsewhere");
+}
+
+TEST_F(SettingsTest, RegistrySortsIgnoringCaseAndRemovesShortcutsOnly)
+{
+    CompanyRegistry companies(ini);
+    for (const char *name : {"beta", "Alpha", "gamma", "Delta"})
+        companies.setEntry(name, QStringLiteral("/d/") + name);
+    EXPECT_EQ(companies.names(), (QStringList{"Alpha", "beta", "Delta", "gamma"}));
+    EXPECT_TRUE(companies.contains("ALPHA"));
+    companies.remove("BETA");
+    EXPECT_EQ(companies.names(), (QStringList{"Alpha", "Delta", "gamma"}));
+}
+
+TEST(CompanyMenu, AtMostFiveNamesThenMore)
+{
+    auto names = [](int n) {
+        QStringList list;
+        for (int i = 0; i < n; ++i)
+            list << QStringLiteral("Company %1").arg(i, 2, 10, QLatin1Char('0'));
+        return list;
+    };
+    EXPECT_EQ(CompanyMenuCaptions(names(1)), QStringList{"Company 00"});
+    const QStringList six = CompanyMenuCaptions(names(6));
+    ASSERT_EQ(six.size(), 6);
+    EXPECT_EQ(six[4], "Company 04");
+    EXPECT_EQ(six[5], "&More...");
+    EXPECT_EQ(CompanyMenuCaptions(names(11)), six);
+    EXPECT_EQ(CaptionToCompanyName("&More..."), "More...");
+    EXPECT_EQ(CaptionToCompanyName("Acme && Co"), "Acme & Co");
+}
+
+TEST(ProgramFolderRule, KorHomeOverridesAndPrivateFolderIsCreated)
+{
+    QTemporaryDir home;
+    qputenv("KOR_HOME", home.path().toUtf8());
+    const QString folder = ProgramFolder(QStringLiteral("/usr/bin"));
+    qunsetenv("KOR_HOME");
+    EXPECT_EQ(folder, home.path() + "/");
+    const QString priv = PrivateFolder(folder, {});
+    EXPECT_EQ(priv, folder + "Priv");
+    EXPECT_TRUE(QFileInfo(priv).isDir());
+    // Not a writable folder: the XDG data folder.
+    qputenv("XDG_DATA_HOME", home.filePath("xdg").toUtf8());
+    EXPECT_EQ(ProgramFolder(home.filePath("no-such-folder")), home.filePath("xdg") + "/kor/");
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// The shell's kor commands, run through the tool's own dispatch.
+#include "cli/Cli.h"
+#include "cli/ShellCommands.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kor;
+using namespace kor::cli;
+
+namespace {
+
+struct KorRun
+{
+    int rc = 0;
+    QString out;
+    QString failure;
+};
+
+// `failure` is the message of the tool's one error line, without its
+// "kor COMMAND: " prefix.
+KorRun Kor(const QStringList &args)
+{
+    KorRun r;
+    QString err;
+    QTextStream out(&r.out), errs(&err);
+    r.rc = runCli(args, out, errs);
+    out.flush();
+    errs.flush();
+    const QString prefix = QStringLiteral("kor %1: ").arg(args.value(0));
+    r.failure = err.section(u'\n', 0, 0);
+    if (r.failure.startsWith(prefix))
+        r.failure = r.failure.mid(prefix.size());
+    return r;
+}
+
+TEST(ShellCommands, NewShowAndSetWithTheWindowsChecks)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("Acme");
+    EXPECT_EQ(Kor({"new", dir, "--name", "Acme", "--fiscal-year", "1989"}).failure,
+              "Fiscal Year must be between 1990 and 2050");
+    EXPECT_FALSE(Database::folderHoldsCompany(dir)); // refused before anything was created
+    ASSERT_EQ(Kor({"new", dir, "--name", "Acme", "--fiscal-year", "2008", "--address", "1 Main St"}).rc, 0);
+    EXPECT_EQ(Database::openFolder(dir)->recordCount(u"GLAccnt"), 43);
+
+    ASSERT_EQ(Kor({"company", "set", dir, "--fiscal-year", "1989", "--warn-window", "..12/2008",
+                   "--backup-on-exit", "never"})
+                  .rc,
+              0);
+    const KorRun shown = Kor({"company", "show", dir});
+    EXPECT_TRUE(shown.out.contains("Fiscal Year: 1989\n")) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains("Warn Window: ..12/2008\n"));
+    EXPECT_TRUE(shown.out.contains("Backup on Exit: never\n"));
+    EXPECT_TRUE(shown.out.contains("Address 1: 1 Main St\n"));
+    EXPECT_EQ(Kor({"company", "set", dir, "--fiscal-year", "1988"}).failure,
+              "Fiscal Year must be between 1989 and 2050");
+    EXPECT_EQ(Kor({"company", "set", dir, "--default-period", "13/2008"}).rc, 2);
+}
+
+TEST(ShellCommands, UsersNeedAValidLoginOnceTheyExist)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("Acme");
+    ASSERT_EQ(Kor({"new", dir, "--name", "Acme", "--fiscal-year", "2008"}).rc, 0);
+    qputenv("KOR_PASSWORD", "Secret1");
+    const KorRun added = Kor({"users", "add", dir, "Boss", "--rights", "Security,JVs"});
+    ASSERT_EQ(added.rc, 0) << added.failure.toStdString();
+    EXPECT_EQ(Kor({"users", "list", dir}).failure,
+              "this company has users: give --user NAME and the password on "
+              "standard input or in KOR_PASSWORD");
+    EXPECT_EQ(Kor({"users", "list", dir, "--user", "Boss"}).out, "Boss\tSecurity,JVs\n");
+    qputenv("KOR_PASSWORD", "secret1");
+    EXPECT_EQ(Kor({"users", "list", dir, "--user", "Boss"}).failure, "Invalid User Name or Password.");
+    qputenv("KOR_PASSWORD", "Secret1");
+    EXPECT_EQ(Kor({"company", "show", dir, "--user", "Boss"}).failure,
+              "Boss is not allowed access to Your Company.");
+    EXPECT_EQ(Kor({"users", "add", dir, "Boss", "--user", "Boss"}).failure, "User already exists");
+    qunsetenv("KOR_PASSWORD");
+}
+
+} // namespace
