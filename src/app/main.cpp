@@ -15,7 +15,9 @@ int main(int argc, char **argv)
     const QString programFolder = kor::ProgramFolder(QCoreApplication::applicationDirPath());
     kor::PrivateFolder(programFolder, args.value(1));
 
-    kor::MainWindow window(programFolder, args.value(0));
+    // Each area of the ledger adds the openers of its windows here.
+    kor::AreaCommands areas;
+    kor::MainWindow window(programFolder, args.value(0), areas);
     window.show();
     // Start once the window is shown: Welcome and the wizard are its children.
     bool cancelled = false;

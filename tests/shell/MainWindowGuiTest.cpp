@@ -39,7 +39,8 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
                             program + QStringLiteral("C%1").arg(i));
         ini.writeString("General", "ToolbarText", "1");
     }
-    MainWindow w(program, {});
+    const AreaCommands areas;
+    MainWindow w(program, {}, areas);
     EXPECT_EQ(w.windowTitle(), "Kor General Ledger");
     EXPECT_EQ(Captions(w.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
     QMenu *file = w.menuBar()->actions()[0]->menu();
@@ -74,7 +75,8 @@ TEST(MainWindowGui, OpeningACompanyShowsItsNameAndEnablesTheMenus)
     QTemporaryDir home;
     const QString program = home.path() + "/";
     Database::createFolder(program + "Acme");
-    MainWindow w(program, program + "Acme");
+    const AreaCommands areas;
+    MainWindow w(program, program + "Acme", areas);
     ASSERT_TRUE(w.session().OpenCompany("Acme", program + "Acme"));
     NewCompanyWizard wizard(w.session().context());
     wizard.companyName = "Acme Ltd";

@@ -32,8 +32,9 @@ double ScreenScale()
 }
 } // namespace
 
-MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgument, QWidget *parent)
-    : QMainWindow(parent), m_ini(programFolder + QStringLiteral("Kor.ini")),
+MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgument, const AreaCommands &areas,
+                       QWidget *parent)
+    : QMainWindow(parent), m_areas(areas), m_ini(programFolder + QStringLiteral("Kor.ini")),
       m_model(m_ini, programFolder, ScreenScale()),
       m_session(m_prompts, m_windows, m_ini.readString("General", "RemoteHost"))
 {
@@ -62,6 +63,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        connect(b, &QToolButton::clicked, this, [this, hint] { RunArea(QStringLiteral("GL/") + QLatin1String(hint)); });
         m_toolButtons << b;
     }
     layout->addWidget(m_toolbarPanel);
@@ -83,12 +85,29 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
     move(0, 0);
 }
 
+void MainWindow::RunArea(const QString &command)
+{
+    const AreaCommand *open = m_areas.find(command);
+    if (!open) {
+        m_prompts.information(ProgramTitle(), tr("This window is not part of this build yet."));
+        return;
+    }
+    AreaEnvironment environment{m_session, m_prompts, m_windows, m_ini, this};
+    try {
+        (*open)(environment);
+    } catch (const DbError &e) {
+        m_prompts.error(ProgramTitle(), e.message());
+    }
+}
+
 void MainWindow::BuildMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&File"));
     m_glMenu = file->addMenu(tr("&GL"));
-    for (const char *caption : {"&Accounts", "&JVs", "&Budget", "&Totals", "&History", "&Reports"})
-        m_glMenu->addAction(tr(caption));
+    for (const char *caption : {"&Accounts", "&JVs", "&Budget", "&Totals", "&History", "&Reports"}) {
+        const QString command = QStringLiteral("GL/") + QString::fromLatin1(caption).remove(u'&');
+        m_glMenu->addAction(tr(caption), this, [this, command] { RunArea(command); });
+    }
     m_generalMenu = file->addMenu(tr("Ge&neral"));
     m_generalMenu->addAction(tr("&Your Company"), this, [this] {
         Access access(m_session.context(), m_prompts);
@@ -97,11 +116,14 @@ void MainWindow::BuildMenus()
         window.exec();
         ShowCompanyName();
     });
-    for (const char *caption : {"&Pack/Repair", "&Import", "&Security"})
-        m_generalMenu->addAction(tr(caption));
+    for (const char *caption : {"&Pack/Repair", "&Import", "&Security"}) {
+        const QString command =
+            QStringLiteral("General/") + QString::fromLatin1(caption).remove(u'&').remove(u'/');
+        m_generalMenu->addAction(tr(caption), this, [this, command] { RunArea(command); });
+    }
     QMenu *backup = m_generalMenu->addMenu(tr("Back&up"));
-    backup->addAction(tr("&Options..."));
-    backup->addAction(tr("&Backup..."));
+    backup->addAction(tr("&Options..."), this, [this] { RunArea(QStringLiteral("General/BackupOptions")); });
+    backup->addAction(tr("&Backup..."), this, [this] { RunArea(QStringLiteral("General/Backup")); });
     // No backups are taken of a server database from here.
     backup->setEnabled(!m_session.serverMode());
     m_companiesMenu = file->addMenu(tr("&Companies"));

@@ -7,6 +7,7 @@
 #include "shell/CompanySession.h"
 #include "shell/KorIni.h"
 #include "shell/MainWindowModel.h"
+#include "shell/ui/AreaCommands.h"
 #include "shell/ui/QtPrompts.h"
 
 #include <QMainWindow>
@@ -21,8 +22,10 @@ namespace kor {
 class MainWindow : public QMainWindow
 {
 public:
-    // `databaseArgument` is the first command-line argument (may be empty).
-    MainWindow(const QString &programFolder, const QString &databaseArgument, QWidget *parent = nullptr);
+    // `databaseArgument` is the first command-line argument (may be empty);
+    // `areas` holds the openers of the areas' windows.
+    MainWindow(const QString &programFolder, const QString &databaseArgument, const AreaCommands &areas,
+               QWidget *parent = nullptr);
 
     // The start-up choice once the window shows: open the last company or
     // show Welcome. False when Welcome was cancelled: the program ends.
@@ -45,7 +48,9 @@ private:
     void SetCompanyMenusEnabled(bool enabled);
     void ShowCompanyName();
     bool Login();
+    void RunArea(const QString &command);
 
+    const AreaCommands &m_areas;
     KorIni m_ini;
     MainWindowModel m_model;
     QtPrompts m_prompts;
