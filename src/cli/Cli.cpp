@@ -84,7 +84,9 @@ QString usageText(const cli::CommandTable &table)
         text += command.usage;
     text += QStringLiteral("\nDIR may also be --server HOST NAME wherever a company is named. Server connections\n"
                            "take port, user and password from the standard PostgreSQL environment (PGPORT,\n"
-                           "PGUSER, PGPASSWORD), service and password files.\n");
+                           "PGUSER, PGPASSWORD), service and password files.\n"
+                           "When the company has users, add --user NAME; the password is read from standard\n"
+                           "input or from KOR_PASSWORD.\n");
     return text;
 }
 
@@ -97,6 +99,7 @@ const cli::CommandTable &commandTable()
         cli::registerCompanyDataCommands(t);
         cli::registerJournalCommands(t);
         cli::registerShellCommands(t);
+        cli::registerReportCommands(t);
         return t;
     }();
     return table;

@@ -131,23 +131,39 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
             ids.push_back(*h.integer(u"JVID"));
         auto lines = linesOf(m_db, ids);
 
-        Database::Transaction tx(m_db);
-        Database::Statement markPosted = m_db.statement(
-            QStringLiteral("UPDATE JV SET Posted = true WHERE JVID = ? AND Posted = false"), QStringLiteral("JV"));
+        std::vector<const Record *> postable;
+        QStringList marks;
         for (const Record &jv : headers) {
-            const int id = *jv.integer(u"JVID");
-            const std::vector<Line> &jvLines = lines[id];
             qint64 balance = 0;
-            for (const Line &l : jvLines)
+            for (const Line &l : lines[*jv.integer(u"JVID")])
                 balance += l.amount;
             if (balance != 0 || jv.isNull(u"GLYear") || !IsValidGLPeriod(jv.integer(u"GLPeriod").value_or(0))) {
                 result.unbalanced << describe(jv);
                 continue;
             }
-            markPosted.bind(0, id);
-            markPosted.exec();
-            if (markPosted.rowsAffected() != 1)
-                continue;
+            postable.push_back(&jv);
+            marks << QStringLiteral("?");
+        }
+        if (postable.empty())
+            continue;
+
+        Database::Transaction tx(m_db);
+        Database::Statement markPosted = m_db.statement(
+            QStringLiteral("UPDATE JV SET Posted = true WHERE Posted = false AND JVID IN (%1)").arg(marks.join(u',')),
+            QStringLiteral("JV"));
+        for (size_t i = 0; i < postable.size(); ++i)
+            markPosted.bind(int(i), postable[i]->value(u"JVID"));
+        markPosted.exec();
+        // Under the JV table lock nobody else can post them; a difference
+        // means the table changed behind the locks, and the batch is undone.
+        if (markPosted.rowsAffected() != qint64(postable.size()))
+            throw DbError(DbErrorKind::RecordChanged,
+                          QStringLiteral("JVs were changed by another program during posting; nothing of this "
+                                         "batch was posted."),
+                          QStringLiteral("JV"));
+        for (const Record *jvp : postable) {
+            const Record &jv = *jvp;
+            const std::vector<Line> &jvLines = lines[*jv.integer(u"JVID")];
             const bool reverse = jv.boolean(u"AutoReverse");
             const FiscalPeriod period{*jv.integer(u"GLYear"), *jv.integer(u"GLPeriod")};
             const FiscalPeriod following = period.next();
@@ -171,7 +187,7 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
             if (progress)
                 progress(++done, total);
         }
-        writer.flushTotals();
+        writer.flush();
         tx.commit();
     }
     result.historyRecords = writer.historyWritten();
@@ -241,7 +257,7 @@ void JVPosting::unpost(int jvId, const LockRetry &retry)
         if (reverse)
             writer.addToTotals(l.key, following.year, following.period, l.amount);
     }
-    writer.flushTotals();
+    writer.flush();
     tx.commit();
 }
 

@@ -10,22 +10,32 @@ QVariant optionalInt(const std::optional<int> &v) { return v ? QVariant(*v) : QV
 
 LedgerWriter::LedgerWriter(Database &db, LockOwnerId owner) : m_db(db), m_owner(owner) {}
 
+namespace {
+
+constexpr int kHistoryBlock = 250;
+
+QString insertHistorySql(const SqlDialect &d, const TableLayout &t, int rows)
+{
+    QStringList columns, marks;
+    for (const FieldDef &f : t.fields) {
+        if (f.type == FieldType::AutoInc)
+            continue; // the table numbers its records
+        columns << d.column(f);
+        marks << QStringLiteral("?");
+    }
+    const QString row = u'(' + marks.join(u',') + u')';
+    QStringList values;
+    for (int i = 0; i < rows; ++i)
+        values << row;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(d.table(t), columns.join(u','), values.join(u','));
+}
+
+} // namespace
+
 void LedgerWriter::appendHistory(const HistoryEntry &e)
 {
     const TableLayout &t = Database::layout(u"GLHist");
     const SqlDialect &d = m_db.dialect();
-    if (!m_insertHistory) {
-        QStringList columns, marks;
-        for (const FieldDef &f : t.fields) {
-            if (f.type == FieldType::AutoInc)
-                continue; // the table numbers its records
-            columns << d.column(f);
-            marks << QStringLiteral("?");
-        }
-        m_insertHistory = m_db.statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(d.table(t), columns.join(u','), marks.join(u',')),
-                                         t.name);
-    }
     const QVariant values[] = {
         e.key.GLAccountID,
         optionalInt(e.key.SubAccount1ID),
@@ -53,11 +63,33 @@ void LedgerWriter::appendHistory(const HistoryEntry &e)
     for (const FieldDef &f : t.fields) {
         if (f.type == FieldType::AutoInc)
             continue;
-        m_insertHistory->bind(position, d.toStorage(f, values[position]));
-        ++position;
+        m_historyValues.push_back(d.toStorage(f, values[position++]));
     }
-    m_insertHistory->exec();
-    ++m_historyWritten;
+    if (++m_historyRows == kHistoryBlock)
+        flushHistory();
+}
+
+void LedgerWriter::flushHistory()
+{
+    if (m_historyRows == 0)
+        return;
+    const TableLayout &t = Database::layout(u"GLHist");
+    std::optional<Database::Statement> partial;
+    Database::Statement *insert = nullptr;
+    if (m_historyRows == kHistoryBlock) {
+        if (!m_insertHistoryBlock)
+            m_insertHistoryBlock = m_db.statement(insertHistorySql(m_db.dialect(), t, kHistoryBlock), t.name);
+        insert = &*m_insertHistoryBlock;
+    } else {
+        partial = m_db.statement(insertHistorySql(m_db.dialect(), t, m_historyRows), t.name);
+        insert = &*partial;
+    }
+    for (size_t i = 0; i < m_historyValues.size(); ++i)
+        insert->bind(int(i), m_historyValues[i]);
+    insert->exec();
+    m_historyWritten += m_historyRows;
+    m_historyValues.clear();
+    m_historyRows = 0;
 }
 
 void LedgerWriter::addToTotals(const AccountKey &key, int year, int period, qint64 amount)
@@ -65,8 +97,9 @@ void LedgerWriter::addToTotals(const AccountKey &key, int year, int period, qint
     m_pending[{key, year, period}] += amount;
 }
 
-void LedgerWriter::flushTotals()
+void LedgerWriter::flush()
 {
+    flushHistory();
     for (const auto &[where, amount] : m_pending)
         applyDelta(std::get<0>(where), std::get<1>(where), std::get<2>(where), amount);
     m_pending.clear();

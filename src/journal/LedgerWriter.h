@@ -40,16 +40,21 @@ public:
     void appendHistory(const HistoryEntry &entry);
     // Adds to the cell of a period in the key's total row of that year.
     void addToTotals(const AccountKey &key, int year, int period, qint64 amount);
-    // Writes the gathered totals; call before the transaction commits.
-    void flushTotals();
+    // Writes the gathered history and totals; call before the transaction commits.
+    void flush();
     qint64 historyWritten() const { return m_historyWritten; }
 
 private:
+    void flushHistory();
     void applyDelta(const AccountKey &key, int year, int period, qint64 amount);
 
     Database &m_db;
     LockOwnerId m_owner;
-    std::optional<Database::Statement> m_insertHistory;
+    // History is written many rows to a statement: one round trip to a
+    // database server carries a whole block instead of one record.
+    std::vector<QVariant> m_historyValues;
+    int m_historyRows = 0;
+    std::optional<Database::Statement> m_insertHistoryBlock;
     std::map<std::tuple<AccountKey, int, int>, qint64> m_pending;
     qint64 m_historyWritten = 0;
 };

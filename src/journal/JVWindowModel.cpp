@@ -1,0 +1,787 @@
+#include "journal/JVWindowModel.h"
+
+#include "common/AccountKey.h"
+#include "common/AmountFormatter.h"
+#include "common/Dates.h"
+#include "common/Period.h"
+#include "common/SourceType.h"
+#include "journal/JVPosting.h"
+#include "journal/JVRules.h"
+#include "shell/EditError.h"
+#include "shell/ShellTexts.h"
+
+namespace kor {
+
+namespace {
+
+const QString kLineSuffix = QStringLiteral("...\rMake changes or press Esc to undo");
+
+int levelOf(JVColumn c)
+{
+    switch (c) {
+    case JVColumn::Sub1: return 1;
+    case JVColumn::Sub2: return 2;
+    case JVColumn::Sub3: return 3;
+    default: return 0;
+    }
+}
+
+QVariant toId(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toInt());
+}
+
+} // namespace
+
+JVWindowModel::JVWindowModel(Database &db, std::optional<Record> company, Prompts &prompts, LockOwnerId owner)
+    : m_db(db), m_company(std::move(company)), m_prompts(prompts), m_owner(owner),
+      m_header(Database::layout(u"JV"))
+{
+}
+
+// --- starting -----------------------------------------------------------------
+
+void JVWindowModel::startNew()
+{
+    const JVNumbers numbers = AllocateJVNumbers(m_db, 1);
+    Record h(Database::layout(u"JV"));
+    h.setValue(u"JVID", numbers.firstJvId);
+    h.setValue(u"JVNumber", numbers.jvNumbers.front());
+    h.setValue(u"TransDate", QDate::currentDate());
+    h.setValue(u"AutoReverse", false);
+    h.setValue(u"Posted", false);
+    h.setValue(u"Source", QString(SourceGL));
+    h.setValue(u"TransType", QString(TransTypeJV));
+    const int pp = m_company ? m_company->integer(u"DefaultPeriodPP").value_or(0) : 0;
+    const int yyyy = m_company ? m_company->integer(u"DefaultPeriodYYYY").value_or(0) : 0;
+    h.setValue(u"GLPeriod", pp >= 1 ? pp : QDate::currentDate().month());
+    h.setValue(u"GLYear", yyyy >= 1 ? yyyy : QDate::currentDate().year());
+    h.setValue(u"JVAmount", qlonglong(0));
+    m_header = h;
+    m_stored.reset();
+    m_state = State::Inserting;
+    m_lines.clear();
+    m_editRow = -1;
+    m_debit = m_credit = 0;
+    m_nextSeq = 1;
+    m_modified = false;
+    changed();
+}
+
+void JVWindowModel::openExisting(int jvId)
+{
+    const std::optional<Record> jv = m_db.findByKey(u"JV", {jvId});
+    if (!jv)
+        throw DbError(DbErrorKind::RecordChanged, QStringLiteral("JV %1 no longer exists.").arg(jvId), QStringLiteral("JV"));
+    m_header = *jv;
+    m_stored = *jv;
+    m_state = State::Browsing;
+    const qint64 amount = jv->units(u"JVAmount").value_or(0);
+    m_debit = amount;
+    m_credit = -amount;
+    loadLines();
+    changed();
+}
+
+void JVWindowModel::startCopy(int sourceJvId)
+{
+    const std::optional<Record> source = m_db.findByKey(u"JV", {sourceJvId});
+    if (!source)
+        throw DbError(DbErrorKind::RecordChanged, QStringLiteral("JV %1 no longer exists.").arg(sourceJvId),
+                      QStringLiteral("JV"));
+    // The number is drawn before the copy's transaction: like any allocated
+    // number it stays used up when the copy fails.
+    startNew();
+    const int newId = jvId();
+    int lastSeq = 0;
+    {
+        Database::Transaction tx(m_db);
+        m_db.forEach(Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {sourceJvId}, .rangeTo = {sourceJvId}},
+                     [&](const Record &r) {
+                         Record copy = r;
+                         copy.setValue(u"JVID", newId);
+                         m_db.insert(copy, m_owner);
+                         lastSeq = r.integer(u"Seq").value_or(lastSeq);
+                         return true;
+                     });
+        tx.commit();
+    }
+    const qint64 amount = source->units(u"JVAmount").value_or(0);
+    m_header.setValue(u"TransDescription", source->value(u"TransDescription"));
+    m_header.setValue(u"JVAmount", qlonglong(amount));
+    m_header.setValue(u"AutoReverse", source->boolean(u"AutoReverse"));
+    m_debit = amount;
+    m_credit = -amount;
+    loadLines();
+    m_nextSeq = lastSeq + 1;
+    m_savedLines = std::vector<JVLine>{}; // Cancel removes the copied lines
+    m_modified = true;
+    m_captionOverride = QStringLiteral("New (copied) Journal Voucher");
+    changed();
+}
+
+void JVWindowModel::loadLines()
+{
+    m_lines.clear();
+    m_editRow = -1;
+    m_lookups.clear();
+    m_db.forEach(Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {jvId()}, .rangeTo = {jvId()}},
+                 [&](const Record &r) {
+                     JVLine l;
+                     l.seq = r.integer(u"Seq");
+                     l.ids = {toId(r.value(u"GLAccountID")), toId(r.value(u"SubAccount1ID")),
+                              toId(r.value(u"SubAccount2ID")), toId(r.value(u"SubAccount3ID"))};
+                     l.amount = r.units(u"GLAmount");
+                     l.stored = true;
+                     m_lines.push_back(l);
+                     return true;
+                 });
+}
+
+void JVWindowModel::reloadHeader()
+{
+    if (const std::optional<Record> jv = m_db.findByKey(u"JV", {jvId()})) {
+        m_header = *jv;
+        m_stored = *jv;
+    }
+    m_state = State::Browsing;
+    m_debit = m_header.units(u"JVAmount").value_or(0);
+    m_credit = -m_debit;
+    loadLines();
+    changed();
+}
+
+// --- header -----------------------------------------------------------------------
+
+bool JVWindowModel::readOnly() const
+{
+    return posted() || m_header.text(u"Source") != SourceGL;
+}
+
+bool JVWindowModel::beginHeaderChange()
+{
+    if (m_state != State::Browsing)
+        return true;
+    if (m_unposting) {
+        m_state = State::Editing;
+        return true;
+    }
+    if (readOnly()) {
+        m_prompts.information(
+            ProgramTitle(),
+            posted() ? QStringLiteral("Posted JVs cannot be changed...\r\rTo make changes you need to unpost the JV "
+                                      "using the button at the top right (not available for JVs created by AP or AR, "
+                                      "or JVs from a prior closed year).")
+                     : QStringLiteral("JVs created by AP or AR cannot be changed."));
+        return false;
+    }
+    // The header is held against other users while it changes; the lock also
+    // re-reads it, so a JV posted meanwhile is caught here.
+    const bool locked = WithEditError(
+        m_prompts, QStringLiteral("tblJV"), [&] { m_header = m_db.beginEdit(*m_stored, m_owner); },
+        [&] { reloadHeader(); });
+    if (!locked)
+        return false;
+    m_locked = true;
+    m_stored = m_header;
+    if (readOnly()) { // posted by someone else since it was shown
+        m_db.endEdit(*m_stored, m_owner);
+        m_locked = false;
+        changed();
+        return beginHeaderChange();
+    }
+    m_state = State::Editing;
+    const qint64 amount = m_header.units(u"JVAmount").value_or(0);
+    m_debit = amount;
+    m_credit = -amount;
+    const auto rows = m_db.query(QStringLiteral("SELECT MAX(Seq) AS m FROM JVDet WHERE JVID = :id"),
+                                 {{QStringLiteral("id"), jvId()}});
+    m_nextSeq = rows.empty() || rows.front().value(0).isNull() ? 1 : rows.front().value(0).toInt() + 1;
+    return true;
+}
+
+bool JVWindowModel::setPeriodText(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool isNumber = false;
+    const int period = t.toInt(&isNumber);
+    if (!t.isEmpty() && (!isNumber || !IsValidGLPeriod(period))) {
+        error(QStringLiteral("'%1' is not a valid value for field 'Period'. The allowed range is 1 to 12.").arg(t));
+        return false;
+    }
+    if (!beginHeaderChange())
+        return false;
+    m_header.setValue(u"GLPeriod", t.isEmpty() ? QVariant() : QVariant(period));
+    m_modified = true;
+    changed();
+    return true;
+}
+
+bool JVWindowModel::setYearText(const QString &text)
+{
+    const QString t = text.trimmed();
+    QVariant year;
+    if (!t.isEmpty()) {
+        bool isNumber = false;
+        const int n = t.toInt(&isNumber);
+        if (!isNumber) {
+            error(QStringLiteral("'%1' is not a valid integer value").arg(t));
+            return false;
+        }
+        if (n < 0 || n > 99) {
+            error(QStringLiteral("Period invalid...\rEnter year as 2 digits"));
+            return false;
+        }
+        year = YearFromTwoDigits(n);
+    }
+    if (!beginHeaderChange())
+        return false;
+    m_header.setValue(u"GLYear", year);
+    m_modified = true;
+    changed();
+    return true;
+}
+
+bool JVWindowModel::setDateText(const QString &text)
+{
+    const ParseResult<QDate> date = ParseEnteredDate(text);
+    if (!date) {
+        error(date.error());
+        return false;
+    }
+    return setDate(*date);
+}
+
+bool JVWindowModel::setDate(const QDate &date)
+{
+    if (!beginHeaderChange())
+        return false;
+    m_header.setValue(u"TransDate", date);
+    m_modified = true;
+    changed();
+    return true;
+}
+
+bool JVWindowModel::stepDate(int days)
+{
+    QDate d = m_header.date(u"TransDate");
+    if (!d.isValid())
+        d = QDate::currentDate();
+    return setDate(d.addDays(days));
+}
+
+bool JVWindowModel::setJVNumberText(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool isNumber = false;
+    const int n = t.toInt(&isNumber);
+    if (!t.isEmpty() && !isNumber) {
+        error(QStringLiteral("'%1' is not a valid integer value").arg(t));
+        return false;
+    }
+    if (!beginHeaderChange())
+        return false;
+    m_header.setValue(u"JVNumber", t.isEmpty() ? QVariant() : QVariant(n));
+    m_modified = true;
+    changed();
+    return true;
+}
+
+bool JVWindowModel::setDescription(const QString &text)
+{
+    if (!beginHeaderChange())
+        return false;
+    m_header.setValue(u"TransDescription", text.isEmpty() ? QVariant() : QVariant(text.left(60)));
+    m_modified = true;
+    changed();
+    return true;
+}
+
+bool JVWindowModel::setAutoReverse(bool on)
+{
+    if (!beginHeaderChange())
+        return false;
+    m_header.setValue(u"AutoReverse", on);
+    m_modified = true;
+    changed();
+    return true;
+}
+
+QString JVWindowModel::yearText(bool editing) const
+{
+    const std::optional<int> year = m_header.integer(u"GLYear");
+    if (!year)
+        return {};
+    return editing ? TwoDigitYearText(*year) : QString::number(*year);
+}
+
+QString JVWindowModel::periodText() const
+{
+    const std::optional<int> p = m_header.integer(u"GLPeriod");
+    return p ? QString::number(*p) : QString();
+}
+
+QString JVWindowModel::dateText() const
+{
+    return FormatShortDate(m_header.date(u"TransDate"));
+}
+
+QString JVWindowModel::descriptionDisplay() const
+{
+    const QString description = m_header.text(u"TransDescription");
+    const QString source = m_header.text(u"Source");
+    const bool ap = source == SourceAP;
+    if (!ap && source != SourceAR)
+        return description;
+    const QString table = ap ? QStringLiteral("Vendor") : QStringLiteral("Customer");
+    const QString idField = ap ? QStringLiteral("VendorID") : QStringLiteral("CustomerID");
+    const QVariant id = m_header.value(idField);
+    if (id.isNull())
+        return description;
+    const std::optional<Record> party = m_db.locate(table, {idField}, {id});
+    if (!party)
+        return description;
+    const QString name = party->text(ap ? u"VendorName" : u"CustomerName");
+    const QString number = party->text(ap ? u"VendorNo" : u"CustomerNo");
+    return QString(description + QStringLiteral(" for ") + name + QStringLiteral(" (") + number + QStringLiteral(")"));
+}
+
+QString JVWindowModel::caption() const
+{
+    if (!m_captionOverride.isEmpty())
+        return m_captionOverride;
+    const int number = m_header.integer(u"JVNumber").value_or(0);
+    if (m_state == State::Inserting && (number == 0 || m_header.text(u"TransDescription").isEmpty()))
+        return QStringLiteral("New Journal Voucher");
+    return QStringLiteral("JV %1").arg(number);
+}
+
+bool JVWindowModel::unpostEnabled()
+{
+    return posted() && JVPosting(m_db, m_owner).unpostRefusal(m_header).isEmpty();
+}
+
+// --- lines ----------------------------------------------------------------------------
+
+void JVWindowModel::takeSavedLines()
+{
+    if (m_savedLines)
+        return;
+    std::vector<JVLine> saved;
+    saved.reserve(10);
+    for (const JVLine &l : m_lines) {
+        if (!l.stored)
+            continue;
+        // The line being typed is saved as it was stored, not as typed.
+        saved.push_back(&l - m_lines.data() == m_editRow ? m_editBefore : l);
+    }
+    m_savedLines = std::move(saved);
+}
+
+bool JVWindowModel::beginLineChange(int row)
+{
+    if (m_editRow == row)
+        return true;
+    if (m_editRow >= 0 && !storeLine())
+        return false;
+    if (!beginHeaderChange())
+        return false;
+    takeSavedLines();
+    m_editRow = row;
+    m_editBefore = m_lines[size_t(row)];
+    return true;
+}
+
+QString JVWindowModel::lookupText(int level, const QVariant &id, bool name) const
+{
+    if (id.isNull())
+        return {};
+    const auto key = std::make_pair(level, id.toInt());
+    auto it = m_lookups.find(key);
+    if (it == m_lookups.end()) {
+        std::pair<QString, QString> texts;
+        const QString table = level == 0 ? QStringLiteral("GLAccnt") : QStringLiteral("GLAcSub%1").arg(level);
+        const QString idField = level == 0 ? QStringLiteral("GLAccountID") : QStringLiteral("SubAccountID");
+        if (const std::optional<Record> r = m_db.locate(table, {idField}, {id}))
+            texts = level == 0 ? std::make_pair(r->text(u"GLAccount"), r->text(u"AccountName"))
+                               : std::make_pair(r->text(u"SubAccount"), r->text(u"SubAccountName"));
+        it = m_lookups.emplace(key, texts).first;
+    }
+    return name ? it->second.second : it->second.first;
+}
+
+QString JVWindowModel::cellText(int row, JVColumn column) const
+{
+    const JVLine &l = line(row);
+    switch (column) {
+    case JVColumn::Amount:
+        return l.amount ? AmountFormatter().cr(Money::fromUnits(*l.amount)) : QString();
+    case JVColumn::GLAccount: return lookupText(0, l.ids[0], false);
+    case JVColumn::Sub1: return lookupText(1, l.ids[1], false);
+    case JVColumn::Sub2: return lookupText(2, l.ids[2], false);
+    case JVColumn::Sub3: return lookupText(3, l.ids[3], false);
+    case JVColumn::Name:
+        return AccountNamewSubs(lookupText(0, l.ids[0], true), lookupText(1, l.ids[1], true),
+                                lookupText(2, l.ids[2], true), lookupText(3, l.ids[3], true));
+    }
+    return {};
+}
+
+bool JVWindowModel::setAmountText(int row, const QString &text)
+{
+    const auto parsed = Money::parse(text);
+    if (!parsed) {
+        error(parsed.error());
+        return false;
+    }
+    if (!beginLineChange(row))
+        return false;
+    const std::optional<Money> &m = *parsed;
+    m_lines[size_t(row)].amount = m ? std::optional<qint64>(m->units()) : std::nullopt;
+    m_modified = true;
+    changed();
+    return true;
+}
+
+bool JVWindowModel::setAccountId(int row, int level, const QVariant &id)
+{
+    if (const QString refusal = CheckLineAccount(m_db, level, id); !refusal.isEmpty()) {
+        error(refusal);
+        return false;
+    }
+    if (!beginLineChange(row))
+        return false;
+    m_lines[size_t(row)].ids[size_t(level)] = toId(id);
+    m_modified = true;
+    changed();
+    return true;
+}
+
+bool JVWindowModel::clearCell(int row, JVColumn column)
+{
+    if (!beginLineChange(row))
+        return false;
+    JVLine &l = m_lines[size_t(row)];
+    if (column == JVColumn::Name)
+        l.ids = {};
+    else if (column != JVColumn::Amount)
+        l.ids[size_t(levelOf(column))] = QVariant();
+    m_modified = true;
+    changed();
+    return true;
+}
+
+bool JVWindowModel::searchAccount(int row, JVColumn column, const QString &typed)
+{
+    if (column == JVColumn::Amount || !m_search)
+        return false;
+    const int level = levelOf(column);
+    const std::optional<QVariant> chosen =
+        m_search({level, column == JVColumn::Name, line(row).ids[size_t(level)], typed});
+    if (!chosen)
+        return false;
+    if (level == 0 && chosen->isNull())
+        return false;
+    return setAccountId(row, level, *chosen);
+}
+
+int JVWindowModel::appendLine()
+{
+    if (m_editRow >= 0 && !storeLine())
+        return -1;
+    if (!beginHeaderChange())
+        return -1;
+    m_lines.push_back(JVLine{});
+    const int row = lineCount() - 1;
+    if (!beginLineChange(row)) {
+        m_lines.pop_back();
+        return -1;
+    }
+    changed();
+    return row;
+}
+
+Record JVWindowModel::lineRecord(const JVLine &l) const
+{
+    Record r(Database::layout(u"JVDet"));
+    r.setValue(u"JVID", jvId());
+    r.setValue(u"Seq", l.seq ? QVariant(*l.seq) : QVariant());
+    r.setValue(u"GLAccountID", l.ids[0]);
+    r.setValue(u"SubAccount1ID", l.ids[1]);
+    r.setValue(u"SubAccount2ID", l.ids[2]);
+    r.setValue(u"SubAccount3ID", l.ids[3]);
+    r.setValue(u"GLAmount", l.amount ? QVariant(qlonglong(*l.amount)) : QVariant());
+    return r;
+}
+
+void JVWindowModel::takeAway(qint64 amount)
+{
+    (amount > 0 ? m_debit : m_credit) -= amount;
+}
+
+void JVWindowModel::addIn(qint64 amount)
+{
+    (amount > 0 ? m_debit : m_credit) += amount;
+}
+
+bool JVWindowModel::storeLine(bool cancelHasFocus)
+{
+    if (m_editRow < 0)
+        return true;
+    if (cancelHasFocus)
+        return false;
+    JVLine &l = m_lines[size_t(m_editRow)];
+    if (l.ids[0].isNull()) {
+        error(QString(QStringLiteral("Field 'GL Account' must have a value") + kLineSuffix));
+        focus(JVFocus::GLAccountCell);
+        return false;
+    }
+    if (!m_db.locate(u"GLAccnt", {QStringLiteral("GLAccountID")}, {l.ids[0]})) {
+        error(QString(QStringLiteral("GL Account not found") + kLineSuffix));
+        focus(JVFocus::GLAccountCell);
+        return false;
+    }
+    for (int level = 1; level <= 3; ++level) {
+        const QVariant &id = l.ids[size_t(level)];
+        if (!id.isNull() &&
+            !m_db.locate(QStringLiteral("GLAcSub%1").arg(level), {QStringLiteral("SubAccountID")}, {id})) {
+            error(QString(QStringLiteral("Subaccount %1 not found").arg(level) + kLineSuffix));
+            focus(JVFocus(int(JVFocus::Sub1Cell) + level - 1));
+            return false;
+        }
+    }
+    JVLine next = l;
+    if (!next.seq)
+        next.seq = m_nextSeq;
+    try {
+        if (m_editBefore.stored)
+            m_db.update(lineRecord(m_editBefore), lineRecord(next), m_owner);
+        else
+            m_db.insert(lineRecord(next), m_owner);
+    } catch (const DbError &e) {
+        EditError(m_prompts, e, QStringLiteral("tblJVDet"));
+        return false;
+    }
+    if (!l.seq)
+        ++m_nextSeq;
+    next.stored = true;
+    l = next;
+    takeAway(m_editBefore.stored ? m_editBefore.amount.value_or(0) : 0);
+    addIn(l.amount.value_or(0));
+    m_header.setValue(u"JVAmount", qlonglong(m_debit));
+    m_editRow = -1;
+    changed();
+    return true;
+}
+
+void JVWindowModel::abandonLine()
+{
+    if (m_editRow < 0)
+        return;
+    if (m_editBefore.stored)
+        m_lines[size_t(m_editRow)] = m_editBefore;
+    else
+        m_lines.erase(m_lines.begin() + m_editRow);
+    m_editRow = -1;
+    changed();
+}
+
+bool JVWindowModel::deleteLine(int row)
+{
+    if (row < 0 || row >= lineCount())
+        return false;
+    if (m_editRow >= 0 && m_editRow != row) {
+        // Another line is being typed: it is stored first, as moving to the
+        // deleted line would have done.
+        if (!storeLine())
+            return false;
+    }
+    if (!beginLineChange(row))
+        return false;
+    const JVLine before = m_editBefore;
+    if (before.stored) {
+        try {
+            m_db.remove(lineRecord(before), m_owner);
+        } catch (const DbError &e) {
+            EditError(m_prompts, e, QStringLiteral("tblJVDet"));
+            return false;
+        }
+        takeAway(before.amount.value_or(0));
+    }
+    m_lines.erase(m_lines.begin() + row);
+    m_editRow = -1;
+    m_header.setValue(u"JVAmount", qlonglong(m_debit));
+    m_modified = true;
+    changed();
+    return true;
+}
+
+QString JVWindowModel::totalsText() const
+{
+    const AmountFormatter f;
+    QString text = QStringLiteral("Debits: ") + f.parens(Money::fromUnits(m_debit)) + QStringLiteral("   Credits: ") +
+                   f.cr(Money::fromUnits(m_credit));
+    if (m_debit + m_credit != 0)
+        text += QStringLiteral("   Diff: ") + f.cr(Money::fromUnits(-(m_debit + m_credit)));
+    return text;
+}
+
+// --- ending ---------------------------------------------------------------------------------
+
+bool JVWindowModel::saveHeader()
+{
+    if (!m_unposting && !posted()) {
+        const PeriodRules rules = PeriodRules::fromCompany(m_company);
+        const int year = m_header.integer(u"GLYear").value_or(0);
+        const int period = m_header.integer(u"GLPeriod").value_or(0);
+        JVCheckResult r = CheckJVHeader(rules, year, period, m_debit, m_credit);
+        if (r.outcome == JVCheck::Warning) {
+            if (m_prompts.question(Icon::Warning, QStringLiteral("Warning"), r.message, Buttons::OkCancel) !=
+                Answer::Ok) {
+                focus(JVFocus::Period);
+                return false;
+            }
+            r = CheckJVHeader(rules, year, period, m_debit, m_credit, true);
+        }
+        if (r.outcome == JVCheck::Refused) {
+            error(r.message);
+            focus(r.focus == QLatin1String("Grid") ? JVFocus::Grid : JVFocus::Period);
+            return false;
+        }
+    }
+    const struct
+    {
+        const char16_t *field;
+        const char *label;
+        JVFocus focus;
+    } required[] = {{u"GLPeriod", "Period", JVFocus::Period},
+                    {u"GLYear", "Year of Period", JVFocus::Period},
+                    {u"JVNumber", "JV no.", JVFocus::JVNumber},
+                    {u"TransDate", "Date", JVFocus::Description},
+                    {u"TransDescription", "Description", JVFocus::Description}};
+    for (const auto &f : required) {
+        if (m_header.isNull(QStringView(f.field)) || m_header.text(QStringView(f.field)).isEmpty()) {
+            error(QStringLiteral("Field '%1' must have a value").arg(QLatin1String(f.label)));
+            focus(f.focus);
+            return false;
+        }
+    }
+    m_header.setValue(u"JVAmount", qlonglong(m_debit));
+    try {
+        if (m_state == State::Inserting) {
+            m_header = m_db.insert(m_header, m_owner);
+        } else {
+            m_db.update(*m_stored, m_header, m_owner);
+            if (m_locked)
+                m_db.endEdit(*m_stored, m_owner);
+            m_locked = false;
+        }
+    } catch (const DbError &e) {
+        if (e.kind() == DbErrorKind::DuplicateKey) {
+            focus(JVFocus::JVNumber);
+            error(QStringLiteral("JV no. already exists for this period"));
+        } else {
+            EditError(m_prompts, e, QStringLiteral("tblJV"));
+        }
+        return false;
+    }
+    m_stored = m_header;
+    m_state = State::Browsing;
+    m_headerStored = true;
+    m_captionOverride.clear();
+    return true;
+}
+
+bool JVWindowModel::ok()
+{
+    if (m_editRow >= 0 && !storeLine())
+        return false;
+    if (m_state != State::Browsing && !saveHeader())
+        return false;
+    if (m_headerStored && onShowInList)
+        onShowInList(jvId());
+    return true;
+}
+
+void JVWindowModel::cancel()
+{
+    if (m_state == State::Browsing)
+        return;
+    abandonLine();
+    if (m_savedLines) {
+        // All or nothing: the lines go back exactly as they were, or stay.
+        Database::Transaction tx(m_db);
+        m_db.execute(QStringLiteral("DELETE FROM JVDet WHERE JVID = :id"), {{QStringLiteral("id"), jvId()}});
+        for (const JVLine &l : *m_savedLines)
+            m_db.insert(lineRecord(l), m_owner);
+        tx.commit();
+        m_lines = *m_savedLines;
+        m_savedLines.reset();
+    }
+    if (m_locked && m_stored)
+        m_db.endEdit(*m_stored, m_owner);
+    m_locked = false;
+    if (m_stored)
+        m_header = *m_stored;
+    m_state = State::Browsing;
+    m_modified = false;
+    changed();
+}
+
+bool JVWindowModel::requestClose()
+{
+    if (m_state == State::Browsing && m_editRow < 0)
+        return true;
+    if (m_state == State::Inserting && !m_modified) {
+        cancel();
+        return true;
+    }
+    switch (m_prompts.question(Icon::Warning, ProgramTitle(), QStringLiteral("Do you want to save changes?"),
+                               Buttons::YesNoCancel)) {
+    case Answer::Yes: return ok();
+    case Answer::No: cancel(); return true;
+    default: return false;
+    }
+}
+
+void JVWindowModel::unpost()
+{
+    if (m_prompts.question(Icon::Confirmation, ProgramTitle(), QStringLiteral("Unpost this JV?"), Buttons::YesNo) !=
+        Answer::Yes)
+        return;
+    const LockRetry retry = [this](const QString &message) {
+        return m_prompts.question(Icon::Error, ProgramTitle(), message, Buttons::RetryCancel) == Answer::Retry;
+    };
+    m_unposting = true;
+    QString failure;
+    try {
+        JVPosting(m_db, m_owner).unpost(jvId(), retry);
+    } catch (const DbError &e) {
+        failure = e.message();
+    }
+    m_unposting = false;
+    reloadHeader();
+    if (onShowInList)
+        onShowInList(jvId());
+    if (!failure.isEmpty())
+        error(failure);
+}
+
+void JVWindowModel::focus(JVFocus f)
+{
+    if (onFocus)
+        onFocus(f);
+}
+
+void JVWindowModel::changed()
+{
+    if (onChanged)
+        onChanged();
+}
+
+void JVWindowModel::error(const QString &text)
+{
+    m_prompts.error(ProgramTitle(), text);
+}
+
+} // namespace kor

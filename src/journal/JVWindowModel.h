@@ -1,0 +1,200 @@
+// The Journal Voucher window without widgets: the header of one JV and its
+// lines, stored line by line as they are typed, the running totals, the
+// save checks, Cancel that puts the lines back exactly, and unposting.
+#pragma once
+
+#include "database/Database.h"
+#include "shell/Prompts.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace kor {
+
+// The grid's columns, in order.
+enum class JVColumn
+{
+    Amount,
+    GLAccount,
+    Sub1,
+    Sub2,
+    Sub3,
+    Name
+};
+inline constexpr int JVColumnCount = 6;
+
+// Where the window puts the focus after a refusal.
+enum class JVFocus
+{
+    Period,
+    JVNumber,
+    Description,
+    Grid,
+    GLAccountCell,
+    Sub1Cell,
+    Sub2Cell,
+    Sub3Cell
+};
+
+// One line of the JV as the grid holds it (TJVDetRecord).
+struct JVLine
+{
+    std::optional<int> seq;         // empty until the line is first stored
+    std::array<QVariant, 4> ids;    // GLAccountID, SubAccount1ID..3ID; null = empty
+    std::optional<qint64> amount;   // ten-thousandths; empty is stored as it is
+    bool stored = false;            // present in JVDet
+    friend bool operator==(const JVLine &, const JVLine &) = default;
+};
+
+// What the account and sub-account search dialogs are asked. The windowed
+// program answers with the search dialogs; tests answer from a script.
+struct AccountSearchRequest
+{
+    int level = 0;            // 0 the account, 1..3 a sub-account
+    bool byName = false;      // opened from the Name column: ordered by name
+    QVariant currentId;       // the line's current ID, to position on
+    QString typed;            // the character that opened it, or empty
+};
+// The chosen ID (a sub-account search may choose empty), or nullopt on Cancel.
+using AccountSearch = std::function<std::optional<QVariant>(const AccountSearchRequest &)>;
+
+class JVWindowModel
+{
+public:
+    enum class State
+    {
+        Browsing,
+        Inserting,
+        Editing
+    };
+
+    // `company` is the Company record as last read; `owner` holds this
+    // window's record locks and is released by the caller.
+    JVWindowModel(Database &db, std::optional<Record> company, Prompts &prompts, LockOwnerId owner);
+
+    // --- starting ---------------------------------------------------------
+    // A new JV: allocates its JVID and number (used up even if cancelled) and
+    // sets the company's defaults. Throws DbError when JVCtl cannot be had.
+    void startNew();
+    // An existing JV by JVID; throws DbError when it is gone.
+    void openExisting(int jvId);
+    // A new JV holding a copy of a GL JV's description, amount, Auto-Reverse
+    // and lines; the lines are written in one transaction (none on failure).
+    void startCopy(int sourceJvId);
+
+    // --- header -----------------------------------------------------------
+    const Record &header() const { return m_header; }
+    State state() const { return m_state; }
+    int jvId() const { return m_header.integer(u"JVID").value_or(0); }
+    bool posted() const { return m_header.boolean(u"Posted"); }
+    // Each setter first puts the header into editing (refused for posted
+    // and AP/AR JVs) and returns false when the value is not taken.
+    bool setPeriodText(const QString &text);
+    bool setYearText(const QString &text);
+    bool setDateText(const QString &text);
+    bool setDate(const QDate &date);
+    bool stepDate(int days); // the "+" and "-" keys
+    bool setJVNumberText(const QString &text);
+    bool setDescription(const QString &text);
+    bool setAutoReverse(bool on);
+    // The year box shows two digits only while it is edited.
+    QString yearText(bool editing) const;
+    QString periodText() const;
+    QString dateText() const; // "dd mmm yy"
+    // The description as shown: AP and AR JVs name their vendor or customer.
+    QString descriptionDisplay() const;
+    QString caption() const;
+    bool postedLabelVisible() const { return posted(); }
+    bool unpostEnabled();
+    bool contextMenuOffered() const { return !posted(); }
+    bool readOnly() const;
+
+    // --- lines ------------------------------------------------------------
+    int lineCount() const { return int(m_lines.size()); }
+    const JVLine &line(int row) const { return m_lines[size_t(row)]; }
+    int editRow() const { return m_editRow; }
+    QString cellText(int row, JVColumn column) const;
+    // Typed amount text; a refusal shows the parse message.
+    bool setAmountText(int row, const QString &text);
+    // Sets or clears (null) an account (level 0) or sub-account ID after the
+    // suspended/not-found check.
+    bool setAccountId(int row, int level, const QVariant &id);
+    // The Delete key in a cell: clears the column's ID (all four in Name).
+    bool clearCell(int row, JVColumn column);
+    // Opens the search of an account column; `typed` is the character that
+    // opened it. Returns whether an ID was taken.
+    bool searchAccount(int row, JVColumn column, const QString &typed = {});
+    void setAccountSearch(AccountSearch search) { m_search = std::move(search); }
+    // Appends an empty line (storing the line being typed first); returns its row or -1.
+    int appendLine();
+    // Stores the line being typed; `cancelHasFocus` skips it silently.
+    bool storeLine(bool cancelHasFocus = false);
+    // Esc: the line being typed goes back to what it was (a new one goes away).
+    void abandonLine();
+    bool deleteLine(int row);
+
+    qint64 debitTotal() const { return m_debit; }
+    qint64 creditTotal() const { return m_credit; }
+    int nextSeq() const { return m_nextSeq; }
+    QString totalsText() const;
+    bool savedLinesTaken() const { return m_savedLines.has_value(); }
+
+    // --- ending -----------------------------------------------------------
+    // OK: true when saved (the window closes).
+    bool ok();
+    // Throws away every change made here to the header and the lines.
+    void cancel();
+    // The close box: true when the window may close.
+    bool requestClose();
+    // The unpost button.
+    void unpost();
+
+    // Where to put the focus after a refusal.
+    std::function<void(JVFocus)> onFocus;
+    // The list window moves to this JV after a save or unposting.
+    std::function<void(int jvId)> onShowInList;
+    // Anything shown changed (header, lines, totals, caption).
+    std::function<void()> onChanged;
+
+private:
+    bool beginHeaderChange();
+    bool beginLineChange(int row);
+    void takeSavedLines();
+    bool saveHeader();
+    void focus(JVFocus f);
+    void changed();
+    void reloadHeader();
+    void loadLines();
+    Record lineRecord(const JVLine &line) const;
+    void takeAway(qint64 amount);
+    void addIn(qint64 amount);
+    void error(const QString &text);
+    QString lookupText(int level, const QVariant &id, bool name) const;
+
+    Database &m_db;
+    std::optional<Record> m_company;
+    Prompts &m_prompts;
+    LockOwnerId m_owner;
+    AccountSearch m_search;
+
+    Record m_header;
+    std::optional<Record> m_stored; // the header as stored (existing JVs)
+    bool m_locked = false;          // the stored header's record lock is held
+    State m_state = State::Browsing;
+    bool m_headerStored = false;
+    bool m_modified = false;
+    bool m_unposting = false;
+    QString m_captionOverride;
+
+    std::vector<JVLine> m_lines;
+    int m_editRow = -1;
+    JVLine m_editBefore;
+    qint64 m_debit = 0;
+    qint64 m_credit = 0;
+    int m_nextSeq = 1;
+    std::optional<std::vector<JVLine>> m_savedLines;
+    mutable std::map<std::pair<int, int>, std::pair<QString, QString>> m_lookups;
+};
+
+} // namespace kor
