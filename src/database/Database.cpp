@@ -30,9 +30,12 @@ QString layoutIndexName(const TableLayout *t, const QString &engineName)
 {
     if (!t)
         return engineName;
+    QString name = engineName;
+    if (name.endsWith(QLatin1String("_empty"), Qt::CaseInsensitive))
+        name.chop(6); // the partial index that makes empty keys equal
     for (const IndexDef &ix : t->indexes) {
-        const QString name = t->name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name);
-        if (name.compare(engineName, Qt::CaseInsensitive) == 0)
+        const QString own = t->name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name);
+        if (own.compare(name, Qt::CaseInsensitive) == 0)
             return ix.primary ? QStringLiteral("primary") : ix.name;
     }
     if (const IndexDef *pk = t->primaryIndex(); pk && pk->fields.size() == 1

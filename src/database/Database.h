@@ -130,9 +130,12 @@ public:
     // the table exclusively, adds its record through `init` when the table is
     // empty, passes the record to `advance` and stores the result, all in one
     // transaction. Returns the record as it was before `advance`: the numbers
-    // handed out. Two callers can never receive the same record.
+    // handed out. Two callers can never receive the same record. The table is
+    // held only for one short transaction, so a caller waits up to ten
+    // seconds (a slow disk sync elsewhere) before the lock error.
     Record allocate(QStringView table, const std::function<void(Record &)> &init,
-                    const std::function<void(Record &)> &advance, RetryPolicy retry = RetryPolicy::standard());
+                    const std::function<void(Record &)> &advance,
+                    RetryPolicy retry = {100, std::chrono::milliseconds(100)});
 
     // --- SQL -----------------------------------------------------------------
     // A read-only query with named parameters (":name"). Column names are
@@ -191,6 +194,14 @@ public:
     // The raw connection, for code that needs the engine directly (backup).
     QSqlDatabase &connection() { return m_db; }
 
+    // One key of an index order.
+    struct IndexKey
+    {
+        const FieldDef *field;
+        bool caseInsensitive;
+    };
+    enum class KeyCompare { Greater, GreaterOrEqual, Less, LessOrEqual, Equal };
+
 private:
     Database(Backend backend, QString location);
     void connectFolderFile(const QString &file);
@@ -199,7 +210,8 @@ private:
 
     Record prepareForStore(const Record &record) const;
     QByteArray keyBytes(const Record &record) const;
-    QString keyCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const;
+    QString keyComparison(const TableLayout &t, const std::vector<IndexKey> &keys, const std::vector<QVariant> &values,
+                          KeyCompare compare, std::vector<QVariant> &binds) const;
     QString fullCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const;
     Record readRecord(const TableLayout &t, const QSqlRecord &row) const;
     QString selectSql(const Selection &s, const TableLayout &t, std::vector<QVariant> &binds, QVariantMap &named) const;

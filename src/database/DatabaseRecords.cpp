@@ -23,22 +23,16 @@ QString joined(const QStringList &parts) { return parts.join(QStringLiteral(", "
 
 // The fields of the chosen order: the index's own, then the primary key's
 // that it lacks, so that every row has one place and keyset paging is exact.
-struct OrderKey
+std::vector<Database::IndexKey> orderKeys(const TableLayout &t, const IndexDef *ix)
 {
-    const FieldDef *field;
-    bool caseInsensitive;
-};
-
-std::vector<OrderKey> orderKeys(const TableLayout &t, const IndexDef *ix)
-{
-    std::vector<OrderKey> keys;
+    std::vector<Database::IndexKey> keys;
     if (!ix)
         return keys;
     for (const QString &name : ix->fields)
         keys.push_back({t.field(name), ix->caseInsensitive});
     if (const IndexDef *pk = t.primaryIndex(); pk && pk != ix)
         for (const QString &name : pk->fields)
-            if (std::none_of(keys.begin(), keys.end(), [&](const OrderKey &k) {
+            if (std::none_of(keys.begin(), keys.end(), [&](const Database::IndexKey &k) {
                     return !k.caseInsensitive && k.field->name.compare(name, Qt::CaseInsensitive) == 0;
                 }))
                 keys.push_back({t.field(name), false});
@@ -62,9 +56,6 @@ const IndexDef *chosenIndex(const TableLayout &t, const QString &name)
 QVariant Database::keyBind(const FieldDef &f, const QVariant &value) const
 {
     const QVariant stored = m_dialect.toStorage(f, value);
-    // PostgreSQL's key expressions hold booleans as numbers.
-    if (!m_dialect.isSqlite() && f.type == FieldType::Boolean && !stored.isNull())
-        return stored.toBool() ? 1 : 0;
     if (f.type == FieldType::String && stored.toString().isEmpty())
         return QVariant();
     return stored;
@@ -153,22 +144,6 @@ Record Database::readRecord(const TableLayout &t, const QSqlRecord &row) const
     return r;
 }
 
-// "key fields equal the record's" through the same expressions the indexes hold.
-QString Database::keyCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const
-{
-    const IndexDef *pk = t.primaryIndex();
-    if (!pk)
-        return fullCondition(t, binds, record);
-    QStringList parts;
-    for (const QString &name : pk->fields) {
-        const FieldDef &f = *t.field(name);
-        parts << m_dialect.keyExpr(t, f, false) + QStringLiteral(" = ") +
-                     m_dialect.keyParam(t, f, false, placeholder(int(binds.size())));
-        binds.push_back(keyBind(f, record.value(name)));
-    }
-    return parts.join(QStringLiteral(" AND "));
-}
-
 // Every stored field equals the record's: the record is exactly as it was read.
 QString Database::fullCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const
 {
@@ -188,6 +163,76 @@ QString Database::fullCondition(const TableLayout &t, std::vector<QVariant> &bin
 // ---------------------------------------------------------------------------
 // Reading
 
+// A comparison of index keys with values, in the index's ascending sense
+// where an empty value is below every other. Without empty values in play a
+// row value compares all keys at once (and the engine seeks in the index);
+// otherwise the comparison is spelled out key by key.
+QString Database::keyComparison(const TableLayout &t, const std::vector<IndexKey> &keys,
+                                const std::vector<QVariant> &values, KeyCompare compare,
+                                std::vector<QVariant> &binds) const
+{
+    const size_t n = std::min(keys.size(), values.size());
+    auto param = [&](size_t i) {
+        const QString p = m_dialect.keyParam(*keys[i].field, keys[i].caseInsensitive, placeholder(int(binds.size())));
+        binds.push_back(keyBind(*keys[i].field, values[i]));
+        return p;
+    };
+    auto key = [&](size_t i) { return m_dialect.keyExpr(*keys[i].field, keys[i].caseInsensitive); };
+    auto isNull = [&](size_t i) { return keyBind(*keys[i].field, values[i]).isNull(); };
+    auto column = [&](size_t i) { return m_dialect.column(*keys[i].field); };
+
+    bool plain = true;
+    for (size_t i = 0; i < n; ++i)
+        plain = plain && !isNull(i) && m_dialect.neverNull(t, *keys[i].field);
+    if (plain) {
+        static const char *ops[] = {" > ", " >= ", " < ", " <= ", " = "};
+        QStringList lhs, rhs;
+        for (size_t i = 0; i < n; ++i) {
+            lhs << key(i);
+            rhs << param(i);
+        }
+        return u'(' + lhs.join(u',') + u')' + QString::fromLatin1(ops[int(compare)]) + u'(' + rhs.join(u',') + u')';
+    }
+    auto equal = [&](size_t i) -> QString {
+        if (isNull(i))
+            return column(i) + QStringLiteral(" IS NULL");
+        return key(i) + QStringLiteral(" = ") + param(i);
+    };
+    auto above = [&](size_t i) -> QString {
+        if (isNull(i))
+            return column(i) + QStringLiteral(" IS NOT NULL");
+        return key(i) + QStringLiteral(" > ") + param(i);
+    };
+    auto below = [&](size_t i) -> QString {
+        if (isNull(i))
+            return QStringLiteral("1 = 0");
+        const QString less = key(i) + QStringLiteral(" < ") + param(i);
+        if (m_dialect.neverNull(t, *keys[i].field))
+            return less;
+        return u'(' + less + QStringLiteral(" OR ") + column(i) + QStringLiteral(" IS NULL)");
+    };
+    auto allEqual = [&]() -> QString {
+        QStringList parts;
+        for (size_t i = 0; i < n; ++i)
+            parts << equal(i);
+        return parts.join(QStringLiteral(" AND "));
+    };
+    if (compare == KeyCompare::Equal)
+        return u'(' + allEqual() + u')';
+    const bool greater = compare == KeyCompare::Greater || compare == KeyCompare::GreaterOrEqual;
+    QStringList alternatives;
+    for (size_t i = 0; i < n; ++i) {
+        QStringList parts;
+        for (size_t j = 0; j < i; ++j)
+            parts << equal(j);
+        parts << (greater ? above(i) : below(i));
+        alternatives << u'(' + parts.join(QStringLiteral(" AND ")) + u')';
+    }
+    if (compare == KeyCompare::GreaterOrEqual || compare == KeyCompare::LessOrEqual)
+        alternatives << u'(' + allEqual() + u')';
+    return u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+}
+
 QString Database::selectSql(const Selection &s, const TableLayout &t, std::vector<QVariant> &binds,
                             QVariantMap &named) const
 {
@@ -197,34 +242,25 @@ QString Database::selectSql(const Selection &s, const TableLayout &t, std::vecto
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(joined(columns), m_dialect.table(t));
 
     const IndexDef *ix = chosenIndex(t, s.index);
-    const std::vector<OrderKey> keys = orderKeys(t, ix);
+    const std::vector<IndexKey> keys = orderKeys(t, ix);
     const bool descending = ix && (ix->descending != s.reverse);
 
     QStringList where;
-    auto rowValue = [&](size_t count, const std::vector<QVariant> *values,
-                        const Record *record) -> std::pair<QString, QString> {
-        QStringList lhs, rhs;
-        for (size_t i = 0; i < count; ++i) {
-            const OrderKey &k = keys[i];
-            lhs << m_dialect.keyExpr(t, *k.field, k.caseInsensitive);
-            rhs << m_dialect.keyParam(t, *k.field, k.caseInsensitive, placeholder(int(binds.size())));
-            binds.push_back(keyBind(*k.field, values ? (*values)[i] : record->value(k.field->name)));
-        }
-        return {u'(' + joined(lhs) + u')', u'(' + joined(rhs) + u')'};
-    };
     if (!ix && (!s.rangeFrom.empty() || !s.rangeTo.empty() || s.after))
         throw DbError(DbErrorKind::Other, QStringLiteral("Table '%1' has no index to range over").arg(t.name), t.name);
-    if (!s.rangeFrom.empty()) {
-        const auto [l, r] = rowValue(std::min(s.rangeFrom.size(), ix->fields.size()), &s.rangeFrom, nullptr);
-        where << l + QStringLiteral(" >= ") + r;
-    }
-    if (!s.rangeTo.empty()) {
-        const auto [l, r] = rowValue(std::min(s.rangeTo.size(), ix->fields.size()), &s.rangeTo, nullptr);
-        where << l + QStringLiteral(" <= ") + r;
+    if (!s.rangeFrom.empty() && s.rangeFrom == s.rangeTo) {
+        where << keyComparison(t, keys, s.rangeFrom, KeyCompare::Equal, binds);
+    } else {
+        if (!s.rangeFrom.empty())
+            where << keyComparison(t, keys, s.rangeFrom, KeyCompare::GreaterOrEqual, binds);
+        if (!s.rangeTo.empty())
+            where << keyComparison(t, keys, s.rangeTo, KeyCompare::LessOrEqual, binds);
     }
     if (s.after) {
-        const auto [l, r] = rowValue(keys.size(), nullptr, &*s.after);
-        where << l + (descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) + r;
+        std::vector<QVariant> position;
+        for (const IndexKey &k : keys)
+            position.push_back(s.after->value(k.field->name));
+        where << keyComparison(t, keys, position, descending ? KeyCompare::Less : KeyCompare::Greater, binds);
     }
     if (!s.filter.isEmpty()) {
         where << u'(' + s.filter + u')';
@@ -234,9 +270,8 @@ QString Database::selectSql(const Selection &s, const TableLayout &t, std::vecto
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 
     QStringList order;
-    for (const OrderKey &k : keys)
-        order << m_dialect.keyExpr(t, *k.field, k.caseInsensitive) +
-                     (descending ? QStringLiteral(" DESC") : QString());
+    for (const IndexKey &k : keys)
+        order << m_dialect.orderTerm(*k.field, k.caseInsensitive, descending);
     if (order.isEmpty() && m_dialect.isSqlite())
         order << QStringLiteral("rowid");
     if (!order.isEmpty())
@@ -322,8 +357,13 @@ std::optional<Record> Database::locate(QStringView table, const QStringList &fie
                           t.name, fields[i]);
         const QString p = QStringLiteral(":lf%1").arg(i);
         const bool ci = match == Match::IgnoreCase;
-        parts << m_dialect.keyExpr(t, *f, ci) + QStringLiteral(" = ") + m_dialect.keyParam(t, *f, ci, p);
-        params.insert(p.mid(1), keyBind(*f, size_t(i) < values.size() ? values[size_t(i)] : QVariant()));
+        const QVariant value = keyBind(*f, size_t(i) < values.size() ? values[size_t(i)] : QVariant());
+        if (value.isNull()) {
+            parts << m_dialect.column(*f) + QStringLiteral(" IS NULL"); // empty matches empty
+            continue;
+        }
+        parts << m_dialect.keyExpr(*f, ci) + QStringLiteral(" = ") + m_dialect.keyParam(*f, ci, p);
+        params.insert(p.mid(1), value);
     }
     return first(Selection{.table = t.name, .index = index, .filter = parts.join(QStringLiteral(" AND ")),
                            .filterParams = params});

@@ -9,25 +9,9 @@ namespace {
 QString quoted(const QString &name) { return u'"' + name + u'"'; }
 
 // SQLite compares values of different storage classes by class first, and a
-// number is below any text; minus infinity is below every number.
+// number is below any text; minus infinity is below every number. Unique
+// indexes use it to make an empty value equal to another empty value.
 constexpr auto kSqliteEmpty = "-9e999";
-
-QString pgEmpty(FieldType type)
-{
-    switch (type) {
-    case FieldType::String:
-    case FieldType::Memo: return QStringLiteral("''");
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::AutoInc: return QStringLiteral("-4294967296"); // outside the 32-bit range
-    case FieldType::Currency: return QStringLiteral("-9223372036854775807");
-    case FieldType::Float: return QStringLiteral("'-Infinity'::float8");
-    case FieldType::Boolean: return QStringLiteral("-1");
-    case FieldType::Date: return QStringLiteral("'-infinity'::date");
-    case FieldType::Graphic: return QStringLiteral("''::bytea");
-    }
-    return {};
-}
 
 QString pgCast(FieldType type)
 {
@@ -39,7 +23,7 @@ QString pgCast(FieldType type)
     case FieldType::AutoInc:
     case FieldType::Currency: return QStringLiteral("int8");
     case FieldType::Float: return QStringLiteral("float8");
-    case FieldType::Boolean: return QStringLiteral("int4");
+    case FieldType::Boolean: return QStringLiteral("boolean");
     case FieldType::Date: return QStringLiteral("date");
     case FieldType::Graphic: return QStringLiteral("bytea");
     }
@@ -123,47 +107,61 @@ QStringList SqlDialect::createTable(const TableLayout &t) const
         if (ix.primary && ix.fields.size() == 1 && isRowIdKey(t, *t.field(ix.fields.front())))
             continue; // the rowid is the index
         QStringList keys;
-        for (const QString &name : ix.fields) {
-            QString k = keyExpr(t, *t.field(name), ix.caseInsensitive);
-            if (ix.descending)
-                k += QStringLiteral(" DESC");
-            keys << k;
-        }
-        statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        for (const QString &name : ix.fields)
+            keys << orderTerm(*t.field(name), ix.caseInsensitive, ix.descending);
+        QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                           .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(t, ix), table(t),
                                keys.join(QStringLiteral(", ")));
+        // An empty value equals another empty value in a unique index.
+        if (ix.unique && !isSqlite())
+            sql += QStringLiteral(" NULLS NOT DISTINCT");
+        statements << sql;
+        if (!ix.unique || !isSqlite())
+            continue;
+        // SQLite lets empty values differ in a unique index, so records with
+        // an empty key field are also kept in a small partial index where an
+        // empty value is a value like any other.
+        QStringList emptyKeys, emptyTests;
+        for (const QString &name : ix.fields) {
+            const FieldDef &f = *t.field(name);
+            emptyKeys << QStringLiteral("ifnull(%1, %2)").arg(column(f), kSqliteEmpty) +
+                             (ix.caseInsensitive && isText(f.type) ? QStringLiteral(" COLLATE NOCASE") : QString());
+            if (!neverNull(t, f))
+                emptyTests << column(f) + QStringLiteral(" IS NULL");
+        }
+        if (emptyTests.isEmpty())
+            continue;
+        const QString name = t.name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name) + QStringLiteral("_empty");
+        statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3) WHERE %4")
+                          .arg(column(name), table(t),
+                               emptyKeys.join(QStringLiteral(", ")), emptyTests.join(QStringLiteral(" OR ")));
     }
     return statements;
 }
 
-QString SqlDialect::keyExpr(const TableLayout &t, const FieldDef &f, bool caseInsensitive) const
+QString SqlDialect::keyExpr(const FieldDef &f, bool caseInsensitive) const
 {
-    const bool foldCase = caseInsensitive && isText(f.type);
-    if (isSqlite()) {
-        QString e = neverNull(t, f) ? column(f) : QStringLiteral("ifnull(%1, %2)").arg(column(f), kSqliteEmpty);
-        return foldCase ? e + QStringLiteral(" COLLATE NOCASE") : e;
-    }
-    QString c = column(f);
-    if (f.type == FieldType::Boolean)
-        c += QStringLiteral("::int4");
-    else if (foldCase)
-        c = QStringLiteral("lower(%1)").arg(c);
-    return neverNull(t, f) ? c : QStringLiteral("coalesce(%1, %2)").arg(c, pgEmpty(f.type));
+    if (!caseInsensitive || !isText(f.type))
+        return column(f);
+    return isSqlite() ? column(f) + QStringLiteral(" COLLATE NOCASE") : QStringLiteral("lower(%1)").arg(column(f));
 }
 
-QString SqlDialect::keyParam(const TableLayout &t, const FieldDef &f, bool caseInsensitive,
-                             const QString &placeholder) const
+QString SqlDialect::keyParam(const FieldDef &f, bool caseInsensitive, const QString &placeholder) const
 {
-    const bool foldCase = caseInsensitive && isText(f.type);
     if (isSqlite())
-        return QStringLiteral("ifnull(%1, %2)").arg(placeholder, kSqliteEmpty);
-    QString p = QStringLiteral("CAST(%1 AS %2)").arg(placeholder, pgCast(f.type));
-    if (foldCase)
-        p = QStringLiteral("lower(%1)").arg(p);
-    if (isText(f.type))
-        p += QStringLiteral(" COLLATE \"C\"");
-    Q_UNUSED(t);
-    return QStringLiteral("coalesce(%1, %2)").arg(p, pgEmpty(f.type));
+        return placeholder;
+    const QString cast = QStringLiteral("CAST(%1 AS %2)").arg(placeholder, pgCast(f.type));
+    return caseInsensitive && isText(f.type) ? QStringLiteral("lower(%1)").arg(cast) : cast;
+}
+
+QString SqlDialect::orderTerm(const FieldDef &f, bool caseInsensitive, bool descending) const
+{
+    // SQLite puts empty values first in ascending order already; PostgreSQL
+    // is told so, for indexes and queries alike.
+    const QString key = keyExpr(f, caseInsensitive);
+    if (isSqlite())
+        return descending ? key + QStringLiteral(" DESC") : key;
+    return key + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
 }
 
 QString SqlDialect::beginWrite() const

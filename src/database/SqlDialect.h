@@ -1,6 +1,8 @@
-// What differs between the two storage engines: table and index DDL, the
-// key expressions that make an empty value sort first and equal another
-// empty value, and how each field type is stored and read back.
+// What differs between the two storage engines: table and index DDL, how
+// index keys are written in queries (an empty value sorts first and equals
+// another empty value in unique indexes), and how each field type is stored
+// and read back. Indexes hold the plain columns, so any query that names a
+// field can use them.
 #pragma once
 
 #include "database/TableLayout.h"
@@ -28,14 +30,18 @@ public:
     // CREATE TABLE followed by one CREATE INDEX per index, in layout order.
     QStringList createTable(const TableLayout &t) const;
 
-    // The expression an index holds for a field: never null, an empty value
-    // below every real one, folded to lower case where the index ignores case.
-    QString keyExpr(const TableLayout &t, const FieldDef &f, bool caseInsensitive) const;
+    // The expression an index holds for a field: the column, compared
+    // ignoring case where the index does.
+    QString keyExpr(const FieldDef &f, bool caseInsensitive) const;
     // The same transformation applied to a bound parameter.
-    QString keyParam(const TableLayout &t, const FieldDef &f, bool caseInsensitive, const QString &placeholder) const;
+    QString keyParam(const FieldDef &f, bool caseInsensitive, const QString &placeholder) const;
+    // One ORDER BY term: empty values first in ascending order, last in descending.
+    QString orderTerm(const FieldDef &f, bool caseInsensitive, bool descending) const;
 
     // True when SQLite stores the field as the table's rowid (a lone autoinc key).
     bool isRowIdKey(const TableLayout &t, const FieldDef &f) const;
+    // True when the field can never be empty (required, or numbered by the table).
+    bool neverNull(const TableLayout &t, const FieldDef &f) const;
 
     // The text a write transaction starts with.
     QString beginWrite() const;
@@ -46,7 +52,6 @@ public:
 
 private:
     QString columnType(const TableLayout &t, const FieldDef &f) const;
-    bool neverNull(const TableLayout &t, const FieldDef &f) const;
 
     Backend m_backend;
 };

@@ -57,7 +57,7 @@ struct AccountSearchRequest
     QString typed;            // the character that opened it, or empty
 };
 // The chosen ID (a sub-account search may choose empty), or nullopt on Cancel.
-using AccountSearch = std::function<std::optional<QVariant>(const AccountSearchRequest &)>;
+using JVAccountSearch = std::function<std::optional<QVariant>(const AccountSearchRequest &)>;
 
 class JVWindowModel
 {
@@ -125,7 +125,7 @@ public:
     // Opens the search of an account column; `typed` is the character that
     // opened it. Returns whether an ID was taken.
     bool searchAccount(int row, JVColumn column, const QString &typed = {});
-    void setAccountSearch(AccountSearch search) { m_search = std::move(search); }
+    void setAccountSearch(JVAccountSearch search) { m_search = std::move(search); }
     // Appends an empty line (storing the line being typed first); returns its row or -1.
     int appendLine();
     // Stores the line being typed; `cancelHasFocus` skips it silently.
@@ -176,7 +176,7 @@ private:
     std::optional<Record> m_company;
     Prompts &m_prompts;
     LockOwnerId m_owner;
-    AccountSearch m_search;
+    JVAccountSearch m_search;
 
     Record m_header;
     std::optional<Record> m_stored; // the header as stored (existing JVs)

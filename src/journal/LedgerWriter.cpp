@@ -114,18 +114,23 @@ void LedgerWriter::applyDelta(const AccountKey &key, int year, int period, qint6
                                   optionalInt(key.SubAccount3ID), year};
     const char16_t *keyFields[] = {u"GLAccountID", u"SubAccount1ID", u"SubAccount2ID", u"SubAccount3ID", u"GLYear"};
     // The row is found by all five key fields, an empty sub-account matching
-    // only an empty one: the same expressions the primary index holds.
+    // only an empty one.
     QStringList where;
-    for (const char16_t *name : keyFields) {
-        const FieldDef &f = *t.field(QStringView(name));
-        where << d.keyExpr(t, f, false) + QStringLiteral(" = ") + d.keyParam(t, f, false, QStringLiteral("?"));
+    std::vector<QVariant> binds{amount};
+    for (int i = 0; i < 5; ++i) {
+        const FieldDef &f = *t.field(QStringView(keyFields[i]));
+        if (keyValues[i].isNull()) {
+            where << d.column(f) + QStringLiteral(" IS NULL");
+        } else {
+            where << d.keyExpr(f, false) + QStringLiteral(" = ") + d.keyParam(f, false, QStringLiteral("?"));
+            binds.push_back(keyValues[i]);
+        }
     }
     Database::Statement update = m_db.statement(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE %3")
                                                     .arg(d.table(t), cell, where.join(QStringLiteral(" AND "))),
                                                 t.name);
-    update.bind(0, amount);
-    for (int i = 0; i < 5; ++i)
-        update.bind(i + 1, keyValues[i]);
+    for (size_t i = 0; i < binds.size(); ++i)
+        update.bind(int(i), binds[i]);
     update.exec();
     if (update.rowsAffected() > 0)
         return;

@@ -1,0 +1,53 @@
+#include "database/company/windows/BackupModel.h"
+
+#include "database/company/CompanyBackup.h"
+#include "database/company/CompanyDataError.h"
+#include "database/company/ExclusiveCompanyUse.h"
+#include "database/company/windows/OtherWindows.h"
+#include "shell/ShellTexts.h"
+
+namespace kor {
+
+BackupModel::BackupModel(CompanyContext &company, WindowRegistry &windows, Prompts &prompts,
+                         const QDate &today, const QLocale &locale)
+    : m_company(company), m_windows(windows), m_prompts(prompts)
+{
+    if (m_company.database) folder = DefaultBackupFolder(m_company.database->location(), today, locale);
+}
+
+bool BackupModel::Refuse(const QString &text)
+{
+    m_focusFolder = true;
+    m_prompts.error(ProgramTitle(), text);
+    return false;
+}
+
+bool BackupModel::Ok()
+{
+    m_focusFolder = false;
+    if (!m_company.database) return false;
+    Database &db = *m_company.database;
+    const QString refusal = CheckBackupFolder(folder, db.location());
+    if (!refusal.isEmpty()) return Refuse(refusal);
+    if (OtherWindowShown(m_windows, WindowName())) return Refuse(AllFormsClosedMessage());
+    DestroyHiddenWindows(m_windows, WindowName(), {QStringLiteral("frmCalendar")});
+    if (!ExclusiveCompanyUse::available(db)) return Refuse(NoOneElseMessage(ProgramTitle()));
+
+    QString failure;
+    if (busy) busy(true);
+    try {
+        m_filesCopied = BackupCompany(db, folder, ProgramTitle()).filesCopied;
+    } catch (const CompanyDataError &e) {
+        failure = e.message();
+    } catch (const DbError &e) {
+        failure = e.message();
+    }
+    if (busy) busy(false);
+    // The Company record is read afresh whatever happened; other windows
+    // read their tables again when they are next used.
+    m_company.refreshCompany();
+    if (!failure.isEmpty()) return Refuse(failure);
+    return true;
+}
+
+} // namespace kor

@@ -1,0 +1,86 @@
+#include "database/company/windows/ui/BackupWindow.h"
+
+#include "database/company/windows/ui/BusyCursor.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kor {
+
+BackupWindow::BackupWindow(CompanyContext &company, WindowRegistry &windows, Prompts &prompts,
+                           QWidget *parent)
+    : QDialog(parent), m_model(company, windows, prompts)
+{
+    setObjectName(BackupModel::WindowName());
+    setWindowTitle(tr("Backup"));
+    m_folder = new QLineEdit(m_model.folder);
+    m_folder->setObjectName(QStringLiteral("editFolder"));
+    m_folder->setMinimumWidth(320);
+    auto *browse = new QPushButton(tr("&Browse..."));
+    browse->setObjectName(QStringLiteral("btnBrowse"));
+    connect(browse, &QPushButton::clicked, this, &BackupWindow::Browse);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_folder);
+    row->addWidget(browse);
+
+    auto *ok = new QPushButton(tr("OK")), *cancel = new QPushButton(tr("Cancel"));
+    ok->setObjectName(QStringLiteral("btnOK"));
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    ok->setDefault(true);
+    browse->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("Backup to folder:")));
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+    m_model.busy = [this](bool busy) { Busy(busy); };
+}
+
+void BackupWindow::Browse()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select folder to backup to"),
+                                                             m_folder->text(), QFileDialog::ShowDirsOnly);
+    if (!chosen.isEmpty()) m_folder->setText(QDir::toNativeSeparators(chosen));
+    m_folder->setFocus();
+}
+
+void BackupWindow::Busy(bool busy)
+{
+    if (busy) {
+        // The copy gives no progress of its own: a busy bar shows it runs.
+        m_progress = new QProgressDialog(tr("Backing up database"), QString(), 0, 0, this);
+        m_progress->setWindowTitle(tr("Backing up database"));
+        m_progress->setMinimumDuration(0);
+        m_progress->show();
+    } else {
+        delete m_progress;
+        m_progress = nullptr;
+    }
+    ShowBusy(busy);
+}
+
+void BackupWindow::accept()
+{
+    m_model.folder = m_folder->text();
+    const bool done = m_model.Ok();
+    m_folder->setText(m_model.folder);
+    if (done) {
+        QDialog::accept();
+        return;
+    }
+    if (m_model.focusFolder()) m_folder->setFocus();
+}
+
+} // namespace kor

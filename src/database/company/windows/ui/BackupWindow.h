@@ -1,0 +1,32 @@
+// frmBackup, "Backup": the folder box, Browse and OK bound to the
+// BackupModel; a refusal or failed copy keeps the window open.
+#pragma once
+
+#include "database/company/windows/BackupModel.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QProgressDialog;
+
+namespace kor {
+
+class BackupWindow : public QDialog
+{
+public:
+    BackupWindow(CompanyContext &company, WindowRegistry &windows, Prompts &prompts,
+                 QWidget *parent = nullptr);
+    BackupModel &model() { return m_model; }
+    QLineEdit *folderBox() const { return m_folder; }
+    void accept() override;
+
+private:
+    void Browse();
+    void Busy(bool busy);
+
+    BackupModel m_model;
+    QLineEdit *m_folder = nullptr;
+    QProgressDialog *m_progress = nullptr;
+};
+
+} // namespace kor

@@ -1,0 +1,301 @@
+#include "journal/ui/JVListWindow.h"
+
+#include "journal/JVPostModel.h"
+#include "journal/ui/JVListDialogs.h"
+#include "journal/ui/JVWindow.h"
+#include "shell/ShellError.h"
+#include "shell/ShellTexts.h"
+#include "shell/ui/AreaCommands.h"
+#include "shell/ui/QtPrompts.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QTableView>
+
+namespace kor {
+
+JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
+                           PrintingSystem &printing, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
+      m_printing(printing), m_owner(company.database->locks().newOwner())
+{
+    setObjectName(windowName());
+    m_model = new JVListModel(*company.database, prompts, m_owner, this);
+    m_grid = new QTableView(this);
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->setColumnWidth(JVListModel::DescriptionColumn, 240);
+    setCentralWidget(m_grid);
+
+    auto *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Print List..."), this, &JVListWindow::printList);
+    file->addAction(QStringLiteral("Print Selected &JV..."), this, &JVListWindow::printSelected);
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    auto *records = menuBar()->addMenu(QStringLiteral("&Records"));
+    QAction *newAction = records->addAction(QStringLiteral("&New"), this, &JVListWindow::newJV);
+    QAction *editAction = records->addAction(QStringLiteral("&Edit"), this, &JVListWindow::editJV);
+    QAction *deleteAction = records->addAction(QStringLiteral("&Delete"), this, &JVListWindow::deleteJV);
+    QAction *copyAction = records->addAction(QStringLiteral("&Copy"), this, &JVListWindow::copyJV);
+    QAction *findAction = records->addAction(QStringLiteral("&Find..."), this, &JVListWindow::findJV);
+    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    records->addAction(QStringLiteral("&Post..."), this, &JVListWindow::postJVs);
+    QAction *unpostAction = records->addAction(QStringLiteral("&Unpost Selected JV"), this,
+                                               [this] { m_model->showUnpostInformation(); });
+    auto *view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction *filterAction = view->addAction(QStringLiteral("&Filter..."), this, &JVListWindow::filterJVs);
+    filterAction->setCheckable(true);
+    filterAction->setObjectName(QStringLiteral("mnuFilter"));
+    auto *sort = view->addMenu(QStringLiteral("&Sort by"));
+    auto *period = sort->addMenu(QStringLiteral("&Period"));
+    auto *orders = new QActionGroup(this);
+    const auto addOrder = [&](QMenu *menu, const QString &text, JVListModel::Order order) {
+        QAction *a = menu->addAction(text, this, [this, order] {
+            m_model->setOrder(order);
+            m_grid->setCurrentIndex(m_model->index(0, 0));
+        });
+        a->setCheckable(true);
+        a->setChecked(order == JVListModel::Order::PeriodDescending);
+        orders->addAction(a);
+    };
+    addOrder(period, QStringLiteral("&Descending"), JVListModel::Order::PeriodDescending);
+    addOrder(period, QStringLiteral("&Ascending"), JVListModel::Order::PeriodAscending);
+    addOrder(sort, QStringLiteral("&JV no."), JVListModel::Order::Number);
+    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, [this] { m_model->reload(); });
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("JVs &Help"));
+
+    auto *bar = addToolBar(QStringLiteral("JVs"));
+    bar->setMovable(false);
+    bar->addAction(QStringLiteral("New"), this, &JVListWindow::newJV);
+    bar->addAction(QStringLiteral("Edit"), this, &JVListWindow::editJV);
+    bar->addAction(QStringLiteral("Delete"), this, &JVListWindow::deleteJV);
+    bar->addAction(QStringLiteral("Copy"), this, &JVListWindow::copyJV);
+    bar->addAction(QStringLiteral("Filter"), this, &JVListWindow::filterJVs);
+    bar->addAction(QStringLiteral("Find"), this, &JVListWindow::findJV);
+
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *unpostItem = new QAction(QStringLiteral("Unpost"), m_grid);
+    connect(unpostItem, &QAction::triggered, unpostAction, &QAction::trigger);
+    auto *printItem = new QAction(QStringLiteral("Print..."), m_grid);
+    connect(printItem, &QAction::triggered, this, &JVListWindow::printSelected);
+    m_grid->addActions({newAction, editAction, deleteAction, copyAction, unpostItem, printItem});
+    connect(m_grid, &QTableView::doubleClicked, this, &JVListWindow::editJV);
+    auto *enter = new QAction(m_grid);
+    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    enter->setShortcutContext(Qt::WidgetShortcut);
+    m_grid->addAction(enter);
+    connect(enter, &QAction::triggered, this, &JVListWindow::editJV);
+
+    resize(760, 22 * 12 + 120);
+    m_windows.add(this);
+}
+
+JVListWindow::~JVListWindow()
+{
+    m_windows.remove(this);
+    m_company.database->locks().releaseOwner(m_owner);
+}
+
+void JVListWindow::showList()
+{
+    m_model->setFilter({});
+    if (QAction *f = findChild<QAction *>(QStringLiteral("mnuFilter")))
+        f->setChecked(false);
+    setWindowTitle(m_model->caption());
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void JVListWindow::moveToJV(int jvId)
+{
+    try {
+        m_model->reload();
+        if (const int row = m_model->rowOf(jvId); row >= 0)
+            m_grid->setCurrentIndex(m_model->index(row, 0));
+    } catch (const DbError &) {
+        // Moving the list is a courtesy; the JV itself is saved.
+    }
+}
+
+int JVListWindow::currentRow() const
+{
+    const QModelIndex i = m_grid->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+JVWindow *JVListWindow::createJVWindow()
+{
+    auto *w = new JVWindow(*m_company.database, m_company.company, m_prompts, m_windows, nullptr);
+    w->model().onShowInList = [this](int id) { moveToJV(id); };
+    return w;
+}
+
+void JVListWindow::newJV()
+{
+    JVWindow *w = createJVWindow();
+    try {
+        w->model().startNew();
+    } catch (const DbError &e) {
+        m_prompts.error(ProgramTitle(), e.message());
+        delete w;
+        return;
+    }
+    w->refresh();
+    w->show();
+}
+
+void JVListWindow::editJV()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return newJV();
+    JVWindow *w = createJVWindow();
+    try {
+        w->model().openExisting(*m_model->jvAt(row).integer(u"JVID"));
+    } catch (const DbError &e) {
+        m_prompts.error(ProgramTitle(), e.message());
+        delete w;
+        return;
+    }
+    w->refresh();
+    w->show();
+}
+
+void JVListWindow::deleteJV()
+{
+    m_model->deleteJV(currentRow());
+}
+
+void JVListWindow::copyJV()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const Record source = m_model->jvAt(row);
+    if (const QString refusal = JVListModel::copyRefusal(source); !refusal.isEmpty()) {
+        m_prompts.error(ProgramTitle(), refusal);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    JVWindow *w = createJVWindow();
+    try {
+        w->model().startCopy(*source.integer(u"JVID"));
+    } catch (const DbError &e) {
+        QApplication::restoreOverrideCursor();
+        m_prompts.error(ProgramTitle(), e.message());
+        delete w;
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    w->refresh();
+    w->show();
+}
+
+void JVListWindow::filterJVs()
+{
+    JVsFilterDialog dialog(m_model->filter(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_model->setFilter(dialog.filter());
+    if (QAction *f = findChild<QAction *>(QStringLiteral("mnuFilter")))
+        f->setChecked(m_model->filter().active());
+    setWindowTitle(m_model->caption());
+    m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void JVListWindow::findJV()
+{
+    JVsFindDialog dialog(*m_model, this);
+    if (dialog.exec() == QDialog::Accepted && dialog.foundRow() >= 0)
+        m_grid->setCurrentIndex(m_model->index(dialog.foundRow(), 0));
+}
+
+bool JVListWindow::postJVs()
+{
+    JVsPostDialog dialog(*m_company.database, m_prompts, m_windows, this);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        m_model->reload();
+    return ok;
+}
+
+void JVListWindow::printList()
+{
+    if (!PrinterInstalled(m_printing))
+        return RequirePrinterOrSay();
+    if (printListHook)
+        printListHook(*m_company.database, m_model->indexName(), m_model->filter().sql(), m_model->filter().params());
+}
+
+void JVListWindow::printSelected()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    if (!PrinterInstalled(m_printing))
+        return RequirePrinterOrSay();
+    if (printJVHook)
+        printJVHook(*m_company.database, *m_model->jvAt(row).integer(u"JVID"));
+}
+
+void JVListWindow::RequirePrinterOrSay()
+{
+    try {
+        RequirePrinter(m_printing);
+    } catch (const ShellError &e) {
+        m_prompts.error(ProgramTitle(), e.message());
+    }
+}
+
+void JVListWindow::closeEvent(QCloseEvent *event)
+{
+    // Unposted JVs: the posting dialog is offered before the list goes.
+    try {
+        if (JVPosting(*m_company.database, m_owner).countUnposted() > 0)
+            postJVs();
+    } catch (const DbError &e) {
+        m_prompts.error(ProgramTitle(), e.message());
+    }
+    event->accept();
+    hide();
+}
+
+namespace {
+QtPrintingSystem &printingSystem()
+{
+    static QtPrintingSystem printing; // stateless: asks Qt each time
+    return printing;
+}
+} // namespace
+
+void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent)
+{
+    auto *list = dynamic_cast<JVListWindow *>(windows.find(QStringLiteral("frmJVs")));
+    if (!list)
+        list = new JVListWindow(company, prompts, windows, printingSystem(), parent);
+    else
+        list->model().reload();
+    list->showList();
+}
+
+void RegisterJournalWindows(AreaCommands &areas)
+{
+    areas.add(QStringLiteral("GL/JVs"), [](AreaEnvironment &env) {
+        ShowJVList(env.session.context(), env.prompts, env.windows, env.mainWindow);
+    });
+}
+
+} // namespace kor

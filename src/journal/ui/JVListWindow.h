@@ -1,0 +1,73 @@
+// The Journal Vouchers list window (frmJVs), its filter, find and posting
+// dialogs, and the openers the main menu calls.
+#pragma once
+
+#include "journal/JVListModel.h"
+#include "journal/ui/JournalWindows.h"
+#include "shell/CompanyContext.h"
+#include "shell/PrinterCheck.h"
+#include "shell/WindowRegistry.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QTableView;
+
+namespace kor {
+
+class JVWindow;
+
+class JVListWindow : public QMainWindow, public ShellWindow
+{
+public:
+    JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, PrintingSystem &printing,
+                 QWidget *parent = nullptr);
+    ~JVListWindow() override;
+
+    JVListModel &model() { return *m_model; }
+    QTableView *grid() const { return m_grid; }
+    // ShowJVList: re-read, filter off, first record, shown.
+    void showList();
+    void moveToJV(int jvId);
+
+    void newJV();
+    void editJV();
+    void deleteJV();
+    void copyJV();
+    void filterJVs();
+    void findJV();
+    // The posting dialog; true when it ended with OK.
+    bool postJVs();
+
+    // The JV reports: the list in this window's order and filter, and one
+    // JV. Bound by whoever registers the reports; the printer is checked first.
+    std::function<void(Database &, const QString &index, const QString &filter, const QVariantMap &params)>
+        printListHook;
+    std::function<void(Database &, int jvId)> printJVHook;
+
+    QString windowName() const override { return QStringLiteral("frmJVs"); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override { delete this; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    JVWindow *createJVWindow();
+    int currentRow() const;
+    void printList();
+    void printSelected();
+    void RequirePrinterOrSay();
+
+    CompanyContext &m_company;
+    Prompts &m_prompts;
+    WindowRegistry &m_windows;
+    PrintingSystem &m_printing;
+    LockOwnerId m_owner;
+    JVListModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+};
+
+
+} // namespace kor

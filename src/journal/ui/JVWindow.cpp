@@ -1,0 +1,493 @@
+#include "journal/ui/JVWindow.h"
+
+#include "accounts/ui/AccountSearchDialog.h"
+#include "common/Money.h"
+#include "journal/ui/CalendarDialog.h"
+#include "shell/ShellTexts.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kor {
+
+// The grid's view of the model's lines; only the Amount column is typed in,
+// the account columns are set through the searches.
+class JVLinesTable : public QAbstractTableModel
+{
+public:
+    JVLinesTable(JVWindowModel &model, QObject *parent) : QAbstractTableModel(parent), m_model(model) {}
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_model.lineCount(); }
+    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : JVColumnCount; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_model.lineCount())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_model.cellText(index.row(), JVColumn(index.column()));
+        if (role == Qt::EditRole) {
+            const auto &amount = m_model.line(index.row()).amount;
+            return amount ? Money::fromUnits(*amount).toPlainString() : QString();
+        }
+        if (role == Qt::TextAlignmentRole && index.column() == 0)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || index.column() != 0)
+            return false;
+        return m_model.setAmountText(index.row(), value.toString());
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.column() == 0 && !m_model.readOnly())
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const char *titles[] = {"Amount", "GL Account", "Sub1", "Sub2", "Sub3", "Name"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < JVColumnCount)
+            return QString::fromLatin1(titles[section]);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+    void refresh()
+    {
+        if (m_rows != m_model.lineCount()) {
+            beginResetModel();
+            m_rows = m_model.lineCount();
+            endResetModel();
+        } else if (m_rows > 0) {
+            Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, JVColumnCount - 1));
+        }
+    }
+
+private:
+    JVWindowModel &m_model;
+    int m_rows = 0;
+};
+
+JVWindow::JVWindow(Database &db, std::optional<Record> company, Prompts &prompts, WindowRegistry &windows,
+                   QWidget *parent)
+    : QWidget(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows), m_owner(db.locks().newOwner())
+{
+    setObjectName(windowName());
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_model = std::make_unique<JVWindowModel>(db, std::move(company), prompts, m_owner);
+    m_lines = new JVLinesTable(*m_model, this);
+    buildLayout();
+    m_model->onChanged = [this] { refresh(); };
+    m_model->onFocus = [this](JVFocus f) { focusOn(f); };
+    m_model->setAccountSearch([this](const AccountSearchRequest &r) { return runSearch(r); });
+    m_windows.add(this);
+}
+
+JVWindow::~JVWindow()
+{
+    m_windows.remove(this);
+    m_model.reset();
+    m_db.locks().releaseOwner(m_owner);
+}
+
+void JVWindow::buildLayout()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QGridLayout;
+    m_period = new QLineEdit(this);
+    m_period->setMaxLength(2);
+    m_period->setFixedWidth(40);
+    m_year = new QLineEdit(this);
+    m_year->setFixedWidth(50);
+    m_date = new QLineEdit(this);
+    m_date->setFixedWidth(90);
+    m_calendarButton = new QPushButton(QStringLiteral("..."), this);
+    m_calendarButton->setFixedWidth(30);
+    m_calendarButton->setFocusPolicy(Qt::NoFocus);
+    m_number = new QLineEdit(this);
+    m_number->setFixedWidth(90);
+    m_autoReverse = new QCheckBox(QStringLiteral("Auto-Reverse"), this);
+    m_autoReverse->setToolTip(QStringLiteral("Create reversing JV in next period"));
+    m_description = new QLineEdit(this);
+    m_description->setMaxLength(60);
+    m_postedLabel = new QLabel(QStringLiteral("POSTED"), this);
+    m_postedLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    m_unpost = new QPushButton(QStringLiteral("Unpost"), this);
+    m_unpost->setToolTip(QStringLiteral("Unpost this JV"));
+
+    auto *periodRow = new QHBoxLayout;
+    periodRow->addWidget(m_period);
+    periodRow->addWidget(new QLabel(QStringLiteral("/"), this));
+    periodRow->addWidget(m_year);
+    periodRow->addStretch();
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(m_date);
+    dateRow->addWidget(m_calendarButton);
+    dateRow->addStretch();
+    header->addWidget(new QLabel(QStringLiteral("Period:"), this), 0, 0);
+    header->addLayout(periodRow, 0, 1);
+    header->addWidget(new QLabel(QStringLiteral("Date:"), this), 0, 2);
+    header->addLayout(dateRow, 0, 3);
+    header->addWidget(m_postedLabel, 0, 4, Qt::AlignRight);
+    header->addWidget(m_unpost, 0, 5);
+    header->addWidget(new QLabel(QStringLiteral("JV no.:"), this), 1, 0);
+    header->addWidget(m_number, 1, 1);
+    header->addWidget(m_autoReverse, 1, 3);
+    header->addWidget(new QLabel(QStringLiteral("Description:"), this), 2, 0);
+    header->addWidget(m_description, 2, 1, 1, 5);
+    layout->addLayout(header);
+
+    m_grid = new QTableView(this);
+    m_grid->setModel(m_lines);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::SelectedClicked);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setColumnWidth(0, 110);
+    m_grid->setColumnWidth(1, 90);
+    for (int c = 2; c <= 4; ++c)
+        m_grid->setColumnWidth(c, 55);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    layout->addWidget(m_grid, 1);
+    auto *newLine = new QAction(QStringLiteral("New"), m_grid);
+    newLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    newLine->setShortcutContext(Qt::WidgetShortcut);
+    auto *deleteLine = new QAction(QStringLiteral("Delete"), m_grid);
+    deleteLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    deleteLine->setShortcutContext(Qt::WidgetShortcut);
+    m_grid->addAction(newLine);
+    m_grid->addAction(deleteLine);
+    connect(newLine, &QAction::triggered, this, [this] {
+        if (const int row = m_model->appendLine(); row >= 0)
+            goTo(row, 0);
+    });
+    connect(deleteLine, &QAction::triggered, this, [this] {
+        // A refusal has already been told; nothing more to say.
+        m_model->deleteLine(m_grid->currentIndex().row());
+    });
+
+    auto *bottom = new QHBoxLayout;
+    m_totals = new QLabel(this);
+    bottom->addWidget(m_totals, 1);
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto *help = new QPushButton(QStringLiteral("&Help"), this);
+    bottom->addWidget(m_ok);
+    bottom->addWidget(m_cancel);
+    bottom->addWidget(help);
+    layout->addLayout(bottom);
+
+    for (QWidget *w : {static_cast<QWidget *>(m_period), static_cast<QWidget *>(m_year),
+                       static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_number),
+                       static_cast<QWidget *>(m_description), static_cast<QWidget *>(m_autoReverse),
+                       static_cast<QWidget *>(m_grid), static_cast<QWidget *>(m_grid->viewport())})
+        w->installEventFilter(this);
+    for (QLineEdit *box : {m_period, m_year, m_date, m_number, m_description})
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { commitHeader(box); });
+    connect(m_autoReverse, &QCheckBox::clicked, this, [this](bool on) {
+        if (!m_model->setAutoReverse(on))
+            refreshHeader();
+    });
+    connect(m_calendarButton, &QPushButton::clicked, this, &JVWindow::pickDate);
+    connect(m_unpost, &QPushButton::clicked, this, [this] { m_model->unpost(); });
+    connect(m_ok, &QPushButton::clicked, this, &JVWindow::onOk);
+    connect(m_cancel, &QPushButton::clicked, this, &JVWindow::onCancel);
+    connect(m_grid, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &i) { search(i.row(), i.column(), {}); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (m_refreshing || !previous.isValid() || current.row() == previous.row() ||
+                    m_model->editRow() != previous.row())
+                    return;
+                if (!m_model->storeLine(QApplication::focusWidget() == m_cancel))
+                    QTimer::singleShot(0, this, [this, previous] { goTo(previous.row(), previous.column()); });
+            });
+    resize(640, 420);
+}
+
+void JVWindow::refresh()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    m_refreshing = true;
+    m_lines->refresh();
+    if (current.isValid() && !m_grid->currentIndex().isValid() && m_lines->rowCount() > 0)
+        m_grid->setCurrentIndex(m_lines->index(std::min(current.row(), m_lines->rowCount() - 1), current.column()));
+    m_refreshing = false;
+    refreshHeader();
+}
+
+void JVWindow::refreshHeader()
+{
+    setWindowTitle(m_model->caption());
+    const bool readOnly = m_model->readOnly();
+    if (!m_period->hasFocus())
+        m_period->setText(m_model->periodText());
+    if (!m_year->hasFocus())
+        m_year->setText(m_model->yearText(false));
+    if (!m_date->hasFocus())
+        m_date->setText(m_model->dateText());
+    if (!m_number->hasFocus())
+        m_number->setText(m_model->header().value(u"JVNumber").toString());
+    if (!m_description->hasFocus())
+        m_description->setText(readOnly ? m_model->descriptionDisplay() : m_model->header().text(u"TransDescription"));
+    m_autoReverse->setChecked(m_model->header().boolean(u"AutoReverse"));
+    m_postedLabel->setVisible(m_model->postedLabelVisible());
+    m_unpost->setVisible(m_model->posted());
+    m_unpost->setEnabled(m_model->unpostEnabled());
+    m_grid->setContextMenuPolicy(m_model->contextMenuOffered() ? Qt::ActionsContextMenu : Qt::NoContextMenu);
+    m_totals->setText(m_model->totalsText());
+}
+
+void JVWindow::commitHeader(QLineEdit *box)
+{
+    if (m_closing)
+        return;
+    const QString text = box->text();
+    bool same = false;
+    if (box == m_period)
+        same = text == m_model->periodText();
+    else if (box == m_year)
+        same = text == m_model->yearText(true) || text == m_model->yearText(false);
+    else if (box == m_date)
+        same = text == m_model->dateText();
+    else if (box == m_number)
+        same = text == m_model->header().value(u"JVNumber").toString();
+    else
+        same = text == m_model->header().text(u"TransDescription") || text == m_model->descriptionDisplay();
+    if (same)
+        return;
+    bool taken = false;
+    if (box == m_period)
+        taken = m_model->setPeriodText(text);
+    else if (box == m_year)
+        taken = m_model->setYearText(text);
+    else if (box == m_date)
+        taken = m_model->setDateText(text);
+    else if (box == m_number)
+        taken = m_model->setJVNumberText(text);
+    else
+        taken = m_model->setDescription(text);
+    if (!taken) {
+        box->clearFocus();
+        refreshHeader();
+    }
+}
+
+void JVWindow::focusOn(JVFocus focus)
+{
+    switch (focus) {
+    case JVFocus::Period: m_period->setFocus(); break;
+    case JVFocus::JVNumber: m_number->setFocus(); break;
+    case JVFocus::Description: m_description->setFocus(); break;
+    case JVFocus::Grid: m_grid->setFocus(); break;
+    default:
+        m_grid->setFocus();
+        if (m_model->editRow() >= 0)
+            goTo(m_model->editRow(), int(focus) - int(JVFocus::GLAccountCell) + 1);
+        break;
+    }
+}
+
+void JVWindow::goTo(int row, int column)
+{
+    if (row < 0 || row >= m_lines->rowCount())
+        return;
+    m_refreshing = true;
+    m_grid->setCurrentIndex(m_lines->index(row, column));
+    m_refreshing = false;
+    m_grid->setFocus();
+}
+
+void JVWindow::pickDate()
+{
+    if (!m_calendar)
+        m_calendar = new CalendarDialog(this);
+    if (const std::optional<QDate> d =
+            m_calendar->pick(QStringLiteral("Transaction Date"), m_model->header().date(u"TransDate"), m_date))
+        m_model->setDate(*d);
+    refreshHeader();
+    m_date->setFocus();
+    m_date->selectAll();
+}
+
+std::optional<QVariant> JVWindow::runSearch(const AccountSearchRequest &request)
+{
+    const QModelIndex cell = m_grid->currentIndex();
+    const QRect rect = m_grid->visualRect(cell);
+    const QRect global(m_grid->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    const QChar first = request.typed.isEmpty() ? QChar() : request.typed.front();
+    if (request.level == 0) {
+        if (!m_accountSearch)
+            m_accountSearch = new GLAccountSearchDialog(m_db, this);
+        m_accountSearch->SetCaption(QStringLiteral("GL Account"), true);
+        m_accountSearch->SetBaseFilter({});
+        m_accountSearch->SetOrder(request.byName ? AccountSearchOrder::Name : AccountSearchOrder::Number);
+        m_accountSearch->SetCurrentAccountID(request.currentId.toInt());
+        m_accountSearch->SetFirstKey(first);
+        m_accountSearch->PlaceBelow(global);
+        if (m_accountSearch->exec() != QDialog::Accepted)
+            return std::nullopt;
+        const int id = m_accountSearch->ChosenAccountID();
+        return id == 0 ? QVariant() : QVariant(id);
+    }
+    if (!m_subSearch)
+        m_subSearch = new GLAccountSubSearchDialog(m_db, this);
+    m_subSearch->SetLevel(request.level);
+    m_subSearch->SetCurrentSubAccount(request.currentId.isNull() ? std::nullopt
+                                                                 : std::optional<int>(request.currentId.toInt()));
+    m_subSearch->SetFirstKey(first);
+    m_subSearch->PlaceBelow(global);
+    if (m_subSearch->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const std::optional<int> chosen = m_subSearch->ChosenSubAccount();
+    return chosen ? QVariant(*chosen) : QVariant();
+}
+
+void JVWindow::search(int row, int column, const QString &typed)
+{
+    if (row < 0 || column <= 0)
+        return;
+    if (m_model->readOnly()) {
+        m_model->setDescription(m_model->header().text(u"TransDescription")); // tells why not
+        return;
+    }
+    m_model->searchAccount(row, JVColumn(column), typed);
+    goTo(row, column);
+}
+
+bool JVWindow::gridKey(QKeyEvent *key)
+{
+    const QModelIndex i = m_grid->currentIndex();
+    const int row = i.isValid() ? i.row() : -1;
+    const int column = i.isValid() ? i.column() : 0;
+    const bool control = key->modifiers() & Qt::ControlModifier;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (control)
+            return column > 0; // ignored in the account columns
+        if (row < 0)
+            return false;
+        if (column < JVColumnCount - 1) {
+            goTo(row, column + 1);
+        } else if (row + 1 < m_lines->rowCount()) {
+            if (m_model->storeLine())
+                goTo(row + 1, 0);
+        } else if (const int added = m_model->appendLine(); added >= 0) {
+            goTo(added, 0);
+        }
+        return true;
+    case Qt::Key_PageDown:
+        if (const int added = m_model->appendLine(); added >= 0)
+            goTo(added, 0);
+        return true;
+    case Qt::Key_Delete:
+        if (control || row < 0)
+            return false;
+        m_model->clearCell(row, JVColumn(column));
+        return true;
+    case Qt::Key_Escape:
+        m_model->abandonLine();
+        return true;
+    case Qt::Key_Backtab:
+        if (row <= 0 && column == 0) {
+            m_description->setFocus();
+            return true;
+        }
+        return false;
+    default: break;
+    }
+    const QString text = key->text();
+    if (column > 0 && row >= 0 && !control && !text.isEmpty() && text.front().isPrint()) {
+        search(row, column, text);
+        return true;
+    }
+    return false;
+}
+
+bool JVWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_grid)
+            return gridKey(key) || QWidget::eventFilter(watched, event);
+        if (key->key() == Qt::Key_PageDown) {
+            if (const int added = m_model->appendLine(); added >= 0)
+                goTo(added, 0);
+            return true;
+        }
+        if (watched == m_date) {
+            if (key->text() == QLatin1String("+") || key->text() == QLatin1String("-")) {
+                m_model->stepDate(key->text() == QLatin1String("+") ? 1 : -1);
+                m_date->setText(m_model->dateText());
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & Qt::ControlModifier)) {
+                pickDate();
+                return true;
+            }
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn && watched == m_year) {
+        m_year->setText(m_model->yearText(true));
+    } else if (event->type() == QEvent::FocusOut && watched == m_year) {
+        QTimer::singleShot(0, this, [this] { refreshHeader(); });
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_date) {
+        pickDate();
+        return true;
+    } else if (event->type() == QEvent::FocusOut && watched == m_grid) {
+        // Leaving the grid stores the line being typed, unless it is Cancel
+        // that takes the focus.
+        if (!m_closing && m_model->editRow() >= 0 && QApplication::focusWidget() != m_cancel &&
+            !m_grid->isAncestorOf(QApplication::focusWidget()) && QApplication::activeModalWidget() == nullptr)
+            m_model->storeLine();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void JVWindow::onOk()
+{
+    for (QLineEdit *box : {m_period, m_year, m_date, m_number, m_description})
+        if (box->hasFocus())
+            commitHeader(box);
+    if (m_model->ok()) {
+        m_closing = true;
+        close();
+    }
+}
+
+void JVWindow::onCancel()
+{
+    m_model->cancel();
+    m_closing = true;
+    close();
+}
+
+void JVWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing && !m_model->requestClose()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    event->accept();
+}
+
+} // namespace kor

@@ -1,0 +1,95 @@
+// The Journal Voucher window (frmJV): header fields, the line grid with its
+// keys, the totals line and the buttons, bound to a JVWindowModel.
+#pragma once
+
+#include "journal/JVWindowModel.h"
+#include "shell/WindowRegistry.h"
+
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace kor {
+
+class CalendarDialog;
+class GLAccountSearchDialog;
+class GLAccountSubSearchDialog;
+class JVLinesTable;
+
+class JVWindow : public QWidget, public ShellWindow
+{
+public:
+    JVWindow(Database &db, std::optional<Record> company, Prompts &prompts, WindowRegistry &windows,
+             QWidget *parent = nullptr);
+    ~JVWindow() override;
+
+    JVWindowModel &model() { return *m_model; }
+    // Call one of the model's start functions, then this, then show().
+    void refresh();
+
+    QString windowName() const override { return QStringLiteral("frmJV"); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override { delete this; }
+
+    QTableView *grid() const { return m_grid; }
+    QLineEdit *periodBox() const { return m_period; }
+    QLineEdit *yearBox() const { return m_year; }
+    QLineEdit *dateBox() const { return m_date; }
+    QLineEdit *numberBox() const { return m_number; }
+    QLineEdit *descriptionBox() const { return m_description; }
+    QLabel *totalsLabel() const { return m_totals; }
+    QPushButton *unpostButton() const { return m_unpost; }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildLayout();
+    void refreshHeader();
+    void commitHeader(QLineEdit *box);
+    void focusOn(JVFocus focus);
+    void goTo(int row, int column);
+    bool gridKey(QKeyEvent *key);
+    void search(int row, int column, const QString &typed);
+    std::optional<QVariant> runSearch(const AccountSearchRequest &request);
+    void pickDate();
+    void onOk();
+    void onCancel();
+
+    Database &m_db;
+    Prompts &m_prompts;
+    WindowRegistry &m_windows;
+    LockOwnerId m_owner;
+    std::unique_ptr<JVWindowModel> m_model;
+    JVLinesTable *m_lines = nullptr;
+    bool m_closing = false;
+    bool m_refreshing = false;
+
+    QLineEdit *m_period = nullptr;
+    QLineEdit *m_year = nullptr;
+    QLineEdit *m_date = nullptr;
+    QPushButton *m_calendarButton = nullptr;
+    QLineEdit *m_number = nullptr;
+    QCheckBox *m_autoReverse = nullptr;
+    QLineEdit *m_description = nullptr;
+    QLabel *m_postedLabel = nullptr;
+    QPushButton *m_unpost = nullptr;
+    QTableView *m_grid = nullptr;
+    QLabel *m_totals = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    CalendarDialog *m_calendar = nullptr;
+    GLAccountSearchDialog *m_accountSearch = nullptr;
+    GLAccountSubSearchDialog *m_subSearch = nullptr;
+};
+
+} // namespace kor

@@ -1,0 +1,20 @@
+// The openers of the JV windows for the main menu and toolbar.
+#pragma once
+
+#include "shell/CompanyContext.h"
+#include "shell/Prompts.h"
+#include "shell/WindowRegistry.h"
+
+class QWidget;
+
+namespace kor {
+
+class AreaCommands;
+
+// ShowJVList: creates the JV list or re-reads it, switches its filter off
+// and shows it on its first JV.
+void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent);
+// Adds "GL/JVs".
+void RegisterJournalWindows(AreaCommands &areas);
+
+} // namespace kor
