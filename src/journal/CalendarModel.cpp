@@ -14,17 +14,27 @@ QString CalendarModel::title() const
 
 QString CalendarModel::todayText() const
 {
-    return QString(QStringLiteral("Today: ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    return QString(QStringLiteral("Today: ") +
+                   QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 
 bool CalendarModel::key(int qtKey, bool control)
 {
     switch (qtKey) {
-    case Qt::Key_Left: m_date = control ? m_date.addMonths(-1) : m_date.addDays(-1); return true;
-    case Qt::Key_Right: m_date = control ? m_date.addMonths(1) : m_date.addDays(1); return true;
-    case Qt::Key_Up: m_date = m_date.addDays(-7); return true;
-    case Qt::Key_Down: m_date = m_date.addDays(7); return true;
-    default: return false;
+    case Qt::Key_Left:
+        m_date = control ? m_date.addMonths(-1) : m_date.addDays(-1);
+        return true;
+    case Qt::Key_Right:
+        m_date = control ? m_date.addMonths(1) : m_date.addDays(1);
+        return true;
+    case Qt::Key_Up:
+        m_date = m_date.addDays(-7);
+        return true;
+    case Qt::Key_Down:
+        m_date = m_date.addDays(7);
+        return true;
+    default:
+        return false;
     }
 }
 

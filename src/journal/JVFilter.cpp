@@ -8,22 +8,26 @@ namespace {
 std::pair<QString, QString> codes(JVFilter::Source s)
 {
     switch (s) {
-    case JVFilter::Source::APInvoices: return {QStringLiteral("AP"), QStringLiteral("Inv")};
-    case JVFilter::Source::APCheques: return {QStringLiteral("AP"), QStringLiteral("Chq")};
-    case JVFilter::Source::ARInvoices: return {QStringLiteral("AR"), QStringLiteral("Inv")};
-    case JVFilter::Source::ARPayments: return {QStringLiteral("AR"), QStringLiteral("Pmt")};
-    case JVFilter::Source::GLJVs: return {QStringLiteral("GL"), QString()};
-    case JVFilter::Source::None: break;
+    case JVFilter::Source::APInvoices:
+        return {QStringLiteral("AP"), QStringLiteral("Inv")};
+    case JVFilter::Source::APCheques:
+        return {QStringLiteral("AP"), QStringLiteral("Chq")};
+    case JVFilter::Source::ARInvoices:
+        return {QStringLiteral("AR"), QStringLiteral("Inv")};
+    case JVFilter::Source::ARPayments:
+        return {QStringLiteral("AR"), QStringLiteral("Pmt")};
+    case JVFilter::Source::GLJVs:
+        return {QStringLiteral("GL"), QString()};
+    case JVFilter::Source::None:
+        break;
     }
     return {};
 }
 
 QString join(const QString &source, const QString &posted)
 {
-    if (source.isEmpty())
-        return posted;
-    if (posted.isEmpty())
-        return source;
+    if (source.isEmpty()) return posted;
+    if (posted.isEmpty()) return source;
     return QString(source + QStringLiteral(" AND ") + posted);
 }
 
@@ -44,7 +48,8 @@ QString JVFilter::expression() const
                                     : QStringLiteral("(Source = '%1' AND TransType = '%2')").arg(src, type);
     QString postedPart;
     if (posted != Posted::All)
-        postedPart = posted == Posted::Yes ? QStringLiteral("Posted = true") : QStringLiteral("Posted = false");
+        postedPart =
+            posted == Posted::Yes ? QStringLiteral("Posted = true") : QStringLiteral("Posted = false");
     return join(sourcePart, postedPart);
 }
 
@@ -56,8 +61,7 @@ QString JVFilter::sql() const
         sourcePart = type.isEmpty() ? QStringLiteral("Source = :source")
                                     : QStringLiteral("(Source = :source AND TransType = :transType)");
     QString postedPart;
-    if (posted != Posted::All)
-        postedPart = QStringLiteral("Posted = :posted");
+    if (posted != Posted::All) postedPart = QStringLiteral("Posted = :posted");
     return join(sourcePart, postedPart);
 }
 
@@ -65,12 +69,9 @@ QVariantMap JVFilter::params() const
 {
     QVariantMap p;
     const auto [src, type] = codes(source);
-    if (!src.isEmpty())
-        p.insert(QStringLiteral("source"), src);
-    if (!type.isEmpty())
-        p.insert(QStringLiteral("transType"), type);
-    if (posted != Posted::All)
-        p.insert(QStringLiteral("posted"), posted == Posted::Yes);
+    if (!src.isEmpty()) p.insert(QStringLiteral("source"), src);
+    if (!type.isEmpty()) p.insert(QStringLiteral("transType"), type);
+    if (posted != Posted::All) p.insert(QStringLiteral("posted"), posted == Posted::Yes);
     return p;
 }
 

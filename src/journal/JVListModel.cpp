@@ -32,21 +32,24 @@ void JVListModel::reload()
     m_rows.clear();
     m_atEnd = false;
     endResetModel();
-    if (canFetchMore())
-        fetchMore();
+    if (canFetchMore()) fetchMore();
 }
 
 QString JVListModel::caption() const
 {
-    return m_filter.active() ? QStringLiteral("Journal Vouchers (Filtered)") : QStringLiteral("Journal Vouchers");
+    return m_filter.active() ? QStringLiteral("Journal Vouchers (Filtered)")
+                             : QStringLiteral("Journal Vouchers");
 }
 
 QString JVListModel::indexName() const
 {
     switch (m_order) {
-    case Order::PeriodAscending: return QStringLiteral("PeriodJVNumber");
-    case Order::Number: return QStringLiteral("JVNumber");
-    case Order::PeriodDescending: break;
+    case Order::PeriodAscending:
+        return QStringLiteral("PeriodJVNumber");
+    case Order::Number:
+        return QStringLiteral("JVNumber");
+    case Order::PeriodDescending:
+        break;
     }
     return QStringLiteral("PeriodJVNumberDESC");
 }
@@ -71,23 +74,28 @@ int JVListModel::columnCount(const QModelIndex &parent) const
 
 QVariant JVListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
+    if (!index.isValid() || index.row() >= rowCount()) return {};
     const Record &jv = m_rows[size_t(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() == AmountColumn)
         return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return {};
+    if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case PeriodColumn:
         return Periodppyyyy(jv.integer(u"GLPeriod").value_or(0), jv.integer(u"GLYear").value_or(0));
-    case NumberColumn: return jv.value(u"JVNumber");
-    case SourceColumn: return SourceType(jv.text(u"Source"), jv.text(u"TransType"));
-    case DateColumn: return FormatShortDate(jv.date(u"TransDate"));
-    case DescriptionColumn: return jv.text(u"TransDescription");
-    case AmountColumn: return AmountFormatter().parens(Money::fromUnits(jv.units(u"JVAmount").value_or(0)));
-    case PostedColumn: return jv.boolean(u"Posted") ? QStringLiteral("Yes") : QStringLiteral("No");
-    default: return {};
+    case NumberColumn:
+        return jv.value(u"JVNumber");
+    case SourceColumn:
+        return SourceType(jv.text(u"Source"), jv.text(u"TransType"));
+    case DateColumn:
+        return FormatShortDate(jv.date(u"TransDate"));
+    case DescriptionColumn:
+        return jv.text(u"TransDescription");
+    case AmountColumn:
+        return AmountFormatter().parens(Money::fromUnits(jv.units(u"JVAmount").value_or(0)));
+    case PostedColumn:
+        return jv.boolean(u"Posted") ? QStringLiteral("Yes") : QStringLiteral("No");
+    default:
+        return {};
     }
 }
 
@@ -106,17 +114,13 @@ bool JVListModel::canFetchMore(const QModelIndex &parent) const
 
 void JVListModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || m_atEnd)
-        return;
+    if (parent.isValid() || m_atEnd) return;
     Selection s = selection();
     s.limit = PageSize;
-    if (!m_rows.empty())
-        s.after = m_rows.back();
+    if (!m_rows.empty()) s.after = m_rows.back();
     std::vector<Record> page = m_db.select(s);
-    if (int(page.size()) < PageSize)
-        m_atEnd = true;
-    if (page.empty())
-        return;
+    if (int(page.size()) < PageSize) m_atEnd = true;
+    if (page.empty()) return;
     beginInsertRows({}, rowCount(), rowCount() + int(page.size()) - 1);
     for (Record &r : page)
         m_rows.push_back(std::move(r));
@@ -134,21 +138,19 @@ int JVListModel::rowOf(int jvId)
 int JVListModel::rowWhere(const QString &condition, const QVariantMap &params)
 {
     Selection s = selection();
-    s.filter = s.filter.isEmpty() ? condition : QString(u'(' + s.filter + QStringLiteral(") AND (") + condition + u')');
+    s.filter = s.filter.isEmpty() ? condition
+                                  : QString(u'(' + s.filter + QStringLiteral(") AND (") + condition + u')');
     for (auto it = params.begin(); it != params.end(); ++it)
         s.filterParams.insert(it.key(), it.value());
     const std::optional<Record> target = m_db.first(s);
-    if (!target)
-        return -1;
+    if (!target) return -1;
     const int id = *target->integer(u"JVID");
     for (size_t i = 0;; ++i) {
         while (i >= m_rows.size()) {
-            if (!canFetchMore())
-                return -1;
+            if (!canFetchMore()) return -1;
             fetchMore();
         }
-        if (m_rows[i].integer(u"JVID") == id)
-            return int(i);
+        if (m_rows[i].integer(u"JVID") == id) return int(i);
     }
 }
 
@@ -165,15 +167,16 @@ JVListModel::FindResult JVListModel::find(const QString &numberText, const QStri
         period = periodText.mid(0, 2).remove(u'_').trimmed().toInt();
         year = periodText.mid(3, 4).remove(u'_').trimmed().toInt();
     }
-    if (number.isEmpty() && !hasPeriod)
-        return result;
+    if (number.isEmpty() && !hasPeriod) return result;
     bool isNumber = false;
     const int jvNumber = number.toInt(&isNumber);
-    QVariantMap params{{QStringLiteral("findYear"), year}, {QStringLiteral("findPeriod"), period},
+    QVariantMap params{{QStringLiteral("findYear"), year},
+                       {QStringLiteral("findPeriod"), period},
                        {QStringLiteral("findNumber"), isNumber ? jvNumber : -1}};
     if (!number.isEmpty() && hasPeriod) {
         result.row = rowWhere(
-            QStringLiteral("GLYear = :findYear AND GLPeriod = :findPeriod AND JVNumber = :findNumber"), params);
+            QStringLiteral("GLYear = :findYear AND GLPeriod = :findPeriod AND JVNumber = :findNumber"),
+            params);
         if (result.row < 0) {
             result.selectNumber = true;
             result.message = QStringLiteral("JV '%1' not found in period '%2'").arg(number, periodText);
@@ -189,18 +192,15 @@ JVListModel::FindResult JVListModel::find(const QString &numberText, const QStri
     } else {
         params.remove(QStringLiteral("findNumber"));
         result.row = rowWhere(QStringLiteral("GLYear = :findYear AND GLPeriod = :findPeriod"), params);
-        if (result.row < 0)
-            result.message = QStringLiteral("No JVs found in period '%1'").arg(periodText);
+        if (result.row < 0) result.message = QStringLiteral("No JVs found in period '%1'").arg(periodText);
     }
-    if (!result.message.isEmpty())
-        m_prompts.error(ProgramTitle(), result.message);
+    if (!result.message.isEmpty()) m_prompts.error(ProgramTitle(), result.message);
     return result;
 }
 
 bool JVListModel::deleteJV(int row)
 {
-    if (row < 0 || row >= rowCount())
-        return false;
+    if (row < 0 || row >= rowCount()) return false;
     const Record shown = m_rows[size_t(row)];
     const QString number = shown.value(u"JVNumber").toString();
     const QString unable = QStringLiteral("Unable to delete JV '%1'...\r").arg(number);
@@ -212,8 +212,9 @@ bool JVListModel::deleteJV(int row)
         return false;
     }
     Record current;
-    if (!WithEditError(m_prompts, QStringLiteral("tblJV"), [&] { current = m_db.beginEdit(shown, m_owner); },
-                       [&] { reload(); }))
+    if (!WithEditError(
+            m_prompts, QStringLiteral("tblJV"), [&] { current = m_db.beginEdit(shown, m_owner); },
+            [&] { reload(); }))
         return false;
     struct Unlock
     {
@@ -223,8 +224,9 @@ bool JVListModel::deleteJV(int row)
         ~Unlock() { db.endEdit(record, owner); }
     } unlock{m_db, current, m_owner};
     if (current.boolean(u"Posted")) {
-        m_prompts.error(ProgramTitle(), QString(unable + QStringLiteral("It has already been posted.\r(Posted JVs can be "
-                                                                       "unposted from the \"Edit\" screen).")));
+        m_prompts.error(ProgramTitle(),
+                        QString(unable + QStringLiteral("It has already been posted.\r(Posted JVs can be "
+                                                        "unposted from the \"Edit\" screen).")));
         return false;
     }
     try {
@@ -245,17 +247,18 @@ bool JVListModel::deleteJV(int row)
 
 QString JVListModel::copyRefusal(const Record &jv)
 {
-    if (jv.text(u"Source") == SourceGL)
-        return {};
-    return QStringLiteral("Unable to copy JV '%1'...\rIts source is not GL").arg(jv.value(u"JVNumber").toString());
+    if (jv.text(u"Source") == SourceGL) return {};
+    return QStringLiteral("Unable to copy JV '%1'...\rIts source is not GL")
+        .arg(jv.value(u"JVNumber").toString());
 }
 
 void JVListModel::showUnpostInformation()
 {
-    m_prompts.information(ProgramTitle(),
-                          QStringLiteral("Posted JVs (except those from prior years or automatically created by AP or "
-                                         "AR)\rcan be unposted from the \u201CEdit\u201D screen if they need to be edited "
-                                         "or deleted."));
+    m_prompts.information(
+        ProgramTitle(),
+        QStringLiteral("Posted JVs (except those from prior years or automatically created by AP or "
+                       "AR)\rcan be unposted from the \u201CEdit\u201D screen if they need to be edited "
+                       "or deleted."));
 }
 
 } // namespace kor

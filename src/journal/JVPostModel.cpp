@@ -17,23 +17,23 @@ QString JVPostModel::countText() const
 
 bool JVPostModel::run(const std::function<void(int, int)> &progress)
 {
-    if (m_count == 0)
-        return false;
+    if (m_count == 0) return false;
     if (m_windows.find(jvWindowName())) {
-        m_prompts.error(ProgramTitle(),
-                        QStringLiteral("A conflicting program is running...\rPlease close 'Journal Voucher' form"));
+        m_prompts.error(
+            ProgramTitle(),
+            QStringLiteral("A conflicting program is running...\rPlease close 'Journal Voucher' form"));
         return false;
     }
     bool locked = false;
     const LockRetry retry = [this](const QString &message) {
-        return m_prompts.question(Icon::Error, ProgramTitle(), message, Buttons::RetryCancel) == Answer::Retry;
+        return m_prompts.question(Icon::Error, ProgramTitle(), message, Buttons::RetryCancel) ==
+               Answer::Retry;
     };
     // Both locks are taken before the first progress step, so the first call
     // (or the end of a run with nothing left to post) marks them held.
     const auto step = [&](int done, int total) {
         locked = true;
-        if (progress)
-            progress(done, total);
+        if (progress) progress(done, total);
     };
     try {
         m_result = JVPosting(m_db, m_owner).postAll(retry, step);
@@ -43,9 +43,10 @@ bool JVPostModel::run(const std::function<void(int, int)> &progress)
         return locked || e.kind() != DbErrorKind::TableLocked;
     }
     if (!m_result.unbalanced.isEmpty())
-        m_prompts.warning(ProgramTitle(),
-                          QString(QStringLiteral("These JVs were not posted because their lines do not balance:\r") +
-                                  m_result.unbalanced.join(u'\r')));
+        m_prompts.warning(
+            ProgramTitle(),
+            QString(QStringLiteral("These JVs were not posted because their lines do not balance:\r") +
+                    m_result.unbalanced.join(u'\r')));
     return true;
 }
 

@@ -19,10 +19,14 @@ const QString kLineSuffix = QStringLiteral("...\rMake changes or press Esc to un
 int levelOf(JVColumn c)
 {
     switch (c) {
-    case JVColumn::Sub1: return 1;
-    case JVColumn::Sub2: return 2;
-    case JVColumn::Sub3: return 3;
-    default: return 0;
+    case JVColumn::Sub1:
+        return 1;
+    case JVColumn::Sub2:
+        return 2;
+    case JVColumn::Sub3:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -72,7 +76,8 @@ void JVWindowModel::openExisting(int jvId)
 {
     const std::optional<Record> jv = m_db.findByKey(u"JV", {jvId});
     if (!jv)
-        throw DbError(DbErrorKind::RecordChanged, QStringLiteral("JV %1 no longer exists.").arg(jvId), QStringLiteral("JV"));
+        throw DbError(DbErrorKind::RecordChanged, QStringLiteral("JV %1 no longer exists.").arg(jvId),
+                      QStringLiteral("JV"));
     m_header = *jv;
     m_stored = *jv;
     m_state = State::Browsing;
@@ -96,14 +101,15 @@ void JVWindowModel::startCopy(int sourceJvId)
     int lastSeq = 0;
     {
         Database::Transaction tx(m_db);
-        m_db.forEach(Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {sourceJvId}, .rangeTo = {sourceJvId}},
-                     [&](const Record &r) {
-                         Record copy = r;
-                         copy.setValue(u"JVID", newId);
-                         m_db.insert(copy, m_owner);
-                         lastSeq = r.integer(u"Seq").value_or(lastSeq);
-                         return true;
-                     });
+        m_db.forEach(
+            Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {sourceJvId}, .rangeTo = {sourceJvId}},
+            [&](const Record &r) {
+                Record copy = r;
+                copy.setValue(u"JVID", newId);
+                m_db.insert(copy, m_owner);
+                lastSeq = r.integer(u"Seq").value_or(lastSeq);
+                return true;
+            });
         tx.commit();
     }
     const qint64 amount = source->units(u"JVAmount").value_or(0);
@@ -160,8 +166,7 @@ bool JVWindowModel::readOnly() const
 
 bool JVWindowModel::beginHeaderChange()
 {
-    if (m_state != State::Browsing)
-        return true;
+    if (m_state != State::Browsing) return true;
     if (m_unposting) {
         m_state = State::Editing;
         return true;
@@ -169,9 +174,10 @@ bool JVWindowModel::beginHeaderChange()
     if (readOnly()) {
         m_prompts.information(
             ProgramTitle(),
-            posted() ? QStringLiteral("Posted JVs cannot be changed...\r\rTo make changes you need to unpost the JV "
-                                      "using the button at the top right (not available for JVs created by AP or AR, "
-                                      "or JVs from a prior closed year).")
+            posted() ? QStringLiteral(
+                           "Posted JVs cannot be changed...\r\rTo make changes you need to unpost the JV "
+                           "using the button at the top right (not available for JVs created by AP or AR, "
+                           "or JVs from a prior closed year).")
                      : QStringLiteral("JVs created by AP or AR cannot be changed."));
         return false;
     }
@@ -180,8 +186,7 @@ bool JVWindowModel::beginHeaderChange()
     const bool locked = WithEditError(
         m_prompts, QStringLiteral("tblJV"), [&] { m_header = m_db.beginEdit(*m_stored, m_owner); },
         [&] { reloadHeader(); });
-    if (!locked)
-        return false;
+    if (!locked) return false;
     m_locked = true;
     m_stored = m_header;
     if (readOnly()) { // posted by someone else since it was shown
@@ -206,11 +211,11 @@ bool JVWindowModel::setPeriodText(const QString &text)
     bool isNumber = false;
     const int period = t.toInt(&isNumber);
     if (!t.isEmpty() && (!isNumber || !IsValidGLPeriod(period))) {
-        error(QStringLiteral("'%1' is not a valid value for field 'Period'. The allowed range is 1 to 12.").arg(t));
+        error(QStringLiteral("'%1' is not a valid value for field 'Period'. The allowed range is 1 to 12.")
+                  .arg(t));
         return false;
     }
-    if (!beginHeaderChange())
-        return false;
+    if (!beginHeaderChange()) return false;
     m_header.setValue(u"GLPeriod", t.isEmpty() ? QVariant() : QVariant(period));
     m_modified = true;
     changed();
@@ -234,8 +239,7 @@ bool JVWindowModel::setYearText(const QString &text)
         }
         year = YearFromTwoDigits(n);
     }
-    if (!beginHeaderChange())
-        return false;
+    if (!beginHeaderChange()) return false;
     m_header.setValue(u"GLYear", year);
     m_modified = true;
     changed();
@@ -254,8 +258,7 @@ bool JVWindowModel::setDateText(const QString &text)
 
 bool JVWindowModel::setDate(const QDate &date)
 {
-    if (!beginHeaderChange())
-        return false;
+    if (!beginHeaderChange()) return false;
     m_header.setValue(u"TransDate", date);
     m_modified = true;
     changed();
@@ -265,8 +268,7 @@ bool JVWindowModel::setDate(const QDate &date)
 bool JVWindowModel::stepDate(int days)
 {
     QDate d = m_header.date(u"TransDate");
-    if (!d.isValid())
-        d = QDate::currentDate();
+    if (!d.isValid()) d = QDate::currentDate();
     return setDate(d.addDays(days));
 }
 
@@ -279,8 +281,7 @@ bool JVWindowModel::setJVNumberText(const QString &text)
         error(QStringLiteral("'%1' is not a valid integer value").arg(t));
         return false;
     }
-    if (!beginHeaderChange())
-        return false;
+    if (!beginHeaderChange()) return false;
     m_header.setValue(u"JVNumber", t.isEmpty() ? QVariant() : QVariant(n));
     m_modified = true;
     changed();
@@ -289,8 +290,7 @@ bool JVWindowModel::setJVNumberText(const QString &text)
 
 bool JVWindowModel::setDescription(const QString &text)
 {
-    if (!beginHeaderChange())
-        return false;
+    if (!beginHeaderChange()) return false;
     m_header.setValue(u"TransDescription", text.isEmpty() ? QVariant() : QVariant(text.left(60)));
     m_modified = true;
     changed();
@@ -299,8 +299,7 @@ bool JVWindowModel::setDescription(const QString &text)
 
 bool JVWindowModel::setAutoReverse(bool on)
 {
-    if (!beginHeaderChange())
-        return false;
+    if (!beginHeaderChange()) return false;
     m_header.setValue(u"AutoReverse", on);
     m_modified = true;
     changed();
@@ -310,8 +309,7 @@ bool JVWindowModel::setAutoReverse(bool on)
 QString JVWindowModel::yearText(bool editing) const
 {
     const std::optional<int> year = m_header.integer(u"GLYear");
-    if (!year)
-        return {};
+    if (!year) return {};
     return editing ? TwoDigitYearText(*year) : QString::number(*year);
 }
 
@@ -331,25 +329,22 @@ QString JVWindowModel::descriptionDisplay() const
     const QString description = m_header.text(u"TransDescription");
     const QString source = m_header.text(u"Source");
     const bool ap = source == SourceAP;
-    if (!ap && source != SourceAR)
-        return description;
+    if (!ap && source != SourceAR) return description;
     const QString table = ap ? QStringLiteral("Vendor") : QStringLiteral("Customer");
     const QString idField = ap ? QStringLiteral("VendorID") : QStringLiteral("CustomerID");
     const QVariant id = m_header.value(idField);
-    if (id.isNull())
-        return description;
+    if (id.isNull()) return description;
     const std::optional<Record> party = m_db.locate(table, {idField}, {id});
-    if (!party)
-        return description;
+    if (!party) return description;
     const QString name = party->text(ap ? u"VendorName" : u"CustomerName");
     const QString number = party->text(ap ? u"VendorNo" : u"CustomerNo");
-    return QString(description + QStringLiteral(" for ") + name + QStringLiteral(" (") + number + QStringLiteral(")"));
+    return QString(description + QStringLiteral(" for ") + name + QStringLiteral(" (") + number +
+                   QStringLiteral(")"));
 }
 
 QString JVWindowModel::caption() const
 {
-    if (!m_captionOverride.isEmpty())
-        return m_captionOverride;
+    if (!m_captionOverride.isEmpty()) return m_captionOverride;
     const int number = m_header.integer(u"JVNumber").value_or(0);
     if (m_state == State::Inserting && (number == 0 || m_header.text(u"TransDescription").isEmpty()))
         return QStringLiteral("New Journal Voucher");
@@ -365,13 +360,11 @@ bool JVWindowModel::unpostEnabled()
 
 void JVWindowModel::takeSavedLines()
 {
-    if (m_savedLines)
-        return;
+    if (m_savedLines) return;
     std::vector<JVLine> saved;
     saved.reserve(10);
     for (const JVLine &l : m_lines) {
-        if (!l.stored)
-            continue;
+        if (!l.stored) continue;
         // The line being typed is saved as it was stored, not as typed.
         saved.push_back(&l - m_lines.data() == m_editRow ? m_editBefore : l);
     }
@@ -380,12 +373,9 @@ void JVWindowModel::takeSavedLines()
 
 bool JVWindowModel::beginLineChange(int row)
 {
-    if (m_editRow == row)
-        return true;
-    if (m_editRow >= 0 && !storeLine())
-        return false;
-    if (!beginHeaderChange())
-        return false;
+    if (m_editRow == row) return true;
+    if (m_editRow >= 0 && !storeLine()) return false;
+    if (!beginHeaderChange()) return false;
     takeSavedLines();
     m_editRow = row;
     m_editBefore = m_lines[size_t(row)];
@@ -394,8 +384,7 @@ bool JVWindowModel::beginLineChange(int row)
 
 QString JVWindowModel::lookupText(int level, const QVariant &id, bool name) const
 {
-    if (id.isNull())
-        return {};
+    if (id.isNull()) return {};
     const auto key = std::make_pair(level, id.toInt());
     auto it = m_lookups.find(key);
     if (it == m_lookups.end()) {
@@ -416,10 +405,14 @@ QString JVWindowModel::cellText(int row, JVColumn column) const
     switch (column) {
     case JVColumn::Amount:
         return l.amount ? AmountFormatter().cr(Money::fromUnits(*l.amount)) : QString();
-    case JVColumn::GLAccount: return lookupText(0, l.ids[0], false);
-    case JVColumn::Sub1: return lookupText(1, l.ids[1], false);
-    case JVColumn::Sub2: return lookupText(2, l.ids[2], false);
-    case JVColumn::Sub3: return lookupText(3, l.ids[3], false);
+    case JVColumn::GLAccount:
+        return lookupText(0, l.ids[0], false);
+    case JVColumn::Sub1:
+        return lookupText(1, l.ids[1], false);
+    case JVColumn::Sub2:
+        return lookupText(2, l.ids[2], false);
+    case JVColumn::Sub3:
+        return lookupText(3, l.ids[3], false);
     case JVColumn::Name:
         return AccountNamewSubs(lookupText(0, l.ids[0], true), lookupText(1, l.ids[1], true),
                                 lookupText(2, l.ids[2], true), lookupText(3, l.ids[3], true));
@@ -434,8 +427,7 @@ bool JVWindowModel::setAmountText(int row, const QString &text)
         error(parsed.error());
         return false;
     }
-    if (!beginLineChange(row))
-        return false;
+    if (!beginLineChange(row)) return false;
     const std::optional<Money> &m = *parsed;
     m_lines[size_t(row)].amount = m ? std::optional<qint64>(m->units()) : std::nullopt;
     m_modified = true;
@@ -449,8 +441,7 @@ bool JVWindowModel::setAccountId(int row, int level, const QVariant &id)
         error(refusal);
         return false;
     }
-    if (!beginLineChange(row))
-        return false;
+    if (!beginLineChange(row)) return false;
     m_lines[size_t(row)].ids[size_t(level)] = toId(id);
     m_modified = true;
     changed();
@@ -459,8 +450,7 @@ bool JVWindowModel::setAccountId(int row, int level, const QVariant &id)
 
 bool JVWindowModel::clearCell(int row, JVColumn column)
 {
-    if (!beginLineChange(row))
-        return false;
+    if (!beginLineChange(row)) return false;
     JVLine &l = m_lines[size_t(row)];
     if (column == JVColumn::Name)
         l.ids = {};
@@ -473,24 +463,19 @@ bool JVWindowModel::clearCell(int row, JVColumn column)
 
 bool JVWindowModel::searchAccount(int row, JVColumn column, const QString &typed)
 {
-    if (column == JVColumn::Amount || !m_search)
-        return false;
+    if (column == JVColumn::Amount || !m_search) return false;
     const int level = levelOf(column);
     const std::optional<QVariant> chosen =
         m_search({level, column == JVColumn::Name, line(row).ids[size_t(level)], typed});
-    if (!chosen)
-        return false;
-    if (level == 0 && chosen->isNull())
-        return false;
+    if (!chosen) return false;
+    if (level == 0 && chosen->isNull()) return false;
     return setAccountId(row, level, *chosen);
 }
 
 int JVWindowModel::appendLine()
 {
-    if (m_editRow >= 0 && !storeLine())
-        return -1;
-    if (!beginHeaderChange())
-        return -1;
+    if (m_editRow >= 0 && !storeLine()) return -1;
+    if (!beginHeaderChange()) return -1;
     m_lines.push_back(JVLine{});
     const int row = lineCount() - 1;
     if (!beginLineChange(row)) {
@@ -526,10 +511,8 @@ void JVWindowModel::addIn(qint64 amount)
 
 bool JVWindowModel::storeLine(bool cancelHasFocus)
 {
-    if (m_editRow < 0)
-        return true;
-    if (cancelHasFocus)
-        return false;
+    if (m_editRow < 0) return true;
+    if (cancelHasFocus) return false;
     JVLine &l = m_lines[size_t(m_editRow)];
     if (l.ids[0].isNull()) {
         error(QString(QStringLiteral("Field 'GL Account' must have a value") + kLineSuffix));
@@ -551,8 +534,7 @@ bool JVWindowModel::storeLine(bool cancelHasFocus)
         }
     }
     JVLine next = l;
-    if (!next.seq)
-        next.seq = m_nextSeq;
+    if (!next.seq) next.seq = m_nextSeq;
     try {
         if (m_editBefore.stored)
             m_db.update(lineRecord(m_editBefore), lineRecord(next), m_owner);
@@ -562,8 +544,7 @@ bool JVWindowModel::storeLine(bool cancelHasFocus)
         EditError(m_prompts, e, QStringLiteral("tblJVDet"));
         return false;
     }
-    if (!l.seq)
-        ++m_nextSeq;
+    if (!l.seq) ++m_nextSeq;
     next.stored = true;
     l = next;
     takeAway(m_editBefore.stored ? m_editBefore.amount.value_or(0) : 0);
@@ -576,8 +557,7 @@ bool JVWindowModel::storeLine(bool cancelHasFocus)
 
 void JVWindowModel::abandonLine()
 {
-    if (m_editRow < 0)
-        return;
+    if (m_editRow < 0) return;
     if (m_editBefore.stored)
         m_lines[size_t(m_editRow)] = m_editBefore;
     else
@@ -588,16 +568,13 @@ void JVWindowModel::abandonLine()
 
 bool JVWindowModel::deleteLine(int row)
 {
-    if (row < 0 || row >= lineCount())
-        return false;
+    if (row < 0 || row >= lineCount()) return false;
     if (m_editRow >= 0 && m_editRow != row) {
         // Another line is being typed: it is stored first, as moving to the
         // deleted line would have done.
-        if (!storeLine())
-            return false;
+        if (!storeLine()) return false;
     }
-    if (!beginLineChange(row))
-        return false;
+    if (!beginLineChange(row)) return false;
     const JVLine before = m_editBefore;
     if (before.stored) {
         try {
@@ -619,8 +596,8 @@ bool JVWindowModel::deleteLine(int row)
 QString JVWindowModel::totalsText() const
 {
     const AmountFormatter f;
-    QString text = QStringLiteral("Debits: ") + f.parens(Money::fromUnits(m_debit)) + QStringLiteral("   Credits: ") +
-                   f.cr(Money::fromUnits(m_credit));
+    QString text = QStringLiteral("Debits: ") + f.parens(Money::fromUnits(m_debit)) +
+                   QStringLiteral("   Credits: ") + f.cr(Money::fromUnits(m_credit));
     if (m_debit + m_credit != 0)
         text += QStringLiteral("   Diff: ") + f.cr(Money::fromUnits(-(m_debit + m_credit)));
     return text;
@@ -672,8 +649,7 @@ bool JVWindowModel::saveHeader()
             m_header = m_db.insert(m_header, m_owner);
         } else {
             m_db.update(*m_stored, m_header, m_owner);
-            if (m_locked)
-                m_db.endEdit(*m_stored, m_owner);
+            if (m_locked) m_db.endEdit(*m_stored, m_owner);
             m_locked = false;
         }
     } catch (const DbError &e) {
@@ -694,19 +670,15 @@ bool JVWindowModel::saveHeader()
 
 bool JVWindowModel::ok()
 {
-    if (m_editRow >= 0 && !storeLine())
-        return false;
-    if (m_state != State::Browsing && !saveHeader())
-        return false;
-    if (m_headerStored && onShowInList)
-        onShowInList(jvId());
+    if (m_editRow >= 0 && !storeLine()) return false;
+    if (m_state != State::Browsing && !saveHeader()) return false;
+    if (m_headerStored && onShowInList) onShowInList(jvId());
     return true;
 }
 
 void JVWindowModel::cancel()
 {
-    if (m_state == State::Browsing)
-        return;
+    if (m_state == State::Browsing) return;
     abandonLine();
     if (m_savedLines) {
         // All or nothing: the lines go back exactly as they were, or stay.
@@ -718,11 +690,9 @@ void JVWindowModel::cancel()
         m_lines = *m_savedLines;
         m_savedLines.reset();
     }
-    if (m_locked && m_stored)
-        m_db.endEdit(*m_stored, m_owner);
+    if (m_locked && m_stored) m_db.endEdit(*m_stored, m_owner);
     m_locked = false;
-    if (m_stored)
-        m_header = *m_stored;
+    if (m_stored) m_header = *m_stored;
     m_state = State::Browsing;
     m_modified = false;
     changed();
@@ -730,27 +700,31 @@ void JVWindowModel::cancel()
 
 bool JVWindowModel::requestClose()
 {
-    if (m_state == State::Browsing && m_editRow < 0)
-        return true;
+    if (m_state == State::Browsing && m_editRow < 0) return true;
     if (m_state == State::Inserting && !m_modified) {
         cancel();
         return true;
     }
     switch (m_prompts.question(Icon::Warning, ProgramTitle(), QStringLiteral("Do you want to save changes?"),
                                Buttons::YesNoCancel)) {
-    case Answer::Yes: return ok();
-    case Answer::No: cancel(); return true;
-    default: return false;
+    case Answer::Yes:
+        return ok();
+    case Answer::No:
+        cancel();
+        return true;
+    default:
+        return false;
     }
 }
 
 void JVWindowModel::unpost()
 {
-    if (m_prompts.question(Icon::Confirmation, ProgramTitle(), QStringLiteral("Unpost this JV?"), Buttons::YesNo) !=
-        Answer::Yes)
+    if (m_prompts.question(Icon::Confirmation, ProgramTitle(), QStringLiteral("Unpost this JV?"),
+                           Buttons::YesNo) != Answer::Yes)
         return;
     const LockRetry retry = [this](const QString &message) {
-        return m_prompts.question(Icon::Error, ProgramTitle(), message, Buttons::RetryCancel) == Answer::Retry;
+        return m_prompts.question(Icon::Error, ProgramTitle(), message, Buttons::RetryCancel) ==
+               Answer::Retry;
     };
     m_unposting = true;
     QString failure;
@@ -761,22 +735,18 @@ void JVWindowModel::unpost()
     }
     m_unposting = false;
     reloadHeader();
-    if (onShowInList)
-        onShowInList(jvId());
-    if (!failure.isEmpty())
-        error(failure);
+    if (onShowInList) onShowInList(jvId());
+    if (!failure.isEmpty()) error(failure);
 }
 
 void JVWindowModel::focus(JVFocus f)
 {
-    if (onFocus)
-        onFocus(f);
+    if (onFocus) onFocus(f);
 }
 
 void JVWindowModel::changed()
 {
-    if (onChanged)
-        onChanged();
+    if (onChanged) onChanged();
 }
 
 void JVWindowModel::error(const QString &text)

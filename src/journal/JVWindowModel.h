@@ -40,10 +40,10 @@ enum class JVFocus
 // One line of the JV as the grid holds it (TJVDetRecord).
 struct JVLine
 {
-    std::optional<int> seq;         // empty until the line is first stored
-    std::array<QVariant, 4> ids;    // GLAccountID, SubAccount1ID..3ID; null = empty
-    std::optional<qint64> amount;   // ten-thousandths; empty is stored as it is
-    bool stored = false;            // present in JVDet
+    std::optional<int> seq;       // empty until the line is first stored
+    std::array<QVariant, 4> ids;  // GLAccountID, SubAccount1ID..3ID; null = empty
+    std::optional<qint64> amount; // ten-thousandths; empty is stored as it is
+    bool stored = false;          // present in JVDet
     friend bool operator==(const JVLine &, const JVLine &) = default;
 };
 
@@ -51,10 +51,10 @@ struct JVLine
 // program answers with the search dialogs; tests answer from a script.
 struct AccountSearchRequest
 {
-    int level = 0;            // 0 the account, 1..3 a sub-account
-    bool byName = false;      // opened from the Name column: ordered by name
-    QVariant currentId;       // the line's current ID, to position on
-    QString typed;            // the character that opened it, or empty
+    int level = 0;       // 0 the account, 1..3 a sub-account
+    bool byName = false; // opened from the Name column: ordered by name
+    QVariant currentId;  // the line's current ID, to position on
+    QString typed;       // the character that opened it, or empty
 };
 // The chosen ID (a sub-account search may choose empty), or nullopt on Cancel.
 using JVAccountSearch = std::function<std::optional<QVariant>(const AccountSearchRequest &)>;

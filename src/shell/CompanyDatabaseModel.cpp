@@ -3,6 +3,9 @@
 #include "shell/ShellError.h"
 #include "shell/ShellTexts.h"
 
+#include "database/company/CompanyDataError.h"
+#include "database/company/SampleData.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -124,10 +127,10 @@ void CompanyDatabaseModel::CreateAndOpen(CompanySession &session, const std::fun
 {
     const bool sample = m_mode == Mode::Sample || (m_mode == Mode::Edit && name == SampleCompanyName());
     if (m_mode == Mode::Edit && !sample) return; // only the shortcut changed; the open company is untouched
+    bool hasCompany = false;
     try {
-        const bool hasCompany = serverMode()
-                                    ? Database::openServer({m_remoteHost, database})->tableExists(u"Company")
-                                    : Database::folderHoldsCompany(database);
+        hasCompany = serverMode() ? Database::openServer({m_remoteHost, database})->tableExists(u"Company")
+                                  : Database::folderHoldsCompany(database);
         if (sample && hasCompany && !serverMode()) return; // the sample exists already: re-pointing is all
         if (!hasCompany) {
             if (session.isOpen()) session.CloseCompany();
@@ -150,6 +153,7 @@ void CompanyDatabaseModel::CreateAndOpen(CompanySession &session, const std::fun
     if (sample) {
         // No login after the sample is made: it has no users.
         session.SetCompanyMenusEnabled(true);
+        if (!hasCompany) LoadSample(session);
         return;
     }
     if (login && !login()) {
@@ -158,6 +162,19 @@ void CompanyDatabaseModel::CreateAndOpen(CompanySession &session, const std::fun
     }
     session.SetCompanyMenusEnabled(true);
     if (session.companyEmpty() && wizard) wizard(name);
+}
+
+void CompanyDatabaseModel::LoadSample(CompanySession &session)
+{
+    try {
+        LoadSampleData(*session.context().database, SampleRegionFromLocale());
+    } catch (const DbError &e) {
+        m_prompts.error(ProgramTitle(), e.message());
+    } catch (const CompanyDataError &e) {
+        m_prompts.error(ProgramTitle(), e.message());
+    }
+    // Whatever was stored before an error is what the company now shows.
+    session.context().refreshCompany();
 }
 
 } // namespace kor

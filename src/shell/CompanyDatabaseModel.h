@@ -65,6 +65,7 @@ public:
                        const std::function<void(const QString &name)> &wizard);
 
 private:
+    void LoadSample(CompanySession &session);
     Result Refuse(const QString &message, Focus focus);
 
     Mode m_mode;

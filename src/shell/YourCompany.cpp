@@ -139,6 +139,19 @@ void YourCompany::YearEnd(const std::function<bool()> &yearEndDialog)
     m_yearEndRunning = false;
 }
 
+void YourCompany::Reread()
+{
+    // Someone else stored the record meanwhile: show theirs, drop ours.
+    m_company.refreshCompany();
+    if (m_company.company) {
+        m_original = m_record = *m_company.company;
+        m_isNew = false;
+    }
+    m_editing = false;
+    m_yearAtEditStart = m_record.integer(u"FiscalYear").value_or(0);
+    if (onReread) onReread();
+}
+
 bool YourCompany::Store()
 {
     m_focus = Focus::None;
@@ -154,12 +167,15 @@ bool YourCompany::Store()
         return false;
     }
     Database &db = *m_company.database;
-    const bool stored = WithEditError(m_prompts, QStringLiteral("tblCompany"), [&] {
-        if (m_isNew)
-            db.insert(m_record);
-        else
-            db.update(m_original, m_record);
-    });
+    const bool stored = WithEditError(
+        m_prompts, QStringLiteral("tblCompany"),
+        [&] {
+            if (m_isNew)
+                db.insert(m_record);
+            else
+                db.update(m_original, m_record);
+        },
+        [this] { Reread(); });
     if (!stored) return false;
     m_company.refreshCompany();
     m_original = m_record = *m_company.company;

@@ -45,6 +45,10 @@ public:
     void YearEnd(const std::function<bool()> &yearEndDialog);
     bool yearEndEnabled() const { return m_record.integer(u"FiscalYear").value_or(0) > 0; }
 
+    // Told when a store found the record changed by someone else and the
+    // stored one replaced the typing.
+    std::function<void()> onReread;
+
     // OK: checks and stores; true when the window may close.
     bool Ok();
     // Closing by the close box: true when the window may close.
@@ -52,6 +56,7 @@ public:
 
 private:
     bool Store();
+    void Reread();
     std::optional<QString> ForwardRefusal() const;
 
     CompanyContext &m_company;

@@ -1,7 +1,7 @@
 // The JV window's behaviour through its model, with scripted answers: number
 // allocation, entry, totals, the save checks, Cancel, refusals, unposting.
-#include "CompanyFixture.h"
 #include "../shell/ScriptedPrompts.h"
+#include "CompanyFixture.h"
 
 #include "journal/JVPosting.h"
 #include "journal/JVWindowModel.h"
@@ -16,12 +16,17 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
-        company = make(u"Company", {{"CompanyID", 1}, {"CompanyName", "Test"}, {"FiscalYear", 2004},
-                                    {"DefaultPeriodPP", 5}, {"DefaultPeriodYYYY", 2004}});
+        company = make(u"Company", {{"CompanyNo", 1},
+                                    {"CompanyName", "Test"},
+                                    {"FiscalYear", 2004},
+                                    {"DefaultPeriodPP", 5},
+                                    {"DefaultPeriodYYYY", 2004}});
         db->insert(*company);
         for (int i = 1; i <= 3; ++i)
-            db->insert(make(u"GLAccnt", {{"GLAccountID", i}, {"GLAccount", QString::number(1000 * i)},
-                                         {"AccountName", QStringLiteral("Account %1").arg(i)}, {"AccountType", 1},
+            db->insert(make(u"GLAccnt", {{"GLAccountID", i},
+                                         {"GLAccount", QString::number(1000 * i)},
+                                         {"AccountName", QStringLiteral("Account %1").arg(i)},
+                                         {"AccountType", 1},
                                          {"Suspended", i == 3}}));
         db->insert(make(u"GLAcSub1", {{"SubAccountID", 7}, {"SubAccount", "E"}, {"SubAccountName", "East"}}));
         owner = db->locks().newOwner();
@@ -41,8 +46,7 @@ protected:
         ASSERT_GE(row, 0);
         ASSERT_TRUE(w.setAmountText(row, QString::number(amount)));
         ASSERT_TRUE(w.setAccountId(row, 0, account));
-        if (!sub1.isNull())
-            ASSERT_TRUE(w.setAccountId(row, 1, sub1));
+        if (!sub1.isNull()) ASSERT_TRUE(w.setAccountId(row, 1, sub1));
         ASSERT_TRUE(w.storeLine());
     }
 
@@ -110,7 +114,8 @@ TEST_P(JVWindow, LineChecksInOrder)
     EXPECT_FALSE(w->storeLine(true));
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_FALSE(w->storeLine());
-    EXPECT_EQ(prompts.texts().back(), "Field 'GL Account' must have a value...\rMake changes or press Esc to undo");
+    EXPECT_EQ(prompts.texts().back(),
+              "Field 'GL Account' must have a value...\rMake changes or press Esc to undo");
     EXPECT_EQ(focus, JVFocus::GLAccountCell);
     // IDs that vanished between being set and the store.
     w->setAccountId(row, 0, 1);
@@ -127,7 +132,8 @@ TEST_P(JVWindow, LineChecksInOrder)
     EXPECT_FALSE(w->setAccountId(row, 0, 3));
     EXPECT_EQ(prompts.texts().back(), "GL Account has been suspended");
     EXPECT_FALSE(w->setAccountId(row, 2, 9));
-    EXPECT_EQ(prompts.texts().back(), "Subaccount not found...\rSelect a different subaccount or press Esc to undo");
+    EXPECT_EQ(prompts.texts().back(),
+              "Subaccount not found...\rSelect a different subaccount or press Esc to undo");
     // Delete in the Name cell clears all four IDs; Esc drops the new line.
     ASSERT_TRUE(w->clearCell(row, JVColumn::Name));
     EXPECT_TRUE(w->line(row).ids[0].isNull());
@@ -145,8 +151,12 @@ TEST_P(JVWindow, HeaderEntry)
         QString typed;
         std::optional<int> year;
         QString message;
-    } years[] = {{"49", 2049, {}}, {"50", 1950, {}}, {"04", 2004, {}}, {"", std::nullopt, {}},
-                 {"100", {}, "Period invalid...\rEnter year as 2 digits"}, {"x", {}, "'x' is not a valid integer value"}};
+    } years[] = {{"49", 2049, {}},
+                 {"50", 1950, {}},
+                 {"04", 2004, {}},
+                 {"", std::nullopt, {}},
+                 {"100", {}, "Period invalid...\rEnter year as 2 digits"},
+                 {"x", {}, "'x' is not a valid integer value"}};
     for (const auto &c : years) {
         prompts.shown.clear();
         const bool taken = w->setYearText(c.typed);
@@ -182,7 +192,8 @@ TEST_P(JVWindow, PeriodChecksAndWarningQuestion)
     w->setPeriodText("12");
     w->setYearText("03");
     EXPECT_FALSE(w->ok());
-    EXPECT_EQ(prompts.texts().back(), "GL Period is prior to current fiscal year \ras defined by \"Your Company\"");
+    EXPECT_EQ(prompts.texts().back(),
+              "GL Period is prior to current fiscal year \ras defined by \"Your Company\"");
     EXPECT_EQ(focus, JVFocus::Period);
 
     w->setYearText("04");
@@ -340,9 +351,16 @@ TEST_P(JVWindow, PostedAndPayablesJVsAreReadOnlyAndUnpostRuns)
     db->execute("UPDATE Company SET FiscalYear = 2005");
     EXPECT_FALSE(again->unpostEnabled());
     db->insert(make(u"Vendor", {{"VendorID", 4}, {"VendorNo", "V4"}, {"VendorName", "Acme"}}));
-    db->insert(make(u"JV", {{"JVID", 50}, {"GLYear", 2004}, {"GLPeriod", 1}, {"JVNumber", 9}, {"Source", "AP"},
-                            {"TransType", "Inv"}, {"TransDate", QDate(2004, 1, 1)}, {"TransDescription", "Invoice 12"},
-                            {"VendorID", 4}, {"Posted", false}}));
+    db->insert(make(u"JV", {{"JVID", 50},
+                            {"GLYear", 2004},
+                            {"GLPeriod", 1},
+                            {"JVNumber", 9},
+                            {"Source", "AP"},
+                            {"TransType", "Inv"},
+                            {"TransDate", QDate(2004, 1, 1)},
+                            {"TransDescription", "Invoice 12"},
+                            {"VendorID", 4},
+                            {"Posted", false}}));
     auto ap = window();
     ap->openExisting(50);
     EXPECT_EQ(ap->descriptionDisplay(), "Invoice 12 for Acme (V4)");
@@ -352,11 +370,21 @@ TEST_P(JVWindow, PostedAndPayablesJVsAreReadOnlyAndUnpostRuns)
 
 TEST_P(JVWindow, CopyMakesAnUnsavedJVThatCancelTakesBack)
 {
-    db->insert(make(u"JV", {{"JVID", 40}, {"GLYear", 2004}, {"GLPeriod", 3}, {"JVNumber", 1005}, {"Source", "GL"},
-                            {"TransType", "JV"}, {"TransDate", QDate(2004, 3, 9)}, {"TransDescription", "Payroll"},
-                            {"JVAmount", 700'000}, {"Posted", true}, {"AutoReverse", true}}));
+    db->insert(make(u"JV", {{"JVID", 40},
+                            {"GLYear", 2004},
+                            {"GLPeriod", 3},
+                            {"JVNumber", 1005},
+                            {"Source", "GL"},
+                            {"TransType", "JV"},
+                            {"TransDate", QDate(2004, 3, 9)},
+                            {"TransDescription", "Payroll"},
+                            {"JVAmount", 700'000},
+                            {"Posted", true},
+                            {"AutoReverse", true}}));
     db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 2}, {"GLAccountID", 1}, {"GLAmount", 700'000}}));
-    db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 5}, {"GLAccountID", 2}, {"SubAccount1ID", 7}, {"GLAmount", -700'000}}));
+    db->insert(
+        make(u"JVDet",
+             {{"JVID", 40}, {"Seq", 5}, {"GLAccountID", 2}, {"SubAccount1ID", 7}, {"GLAmount", -700'000}}));
     auto w = window();
     w->startCopy(40);
     EXPECT_EQ(w->caption(), "New (copied) Journal Voucher");

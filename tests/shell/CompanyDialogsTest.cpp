@@ -2,6 +2,8 @@
 #include "shell/CompanyDatabaseModel.h"
 #include "shell/MainWindowModel.h"
 
+#include "database/company/SampleData.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -126,6 +128,11 @@ TEST_F(CompanyDialogsTest, SampleModeCreatesTheSampleFolderWithoutLogin)
     EXPECT_FALSE(asked);
     EXPECT_TRUE(session.isOpen());
     EXPECT_EQ(session.currentDatabasePath(), program + "Data");
+    // Filled with the sample company, and the menus enabled without a login.
+    EXPECT_EQ(session.context().companyName(), SampleCompanyTitle(SampleRegionFromLocale()));
+    EXPECT_GT(session.context().database->recordCount(u"GLAccnt"), 40);
+    EXPECT_TRUE(session.companyMenusEnabled());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(CompanyDialogsTest, MainWindowSettingsToolbarAndClose)

@@ -111,6 +111,39 @@ TEST_P(YourCompanyTest, FiscalYearMovesForwardOnlyByYearEndOnceEntriesExist)
     EXPECT_EQ(prompts.texts().last(), "Do you want to save changes?");
 }
 
+TEST_P(YourCompanyTest, ALockedOrChangedRecordGoesThroughEditError)
+{
+    Database &db = *session->context().database;
+    YourCompany form(session->context(), prompts);
+    int rereads = 0;
+    form.onReread = [&] { ++rereads; };
+    form.SetField(u"Phone", "555-0100");
+
+    // Another window holds the record: Yes tries again, No gives up and keeps the typing.
+    const LockOwnerId other = db.locks().newOwner();
+    db.beginEdit(*session->context().company, other);
+    prompts.answers = {Answer::Yes, Answer::No};
+    EXPECT_FALSE(form.Ok());
+    EXPECT_EQ(prompts.texts(), QStringList(2, "The 'tblCompany' record you are trying to edit or delete is "
+                                              "currently locked. Do you want to try again?"));
+    EXPECT_EQ(form.record().text(u"Phone"), "555-0100");
+    db.locks().releaseOwner(other);
+
+    // Someone else stored it meanwhile: the stored record replaces the typing.
+    Record changed = *db.first(Selection{.table = "Company"});
+    changed.setValue(u"CompanyName", "Acme Elsewhere");
+    db.update(*db.first(Selection{.table = "Company"}), changed);
+    prompts.shown.clear();
+    EXPECT_FALSE(form.Ok());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "A record you are trying to edit or delete on 'tblCompany' has been "
+                                     "changed or deleted since last retrieved.\rData will now be refreshed.");
+    EXPECT_EQ(rereads, 1);
+    EXPECT_EQ(form.record().text(u"CompanyName"), "Acme Elsewhere");
+    EXPECT_EQ(form.record().text(u"Phone"), "");
+    EXPECT_FALSE(form.editing());
+}
+
 KOR_SHELL_ON_BOTH_BACKENDS(YourCompanyTest);
 
 } // namespace

@@ -97,8 +97,7 @@ std::optional<QDate> CalendarDialog::pick(const QString &caption, const QDate &d
         }
         move(at);
     }
-    if (exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (exec() != QDialog::Accepted) return std::nullopt;
     return m_model.date();
 }
 

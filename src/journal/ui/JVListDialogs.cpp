@@ -34,7 +34,9 @@ JVsFilterDialog::JVsFilterDialog(const JVFilter &current, QWidget *parent) : QDi
     row->addWidget(m_yes);
     row->addWidget(m_no);
     row->addWidget(m_all);
-    (current.posted == JVFilter::Posted::Yes ? m_yes : current.posted == JVFilter::Posted::No ? m_no : m_all)
+    (current.posted == JVFilter::Posted::Yes  ? m_yes
+     : current.posted == JVFilter::Posted::No ? m_no
+                                              : m_all)
         ->setChecked(true);
     layout->addRow(posted);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -55,8 +57,9 @@ JVFilter JVsFilterDialog::filter() const
 {
     JVFilter f;
     f.source = JVFilter::Source(std::max(0, m_source->currentIndex()));
-    f.posted = m_yes->isChecked() ? JVFilter::Posted::Yes : m_no->isChecked() ? JVFilter::Posted::No
-                                                                               : JVFilter::Posted::All;
+    f.posted = m_yes->isChecked()  ? JVFilter::Posted::Yes
+               : m_no->isChecked() ? JVFilter::Posted::No
+                                   : JVFilter::Posted::All;
     return f;
 }
 

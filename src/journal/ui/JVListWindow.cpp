@@ -1,5 +1,7 @@
 #include "journal/ui/JVListWindow.h"
 
+#include "reports/ui/LedgerReports.h"
+
 #include "journal/JVPostModel.h"
 #include "journal/ui/JVListDialogs.h"
 #include "journal/ui/JVWindow.h"
@@ -13,8 +15,8 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QToolBar>
 #include <QTableView>
+#include <QToolBar>
 
 namespace kor {
 
@@ -108,11 +110,9 @@ JVListWindow::~JVListWindow()
 void JVListWindow::showList()
 {
     m_model->setFilter({});
-    if (QAction *f = findChild<QAction *>(QStringLiteral("mnuFilter")))
-        f->setChecked(false);
+    if (QAction *f = findChild<QAction *>(QStringLiteral("mnuFilter"))) f->setChecked(false);
     setWindowTitle(m_model->caption());
-    if (isMinimized())
-        showNormal();
+    if (isMinimized()) showNormal();
     show();
     raise();
     activateWindow();
@@ -123,8 +123,7 @@ void JVListWindow::moveToJV(int jvId)
 {
     try {
         m_model->reload();
-        if (const int row = m_model->rowOf(jvId); row >= 0)
-            m_grid->setCurrentIndex(m_model->index(row, 0));
+        if (const int row = m_model->rowOf(jvId); row >= 0) m_grid->setCurrentIndex(m_model->index(row, 0));
     } catch (const DbError &) {
         // Moving the list is a courtesy; the JV itself is saved.
     }
@@ -160,8 +159,7 @@ void JVListWindow::newJV()
 void JVListWindow::editJV()
 {
     const int row = currentRow();
-    if (row < 0)
-        return newJV();
+    if (row < 0) return newJV();
     JVWindow *w = createJVWindow();
     try {
         w->model().openExisting(*m_model->jvAt(row).integer(u"JVID"));
@@ -182,8 +180,7 @@ void JVListWindow::deleteJV()
 void JVListWindow::copyJV()
 {
     const int row = currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     const Record source = m_model->jvAt(row);
     if (const QString refusal = JVListModel::copyRefusal(source); !refusal.isEmpty()) {
         m_prompts.error(ProgramTitle(), refusal);
@@ -207,8 +204,7 @@ void JVListWindow::copyJV()
 void JVListWindow::filterJVs()
 {
     JVsFilterDialog dialog(m_model->filter(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     m_model->setFilter(dialog.filter());
     if (QAction *f = findChild<QAction *>(QStringLiteral("mnuFilter")))
         f->setChecked(m_model->filter().active());
@@ -227,28 +223,24 @@ bool JVListWindow::postJVs()
 {
     JVsPostDialog dialog(*m_company.database, m_prompts, m_windows, this);
     const bool ok = dialog.exec() == QDialog::Accepted;
-    if (ok)
-        m_model->reload();
+    if (ok) m_model->reload();
     return ok;
 }
 
 void JVListWindow::printList()
 {
-    if (!PrinterInstalled(m_printing))
-        return RequirePrinterOrSay();
+    if (!PrinterInstalled(m_printing)) return RequirePrinterOrSay();
     if (printListHook)
-        printListHook(*m_company.database, m_model->indexName(), m_model->filter().sql(), m_model->filter().params());
+        printListHook(*m_company.database, m_model->indexName(), m_model->filter().sql(),
+                      m_model->filter().params());
 }
 
 void JVListWindow::printSelected()
 {
     const int row = currentRow();
-    if (row < 0)
-        return;
-    if (!PrinterInstalled(m_printing))
-        return RequirePrinterOrSay();
-    if (printJVHook)
-        printJVHook(*m_company.database, *m_model->jvAt(row).integer(u"JVID"));
+    if (row < 0) return;
+    if (!PrinterInstalled(m_printing)) return RequirePrinterOrSay();
+    if (printJVHook) printJVHook(*m_company.database, *m_model->jvAt(row).integer(u"JVID"));
 }
 
 void JVListWindow::RequirePrinterOrSay()
@@ -264,8 +256,7 @@ void JVListWindow::closeEvent(QCloseEvent *event)
 {
     // Unposted JVs: the posting dialog is offered before the list goes.
     try {
-        if (JVPosting(*m_company.database, m_owner).countUnposted() > 0)
-            postJVs();
+        if (JVPosting(*m_company.database, m_owner).countUnposted() > 0) postJVs();
     } catch (const DbError &e) {
         m_prompts.error(ProgramTitle(), e.message());
     }
@@ -284,9 +275,17 @@ QtPrintingSystem &printingSystem()
 void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent)
 {
     auto *list = dynamic_cast<JVListWindow *>(windows.find(QStringLiteral("frmJVs")));
-    if (!list)
+    if (!list) {
         list = new JVListWindow(company, prompts, windows, printingSystem(), parent);
-    else
+        // The JV reports take the list's own order and filter.
+        list->printListHook = [&prompts](Database &db, const QString &index, const QString &filter,
+                                         const QVariantMap &params) {
+            ShowJVListReport(db, ListOrderFilter{index, filter, params}, prompts, printingSystem());
+        };
+        list->printJVHook = [&prompts](Database &db, int jvId) {
+            ShowJVReport(db, jvId, prompts, printingSystem());
+        };
+    } else
         list->model().reload();
     list->showList();
 }

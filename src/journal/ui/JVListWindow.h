@@ -69,5 +69,4 @@ private:
     QTableView *m_grid = nullptr;
 };
 
-
 } // namespace kor

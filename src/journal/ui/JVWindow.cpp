@@ -32,10 +32,8 @@ public:
     int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : JVColumnCount; }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_model.lineCount())
-            return {};
-        if (role == Qt::DisplayRole)
-            return m_model.cellText(index.row(), JVColumn(index.column()));
+        if (!index.isValid() || index.row() >= m_model.lineCount()) return {};
+        if (role == Qt::DisplayRole) return m_model.cellText(index.row(), JVColumn(index.column()));
         if (role == Qt::EditRole) {
             const auto &amount = m_model.line(index.row()).amount;
             return amount ? Money::fromUnits(*amount).toPlainString() : QString();
@@ -46,15 +44,13 @@ public:
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
-        if (role != Qt::EditRole || index.column() != 0)
-            return false;
+        if (role != Qt::EditRole || index.column() != 0) return false;
         return m_model.setAmountText(index.row(), value.toString());
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (index.column() == 0 && !m_model.readOnly())
-            f |= Qt::ItemIsEditable;
+        if (index.column() == 0 && !m_model.readOnly()) f |= Qt::ItemIsEditable;
         return f;
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
@@ -82,7 +78,8 @@ private:
 
 JVWindow::JVWindow(Database &db, std::optional<Record> company, Prompts &prompts, WindowRegistry &windows,
                    QWidget *parent)
-    : QWidget(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows), m_owner(db.locks().newOwner())
+    : QWidget(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
+      m_owner(db.locks().newOwner())
 {
     setObjectName(windowName());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -171,8 +168,7 @@ void JVWindow::buildLayout()
     m_grid->addAction(newLine);
     m_grid->addAction(deleteLine);
     connect(newLine, &QAction::triggered, this, [this] {
-        if (const int row = m_model->appendLine(); row >= 0)
-            goTo(row, 0);
+        if (const int row = m_model->appendLine(); row >= 0) goTo(row, 0);
     });
     connect(deleteLine, &QAction::triggered, this, [this] {
         // A refusal has already been told; nothing more to say.
@@ -198,8 +194,7 @@ void JVWindow::buildLayout()
     for (QLineEdit *box : {m_period, m_year, m_date, m_number, m_description})
         connect(box, &QLineEdit::editingFinished, this, [this, box] { commitHeader(box); });
     connect(m_autoReverse, &QCheckBox::clicked, this, [this](bool on) {
-        if (!m_model->setAutoReverse(on))
-            refreshHeader();
+        if (!m_model->setAutoReverse(on)) refreshHeader();
     });
     connect(m_calendarButton, &QPushButton::clicked, this, &JVWindow::pickDate);
     connect(m_unpost, &QPushButton::clicked, this, [this] { m_model->unpost(); });
@@ -213,7 +208,8 @@ void JVWindow::buildLayout()
                     m_model->editRow() != previous.row())
                     return;
                 if (!m_model->storeLine(QApplication::focusWidget() == m_cancel))
-                    QTimer::singleShot(0, this, [this, previous] { goTo(previous.row(), previous.column()); });
+                    QTimer::singleShot(0, this,
+                                       [this, previous] { goTo(previous.row(), previous.column()); });
             });
     resize(640, 420);
 }
@@ -224,7 +220,8 @@ void JVWindow::refresh()
     m_refreshing = true;
     m_lines->refresh();
     if (current.isValid() && !m_grid->currentIndex().isValid() && m_lines->rowCount() > 0)
-        m_grid->setCurrentIndex(m_lines->index(std::min(current.row(), m_lines->rowCount() - 1), current.column()));
+        m_grid->setCurrentIndex(
+            m_lines->index(std::min(current.row(), m_lines->rowCount() - 1), current.column()));
     m_refreshing = false;
     refreshHeader();
 }
@@ -233,16 +230,13 @@ void JVWindow::refreshHeader()
 {
     setWindowTitle(m_model->caption());
     const bool readOnly = m_model->readOnly();
-    if (!m_period->hasFocus())
-        m_period->setText(m_model->periodText());
-    if (!m_year->hasFocus())
-        m_year->setText(m_model->yearText(false));
-    if (!m_date->hasFocus())
-        m_date->setText(m_model->dateText());
-    if (!m_number->hasFocus())
-        m_number->setText(m_model->header().value(u"JVNumber").toString());
+    if (!m_period->hasFocus()) m_period->setText(m_model->periodText());
+    if (!m_year->hasFocus()) m_year->setText(m_model->yearText(false));
+    if (!m_date->hasFocus()) m_date->setText(m_model->dateText());
+    if (!m_number->hasFocus()) m_number->setText(m_model->header().value(u"JVNumber").toString());
     if (!m_description->hasFocus())
-        m_description->setText(readOnly ? m_model->descriptionDisplay() : m_model->header().text(u"TransDescription"));
+        m_description->setText(readOnly ? m_model->descriptionDisplay()
+                                        : m_model->header().text(u"TransDescription"));
     m_autoReverse->setChecked(m_model->header().boolean(u"AutoReverse"));
     m_postedLabel->setVisible(m_model->postedLabelVisible());
     m_unpost->setVisible(m_model->posted());
@@ -253,8 +247,7 @@ void JVWindow::refreshHeader()
 
 void JVWindow::commitHeader(QLineEdit *box)
 {
-    if (m_closing)
-        return;
+    if (m_closing) return;
     const QString text = box->text();
     bool same = false;
     if (box == m_period)
@@ -267,8 +260,7 @@ void JVWindow::commitHeader(QLineEdit *box)
         same = text == m_model->header().value(u"JVNumber").toString();
     else
         same = text == m_model->header().text(u"TransDescription") || text == m_model->descriptionDisplay();
-    if (same)
-        return;
+    if (same) return;
     bool taken = false;
     if (box == m_period)
         taken = m_model->setPeriodText(text);
@@ -289,22 +281,28 @@ void JVWindow::commitHeader(QLineEdit *box)
 void JVWindow::focusOn(JVFocus focus)
 {
     switch (focus) {
-    case JVFocus::Period: m_period->setFocus(); break;
-    case JVFocus::JVNumber: m_number->setFocus(); break;
-    case JVFocus::Description: m_description->setFocus(); break;
-    case JVFocus::Grid: m_grid->setFocus(); break;
+    case JVFocus::Period:
+        m_period->setFocus();
+        break;
+    case JVFocus::JVNumber:
+        m_number->setFocus();
+        break;
+    case JVFocus::Description:
+        m_description->setFocus();
+        break;
+    case JVFocus::Grid:
+        m_grid->setFocus();
+        break;
     default:
         m_grid->setFocus();
-        if (m_model->editRow() >= 0)
-            goTo(m_model->editRow(), int(focus) - int(JVFocus::GLAccountCell) + 1);
+        if (m_model->editRow() >= 0) goTo(m_model->editRow(), int(focus) - int(JVFocus::GLAccountCell) + 1);
         break;
     }
 }
 
 void JVWindow::goTo(int row, int column)
 {
-    if (row < 0 || row >= m_lines->rowCount())
-        return;
+    if (row < 0 || row >= m_lines->rowCount()) return;
     m_refreshing = true;
     m_grid->setCurrentIndex(m_lines->index(row, column));
     m_refreshing = false;
@@ -313,10 +311,9 @@ void JVWindow::goTo(int row, int column)
 
 void JVWindow::pickDate()
 {
-    if (!m_calendar)
-        m_calendar = new CalendarDialog(this);
-    if (const std::optional<QDate> d =
-            m_calendar->pick(QStringLiteral("Transaction Date"), m_model->header().date(u"TransDate"), m_date))
+    if (!m_calendar) m_calendar = new CalendarDialog(this);
+    if (const std::optional<QDate> d = m_calendar->pick(QStringLiteral("Transaction Date"),
+                                                        m_model->header().date(u"TransDate"), m_date))
         m_model->setDate(*d);
     refreshHeader();
     m_date->setFocus();
@@ -330,36 +327,31 @@ std::optional<QVariant> JVWindow::runSearch(const AccountSearchRequest &request)
     const QRect global(m_grid->viewport()->mapToGlobal(rect.topLeft()), rect.size());
     const QChar first = request.typed.isEmpty() ? QChar() : request.typed.front();
     if (request.level == 0) {
-        if (!m_accountSearch)
-            m_accountSearch = new GLAccountSearchDialog(m_db, this);
+        if (!m_accountSearch) m_accountSearch = new GLAccountSearchDialog(m_db, this);
         m_accountSearch->SetCaption(QStringLiteral("GL Account"), true);
         m_accountSearch->SetBaseFilter({});
         m_accountSearch->SetOrder(request.byName ? AccountSearchOrder::Name : AccountSearchOrder::Number);
         m_accountSearch->SetCurrentAccountID(request.currentId.toInt());
         m_accountSearch->SetFirstKey(first);
         m_accountSearch->PlaceBelow(global);
-        if (m_accountSearch->exec() != QDialog::Accepted)
-            return std::nullopt;
+        if (m_accountSearch->exec() != QDialog::Accepted) return std::nullopt;
         const int id = m_accountSearch->ChosenAccountID();
         return id == 0 ? QVariant() : QVariant(id);
     }
-    if (!m_subSearch)
-        m_subSearch = new GLAccountSubSearchDialog(m_db, this);
+    if (!m_subSearch) m_subSearch = new GLAccountSubSearchDialog(m_db, this);
     m_subSearch->SetLevel(request.level);
-    m_subSearch->SetCurrentSubAccount(request.currentId.isNull() ? std::nullopt
-                                                                 : std::optional<int>(request.currentId.toInt()));
+    m_subSearch->SetCurrentSubAccount(
+        request.currentId.isNull() ? std::nullopt : std::optional<int>(request.currentId.toInt()));
     m_subSearch->SetFirstKey(first);
     m_subSearch->PlaceBelow(global);
-    if (m_subSearch->exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (m_subSearch->exec() != QDialog::Accepted) return std::nullopt;
     const std::optional<int> chosen = m_subSearch->ChosenSubAccount();
     return chosen ? QVariant(*chosen) : QVariant();
 }
 
 void JVWindow::search(int row, int column, const QString &typed)
 {
-    if (row < 0 || column <= 0)
-        return;
+    if (row < 0 || column <= 0) return;
     if (m_model->readOnly()) {
         m_model->setDescription(m_model->header().text(u"TransDescription")); // tells why not
         return;
@@ -377,26 +369,21 @@ bool JVWindow::gridKey(QKeyEvent *key)
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (control)
-            return column > 0; // ignored in the account columns
-        if (row < 0)
-            return false;
+        if (control) return column > 0; // ignored in the account columns
+        if (row < 0) return false;
         if (column < JVColumnCount - 1) {
             goTo(row, column + 1);
         } else if (row + 1 < m_lines->rowCount()) {
-            if (m_model->storeLine())
-                goTo(row + 1, 0);
+            if (m_model->storeLine()) goTo(row + 1, 0);
         } else if (const int added = m_model->appendLine(); added >= 0) {
             goTo(added, 0);
         }
         return true;
     case Qt::Key_PageDown:
-        if (const int added = m_model->appendLine(); added >= 0)
-            goTo(added, 0);
+        if (const int added = m_model->appendLine(); added >= 0) goTo(added, 0);
         return true;
     case Qt::Key_Delete:
-        if (control || row < 0)
-            return false;
+        if (control || row < 0) return false;
         m_model->clearCell(row, JVColumn(column));
         return true;
     case Qt::Key_Escape:
@@ -408,7 +395,8 @@ bool JVWindow::gridKey(QKeyEvent *key)
             return true;
         }
         return false;
-    default: break;
+    default:
+        break;
     }
     const QString text = key->text();
     if (column > 0 && row >= 0 && !control && !text.isEmpty() && text.front().isPrint()) {
@@ -422,11 +410,9 @@ bool JVWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == m_grid)
-            return gridKey(key) || QWidget::eventFilter(watched, event);
+        if (watched == m_grid) return gridKey(key) || QWidget::eventFilter(watched, event);
         if (key->key() == Qt::Key_PageDown) {
-            if (const int added = m_model->appendLine(); added >= 0)
-                goTo(added, 0);
+            if (const int added = m_model->appendLine(); added >= 0) goTo(added, 0);
             return true;
         }
         if (watched == m_date) {
@@ -456,7 +442,8 @@ bool JVWindow::eventFilter(QObject *watched, QEvent *event)
         // Leaving the grid stores the line being typed, unless it is Cancel
         // that takes the focus.
         if (!m_closing && m_model->editRow() >= 0 && QApplication::focusWidget() != m_cancel &&
-            !m_grid->isAncestorOf(QApplication::focusWidget()) && QApplication::activeModalWidget() == nullptr)
+            !m_grid->isAncestorOf(QApplication::focusWidget()) &&
+            QApplication::activeModalWidget() == nullptr)
             m_model->storeLine();
     }
     return QWidget::eventFilter(watched, event);
@@ -465,8 +452,7 @@ bool JVWindow::eventFilter(QObject *watched, QEvent *event)
 void JVWindow::onOk()
 {
     for (QLineEdit *box : {m_period, m_year, m_date, m_number, m_description})
-        if (box->hasFocus())
-            commitHeader(box);
+        if (box->hasFocus()) commitHeader(box);
     if (m_model->ok()) {
         m_closing = true;
         close();

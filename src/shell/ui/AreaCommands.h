@@ -19,7 +19,8 @@ namespace kor {
 class KorIni;
 
 // What an opener gets to work with: the open company (session.context()),
-// the prompts, the registry of open windows, the settings and the main window.
+// the prompts, the registry of open windows, the settings, the main window
+// and the screen's ScaleFactor.
 struct AreaEnvironment
 {
     CompanySession &session;
@@ -27,6 +28,8 @@ struct AreaEnvironment
     WindowRegistry &windows;
     KorIni &ini;
     QWidget *mainWindow;
+    // Screen pixels per inch / 96: every pixel size a window sets is scaled by it.
+    double scaleFactor = 1.0;
 };
 
 using AreaCommand = std::function<void(AreaEnvironment &)>;

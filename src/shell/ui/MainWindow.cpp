@@ -2,11 +2,14 @@
 
 #include "shell/Access.h"
 #include "shell/CompanyDatabaseModel.h"
+#include "shell/ExitBackup.h"
 #include "shell/NewCompanyWizard.h"
 #include "shell/OrganizeCompanies.h"
+#include "shell/ShellError.h"
 #include "shell/ShellTexts.h"
 #include "shell/ui/CompanyDatabaseDialog.h"
 #include "shell/ui/CompanyListDialogs.h"
+#include "shell/ui/HelpTopics.h"
 #include "shell/ui/LoginDialog.h"
 #include "shell/ui/NewCompanyWizardDialog.h"
 #include "shell/ui/WelcomeDialog.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -32,10 +36,10 @@ double ScreenScale()
 }
 } // namespace
 
-MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgument, const AreaCommands &areas,
-                       QWidget *parent)
+MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgument,
+                       const AreaCommands &areas, Prompts *prompts, QWidget *parent)
     : QMainWindow(parent), m_areas(areas), m_ini(programFolder + QStringLiteral("Kor.ini")),
-      m_model(m_ini, programFolder, ScreenScale()),
+      m_model(m_ini, programFolder, ScreenScale()), m_prompts(prompts ? *prompts : m_qtPrompts),
       m_session(m_prompts, m_windows, m_ini.readString("General", "RemoteHost"))
 {
     setObjectName(QStringLiteral("frmKor"));
@@ -63,7 +67,8 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        connect(b, &QToolButton::clicked, this, [this, hint] { RunArea(QStringLiteral("GL/") + QLatin1String(hint)); });
+        connect(b, &QToolButton::clicked, this,
+                [this, hint] { RunArea(QStringLiteral("GL/") + QLatin1String(hint)); });
         m_toolButtons << b;
     }
     layout->addWidget(m_toolbarPanel);
@@ -85,6 +90,23 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
     move(0, 0);
 }
 
+MainWindow::~MainWindow()
+{
+    const std::vector<ShellWindow *> open = m_windows.windows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        m_windows.remove(*it);
+        (*it)->destroyWindow();
+    }
+    // Windows that closed but await their deferred deletion go now too.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (dynamic_cast<ShellWindow *>(child)) delete child;
+}
+
+AreaEnvironment MainWindow::Environment()
+{
+    return AreaEnvironment{m_session, m_prompts, m_windows, m_ini, this, m_model.scaleFactor()};
+}
+
 void MainWindow::RunArea(const QString &command)
 {
     const AreaCommand *open = m_areas.find(command);
@@ -92,7 +114,7 @@ void MainWindow::RunArea(const QString &command)
         m_prompts.information(ProgramTitle(), tr("This window is not part of this build yet."));
         return;
     }
-    AreaEnvironment environment{m_session, m_prompts, m_windows, m_ini, this};
+    AreaEnvironment environment = Environment();
     try {
         (*open)(environment);
     } catch (const DbError &e) {
@@ -109,13 +131,7 @@ void MainWindow::BuildMenus()
         m_glMenu->addAction(tr(caption), this, [this, command] { RunArea(command); });
     }
     m_generalMenu = file->addMenu(tr("Ge&neral"));
-    m_generalMenu->addAction(tr("&Your Company"), this, [this] {
-        Access access(m_session.context(), m_prompts);
-        if (!access.CheckAccess(QStringLiteral("YourCompany"), tr("Your Company"))) return;
-        YourCompanyWindow window(m_session.context(), m_prompts, this);
-        window.exec();
-        ShowCompanyName();
-    });
+    m_generalMenu->addAction(tr("&Your Company"), this, &MainWindow::ShowYourCompany);
     for (const char *caption : {"&Pack/Repair", "&Import", "&Security"}) {
         const QString command =
             QStringLiteral("General/") + QString::fromLatin1(caption).remove(u'&').remove(u'/');
@@ -192,13 +208,55 @@ void MainWindow::BuildMenus()
     connect(confirm, &QAction::triggered, this, [this] { m_model.ToggleConfirmExit(); });
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("&Help Topics"));
-    help->addAction(tr("&Technical Support"));
-    help->addAction(tr("&Source Code"));
+    help->addAction(tr("&Help Topics"), this, [] { OpenHelpTopic(0); });
+    help->addAction(tr("&Technical Support"), this, [] { OpenHelpTopic(510); });
+    help->addAction(tr("&Source Code"), this, [] { OpenHelpTopic(520); });
+
+    // F1 on a highlighted menu item opens its help topic.
+    const std::pair<QMenu *, int> menuTopics[] = {{m_glMenu, 300}, {m_generalMenu, 400}};
+    for (const auto &[menu, topic] : menuTopics) {
+        menu->menuAction()->setProperty("helpTopic", topic);
+        menu->installEventFilter(this);
+    }
+    file->installEventFilter(this);
+    const int glTopics[] = {310, 320, 330, 340, 350, 301};
+    for (int i = 0; i < 6; ++i)
+        m_glMenu->actions()[i]->setProperty("helpTopic", glTopics[i]);
+    m_generalMenu->actions()[0]->setProperty("helpTopic", 410);
+    m_generalMenu->actions()[3]->setProperty("helpTopic", 470);
     help->addAction(tr("&About ") + ProgramTitle(), this, [this] {
         m_prompts.information(ProgramTitle(),
                               ProgramTitle() + QStringLiteral("\rVersion ") + ProgramVersion());
     });
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *menu = qobject_cast<QMenu *>(watched);
+    if (menu && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        if (QAction *item = menu->activeAction(); item && item->property("helpTopic").isValid()) {
+            OpenHelpTopic(item->property("helpTopic").toInt());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ShowYourCompany()
+{
+    Access access(m_session.context(), m_prompts);
+    if (!access.CheckAccess(QStringLiteral("YourCompany"), tr("Your Company"))) return;
+    auto *window = dynamic_cast<YourCompanyWindow *>(m_windows.find(QStringLiteral("frmCompany")));
+    if (!window) {
+        window =
+            new YourCompanyWindow(m_session.context(), m_prompts, &m_windows, m_model.scaleFactor(), this);
+        window->setWindowFlag(Qt::Window);
+        connect(window, &QDialog::finished, this, [this] { ShowCompanyName(); });
+    }
+    if (window->isMinimized()) window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void MainWindow::ArrangeToolbar()
@@ -335,6 +393,7 @@ bool MainWindow::Start()
             CompanyDatabaseDialog dialog(model, this);
             if (dialog.exec() != QDialog::Accepted) return false;
             model.CreateAndOpen(m_session, {}, {});
+            ShowCompanyName();
             return true;
         },
         this);
@@ -343,12 +402,44 @@ bool MainWindow::Start()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // While the Security window is shown, someone must be left who can reach it.
+    const ShellWindow *security = m_windows.find(QStringLiteral("frmUsers"));
+    if (security && security->isShown() && m_session.isOpen() &&
+        !Access(m_session.context(), m_prompts).HasSecurityUser()) {
+        event->ignore();
+        return;
+    }
     if (!m_model.ConfirmClose(m_prompts)) {
         event->ignore();
         return;
     }
+    // The other windows go first, each with its own question about unsaved
+    // changes; one that stays open keeps the program open.
+    try {
+        m_windows.closeCompanyWindows(m_session.pendingEvents);
+    } catch (const ShellError &) {
+        event->ignore();
+        return;
+    }
     m_model.SaveOnClose(m_session.currentDatabasePath());
+    BackupOnExit();
     event->accept();
+}
+
+void MainWindow::BackupOnExit()
+{
+    // The backup windows belong to the company utilities; without them the
+    // program still backs up when the company says Always.
+    const auto modal = [this](const QString &command) -> std::function<void()> {
+        const AreaCommand *open = m_areas.find(command);
+        if (!open) return {};
+        return [this, open] {
+            AreaEnvironment environment = Environment();
+            (*open)(environment);
+        };
+    };
+    RunExitBackup(m_session,
+                  {modal(QStringLiteral("General/BackupOptions")), modal(QStringLiteral("General/Backup"))});
 }
 
 } // namespace kor

@@ -23,9 +23,12 @@ class MainWindow : public QMainWindow
 {
 public:
     // `databaseArgument` is the first command-line argument (may be empty);
-    // `areas` holds the openers of the areas' windows.
+    // `areas` holds the openers of the areas' windows. `prompts` replaces the
+    // real message boxes (tests answer from a script).
     MainWindow(const QString &programFolder, const QString &databaseArgument, const AreaCommands &areas,
-               QWidget *parent = nullptr);
+               Prompts *prompts = nullptr, QWidget *parent = nullptr);
+    // Destroys the company windows while the company they show still exists.
+    ~MainWindow() override;
 
     // The start-up choice once the window shows: open the last company or
     // show Welcome. False when Welcome was cancelled: the program ends.
@@ -34,9 +37,12 @@ public:
     CompanySession &session() { return m_session; }
     MainWindowModel &model() { return m_model; }
     QMenu *companiesMenu() const { return m_companiesMenu; }
+    WindowRegistry &windows() { return m_windows; }
+    void ShowYourCompany();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildMenus();
@@ -49,11 +55,14 @@ private:
     void ShowCompanyName();
     bool Login();
     void RunArea(const QString &command);
+    AreaEnvironment Environment();
+    void BackupOnExit();
 
     const AreaCommands &m_areas;
     KorIni m_ini;
     MainWindowModel m_model;
-    QtPrompts m_prompts;
+    QtPrompts m_qtPrompts;
+    Prompts &m_prompts;
     WindowRegistry m_windows;
     CompanySession m_session;
     QMenu *m_glMenu = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/ui/YourCompanyWindow.h"
 
+#include "shell/ui/HelpTopics.h"
+
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -9,14 +11,17 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace kor {
 
-YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, QWidget *parent)
-    : QDialog(parent), m_model(company, prompts)
+YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, WindowRegistry *windows,
+                                     double scaleFactor, QWidget *parent)
+    : QDialog(parent), m_model(company, prompts), m_windows(windows)
 {
     setObjectName(QStringLiteral("frmCompany"));
     setWindowTitle(tr("Your Company"));
@@ -40,11 +45,11 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
     fiscal->addWidget(PeriodBox(u"DefaultPeriodPP"));
     fiscal->addWidget(YearBox(u"DefaultPeriodYYYY"));
     form->addRow(tr("Fiscal Year:"), fiscal);
-    const std::pair<QString, const char16_t *> windows[] = {{tr("Warn if before:"), u"WPeriodFrom"},
-                                                            {tr("Warn if after:"), u"WPeriodTo"},
-                                                            {tr("Error if before:"), u"EPeriodFrom"},
-                                                            {tr("Error if after:"), u"EPeriodTo"}};
-    for (const auto &[label, prefix] : windows) {
+    const std::pair<QString, const char16_t *> periodWindows[] = {{tr("Warn if before:"), u"WPeriodFrom"},
+                                                                  {tr("Warn if after:"), u"WPeriodTo"},
+                                                                  {tr("Error if before:"), u"EPeriodFrom"},
+                                                                  {tr("Error if after:"), u"EPeriodTo"}};
+    for (const auto &[label, prefix] : periodWindows) {
         auto *row = new QHBoxLayout;
         const QString name = QString::fromUtf16(prefix);
         const QString pp = name + QStringLiteral("PP"), yy = name + QStringLiteral("YYYY");
@@ -90,6 +95,53 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
     // button only saves first.
     yearEnd->setEnabled(m_model.yearEndEnabled());
     connect(yearEnd, &QPushButton::clicked, this, [this] { m_model.YearEnd({}); });
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(410); });
+
+    if (scaleFactor != 1.0) {
+        const QSize natural = sizeHint();
+        resize(int(std::lround(natural.width() * scaleFactor)),
+               int(std::lround(natural.height() * scaleFactor)));
+    }
+    m_firstSize = size();
+    m_model.onReread = [this] { ShowRecord(); };
+    if (m_windows) m_windows->add(this);
+}
+
+YourCompanyWindow::~YourCompanyWindow()
+{
+    if (m_windows) m_windows->remove(this);
+}
+
+void YourCompanyWindow::ShowRecord()
+{
+    for (QLineEdit *box : findChildren<QLineEdit *>()) {
+        const QSignalBlocker block(box);
+        if (m_yearFields.count(box))
+            ShowYear(box, false);
+        else if (box->objectName().startsWith(u"edit"))
+            box->setText(m_model.record().text(box->objectName().mid(4)));
+    }
+    for (QSpinBox *box : findChildren<QSpinBox *>()) {
+        const QSignalBlocker block(box);
+        box->setValue(m_model.record().integer(box->objectName().mid(4)).value_or(0));
+    }
+    const QSignalBlocker block(m_notes);
+    m_notes->setPlainText(m_model.record().text(u"Notes"));
+}
+
+void YourCompanyWindow::Finished()
+{
+    if (!m_windows) return;
+    m_windows->remove(this);
+    m_windows = nullptr;
+    deleteLater();
+}
+
+void YourCompanyWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A double-click beside the buttons brings back the size it opened with.
+    resize(m_firstSize);
+    QDialog::mouseDoubleClickEvent(event);
 }
 
 QLineEdit *YourCompanyWindow::TextBox(QStringView field, int length)
@@ -163,13 +215,17 @@ bool YourCompanyWindow::eventFilter(QObject *watched, QEvent *event)
 void YourCompanyWindow::accept()
 {
     if (QWidget *f = focusWidget()) f->clearFocus(); // commits a year being typed
-    if (m_model.Ok()) QDialog::accept();
+    if (!m_model.Ok()) return;
+    m_closing = true;
+    QDialog::accept();
+    Finished();
 }
 
 void YourCompanyWindow::reject()
 {
     m_closing = true;
     QDialog::reject();
+    Finished();
 }
 
 void YourCompanyWindow::closeEvent(QCloseEvent *event)
@@ -180,6 +236,8 @@ void YourCompanyWindow::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     event->accept();
+    Q_EMIT finished(result());
+    Finished();
 }
 
 } // namespace kor

@@ -1,7 +1,9 @@
 // frmCompany, "Your Company": the company record's fields, two-digit year
-// boxes and the notes tab, bound to the YourCompany model.
+// boxes and the notes tab, bound to the YourCompany model. Opened from the
+// menu it is a single window beside the others, destroyed when it closes.
 #pragma once
 
+#include "shell/WindowRegistry.h"
 #include "shell/YourCompany.h"
 
 #include <QDialog>
@@ -13,19 +15,31 @@ class QSpinBox;
 
 namespace kor {
 
-class YourCompanyWindow : public QDialog
+class YourCompanyWindow : public QDialog, public ShellWindow
 {
 public:
-    YourCompanyWindow(CompanyContext &company, Prompts &prompts, QWidget *parent = nullptr);
+    // With `windows` it registers itself as the single "frmCompany" and
+    // deletes itself when it closes.
+    YourCompanyWindow(CompanyContext &company, Prompts &prompts, WindowRegistry *windows = nullptr,
+                      double scaleFactor = 1.0, QWidget *parent = nullptr);
+    ~YourCompanyWindow() override;
     YourCompany &model() { return m_model; }
+
+    QString windowName() const override { return objectName(); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override { delete this; }
     void accept() override;
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void Finished();
+    void ShowRecord();
     QLineEdit *TextBox(QStringView field, int length);
     QLineEdit *YearBox(QStringView field);
     QSpinBox *PeriodBox(QStringView field);
@@ -36,6 +50,8 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     QWidget *m_cancel = nullptr;
     bool m_closing = false;
+    WindowRegistry *m_windows;
+    QSize m_firstSize;
 };
 
 } // namespace kor

@@ -1,0 +1,191 @@
+#include "accounts/GLAccountsList.h"
+
+#include "shell/Access.h"
+#include "shell/EditError.h"
+#include "shell/ShellTexts.h"
+
+namespace kor {
+
+GLAccountsList::GLAccountsList(CompanyContext &company, Prompts &prompts)
+    : m_company(company), m_prompts(prompts), m_rows(*company.database)
+{
+    m_owner = m_company.database->locks().newOwner();
+    Reselect();
+}
+
+GLAccountsList::~GLAccountsList()
+{
+    m_company.database->locks().releaseOwner(m_owner);
+}
+
+void GLAccountsList::setCurrentRow(int row)
+{
+    m_current = m_rows.isEmpty() ? -1 : std::clamp(row, 0, m_rows.loadedCount() - 1);
+}
+
+const Record *GLAccountsList::currentRecord() const
+{
+    return m_current >= 0 && m_current < m_rows.loadedCount() ? &m_rows.at(m_current) : nullptr;
+}
+
+void GLAccountsList::Reselect()
+{
+    QString index;
+    if (m_level.isMain())
+        index = m_byName ? QStringLiteral("AccountName1") : QStringLiteral("GLAccount");
+    else
+        index = m_subByName ? QStringLiteral("SubAccountName1") : QStringLiteral("SubAccount");
+    m_rows.setSelection(Selection{.table = m_level.table(),
+                                  .index = index,
+                                  .filter = m_level.isMain() ? m_filter.expression() : QString()});
+    setCurrentRow(0);
+}
+
+void GLAccountsList::SetLevel(int level)
+{
+    if (level == m_level.level) return;
+    m_level = ChartLevel{std::clamp(level, 0, 3)};
+    Reselect();
+}
+
+void GLAccountsList::SortByName(bool byName)
+{
+    (m_level.isMain() ? m_byName : m_subByName) = byName;
+    Reselect();
+}
+
+QString GLAccountsList::caption() const
+{
+    return filtered() ? QStringLiteral("GL Accounts (Filtered)") : QStringLiteral("GL Accounts");
+}
+
+void GLAccountsList::ApplyFilter(const AccountsFilter &filter)
+{
+    m_filter = filter;
+    if (m_level.isMain()) Reselect();
+    ShowStep();
+}
+
+void GLAccountsList::ResetForMenu()
+{
+    m_filter = AccountsFilter{};
+    m_level = ChartLevel{0};
+    Reselect();
+}
+
+void GLAccountsList::ShowStep()
+{
+    setCurrentRow(0);
+}
+
+void GLAccountsList::Refresh()
+{
+    const Record *current = currentRecord();
+    const QVariant id = current ? current->value(m_level.idField()) : QVariant();
+    m_rows.reread();
+    setCurrentRow(id.isValid() ? std::max(0, m_rows.findValue(m_level.idField(), id)) : 0);
+}
+
+bool GLAccountsList::Position(int id)
+{
+    const int row = m_rows.findValue(m_level.idField(), id);
+    if (row < 0) return false;
+    setCurrentRow(row);
+    return true;
+}
+
+AccountListView GLAccountsList::view() const
+{
+    return AccountListView{m_byName ? QStringLiteral("AccountName1") : QStringLiteral("GLAccount"),
+                           m_filter.expression(), filtered()};
+}
+
+EditTarget GLAccountsList::Edit()
+{
+    const Record *r = currentRecord();
+    if (!r) return EditTarget{m_level, std::nullopt};
+    return EditTarget{m_level, r->integer(m_level.idField())};
+}
+
+bool GLAccountsList::Delete()
+{
+    const Record *shown = currentRecord();
+    if (!shown) return false;
+    const Record record = *shown;
+    if (m_prompts.question(Icon::Confirmation, ProgramTitle(),
+                           ChartOfAccounts::deleteQuestion(m_level, record), Buttons::OkCancel) != Answer::Ok)
+        return false;
+    Database &db = *m_company.database;
+    ChartOfAccounts chart(db);
+    const QString reason = chart.deleteRefusal(m_level, record);
+    if (!reason.isEmpty()) {
+        m_prompts.error(ProgramTitle(), ChartOfAccounts::deleteRefusalText(m_level, record, reason));
+        return false;
+    }
+    const QString tableObject =
+        m_level.isMain() ? QStringLiteral("tblGLAccnt") : QStringLiteral("tblGLAccountSub");
+    const int row = m_current;
+    const bool deleted = WithEditError(
+        m_prompts, tableObject, [&] { db.remove(record, m_owner); }, [this] { Refresh(); });
+    if (deleted) {
+        m_rows.reread();
+        setCurrentRow(row);
+    }
+    return deleted;
+}
+
+bool GLAccountsList::AccountLevelOnly(const char *feature)
+{
+    if (m_level.isMain()) return true;
+    m_prompts.information(ProgramTitle(), u'"' + QString::fromLatin1(feature) +
+                                              QStringLiteral("\" may be added in a future version."));
+    return false;
+}
+
+bool GLAccountsList::FilterAvailable()
+{
+    return AccountLevelOnly("Subaccounts Filter");
+}
+
+std::optional<FindRequest> GLAccountsList::Find(QChar firstKey)
+{
+    if (!AccountLevelOnly("Subaccounts Find")) return std::nullopt;
+    return FindRequest{m_filter.expression(), firstKey};
+}
+
+void GLAccountsList::FoundAccount(int glAccountId)
+{
+    if (glAccountId == 0 || Position(glAccountId)) return;
+    const QVariant name = m_company.database->lookup(u"GLAccnt", {QStringLiteral("GLAccountID")},
+                                                     {glAccountId}, u"AccountName");
+    m_prompts.error(ProgramTitle(), u'\'' + name.toString() + u'\'' + QStringLiteral(" not found in list"));
+}
+
+std::optional<AccountListView> GLAccountsList::Print(PrintingSystem &printing)
+{
+    if (!AccountLevelOnly("Subaccounts Print")) return std::nullopt;
+    if (!PrinterInstalled(printing)) {
+        m_prompts.error(
+            ProgramTitle(),
+            QStringLiteral("You do not have a default printer defined.\r\rTo preview or print reports a "
+                           "printer must be defined, though not necessarily attached."));
+        return std::nullopt;
+    }
+    return view();
+}
+
+bool GLAccountsList::Totals()
+{
+    if (!AccountLevelOnly("GL Totals filtered by selected subaccount")) return false;
+    return Access(m_company, m_prompts)
+        .CheckAccess(QStringLiteral("GLBalances"), QStringLiteral("GL Totals"));
+}
+
+bool GLAccountsList::History()
+{
+    if (!AccountLevelOnly("GL History filtered by selected subaccount")) return false;
+    return Access(m_company, m_prompts)
+        .CheckAccess(QStringLiteral("GLHistory"), QStringLiteral("GL History"));
+}
+
+} // namespace kor

@@ -1,0 +1,185 @@
+#include "accounts/ui/AccountDialog.h"
+
+#include "common/AccountType.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kor {
+
+AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &windows, ChartLevel level,
+                             std::optional<int> id, QWidget *parent)
+    : QDialog(parent), m_model(db, prompts, level, id), m_windows(windows)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setObjectName(windowName());
+    const bool main = level.isMain();
+    auto *general = new QWidget;
+    auto *form = new QFormLayout(general);
+    auto *number = new QLineEdit;
+    number->setMaxLength(main ? 10 : 5);
+    m_suspended = new QCheckBox(QStringLiteral("Suspended"));
+    m_suspended->setToolTip(QStringLiteral("Check here to prevent further transactions from being entered"));
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(number);
+    numberRow->addWidget(m_suspended);
+    form->addRow(main ? QStringLiteral("Account no.") : QStringLiteral("Subaccount no.:"), numberRow);
+    auto *name = new QLineEdit;
+    name->setMaxLength(main ? 50 : 12);
+    form->addRow(QStringLiteral("Name:"), name);
+    m_boxes[level.codeField()] = number;
+    m_boxes[level.nameField()] = name;
+    connect(number, &QLineEdit::textEdited, this,
+            [this, level](const QString &t) { Change(level.codeField(), t); });
+    connect(name, &QLineEdit::textEdited, this,
+            [this, level](const QString &t) { Change(level.nameField(), t); });
+    connect(m_suspended, &QCheckBox::clicked, this,
+            [this](bool on) { Change(QStringLiteral("Suspended"), on); });
+
+    m_pages = new QTabWidget;
+    m_pages->addTab(general, QStringLiteral("General"));
+    if (main) {
+        auto *typeBox = new QGroupBox(QStringLiteral("Type"));
+        auto *typeLayout = new QVBoxLayout(typeBox);
+        auto *group = new QButtonGroup(this);
+        for (int code = 1; code <= 5; ++code) {
+            auto *b = new QRadioButton(AccountTypeCaption(code));
+            group->addButton(b, code);
+            typeLayout->addWidget(b);
+            m_types.push_back(b);
+        }
+        connect(group, &QButtonGroup::idClicked, this,
+                [this](int code) { Change(QStringLiteral("AccountType"), code); });
+        form->addRow(typeBox);
+        m_retained = new QCheckBox(QStringLiteral("Retained Earnings"));
+        form->addRow(m_retained);
+        connect(m_retained, &QCheckBox::clicked, this,
+                [this](bool on) { Change(QStringLiteral("RetainedEarnings"), on); });
+        m_notes = new QPlainTextEdit;
+        auto *notesPage = new QWidget;
+        (new QVBoxLayout(notesPage))->addWidget(m_notes);
+        m_pages->addTab(notesPage, QStringLiteral("Notes"));
+        connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+            if (!m_showing) Change(QStringLiteral("Notes"), m_notes->toPlainText());
+        });
+    }
+    auto *buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &AccountDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &AccountDialog::reject);
+    buttons->installEventFilter(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addWidget(buttons);
+
+    // Enter moves on, except in the notes.
+    for (QLineEdit *box : {number, name})
+        box->installEventFilter(this);
+    ShowRecord();
+    m_windows.add(this);
+    m_openingSize = sizeHint();
+    number->setFocus();
+}
+
+AccountDialog::~AccountDialog()
+{
+    m_windows.remove(this);
+}
+
+QString AccountDialog::windowName() const
+{
+    return m_model.level().isMain() ? QStringLiteral("frmGLAccount") : QStringLiteral("frmGLAccountSub");
+}
+
+void AccountDialog::ShowRecord()
+{
+    m_showing = true;
+    const Record &r = m_model.record();
+    const ChartLevel level = m_model.level();
+    for (auto &[field, box] : m_boxes)
+        if (box->text() != r.text(field)) box->setText(r.text(field));
+    m_suspended->setChecked(r.boolean(u"Suspended"));
+    if (level.isMain()) {
+        const int type = r.integer(u"AccountType").value_or(0);
+        for (int code = 1; code <= 5; ++code)
+            m_types[size_t(code - 1)]->setChecked(code == type);
+        m_retained->setChecked(r.boolean(u"RetainedEarnings"));
+        m_retained->setEnabled(m_model.retainedEarningsEnabled());
+        if (m_notes->toPlainText() != r.text(u"Notes")) m_notes->setPlainText(r.text(u"Notes"));
+    }
+    setWindowTitle(m_model.caption());
+    m_showing = false;
+}
+
+void AccountDialog::Change(const QString &field, const QVariant &value)
+{
+    if (m_showing) return;
+    m_model.setField(field, value);
+    ShowRecord(); // a refused change shows the record again
+}
+
+void AccountDialog::accept()
+{
+    if (m_model.Ok()) {
+        m_closing = true;
+        close();
+        return;
+    }
+    ShowRecord();
+    if (auto it = m_boxes.find(m_model.focusField()); it != m_boxes.end()) {
+        m_pages->setCurrentIndex(0);
+        it->second->setFocus();
+    }
+}
+
+void AccountDialog::reject()
+{
+    m_model.Cancel();
+    m_closing = true;
+    close();
+}
+
+void AccountDialog::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing && !m_model.RequestClose()) {
+        event->ignore();
+        ShowRecord();
+        return;
+    }
+    m_closing = true;
+    QDialog::closeEvent(event);
+}
+
+bool AccountDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            qobject_cast<QLineEdit *>(watched)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QDialogButtonBox *>(watched)) {
+        resize(m_openingSize);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kor

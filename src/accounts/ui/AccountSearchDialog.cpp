@@ -1,0 +1,393 @@
+#include "accounts/ui/AccountSearchDialog.h"
+
+#include "accounts/ui/RecordsTableModel.h"
+#include "common/AccountType.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kor {
+
+namespace {
+
+QTableView *MakeGrid(QAbstractItemModel *model, QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setMinimumHeight(grid->verticalHeader()->defaultSectionSize() * 10 +
+                           grid->horizontalHeader()->sizeHint().height() + 4);
+    return grid;
+}
+
+void SelectRow(QTableView *grid, int row)
+{
+    if (row < 0) {
+        grid->clearSelection();
+        return;
+    }
+    const QModelIndex index = grid->model()->index(row, 0);
+    grid->setCurrentIndex(index);
+    grid->selectRow(row);
+    grid->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+// Moves a top-level widget up or left as far as needed to stay on its screen.
+void KeepOnScreen(QWidget *w, QPoint topLeft)
+{
+    const QScreen *screen = QGuiApplication::screenAt(topLeft);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QSize size = w->frameSize().isValid() && w->isVisible() ? w->frameSize() : w->sizeHint();
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() - size.width())));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() - size.height())));
+    w->move(topLeft);
+}
+
+bool IsTyped(const QKeyEvent *key)
+{
+    return !key->text().isEmpty() && key->text().at(0).unicode() > 27 && key->key() != Qt::Key_Backspace &&
+           key->key() != Qt::Key_Delete;
+}
+
+QDialogButtonBox *OkCancel(QDialog *dialog)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    return buttons;
+}
+
+} // namespace
+
+// --- account search -------------------------------------------------------------
+
+GLAccountSearchDialog::GLAccountSearchDialog(Database &db, QWidget *parent) : QDialog(parent), m_model(db)
+{
+    setObjectName(QStringLiteral("frmGLAccountSearch"));
+    setWindowTitle(QStringLiteral("Find Account"));
+    m_rows = new RecordsTableModel(m_model.rows(),
+                                   {FieldColumn(QStringLiteral("Account no."), QStringLiteral("GLAccount")),
+                                    FieldColumn(QStringLiteral("Name"), QStringLiteral("AccountName")),
+                                    {QStringLiteral("Type"),
+                                     [](const Record &r) -> QString {
+                                         return AccountTypeCaption(r.integer(u"AccountType").value_or(0));
+                                     }}},
+                                   this);
+    m_number = new QLineEdit(this);
+    m_number->setMaxLength(10);
+    m_name = new QLineEdit(this);
+    m_name->setMaxLength(50);
+    m_type = new QComboBox(this);
+    m_type->addItem(QString());
+    for (int code = 1; code <= 5; ++code)
+        m_type->addItem(AccountTypeCaption(code));
+    m_grid = MakeGrid(m_rows, this);
+    m_grid->setColumnWidth(0, 80);
+    m_grid->setColumnWidth(1, 250);
+
+    auto *finds = new QHBoxLayout;
+    finds->addWidget(m_number, 1);
+    finds->addWidget(m_name, 3);
+    finds->addWidget(m_type, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(finds);
+    layout->addWidget(m_grid);
+    layout->addWidget(OkCancel(this));
+    resize(480, sizeHint().height());
+
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_number), static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_type)})
+        w->installEventFilter(this);
+    connect(m_type, &QComboBox::activated, this, [this](int index) {
+        m_model.SetTypeFilter(index);
+        ShowCurrent();
+    });
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        m_model.setCurrentRow(index.row());
+        accept();
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &index) {
+                if (index.isValid()) m_model.setCurrentRow(index.row());
+            });
+}
+
+GLAccountSearchDialog::~GLAccountSearchDialog() = default;
+
+void GLAccountSearchDialog::SetCaption(const QString &caption, bool toolWindow)
+{
+    setWindowTitle(caption);
+    setWindowFlag(Qt::Tool, toolWindow);
+}
+
+void GLAccountSearchDialog::PlaceBelow(const QRect &globalCell)
+{
+    KeepOnScreen(this, globalCell.bottomLeft());
+}
+
+void GLAccountSearchDialog::CentreOver(const QWidget *window)
+{
+    const QSize size = sizeHint().expandedTo(this->size());
+    const QRect over =
+        window ? window->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
+    KeepOnScreen(this, over.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void GLAccountSearchDialog::SetBaseFilter(const QString &filter)
+{
+    m_model.SetBaseFilter(filter);
+}
+
+void GLAccountSearchDialog::SetOrder(AccountSearchOrder order)
+{
+    m_model.SetOrder(order);
+}
+
+void GLAccountSearchDialog::SetCurrentAccountID(int accountId)
+{
+    m_model.SetCurrentAccountID(accountId);
+}
+
+void GLAccountSearchDialog::SetCurrentAccountNo(const QString &accountNo)
+{
+    m_model.SetCurrentAccountNo(accountNo);
+}
+
+void GLAccountSearchDialog::SetFirstKey(QChar key)
+{
+    m_firstKey = key;
+}
+
+int GLAccountSearchDialog::ChosenAccountID() const
+{
+    return m_model.ChosenAccountID();
+}
+
+QString GLAccountSearchDialog::ChosenAccountNo() const
+{
+    return m_model.ChosenAccountNo();
+}
+
+void GLAccountSearchDialog::ShowCurrent()
+{
+    SelectRow(m_grid, m_model.currentRow());
+}
+
+void GLAccountSearchDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_model.typeFilter() != 0) m_model.SetTypeFilter(0);
+    m_type->setCurrentIndex(0);
+    QLineEdit *box = m_model.order() == AccountSearchOrder::Number ? m_number : m_name;
+    box->setFocus();
+    m_number->clear();
+    m_name->clear();
+    ShowCurrent();
+    if (!m_firstKey.isNull() && m_firstKey.unicode() > 27) {
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(m_firstKey));
+        eventFilter(box, &typed);
+    }
+    m_firstKey = QChar();
+}
+
+bool GLAccountSearchDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_number)
+            m_name->clear();
+        else if (watched == m_name)
+            m_number->clear();
+        else if (watched == m_type) {
+            m_number->clear();
+            m_name->clear();
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == m_type) {
+        if (key->key() == Qt::Key_Delete) {
+            m_type->setCurrentIndex(0);
+            m_model.SetTypeFilter(0);
+            ShowCurrent();
+            return true;
+        }
+        return false;
+    }
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box) return false;
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        m_grid->setFocus();
+        m_model.setCurrentRow(m_model.currentRow() + (key->key() == Qt::Key_Up ? -1 : 1));
+        ShowCurrent();
+        return true;
+    }
+    if (!IsTyped(key)) return false;
+    const QString text = box->text() + key->text();
+    const bool found = box == m_number ? m_model.SearchNumber(text) : m_model.SearchName(text);
+    if (found) {
+        box->setText(text);
+        ShowCurrent();
+    } else {
+        QApplication::beep();
+    }
+    return true;
+}
+
+// --- sub-account search -----------------------------------------------------------
+
+GLAccountSubSearchDialog::GLAccountSubSearchDialog(Database &db, QWidget *parent)
+    : QDialog(parent), m_model(db)
+{
+    setObjectName(QStringLiteral("frmGLAccountSubSearch"));
+    setWindowFlag(Qt::Tool, true);
+    setWindowTitle(m_model.caption());
+    m_rows = new RecordsTableModel(m_model.rows(),
+                                   {FieldColumn(QStringLiteral("Account no."), QStringLiteral("SubAccount")),
+                                    FieldColumn(QStringLiteral("Name"), QStringLiteral("SubAccountName"))},
+                                   this);
+    m_code = new QLineEdit(this);
+    m_code->setMaxLength(5);
+    m_name = new QLineEdit(this);
+    m_name->setMaxLength(12);
+    m_used = new QCheckBox(this);
+    m_used->setToolTip(QStringLiteral("Checked = subaccount used. Unchecked = no subaccount."));
+    m_grid = MakeGrid(m_rows, this);
+
+    auto *finds = new QHBoxLayout;
+    finds->addWidget(m_used);
+    finds->addWidget(m_code, 1);
+    finds->addWidget(m_name, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(finds);
+    layout->addWidget(m_grid);
+    layout->addWidget(OkCancel(this));
+    resize(300, sizeHint().height());
+
+    m_code->installEventFilter(this);
+    m_name->installEventFilter(this);
+    m_grid->installEventFilter(this);
+    connect(m_used, &QCheckBox::toggled, this, [this](bool used) {
+        m_model.setUsed(used);
+        if (!used) {
+            m_code->clear();
+            m_name->clear();
+        }
+        ShowCurrent();
+    });
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        m_model.setCurrentRow(index.row());
+        m_used->setChecked(true);
+        accept();
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &index) {
+                if (index.isValid() && m_used->isChecked()) m_model.setCurrentRow(index.row());
+            });
+}
+
+GLAccountSubSearchDialog::~GLAccountSubSearchDialog() = default;
+
+void GLAccountSubSearchDialog::SetLevel(int level)
+{
+    m_model.SetLevel(level);
+    setWindowTitle(m_model.caption());
+}
+
+void GLAccountSubSearchDialog::PlaceBelow(const QRect &globalCell)
+{
+    KeepOnScreen(this, globalCell.bottomLeft());
+}
+
+void GLAccountSubSearchDialog::SetCurrentSubAccount(std::optional<int> subAccountId)
+{
+    m_model.SetCurrentSubAccount(subAccountId);
+    const QSignalBlocker quiet(m_used);
+    m_used->setChecked(m_model.used());
+}
+
+void GLAccountSubSearchDialog::SetFirstKey(QChar key)
+{
+    m_firstKey = key;
+}
+
+std::optional<int> GLAccountSubSearchDialog::ChosenSubAccount() const
+{
+    return m_model.ChosenSubAccount();
+}
+
+void GLAccountSubSearchDialog::ShowCurrent()
+{
+    if (m_model.used())
+        SelectRow(m_grid, m_model.currentRow());
+    else
+        m_grid->clearSelection();
+}
+
+void GLAccountSubSearchDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_code->setFocus();
+    m_code->clear();
+    m_name->clear();
+    ShowCurrent();
+    if (!m_firstKey.isNull() && m_firstKey.unicode() > 27) {
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(m_firstKey));
+        eventFilter(m_code, &typed);
+    }
+    m_firstKey = QChar();
+}
+
+bool GLAccountSubSearchDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_code)
+            m_name->clear();
+        else if (watched == m_name)
+            m_code->clear();
+        else if (watched == m_grid && !m_used->isChecked())
+            m_used->setChecked(true);
+        return false;
+    }
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (event->type() != QEvent::KeyPress || !box) return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        m_grid->setFocus();
+        m_model.setCurrentRow(m_model.currentRow() + (key->key() == Qt::Key_Up ? -1 : 1));
+        ShowCurrent();
+        return true;
+    }
+    if (!IsTyped(key)) return false;
+    const QString text = box->text() + key->text();
+    const bool found = box == m_code ? m_model.SearchCode(text) : m_model.SearchName(text);
+    if (found) {
+        box->setText(text);
+        const QSignalBlocker quiet(m_used);
+        m_used->setChecked(true);
+        ShowCurrent();
+    } else {
+        QApplication::beep();
+    }
+    return true;
+}
+
+} // namespace kor

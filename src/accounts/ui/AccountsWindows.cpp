@@ -1,0 +1,40 @@
+#include "accounts/ui/AccountsWindows.h"
+
+#include "accounts/ui/GLAccountsWindow.h"
+#include "shell/Access.h"
+
+namespace kor {
+
+namespace {
+
+// The list window lives until the company changes: the registry destroys
+// it then and the next opening builds a new one on the new company.
+struct AccountsArea
+{
+    QPointer<GLAccountsWindow> window;
+};
+
+} // namespace
+
+void RegisterAccountsWindows(AreaCommands &areas)
+{
+    auto area = std::make_shared<AccountsArea>();
+    areas.add(QStringLiteral("GL/Accounts"), [area, &areas](AreaEnvironment &env) {
+        if (!Access(env.session.context(), env.prompts)
+                 .CheckAccess(QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts")))
+            return;
+        if (!area->window) {
+            area->window = new GLAccountsWindow(env, areas, env.mainWindow);
+            area->window->setWindowFlag(Qt::Window);
+        } else {
+            area->window->ResetForMenu();
+        }
+        GLAccountsWindow *w = area->window;
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+}
+
+} // namespace kor

@@ -1,0 +1,10 @@
+// The chart of accounts' entry in the main menu: registers "GL/Accounts".
+#pragma once
+
+#include "shell/ui/AreaCommands.h"
+
+namespace kor {
+
+void RegisterAccountsWindows(AreaCommands &areas);
+
+} // namespace kor

@@ -1,0 +1,422 @@
+#include "accounts/ui/GLAccountsWindow.h"
+
+#include "accounts/ui/AccountDialog.h"
+#include "accounts/ui/AccountSearchDialog.h"
+#include "accounts/ui/RecordsTableModel.h"
+#include "common/AccountType.h"
+#include "shell/ShellTexts.h"
+#include "shell/ui/QtPrompts.h"
+
+#if __has_include("reports/ui/LedgerReports.h")
+#include "reports/ui/LedgerReports.h"
+#define KOR_HAS_ACCOUNT_LIST_REPORT 1
+#endif
+
+#include <QAction>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kor {
+
+// --- filter dialog ----------------------------------------------------------------
+
+GLAccountsFilterDialog::GLAccountsFilterDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmGLAccountsFilter"));
+    setWindowTitle(QStringLiteral("GL Accounts Filter"));
+    m_type = new QComboBox;
+    m_type->addItem(QString());
+    for (int code = 1; code <= 5; ++code)
+        m_type->addItem(AccountTypeCaption(code));
+    m_type->installEventFilter(this);
+    auto *suspendedBox = new QGroupBox(QStringLiteral("Suspended"));
+    auto *suspendedLayout = new QHBoxLayout(suspendedBox);
+    m_suspended = new QButtonGroup(this);
+    const QString names[] = {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("All")};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new QRadioButton(names[i]);
+        m_suspended->addButton(b, i);
+        suspendedLayout->addWidget(b);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QPushButton *reset = buttons->addButton(QStringLiteral("&Reset"), QDialogButtonBox::ResetRole);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(reset, &QPushButton::clicked, this, &GLAccountsFilterDialog::Reset);
+    auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Type:"), m_type);
+    form->addRow(suspendedBox);
+    form->addRow(buttons);
+    Reset();
+}
+
+AccountsFilter GLAccountsFilterDialog::settings() const
+{
+    return AccountsFilter{m_type->currentIndex() < 0 ? 0 : m_type->currentIndex(),
+                          AccountsFilter::Suspended(std::max(0, m_suspended->checkedId()))};
+}
+
+void GLAccountsFilterDialog::Show(const AccountsFilter &filter)
+{
+    m_type->setCurrentIndex(filter.type);
+    m_suspended->button(int(filter.suspended))->setChecked(true);
+}
+
+void GLAccountsFilterDialog::Reset()
+{
+    Show(AccountsFilter{});
+}
+
+int GLAccountsFilterDialog::exec()
+{
+    const AccountsFilter before = settings();
+    const int result = QDialog::exec();
+    if (result != Accepted) Show(before);
+    return result;
+}
+
+bool GLAccountsFilterDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_type && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        m_type->setCurrentIndex(0);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- list window ------------------------------------------------------------------------
+
+namespace {
+
+const int kColumnWidths[] = {70, 293, 92};
+
+} // namespace
+
+GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
+    : QMainWindow(parent), m_env(env), m_areas(areas), m_model(env.session.context(), env.prompts)
+{
+    setObjectName(windowName());
+    m_rows = new RecordsTableModel(m_model.rows(), {}, this);
+    ShowColumns();
+    m_grid = new QTableView;
+    m_grid->setModel(m_rows);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid->installEventFilter(this);
+    for (int c = 0; c < 3; ++c)
+        m_grid->setColumnWidth(c, kColumnWidths[c]);
+    setCentralWidget(m_grid);
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { EditRecord(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &i) {
+                if (i.isValid()) m_model.setCurrentRow(i.row());
+            });
+
+    BuildMenus();
+    int width = 0;
+    for (int w : kColumnWidths)
+        width += w;
+    resize(width + 40, 400);
+    m_env.windows.add(this);
+    RunShowStep();
+}
+
+GLAccountsWindow::~GLAccountsWindow()
+{
+    m_env.windows.remove(this);
+}
+
+void GLAccountsWindow::destroyWindow()
+{
+    delete this;
+}
+
+QAction *GLAccountsWindow::action(const QString &name) const
+{
+    const auto it = m_actions.find(name);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void GLAccountsWindow::BuildMenus()
+{
+    auto add = [this](QMenu *menu, const QString &name, const QString &text, auto slot) {
+        QAction *a = menu->addAction(text, this, slot);
+        m_actions[name] = a;
+        return a;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    add(file, "Print", QStringLiteral("&Print..."), [this] { Print(); });
+    add(file, "Exit", QStringLiteral("E&xit"), [this] { close(); });
+    QMenu *records = menuBar()->addMenu(QStringLiteral("&Records"));
+    add(records, "New", QStringLiteral("&New"), [this] { NewRecord(); });
+    add(records, "Edit", QStringLiteral("&Edit"), [this] { EditRecord(); });
+    add(records, "Delete", QStringLiteral("&Delete"), [this] { DeleteRecord(); });
+    add(records, "Find", QStringLiteral("&Find..."), [this] {
+        FindAccount();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    m_filterAction = add(view, "Filter", QStringLiteral("&Filter..."), [this] { Filter(); });
+    m_filterAction->setCheckable(true);
+    QMenu *sort = view->addMenu(QStringLiteral("&Sort by"));
+    m_sortNumber = add(sort, "SortNumber", QStringLiteral("&Account no."), [this] {
+        m_model.SortByName(false);
+        ShowCurrent();
+    });
+    m_sortName = add(sort, "SortName", QStringLiteral("&Name"), [this] {
+        m_model.SortByName(true);
+        ShowCurrent();
+    });
+    auto *sortGroup = new QActionGroup(this);
+    for (QAction *a : {m_sortNumber, m_sortName}) {
+        a->setCheckable(true);
+        sortGroup->addAction(a);
+    }
+    m_sortNumber->setChecked(true);
+    add(view, "Totals", QStringLiteral("&Totals"), [this] { Totals(); });
+    add(view, "History", QStringLiteral("&History"), [this] { History(); });
+    add(view, "Refresh", QStringLiteral("&Refresh"), [this] {
+        Refresh();
+    })->setShortcut(QKeySequence(Qt::Key_F5));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_actions["Help"] = help->addAction(QStringLiteral("GL Accounts &Help"));
+
+    QToolBar *bar = addToolBar(QStringLiteral("GL Accounts"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto button = [&](const QString &text, auto slot) { bar->addAction(text, this, slot); };
+    button(QStringLiteral("New"), [this] { NewRecord(); });
+    button(QStringLiteral("Edit"), [this] { EditRecord(); });
+    button(QStringLiteral("Delete"), [this] { DeleteRecord(); });
+    button(QStringLiteral("Filter"), [this] { Filter(); });
+    button(QStringLiteral("Find"), [this] { FindAccount(); });
+    m_level = new QComboBox;
+    m_level->addItems({QStringLiteral("Main"), QStringLiteral("Subaccount 1"), QStringLiteral("Subaccount 2"),
+                       QStringLiteral("Subaccount 3")});
+    bar->addWidget(m_level);
+    connect(m_level, &QComboBox::activated, this, [this](int level) { ShowLevel(level); });
+    button(QStringLiteral("Totals"), [this] { Totals(); });
+    button(QStringLiteral("History"), [this] { History(); });
+    bar->installEventFilter(this);
+
+    for (const char *name : {"New", "Edit", "Delete", "Totals", "History"})
+        m_grid->addAction(m_actions.at(QString::fromLatin1(name)));
+}
+
+void GLAccountsWindow::ShowColumns()
+{
+    std::vector<RecordColumn> columns;
+    const ChartLevel level = m_model.level();
+    columns.push_back(FieldColumn(QStringLiteral("Account no."), level.codeField()));
+    columns.push_back(FieldColumn(QStringLiteral("Name"), level.nameField()));
+    if (level.isMain())
+        columns.push_back({QStringLiteral("Type"), [](const Record &r) -> QString {
+                               return AccountTypeCaption(r.integer(u"AccountType").value_or(0));
+                           }});
+    m_rows->setColumns(std::move(columns));
+    if (m_grid)
+        for (int c = 0; c < m_rows->columnCount(); ++c)
+            m_grid->setColumnWidth(c, kColumnWidths[c]);
+}
+
+void GLAccountsWindow::ShowLevel(int level)
+{
+    m_model.SetLevel(level);
+    m_level->setCurrentIndex(level);
+    ShowColumns();
+    const bool byName = m_model.sortedByName();
+    (byName ? m_sortName : m_sortNumber)->setChecked(true);
+    ShowCurrent();
+    m_grid->setFocus();
+}
+
+void GLAccountsWindow::ShowCurrent()
+{
+    const int row = m_model.currentRow();
+    if (row < 0) {
+        m_grid->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_rows->index(row, 0);
+    m_grid->setCurrentIndex(index);
+    m_grid->selectRow(row);
+    m_grid->scrollTo(index);
+}
+
+void GLAccountsWindow::RunShowStep()
+{
+    m_model.ShowStep();
+    m_filterAction->setChecked(m_model.filtered());
+    setWindowTitle(m_model.caption());
+    m_grid->setFocus();
+    ShowCurrent();
+}
+
+void GLAccountsWindow::ResetForMenu()
+{
+    if (m_filterDialog) m_filterDialog->Reset();
+    m_model.ResetForMenu();
+    m_level->setCurrentIndex(0);
+    ShowColumns();
+    (m_model.sortedByName() ? m_sortName : m_sortNumber)->setChecked(true);
+    RunShowStep();
+}
+
+void GLAccountsWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_sized) {
+        // Twelve rows of the grid the first time; a double-click on the
+        // toolbar brings this size back.
+        const int rows =
+            m_grid->verticalHeader()->defaultSectionSize() * 12 + m_grid->horizontalHeader()->height() + 4;
+        resize(width(), height() - m_grid->height() + rows);
+        m_rememberedSize = size();
+        m_sized = true;
+    }
+    RunShowStep();
+}
+
+bool GLAccountsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            EditRecord();
+            return true;
+        }
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).unicode() > 27 && !(key->modifiers() & Qt::ControlModifier)) {
+            if (m_model.TypingOpensFind()) FindAccount(text.at(0));
+            return true;
+        }
+    }
+    if (qobject_cast<QToolBar *>(watched) && event->type() == QEvent::MouseButtonDblClick && m_sized) {
+        resize(m_rememberedSize);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void GLAccountsWindow::OpenDialog(const EditTarget &target)
+{
+    try {
+        auto *dialog = new AccountDialog(*m_env.session.context().database, m_env.prompts, m_env.windows,
+                                         target.level, target.id, m_env.mainWindow);
+        dialog->setWindowFlag(Qt::Window);
+        dialog->model().onSaved = [this](ChartLevel level, int id) { Saved(level, id); };
+        dialog->show();
+    } catch (const DbError &e) {
+        m_env.prompts.error(ProgramTitle(), e.message());
+        Refresh();
+    }
+}
+
+void GLAccountsWindow::Saved(ChartLevel level, int id)
+{
+    if (level.level != m_model.level().level) return;
+    m_model.rows().reread();
+    m_model.Position(id);
+    ShowCurrent();
+}
+
+void GLAccountsWindow::NewRecord()
+{
+    OpenDialog(*m_model.New());
+}
+
+void GLAccountsWindow::EditRecord()
+{
+    OpenDialog(m_model.Edit());
+}
+
+void GLAccountsWindow::DeleteRecord()
+{
+    m_model.Delete();
+    ShowCurrent();
+}
+
+void GLAccountsWindow::FindAccount(QChar firstKey)
+{
+    const std::optional<FindRequest> request = m_model.Find(firstKey);
+    if (!request) return;
+    if (!m_findDialog) m_findDialog = new GLAccountSearchDialog(*m_env.session.context().database, this);
+    m_findDialog->SetCaption(QStringLiteral("Find Account"), false);
+    m_findDialog->SetBaseFilter(request->baseFilter);
+    m_findDialog->SetOrder(AccountSearchOrder::Name);
+    m_findDialog->SetCurrentAccountID(0);
+    m_findDialog->SetFirstKey(request->firstKey);
+    m_findDialog->CentreOver(this);
+    if (m_findDialog->exec() == QDialog::Accepted) {
+        m_model.FoundAccount(m_findDialog->ChosenAccountID());
+        ShowCurrent();
+    }
+}
+
+void GLAccountsWindow::Filter()
+{
+    if (!m_model.FilterAvailable()) {
+        m_filterAction->setChecked(m_model.filtered());
+        return;
+    }
+    if (!m_filterDialog) m_filterDialog = new GLAccountsFilterDialog(this);
+    m_filterDialog->move(geometry().center() - QPoint(m_filterDialog->sizeHint().width() / 2,
+                                                      m_filterDialog->sizeHint().height() / 2));
+    if (m_filterDialog->exec() == QDialog::Accepted) m_model.ApplyFilter(m_filterDialog->settings());
+    RunShowStep();
+}
+
+void GLAccountsWindow::Print()
+{
+    QtPrintingSystem printing;
+    const std::optional<AccountListView> view = m_model.Print(printing);
+    if (!view) return;
+#ifdef KOR_HAS_ACCOUNT_LIST_REPORT
+    ShowAccountListReport(*m_env.session.context().database,
+                          ListOrderFilter{.index = view->index, .filter = view->filterExpression},
+                          m_env.prompts, printing);
+#endif
+}
+
+void GLAccountsWindow::Totals()
+{
+    if (!m_model.Totals()) return;
+    // The totals window positions itself on the current account through the
+    // session's choice; it opens through its registered command.
+    if (const AreaCommand *open = m_areas.find(QStringLiteral("GL/Totals"))) (*open)(m_env);
+}
+
+void GLAccountsWindow::History()
+{
+    if (!m_model.History()) return;
+    if (const AreaCommand *open = m_areas.find(QStringLiteral("GL/History"))) (*open)(m_env);
+}
+
+void GLAccountsWindow::Refresh()
+{
+    m_model.Refresh();
+    ShowCurrent();
+}
+
+} // namespace kor

@@ -1,0 +1,101 @@
+// frmGLAccounts, "GL Accounts": the list of accounts or of one sub-account
+// level with its toolbar, menus and keys, bound to GLAccountsList; and
+// frmGLAccountsFilter, its filter dialog.
+#pragma once
+
+#include "accounts/GLAccountsList.h"
+#include "shell/ui/AreaCommands.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QTableView;
+
+namespace kor {
+
+class GLAccountSearchDialog;
+class RecordsTableModel;
+
+class GLAccountsFilterDialog : public QDialog
+{
+public:
+    explicit GLAccountsFilterDialog(QWidget *parent = nullptr);
+    AccountsFilter settings() const;
+    // The Reset button: no type, "All"; nothing applied.
+    void Reset();
+    QComboBox *typeBox() const { return m_type; }
+    QButtonGroup *suspendedGroup() const { return m_suspended; }
+    int exec() override; // Cancel puts the controls back as they were
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Show(const AccountsFilter &filter);
+    QComboBox *m_type = nullptr;
+    QButtonGroup *m_suspended = nullptr;
+};
+
+class GLAccountsWindow : public QMainWindow, public ShellWindow
+{
+public:
+    GLAccountsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent = nullptr);
+    ~GLAccountsWindow() override;
+
+    GLAccountsList &model() { return m_model; }
+    QTableView *grid() const { return m_grid; }
+    QComboBox *levelBox() const { return m_level; }
+    QAction *action(const QString &name) const;
+
+    // The menu's Accounts command on an existing window: Main, unfiltered.
+    void ResetForMenu();
+    void RunShowStep();
+
+    void NewRecord();
+    void EditRecord();
+    void DeleteRecord();
+    void FindAccount(QChar firstKey = {});
+    void Filter();
+    void Print();
+    void Totals();
+    void History();
+    void Refresh();
+
+    QString windowName() const override { return QStringLiteral("frmGLAccounts"); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildMenus();
+    void ShowLevel(int level);
+    void ShowCurrent();
+    void ShowColumns();
+    void OpenDialog(const EditTarget &target);
+    void Saved(ChartLevel level, int id);
+
+    AreaEnvironment m_env;
+    const AreaCommands &m_areas;
+    GLAccountsList m_model;
+    RecordsTableModel *m_rows = nullptr;
+    QTableView *m_grid = nullptr;
+    QComboBox *m_level = nullptr;
+    QAction *m_filterAction = nullptr;
+    QAction *m_sortNumber = nullptr;
+    QAction *m_sortName = nullptr;
+    std::map<QString, QAction *> m_actions;
+    GLAccountsFilterDialog *m_filterDialog = nullptr;
+    GLAccountSearchDialog *m_findDialog = nullptr;
+    QSize m_rememberedSize;
+    bool m_sized = false;
+};
+
+} // namespace kor

@@ -1,0 +1,22 @@
+// "GL Accounts": the chart of accounts as the accounts window shows it, one
+// band per account, the notes wrapping and the band growing to hold them.
+#pragma once
+
+#include "reports/ListOrderFilter.h"
+#include "reports/ReportSettings.h"
+#include "reports/engine/PageProducer.h"
+
+#include <memory>
+
+namespace kor {
+
+class Database;
+
+// The report's own default order: account number.
+inline constexpr char AccountListDefaultIndex[] = "GLAccount";
+
+// `db` must outlive the producer.
+std::unique_ptr<PageProducer> AccountListReport(Database &db, const ListOrderFilter &view,
+                                                const ReportSettings &settings);
+
+} // namespace kor

@@ -1,0 +1,34 @@
+// The entry points the accounts and JV windows call to preview their
+// reports: each checks for a default printer, lays the report out from the
+// database and shows it in the preview window, returning when it closes.
+#pragma once
+
+#include "reports/ListOrderFilter.h"
+#include "reports/ReportSettings.h"
+
+#include <optional>
+
+namespace kor {
+
+class Database;
+class Prompts;
+class PrintingSystem;
+
+// "Journal Vouchers": the JVs of the list window, in its order (default
+// newest period first) and under its filter. Returns false when nothing was
+// shown (no default printer, or the database refused; the user was told
+// through `prompts`).
+bool ShowJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
+                      const ReportSettings &settings = {});
+
+// One JV with its lines, titled "JV:  " + its number. With no JV selected
+// (`jvId` empty) it does nothing and returns false.
+bool ShowJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, PrintingSystem &printing,
+                  const ReportSettings &settings = {});
+
+// "GL Accounts": the accounts of the accounts window, in its order (default
+// account number) and under its filter.
+bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &prompts,
+                           PrintingSystem &printing, const ReportSettings &settings = {});
+
+} // namespace kor

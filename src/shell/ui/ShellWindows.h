@@ -1,0 +1,10 @@
+// The shell's own openers for the main menu: the Security window.
+#pragma once
+
+#include "shell/ui/AreaCommands.h"
+
+namespace kor {
+
+void RegisterShellWindows(AreaCommands &areas);
+
+} // namespace kor

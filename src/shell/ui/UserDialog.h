@@ -1,0 +1,51 @@
+// The user dialog: name, masked password and the rights on six tabs, each
+// with All and None; not modal, one per New or Edit, bound to UserModel.
+#pragma once
+
+#include "shell/UserModel.h"
+#include "shell/WindowRegistry.h"
+
+#include <QDialog>
+#include <functional>
+#include <map>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace kor {
+
+class UserDialog : public QDialog, public ShellWindow
+{
+public:
+    // `stored` is told the user name after OK stored it.
+    UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, const QString &userName,
+               double scaleFactor, std::function<void(const QString &)> stored, QWidget *parent = nullptr);
+    ~UserDialog() override;
+    UserModel &model() { return m_model; }
+
+    QString windowName() const override { return objectName(); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override { delete this; }
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ShowRecord();
+    void Finish(int result);
+
+    UserModel m_model;
+    WindowRegistry &m_windows;
+    std::function<void(const QString &)> m_stored;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_password = nullptr;
+    std::map<QString, QCheckBox *> m_checks;
+    bool m_finished = false;
+};
+
+} // namespace kor

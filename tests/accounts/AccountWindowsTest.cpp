@@ -1,0 +1,279 @@
+// The list window and the account dialogs driven through their models with
+// scripted answers: levels, orders, filter and caption, delete, Find, the
+// commands refused on sub-account levels, editing under record locks, and
+// the close-with-changes rules.
+#include "CompanyFixture.h"
+#include "ScriptedPrompts.h"
+
+#include "accounts/AccountEditor.h"
+#include "accounts/GLAccountsList.h"
+
+namespace kor::test {
+namespace {
+
+class NoPrinter final : public PrintingSystem
+{
+public:
+    std::optional<QString> currentPrinterName() override { return name; }
+    QString name;
+};
+
+class AccountWindows : public CompanyFixture
+{
+protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        if (!db) return;
+        const struct
+        {
+            int id;
+            const char *no, *name;
+            int type;
+            bool suspended;
+        } accounts[] = {
+            {1, "1000", "Cash", 1, false}, {2, "200", "Bank", 1, false},   {3, "4000", "Sales", 3, false},
+            {4, "4100", "Other", 3, true}, {5, "5000", "Wages", 4, false}, {6, "3000", "Capital", 5, false},
+        };
+        for (const auto &a : accounts)
+            db->insert(make(u"GLAccnt", {{"GLAccountID", a.id},
+                                         {"GLAccount", a.no},
+                                         {"AccountName", a.name},
+                                         {"AccountType", a.type},
+                                         {"Suspended", a.suspended ? QVariant(true) : QVariant()}}));
+        db->insert(make(u"GLAcSub1", {{"SubAccountID", 1}, {"SubAccount", "E"}, {"SubAccountName", "East"}}));
+        company.database = std::move(db);
+    }
+    void TearDown() override
+    {
+        db = std::move(company.database);
+        CompanyFixture::TearDown();
+    }
+    QStringList numbers(GLAccountsList &list)
+    {
+        QStringList out;
+        while (list.rows().fetchMore()) {
+        }
+        for (int i = 0; i < list.rows().loadedCount(); ++i)
+            out << list.rows().at(i).text(list.level().codeField());
+        return out;
+    }
+    CompanyContext company;
+    ScriptedPrompts prompts;
+};
+
+TEST_P(AccountWindows, OrdersLevelsAndFilterWithCaption)
+{
+    GLAccountsList list(company, prompts);
+    EXPECT_EQ(numbers(list), QStringList({"1000", "200", "3000", "4000", "4100", "5000"})); // text order
+    list.SortByName(true);
+    EXPECT_EQ(numbers(list), QStringList({"200", "3000", "1000", "4100", "4000", "5000"}));
+    EXPECT_EQ(list.view().index, "AccountName1");
+
+    struct Case
+    {
+        int type;
+        AccountsFilter::Suspended suspended;
+        QStringList shown;
+        QString caption;
+    } cases[] = {
+        {3, AccountsFilter::Suspended::No, {"4000"}, "GL Accounts (Filtered)"},
+        {3, AccountsFilter::Suspended::Yes, {"4100"}, "GL Accounts (Filtered)"},
+        {0, AccountsFilter::Suspended::No, {"200", "3000", "1000", "4000", "5000"}, "GL Accounts (Filtered)"},
+        {0, AccountsFilter::Suspended::All, {"200", "3000", "1000", "4100", "4000", "5000"}, "GL Accounts"},
+    };
+    for (const Case &c : cases) {
+        list.ApplyFilter({c.type, c.suspended});
+        EXPECT_EQ(numbers(list), c.shown);
+        EXPECT_EQ(list.caption(), c.caption);
+        EXPECT_EQ(list.currentRow(), 0);
+    }
+    list.ApplyFilter({4, AccountsFilter::Suspended::No});
+    EXPECT_EQ(list.view().filterExpression, "(AccountType = 4) AND (Suspended IS NOT TRUE)");
+    EXPECT_TRUE(list.view().filtered);
+
+    list.SetLevel(1);
+    EXPECT_EQ(numbers(list), QStringList({"E"}));
+    list.ResetForMenu();
+    EXPECT_TRUE(list.level().isMain());
+    EXPECT_EQ(list.caption(), "GL Accounts");
+    EXPECT_EQ(numbers(list).size(), 6);
+}
+
+TEST_P(AccountWindows, SubAccountLevelsRefuseTheAccountCommands)
+{
+    GLAccountsList list(company, prompts);
+    NoPrinter printer;
+    printer.name = "pdf";
+    list.SetLevel(2);
+    EXPECT_FALSE(list.FilterAvailable());
+    EXPECT_FALSE(list.Find(QChar('4')));
+    EXPECT_FALSE(list.Print(printer));
+    EXPECT_FALSE(list.Totals());
+    EXPECT_FALSE(list.History());
+    EXPECT_FALSE(list.TypingOpensFind());
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"\"Subaccounts Filter\" may be added in a future version.",
+                           "\"Subaccounts Find\" may be added in a future version.",
+                           "\"Subaccounts Print\" may be added in a future version.",
+                           "\"GL Totals filtered by selected subaccount\" may be added in a future "
+                           "version.",
+                           "\"GL History filtered by selected subaccount\" may be added in a future "
+                           "version."}));
+    EXPECT_EQ(list.Edit().id, std::nullopt); // an empty level: Edit acts as New
+}
+
+TEST_P(AccountWindows, FindPrintAndAccessOnTheAccountList)
+{
+    GLAccountsList list(company, prompts);
+    list.ApplyFilter({3, AccountsFilter::Suspended::All});
+    const auto find = list.Find(QChar('4'));
+    ASSERT_TRUE(find);
+    EXPECT_EQ(find->baseFilter, "(AccountType = 3)");
+    EXPECT_EQ(find->firstKey, QChar('4'));
+    list.FoundAccount(4);
+    EXPECT_EQ(list.currentRecord()->text(u"GLAccount"), "4100");
+    list.FoundAccount(5); // filtered out
+    EXPECT_EQ(prompts.texts().back(), "'Wages' not found in list");
+
+    NoPrinter printer;
+    EXPECT_FALSE(list.Print(printer));
+    EXPECT_EQ(prompts.texts().back(),
+              "You do not have a default printer defined.\r\rTo preview or print reports a "
+              "printer must be defined, though not necessarily attached.");
+    printer.name = "pdf";
+    const auto view = list.Print(printer);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->index, "GLAccount");
+    EXPECT_EQ(view->filterExpression, "(AccountType = 3)");
+
+    prompts.shown.clear();
+    EXPECT_TRUE(list.Totals()); // no users: security off
+    EXPECT_TRUE(list.History());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_P(AccountWindows, DeleteAsksChecksReferencesAndDeletesOnlyTheRecord)
+{
+    Database &data = *company.database;
+    data.insert(make(u"GLBudget", {{"GLAccountID", 1}, {"GLYear", 2004}, {"ActualBudget", "B"}}));
+    GLAccountsList list(company, prompts);
+    ASSERT_TRUE(list.Position(1));
+    prompts.answers = {Answer::Cancel, Answer::Ok};
+    EXPECT_FALSE(list.Delete());
+    EXPECT_FALSE(list.Delete());
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"Delete '1000: Cash'?", "Delete '1000: Cash'?",
+                           "Unable to delete '1000: Cash'...\rBudget data exists for this account"}));
+    EXPECT_EQ(data.recordCount(u"GLAccnt"), 6);
+
+    ASSERT_TRUE(list.Position(2));
+    prompts.answers = {Answer::Ok};
+    EXPECT_TRUE(list.Delete());
+    EXPECT_EQ(data.recordCount(u"GLAccnt"), 5);
+    EXPECT_FALSE(list.Position(2));
+
+    list.SetLevel(1);
+    prompts.answers = {Answer::Ok};
+    EXPECT_TRUE(list.Delete());
+    EXPECT_EQ(data.recordCount(u"GLAcSub1"), 0);
+    EXPECT_FALSE(list.Delete()); // empty list: nothing asked
+    EXPECT_EQ(prompts.unexpected, 0);
+}
+
+TEST_P(AccountWindows, DialogSavesWithIdsValidationAndRetainedEarningsRule)
+{
+    Database &data = *company.database;
+    AccountEditor fresh(data, prompts, ChartLevel{0}, std::nullopt);
+    EXPECT_EQ(fresh.caption(), "New Account");
+    EXPECT_TRUE(fresh.RequestClose()); // untouched: nothing asked
+    EXPECT_TRUE(prompts.shown.empty());
+
+    AccountEditor added(data, prompts, ChartLevel{0}, std::nullopt);
+    int savedId = 0;
+    added.onSaved = [&](ChartLevel, int id) { savedId = id; };
+    added.setField("GLAccount", "3100");
+    EXPECT_FALSE(added.Ok());
+    EXPECT_EQ(prompts.texts().back(), "Field 'Account Name' must have a value");
+    EXPECT_EQ(added.focusField(), "AccountName");
+    added.setField("AccountName", "CASH");
+    added.setField("AccountType", 5);
+    EXPECT_EQ(added.caption(), "CASH");
+    EXPECT_FALSE(added.Ok());
+    EXPECT_EQ(prompts.texts().back(), "Account no. and Name must be unique");
+    EXPECT_EQ(added.focusField(), "GLAccount");
+    added.setField("AccountName", "Retained");
+    EXPECT_TRUE(added.retainedEarningsEnabled());
+    added.setField("RetainedEarnings", true);
+    added.setField("AccountType", 1);
+    EXPECT_FALSE(added.retainedEarningsEnabled());
+    EXPECT_FALSE(added.record().boolean(u"RetainedEarnings"));
+    added.setField("AccountType", 5);
+    EXPECT_FALSE(added.record().boolean(u"RetainedEarnings")); // not set again
+    EXPECT_TRUE(added.Ok());
+    EXPECT_EQ(savedId, 7);
+
+    AccountEditor sub(data, prompts, ChartLevel{3}, std::nullopt);
+    EXPECT_EQ(sub.caption(), "New Subaccount");
+    sub.setField("SubAccount", "W");
+    sub.setField("SubAccountName", "West");
+    EXPECT_TRUE(sub.Ok());
+    EXPECT_EQ(sub.record().integer(u"SubAccountID"), 1);
+}
+
+TEST_P(AccountWindows, CloseWithChangesAsksAndLocksKeepTwoUsersApart)
+{
+    Database &data = *company.database;
+    {
+        AccountEditor cash(data, prompts, ChartLevel{0}, 1);
+        EXPECT_EQ(cash.caption(), "Cash");
+        EXPECT_TRUE(cash.RequestClose());                  // nothing typed yet
+        ASSERT_TRUE(cash.setField("AccountName", "Cash")); // typed back as it was: still a change
+        prompts.answers = {Answer::Cancel, Answer::No};
+        EXPECT_FALSE(cash.RequestClose());
+        EXPECT_TRUE(cash.RequestClose());
+        EXPECT_EQ(prompts.texts(),
+                  QStringList({"Do you want to save changes?", "Do you want to save changes?"}));
+    }
+
+    // A second user (own session) edits while the first holds the record.
+    std::unique_ptr<Database> other = openAgain();
+    ScriptedPrompts otherPrompts;
+    AccountEditor mine(data, prompts, ChartLevel{0}, 1);
+    ASSERT_TRUE(mine.setField("AccountName", "Cash at bank"));
+    AccountEditor theirs(*other, otherPrompts, ChartLevel{0}, 1);
+    otherPrompts.answers = {Answer::Yes, Answer::No}; // retry once, then give up
+    EXPECT_FALSE(theirs.setField("AccountName", "Petty cash"));
+    ASSERT_EQ(otherPrompts.shown.size(), 2u);
+    EXPECT_EQ(otherPrompts.texts().front(),
+              "The 'tblGLAccnt' record you are trying to edit or delete is currently "
+              "locked. Do you want to try again?");
+    EXPECT_EQ(theirs.state(), AccountEditor::State::Browsing);
+
+    // Deleting it from another user's list meets the same lock.
+    CompanyContext otherCompany;
+    otherCompany.database = std::move(other);
+    {
+        GLAccountsList list(otherCompany, otherPrompts);
+        ASSERT_TRUE(list.Position(1));
+        otherPrompts.shown.clear();
+        otherPrompts.answers = {Answer::Ok};
+        EXPECT_FALSE(list.Delete()); // budget-free but locked: EditError asks, no answer scripted = give up
+        EXPECT_EQ(otherPrompts.texts().back(),
+                  "The 'tblGLAccnt' record you are trying to edit or delete is currently "
+                  "locked. Do you want to try again?");
+    }
+    EXPECT_TRUE(mine.Ok());
+    EXPECT_EQ(data.lookup(u"GLAccnt", {"GLAccountID"}, {1}, u"AccountName").toString(), "Cash at bank");
+
+    // Once the first user is done, the second user's edit goes through.
+    AccountEditor later(*otherCompany.database, otherPrompts, ChartLevel{0}, 1);
+    ASSERT_TRUE(later.setField("AccountName", "Petty cash"));
+    EXPECT_TRUE(later.Ok());
+    other = std::move(otherCompany.database);
+}
+
+KOR_ON_BOTH_BACKENDS(AccountWindows);
+
+} // namespace
+} // namespace kor::test

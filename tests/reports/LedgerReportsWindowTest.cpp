@@ -1,0 +1,93 @@
+// The entry points the windows call: refused without a default printer, a
+// no-op without a selected JV, and a preview that pages the JV list.
+#include "CompanyFixture.h"
+
+#include "reports/ui/LedgerReports.h"
+#include "reports/ui/PreviewWindow.h"
+#include "shell/PrinterCheck.h"
+#include "shell/Prompts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kor::test {
+namespace {
+
+struct RecordingPrompts final : Prompts
+{
+    QStringList messages;
+    void message(Icon, const QString &caption, const QString &text) override
+    {
+        messages << caption + u'|' + text;
+    }
+    Answer question(Icon, const QString &, const QString &, Buttons) override { return Answer::Cancel; }
+};
+
+struct FixedPrinter final : PrintingSystem
+{
+    explicit FixedPrinter(QString printer) : name(std::move(printer)) {}
+    std::optional<QString> name;
+    std::optional<QString> currentPrinterName() override { return name; }
+};
+
+using LedgerReportsWindow = CompanyFixture;
+
+TEST_P(LedgerReportsWindow, WithoutAPrinterNothingOpensAndTheUserIsTold)
+{
+    RecordingPrompts prompts;
+    FixedPrinter none{QString()};
+    EXPECT_FALSE(ShowJVListReport(*db, {}, prompts, none));
+    EXPECT_FALSE(ShowAccountListReport(*db, {}, prompts, none));
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(
+        prompts.messages[0],
+        QStringLiteral("Kor General Ledger|You do not have a default printer defined.\r\rTo preview or print "
+                       "reports a printer must be defined, though not necessarily attached."));
+    // No JV selected: nothing at all, not even the printer check.
+    EXPECT_FALSE(ShowJVReport(*db, std::nullopt, prompts, none));
+    EXPECT_EQ(prompts.messages.size(), 2);
+}
+
+TEST_P(LedgerReportsWindow, JVListOpensInThePreviewAndReturnsWhenItCloses)
+{
+    for (int i = 0; i < 120; ++i)
+        db->insert(make(u"JV", {{"JVID", i},
+                                {"GLYear", 2004},
+                                {"GLPeriod", 1 + i % 12},
+                                {"JVNumber", 1000 + i},
+                                {"Source", "GL"},
+                                {"TransType", "JV"},
+                                {"TransDate", QDate(2004, 1, 5)},
+                                {"TransDescription", QStringLiteral("Entry %1").arg(i)},
+                                {"JVAmount", 10000 * i},
+                                {"Posted", false}}));
+    RecordingPrompts prompts;
+    FixedPrinter printer{QStringLiteral("PDF")};
+    QString indicator;
+    int pages = 0;
+    // Once the window is up and laid out, read it and close it.
+    std::function<void()> inspect = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<PreviewWindow *>(w); preview && preview->isVisible()) {
+                if (!preview->Model().IsComplete()) break;
+                preview->LastButton()->click();
+                indicator = preview->PageIndicator()->text();
+                pages = preview->Model().PageCount();
+                preview->close();
+                return;
+            }
+        QTimer::singleShot(20, inspect);
+    };
+    QTimer::singleShot(0, inspect);
+    EXPECT_TRUE(ShowJVListReport(*db, {}, prompts, printer));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(indicator, QStringLiteral("Page %1 of %1").arg(pages));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LedgerReportsWindow, ::testing::Values(Backend::SQLite), backendName);
+
+} // namespace
+} // namespace kor::test

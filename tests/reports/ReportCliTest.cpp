@@ -1,0 +1,143 @@
+// kor report end to end: a sample company, the reports written as PDF (read
+// back with pdftotext) and as text, and the refusals of bad arguments.
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kor::test {
+namespace {
+
+struct KorRun
+{
+    int code;
+    QString out;
+    QString err;
+};
+
+KorRun Exec(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+KorRun Kor(const QStringList &args)
+{
+    return Exec(korExecutable(), args);
+}
+
+QString ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class ReportCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        company = tmp.filePath(QStringLiteral("Sample"));
+        const KorRun made = Kor({"sample", company});
+        ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    }
+    QString Out(const char *name) const { return tmp.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir tmp;
+    QString company;
+};
+
+TEST_F(ReportCli, JVListAsPdfReadsBackWithOnlyTheFilteredJVs)
+{
+    const KorRun r =
+        Kor({"report", "jvs", company, "--source", "ap-inv", "--order", "number", "--out", Out("jvs.pdf")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QLatin1String("Wrote 1 page(s) to "))) << r.out.toStdString();
+
+    const KorRun text = Exec(QStringLiteral("pdftotext"), {"-layout", Out("jvs.pdf"), "-"});
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(QLatin1String("Journal Vouchers")));
+    EXPECT_TRUE(text.out.contains(QLatin1String("Printed at ")));
+    EXPECT_TRUE(text.out.contains(QLatin1String("Page 1")));
+    // Every JV line is an AP invoice, in ascending JV numbers.
+    int rows = 0, lastNumber = 0;
+    static const QRegularExpression row(QStringLiteral("^\\s*\\d+/\\d{4}\\s+(\\d+)\\s+(\\S+)\\s+(\\S+)\\s"));
+    for (const QString &line : text.out.split(u'\n')) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (!m.hasMatch()) continue;
+        ++rows;
+        EXPECT_EQ(m.captured(2), QStringLiteral("AP")) << line.toStdString();
+        EXPECT_EQ(m.captured(3), QStringLiteral("Inv")) << line.toStdString();
+        EXPECT_GT(m.captured(1).toInt(), lastNumber);
+        lastNumber = m.captured(1).toInt();
+    }
+    EXPECT_GT(rows, 0) << text.out.toStdString();
+}
+
+TEST_F(ReportCli, OneJVAndTheAccountsAsText)
+{
+    // The newest JV of the sample, as the JV list command shows it.
+    const KorRun list = Kor({"jv", "list", company});
+    ASSERT_EQ(list.code, 0);
+    const QStringList first = list.out.section(u'\n', 0, 0).split(u'\t');
+    ASSERT_GE(first.size(), 2) << list.out.toStdString();
+    const KorRun jv =
+        Kor({"report", "jv", company, "--jv", first[1], "--period", first[0], "--out", Out("jv.txt")});
+    ASSERT_EQ(jv.code, 0) << jv.err.toStdString();
+    const QString jvText = ReadFile(Out("jv.txt"));
+    EXPECT_TRUE(jvText.startsWith(QLatin1String("JV:  ") + first[1])) << jvText.toStdString();
+    EXPECT_TRUE(jvText.contains(QLatin1String("Totals:")));
+
+    const KorRun accounts = Kor({"report", "accounts", company, "--type", "4", "--suspended", "no", "--order",
+                                 "name", "--out", Out("accounts.txt")});
+    ASSERT_EQ(accounts.code, 0) << accounts.err.toStdString();
+    const QStringList lines = ReadFile(Out("accounts.txt")).split(u'\n');
+    int expenses = 0;
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1String("Asset")) || line.contains(QLatin1String("Revenue")))
+            ADD_FAILURE() << line.toStdString();
+        expenses += line.contains(QLatin1String(" Expense "));
+    }
+    EXPECT_GT(expenses, 0);
+}
+
+TEST_F(ReportCli, BadArgumentsAreRefusedAndWriteNothing)
+{
+    struct Case
+    {
+        QStringList args;
+        int code;
+    };
+    const QString out = Out("bad.txt");
+    const Case cases[] = {
+        {{"report", "jvs", company, "--out", Out("bad.doc")}, 2},
+        {{"report", "jvs", company}, 2},
+        {{"report", "jvs", company, "--source", "xx", "--out", out}, 2},
+        {{"report", "jvs", company, "--posted", "maybe", "--out", out}, 2},
+        {{"report", "accounts", company, "--type", "7", "--out", out}, 2},
+        {{"report", "accounts", company, "--order", "type", "--out", out}, 2},
+        {{"report", "jv", company, "--jv", "1001", "--out", out}, 2},
+        {{"report", "jv", company, "--jv", "999999", "--period", "1/2001", "--out", out}, 1},
+        {{"report", "ledger", company, "--out", out}, 2},
+        {{"report", "jvs", tmp.filePath("Nowhere"), "--out", out}, 1},
+    };
+    for (const Case &c : cases) {
+        const KorRun r = Kor(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << '\n' << r.err.toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_FALSE(QFile::exists(out)) << c.args.join(' ').toStdString();
+    }
+}
+
+} // namespace
+} // namespace kor::test

@@ -1,0 +1,217 @@
+// The bindings of Welcome, the login dialog, Your Company as a single window
+// and the Security window with its user dialog, offscreen. Modal dialogs are
+// answered by a timer that acts on whichever dialog is up.
+#include "ScriptedPrompts.h"
+#include "shell/Access.h"
+#include "shell/ui/LoginDialog.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/SecurityWindow.h"
+#include "shell/ui/ShellWindows.h"
+#include "shell/ui/UserDialog.h"
+#include "shell/ui/YourCompanyWindow.h"
+
+#include "database/company/SampleData.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace kor;
+
+namespace {
+
+// Acts on each modal dialog as it comes up, by its object name.
+class ModalScript
+{
+public:
+    explicit ModalScript(std::map<QString, std::function<void(QDialog *)>> actions)
+        : m_actions(std::move(actions))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog == m_last) return;
+            m_last = dialog;
+            seen << dialog->objectName();
+            // Acting from a fresh event keeps this timer free for a dialog the action opens:
+            // Qt never re-enters a timer whose slot is still running.
+            if (const auto it = m_actions.find(dialog->objectName()); it != m_actions.end())
+                QTimer::singleShot(0, dialog, [action = it->second, dialog] { action(dialog); });
+        });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    std::map<QString, std::function<void(QDialog *)>> m_actions;
+    QTimer m_timer;
+    QDialog *m_last = nullptr;
+};
+
+QAction *GeneralItem(MainWindow &w, int index)
+{
+    QMenu *file = w.menuBar()->actions()[0]->menu();
+    return file->actions()[1]->menu()->actions()[index];
+}
+
+TEST(WelcomeGui, TheSampleChoiceCreatesAndFillsTheSampleWithoutLogin)
+{
+    QTemporaryDir home;
+    const QString program = home.path() + "/";
+    const AreaCommands areas;
+    kor::test::ScriptedPrompts prompts;
+    MainWindow w(program, {}, areas, &prompts);
+    ModalScript script({{"frmWelcome",
+                         [](QDialog *d) {
+                             EXPECT_EQ(d->windowTitle(), "Welcome to Kor General Ledger");
+                             auto *sample = d->findChild<QRadioButton *>();
+                             ASSERT_TRUE(sample);
+                             EXPECT_EQ(sample->text(), "Let's look at a sample company first");
+                             EXPECT_TRUE(sample->isChecked());
+                             d->accept();
+                         }},
+                        {"frmCompanyDatabase", [](QDialog *d) {
+                             EXPECT_EQ(d->windowTitle(), "Create Sample Data");
+                             d->accept();
+                         }}});
+    EXPECT_TRUE(w.Start());
+    EXPECT_EQ(script.seen, (QStringList{"frmWelcome", "frmCompanyDatabase"}));
+    ASSERT_TRUE(w.session().isOpen());
+    EXPECT_EQ(w.session().currentDatabasePath(), program + "Data");
+    const QString title = SampleCompanyTitle(SampleRegionFromLocale());
+    EXPECT_EQ(w.findChild<QLabel *>("lblCompanyName")->text(), title);
+    EXPECT_TRUE(w.menuBar()->actions()[0]->menu()->actions()[0]->isEnabled());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST(LoginGui, NameAndMaskedPasswordComeBackAndCancelGivesNothing)
+{
+    ModalScript script({{"frmLogin", [](QDialog *d) {
+                             auto *name = d->findChild<QLineEdit *>("editUserName");
+                             auto *password = d->findChild<QLineEdit *>("editPassword");
+                             ASSERT_TRUE(name && password);
+                             EXPECT_EQ(d->windowTitle(), "Database Login");
+                             EXPECT_EQ(name->text(), "osuser");
+                             EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+                             EXPECT_EQ(password->maxLength(), 31);
+                             name->setText("Alice");
+                             password->setText("Secret1");
+                             d->accept();
+                         }}});
+    const auto typed = ShowLoginDialog(nullptr, "/data/acme", "osuser");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->first, "Alice");
+    EXPECT_EQ(typed->second, "Secret1");
+
+    ModalScript cancel({{"frmLogin", [](QDialog *d) { d->reject(); }}});
+    EXPECT_FALSE(ShowLoginDialog(nullptr, "/data/acme", "osuser"));
+}
+
+class OpenCompanyGui : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Database::createFolder(program + "Acme");
+        RegisterShellWindows(areas);
+        window = std::make_unique<MainWindow>(program, program + "Acme", areas, &prompts);
+        ASSERT_TRUE(window->session().OpenCompany("Acme", program + "Acme"));
+        Record company = NewCompanyRecord(2024);
+        company.setValue(u"CompanyName", "Acme");
+        window->session().context().database->insert(company);
+        window->session().context().refreshCompany();
+        window->session().SetCompanyMenusEnabled(true);
+    }
+    QTemporaryDir home;
+    QString program = home.path() + "/";
+    AreaCommands areas;
+    kor::test::ScriptedPrompts prompts;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(OpenCompanyGui, YourCompanyIsOneModelessWindowThatGoesAwayWhenClosed)
+{
+    window->ShowYourCompany();
+    auto *first = dynamic_cast<YourCompanyWindow *>(window->windows().find("frmCompany"));
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isModal());
+    EXPECT_TRUE(first->isVisible());
+    window->ShowYourCompany();
+    int count = 0;
+    for (ShellWindow *w : window->windows().windows())
+        count += w->windowName() == "frmCompany";
+    EXPECT_EQ(count, 1);
+
+    auto *name = first->findChild<QLineEdit *>("editCompanyName");
+    name->setText("Acme Two");
+    Q_EMIT name->textEdited(name->text());
+    first->accept();
+    EXPECT_EQ(window->windows().find("frmCompany"), nullptr);
+    EXPECT_EQ(window->findChild<QLabel *>("lblCompanyName")->text(), "Acme Two");
+}
+
+TEST_F(OpenCompanyGui, SecurityWindowAddsAUserThroughTheUserDialogAndGuardsClosing)
+{
+    GeneralItem(*window, 3)->trigger(); // File > General > Security
+    auto *security = dynamic_cast<SecurityWindow *>(window->windows().find("frmUsers"));
+    ASSERT_TRUE(security);
+    EXPECT_EQ(security->windowTitle(), "Security");
+    EXPECT_TRUE(security->isVisible());
+    auto *grid = security->findChild<QTableWidget *>("grdUsers");
+    EXPECT_EQ(grid->rowCount(), 0);
+
+    security->NewUser();
+    auto *dialog = dynamic_cast<UserDialog *>(window->windows().find("frmUser"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), "New User");
+    auto *name = dialog->findChild<QLineEdit *>("editUserName");
+    name->setText("Alice");
+    Q_EMIT name->textEdited("Alice");
+    EXPECT_EQ(dialog->windowTitle(), "Alice");
+    auto *password = dialog->findChild<QLineEdit *>("editPassword");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    password->setText("pw");
+    Q_EMIT password->textEdited("pw");
+    dialog->findChild<QPushButton *>("btnAll3")->click(); // GL: All
+    EXPECT_TRUE(dialog->findChild<QCheckBox *>("chkGLReports")->isChecked());
+    if (const QString shot = qEnvironmentVariable("KOR_SHELL_SCREENSHOT_USER"); !shot.isEmpty()) {
+        dialog->findChild<QTabWidget *>("tabsRights")->setCurrentIndex(3);
+        dialog->grab().save(shot);
+        dialog->findChild<QTabWidget *>("tabsRights")->setCurrentIndex(0);
+    }
+    dialog->findChild<QPushButton *>("btnOK")->click();
+    EXPECT_EQ(window->windows().find("frmUser"), nullptr);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), "Alice");
+    if (const QString shot = qEnvironmentVariable("KOR_SHELL_SCREENSHOT_SECURITY"); !shot.isEmpty())
+        security->grab().save(shot);
+
+    // Alice has no Security right: neither the window nor the program may close.
+    security->close();
+    EXPECT_TRUE(security->isVisible());
+    QCloseEvent close;
+    QApplication::sendEvent(window.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_TRUE(prompts.shown[1].text.startsWith("Exit not allowed yet..."));
+    const auto alice = window->session().context().database->locate(u"Users", {"UserName"}, {"Alice"});
+    ASSERT_TRUE(alice);
+    EXPECT_TRUE(alice->boolean(u"GLReports"));
+    EXPECT_FALSE(alice->boolean(u"Security"));
+}
+
+} // namespace
