@@ -59,9 +59,12 @@ TEST_P(ExitBackupTest, FollowsTheCompanysChoice)
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_P(ExitBackupTest, AFirstExitAsksForTheChoiceAndAppliesItAtOnce)
+// A server company is never backed up on exit (FollowsTheCompanysChoice
+// covers that), so these cases run on a company folder only.
+using LocalExitBackupTest = ExitBackupTest;
+
+TEST_P(LocalExitBackupTest, AFirstExitAsksForTheChoiceAndAppliesItAtOnce)
 {
-    if (GetParam() == Backend::PostgreSQL) GTEST_SKIP() << "no backup of a server company";
     choose(QVariant());
     steps.chooseOptions = [this] {
         ++optionsShown;
@@ -76,9 +79,8 @@ TEST_P(ExitBackupTest, AFirstExitAsksForTheChoiceAndAppliesItAtOnce)
     EXPECT_EQ(RunExitBackup(*session, steps, kTuesday), ExitBackupOutcome::Nothing);
 }
 
-TEST_P(ExitBackupTest, AnotherUserMeansNoBackupAndNoMessage)
+TEST_P(LocalExitBackupTest, AnotherUserMeansNoBackupAndNoMessage)
 {
-    if (GetParam() == Backend::PostgreSQL) GTEST_SKIP() << "no backup of a server company";
     auto other = Database::openFolder(path);
     choose(3);
     EXPECT_EQ(RunExitBackup(*session, steps, kTuesday), ExitBackupOutcome::Skipped);
@@ -90,5 +92,7 @@ TEST_P(ExitBackupTest, AnotherUserMeansNoBackupAndNoMessage)
 }
 
 KOR_SHELL_ON_BOTH_BACKENDS(ExitBackupTest);
+INSTANTIATE_TEST_SUITE_P(Backends, LocalExitBackupTest, ::testing::Values(::kor::Backend::SQLite),
+                         [](const auto &) { return std::string("SQLite"); });
 
 } // namespace
