@@ -48,6 +48,35 @@ const IndexDef *chosenIndex(const TableLayout &t, const QString &name)
     return ix;
 }
 
+// Holds a record's lock for the length of one store; refused as RecordLocked.
+class StoreLock
+{
+public:
+    StoreLock(LockManager &locks, LockOwnerId owner, const TableLayout &t, QByteArray key)
+        : m_locks(locks), m_owner(owner), m_table(tableNumber(t)), m_key(std::move(key))
+    {
+        if (!m_locks.lockRecord(m_owner, m_table, m_key).granted())
+            throw DbError(DbErrorKind::RecordLocked,
+                          QStringLiteral("The record of table '%1' is locked by another user.").arg(t.name), t.name);
+    }
+    ~StoreLock() { m_locks.unlockRecord(m_owner, m_table, m_key); }
+    StoreLock(const StoreLock &) = delete;
+    StoreLock &operator=(const StoreLock &) = delete;
+
+private:
+    LockManager &m_locks;
+    LockOwnerId m_owner;
+    int m_table;
+    QByteArray m_key;
+};
+
+DbError changedSinceRead(const TableLayout &t)
+{
+    return DbError(DbErrorKind::RecordChanged,
+                   QStringLiteral("A record of table '%1' has been changed or deleted since it was read.").arg(t.name),
+                   t.name);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -465,20 +494,7 @@ void Database::update(const Record &original, const Record &changed, LockOwnerId
     const Record r = prepareForStore(changed);
     if (!owner)
         owner = m_sessionOwner;
-    const int tn = tableNumber(t);
-    const QByteArray key = keyBytes(original);
-    const LockResult lock = m_locks->lockRecord(owner, tn, key);
-    if (!lock.granted())
-        throw DbError(DbErrorKind::RecordLocked,
-                      QStringLiteral("The record of table '%1' is locked by another user.").arg(t.name), t.name);
-    struct Unlock
-    {
-        LockManager &locks;
-        LockOwnerId owner;
-        int table;
-        QByteArray key;
-        ~Unlock() { locks.unlockRecord(owner, table, key); }
-    } unlock{*m_locks, owner, tn, key};
+    const StoreLock lock(*m_locks, owner, t, keyBytes(original));
 
     QStringList sets;
     std::vector<QVariant> binds;
@@ -492,9 +508,7 @@ void Database::update(const Record &original, const Record &changed, LockOwnerId
     bindAll(q, binds);
     exec(q, t.name);
     if (q.numRowsAffected() < 1)
-        throw DbError(DbErrorKind::RecordChanged,
-                      QStringLiteral("A record of table '%1' has been changed or deleted since it was read.").arg(t.name),
-                      t.name);
+        throw changedSinceRead(t);
     tx.commit();
 }
 
@@ -503,20 +517,7 @@ void Database::remove(const Record &record, LockOwnerId owner)
     const TableLayout &t = record.table();
     if (!owner)
         owner = m_sessionOwner;
-    const int tn = tableNumber(t);
-    const QByteArray key = keyBytes(record);
-    const LockResult lock = m_locks->lockRecord(owner, tn, key);
-    if (!lock.granted())
-        throw DbError(DbErrorKind::RecordLocked,
-                      QStringLiteral("The record of table '%1' is locked by another user.").arg(t.name), t.name);
-    struct Unlock
-    {
-        LockManager &locks;
-        LockOwnerId owner;
-        int table;
-        QByteArray key;
-        ~Unlock() { locks.unlockRecord(owner, table, key); }
-    } unlock{*m_locks, owner, tn, key};
+    const StoreLock lock(*m_locks, owner, t, keyBytes(record));
 
     std::vector<QVariant> binds;
     const QString where = fullCondition(t, binds, prepareForStore(record));
@@ -525,9 +526,7 @@ void Database::remove(const Record &record, LockOwnerId owner)
     bindAll(q, binds);
     exec(q, t.name);
     if (q.numRowsAffected() < 1)
-        throw DbError(DbErrorKind::RecordChanged,
-                      QStringLiteral("A record of table '%1' has been changed or deleted since it was read.").arg(t.name),
-                      t.name);
+        throw changedSinceRead(t);
     tx.commit();
 }
 
@@ -562,9 +561,7 @@ Record Database::beginEdit(const Record &shown, LockOwnerId owner)
     }
     if (!current || !current->sameValues(prepareForStore(shown))) {
         m_locks->unlockRecord(owner, tn, key);
-        throw DbError(DbErrorKind::RecordChanged,
-                      QStringLiteral("A record of table '%1' has been changed or deleted since it was read.").arg(t.name),
-                      t.name);
+        throw changedSinceRead(t);
     }
     return *current;
 }
