@@ -13,7 +13,7 @@ namespace {
 // JVs are posted in batches of whole JVs, each batch one transaction: a
 // commit per JV would cost a disk sync each, one per run would keep every
 // other writer waiting and lose the whole run to a crash near its end.
-constexpr int kBatch = 500;
+constexpr int kBatch = 2000;
 
 struct Line
 {

@@ -126,9 +126,13 @@ void LedgerWriter::applyDelta(const AccountKey &key, int year, int period, qint6
             binds.push_back(keyValues[i]);
         }
     }
-    Database::Statement update = m_db.statement(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE %3")
-                                                    .arg(d.table(t), cell, where.join(QStringLiteral(" AND "))),
-                                                t.name);
+    // One statement per period and pattern of empty sub-accounts, prepared once.
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE %3")
+                            .arg(d.table(t), cell, where.join(QStringLiteral(" AND ")));
+    auto found = m_updateTotals.find(sql);
+    if (found == m_updateTotals.end())
+        found = m_updateTotals.emplace(sql, m_db.statement(sql, t.name)).first;
+    Database::Statement &update = found->second;
     for (size_t i = 0; i < binds.size(); ++i)
         update.bind(int(i), binds[i]);
     update.exec();

@@ -55,6 +55,7 @@ private:
     std::vector<QVariant> m_historyValues;
     int m_historyRows = 0;
     std::optional<Database::Statement> m_insertHistoryBlock;
+    std::map<QString, Database::Statement> m_updateTotals;
     std::map<std::tuple<AccountKey, int, int>, qint64> m_pending;
     qint64 m_historyWritten = 0;
 };
