@@ -3,7 +3,10 @@
 // a second company as fast as SQLite allows (one transaction, prepared
 // statements through SQLite's own API): the floor posting is measured
 // against. Prints both times, their ratio and the peak memory.
-// Usage: posting [JV count] (default 100000)
+// With --server the same runs on PostgreSQL (host from PGHOST, user and
+// password from libpq's environment); the floor there is one transaction
+// of COPY for the history and the totals and one UPDATE for the JVs.
+// Usage: posting [JV count] [--server] (default 100000, SQLite)
 #include "database/Database.h"
 #include "journal/JVPosting.h"
 #include "journal/LedgerCheck.h"
@@ -11,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -57,8 +61,8 @@ sqlite3 *openRaw(const QString &folder)
 {
     sqlite3 *h = nullptr;
     sqlite3_open((folder + "/company.DAT").toUtf8().constData(), &h);
-    sqlite3_exec(h, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(h, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;", nullptr,
+                 nullptr, nullptr);
     return h;
 }
 
@@ -77,10 +81,14 @@ void loadJvs(const QString &folder, const std::vector<Jv> &jvs)
     sqlite3 *h = openRaw(folder);
     exec(h, "BEGIN");
     sqlite3_stmt *jv = nullptr, *det = nullptr;
-    sqlite3_prepare_v2(h, "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, "
-                          "TransDescription, JVAmount, Posted, AutoReverse) VALUES (?,?,?,?,'GL','JV','2004-01-15',"
-                          "'Benchmark JV',?,0,0)", -1, &jv, nullptr);
-    sqlite3_prepare_v2(h, "INSERT INTO JVDet (JVID, Seq, GLAccountID, GLAmount) VALUES (?,?,?,?)", -1, &det, nullptr);
+    sqlite3_prepare_v2(
+        h,
+        "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, "
+        "TransDescription, JVAmount, Posted, AutoReverse) VALUES (?,?,?,?,'GL','JV','2004-01-15',"
+        "'Benchmark JV',?,0,0)",
+        -1, &jv, nullptr);
+    sqlite3_prepare_v2(h, "INSERT INTO JVDet (JVID, Seq, GLAccountID, GLAmount) VALUES (?,?,?,?)", -1, &det,
+                       nullptr);
     for (size_t i = 0; i < jvs.size(); ++i) {
         sqlite3_bind_int(jv, 1, int(i + 1));
         sqlite3_bind_int(jv, 2, jvs[i].year);
@@ -113,10 +121,13 @@ double floorRun(const QString &folder, const std::vector<Jv> &jvs)
     exec(h, "BEGIN IMMEDIATE");
     sqlite3_stmt *mark = nullptr, *hist = nullptr;
     sqlite3_prepare_v2(h, "UPDATE JV SET Posted = 1 WHERE JVID = ?", -1, &mark, nullptr);
-    sqlite3_prepare_v2(h, "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, "
-                          "Amount, TransDescription, VendorID, APInvoiceID, ChequeID, CustomerID, ARInvoiceID, "
-                          "PaymentID, JVID, Reconciled, Reconciling) VALUES (?,?,?,'GL','JV',?,'2004-01-15',?,"
-                          "'Benchmark JV',0,0,0,0,0,0,?,0,0)", -1, &hist, nullptr);
+    sqlite3_prepare_v2(
+        h,
+        "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, "
+        "Amount, TransDescription, VendorID, APInvoiceID, ChequeID, CustomerID, ARInvoiceID, "
+        "PaymentID, JVID, Reconciled, Reconciling) VALUES (?,?,?,'GL','JV',?,'2004-01-15',?,"
+        "'Benchmark JV',0,0,0,0,0,0,?,0,0)",
+        -1, &hist, nullptr);
     std::map<std::pair<int, int>, std::array<qint64, 12>> totals;
     for (size_t i = 0; i < jvs.size(); ++i) {
         sqlite3_bind_int(mark, 1, int(i + 1));
@@ -135,9 +146,11 @@ double floorRun(const QString &folder, const std::vector<Jv> &jvs)
         }
     }
     sqlite3_stmt *actual = nullptr;
-    sqlite3_prepare_v2(h, "INSERT INTO GLActual (GLAccountID, GLYear, ActualBudget, Amount1, Amount2, Amount3, "
-                          "Amount4, Amount5, Amount6, Amount7, Amount8, Amount9, Amount10, Amount11, Amount12) "
-                          "VALUES (?,?,'A',?,?,?,?,?,?,?,?,?,?,?,?)", -1, &actual, nullptr);
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO GLActual (GLAccountID, GLYear, ActualBudget, Amount1, Amount2, Amount3, "
+                       "Amount4, Amount5, Amount6, Amount7, Amount8, Amount9, Amount10, Amount11, Amount12) "
+                       "VALUES (?,?,'A',?,?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &actual, nullptr);
     for (const auto &[key, cells] : totals) {
         sqlite3_bind_int(actual, 1, key.first);
         sqlite3_bind_int(actual, 2, key.second);
@@ -155,6 +168,114 @@ double floorRun(const QString &folder, const std::vector<Jv> &jvs)
     return seconds;
 }
 
+// --- PostgreSQL --------------------------------------------------------------
+
+PGconn *connectRaw(const QString &database)
+{
+    const QByteArray name = database.toUtf8();
+    const char *keys[] = {"dbname", nullptr};
+    const char *values[] = {name.constData(), nullptr};
+    PGconn *c = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::fprintf(stderr, "%s\n", PQerrorMessage(c));
+        std::exit(1);
+    }
+    return c;
+}
+
+void run(PGconn *c, const char *sql)
+{
+    PGresult *r = PQexec(c, sql);
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN) {
+        std::fprintf(stderr, "%s: %s\n", sql, PQerrorMessage(c));
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
+void copy(PGconn *c, const char *sql, const QByteArray &rows)
+{
+    run(c, sql);
+    if (PQputCopyData(c, rows.constData(), int(rows.size())) != 1 || PQputCopyEnd(c, nullptr) != 1) {
+        std::fprintf(stderr, "COPY: %s\n", PQerrorMessage(c));
+        std::exit(1);
+    }
+    while (PGresult *r = PQgetResult(c)) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            std::fprintf(stderr, "COPY: %s\n", PQerrorMessage(c));
+            std::exit(1);
+        }
+        PQclear(r);
+    }
+}
+
+void loadJvsServer(const QString &database, const std::vector<Jv> &jvs)
+{
+    PGconn *c = connectRaw(database);
+    QByteArray headers, lines;
+    for (size_t i = 0; i < jvs.size(); ++i) {
+        headers += QByteArray::number(qulonglong(i + 1)) + '\t' + QByteArray::number(jvs[i].year) + '\t' +
+                   QByteArray::number(jvs[i].period) + '\t' + QByteArray::number(qulonglong(1001 + i)) +
+                   "\tGL\tJV\t2004-01-15\tBenchmark JV\t" +
+                   QByteArray::number(jvs[i].amounts[0] + jvs[i].amounts[1]) + "\tf\tf\n";
+        for (int l = 0; l < 4; ++l)
+            lines += QByteArray::number(qulonglong(i + 1)) + '\t' + QByteArray::number(l + 1) + '\t' +
+                     QByteArray::number(jvs[i].accounts[l]) + '\t' + QByteArray::number(jvs[i].amounts[l]) +
+                     '\n';
+    }
+    run(c, "BEGIN");
+    copy(c,
+         "COPY jv (jvid, glyear, glperiod, jvnumber, source, transtype, transdate, transdescription, "
+         "jvamount, "
+         "posted, autoreverse) FROM STDIN",
+         headers);
+    copy(c, "COPY jvdet (jvid, seq, glaccountid, glamount) FROM STDIN", lines);
+    run(c, "COMMIT");
+    PQfinish(c);
+}
+
+double floorRunServer(const QString &database, const std::vector<Jv> &jvs)
+{
+    PGconn *c = connectRaw(database);
+    QElapsedTimer t;
+    t.start();
+    QByteArray history, actual;
+    std::map<std::pair<int, int>, std::array<qint64, 12>> totals;
+    for (size_t i = 0; i < jvs.size(); ++i)
+        for (int l = 0; l < 4; ++l) {
+            history += QByteArray::number(jvs[i].accounts[l]) + '\t' + QByteArray::number(jvs[i].year) +
+                       '\t' + QByteArray::number(jvs[i].period) + "\tGL\tJV\t" +
+                       QByteArray::number(qulonglong(1001 + i)) + "\t2004-01-15\t" +
+                       QByteArray::number(jvs[i].amounts[l]) + "\tBenchmark JV\t0\t0\t0\t0\t0\t0\t" +
+                       QByteArray::number(qulonglong(i + 1)) + "\tf\tf\n";
+            totals[{jvs[i].accounts[l], jvs[i].year}][size_t(jvs[i].period - 1)] += jvs[i].amounts[l];
+        }
+    for (const auto &[key, cells] : totals) {
+        actual += QByteArray::number(key.first) + '\t' + QByteArray::number(key.second) + "\tA";
+        for (qint64 cell : cells)
+            actual += '\t' + QByteArray::number(cell);
+        actual += '\n';
+    }
+    run(c, "BEGIN");
+    run(c, "UPDATE jv SET posted = true WHERE posted = false");
+    copy(c,
+         "COPY glhist (glaccountid, glyear, glperiod, source, transtype, jvnumber, transdate, amount, "
+         "transdescription, vendorid, apinvoiceid, chequeid, customerid, arinvoiceid, paymentid, jvid, "
+         "reconciled, "
+         "reconciling) FROM STDIN",
+         history);
+    copy(c,
+         "COPY glactual (glaccountid, glyear, actualbudget, amount1, amount2, amount3, amount4, amount5, "
+         "amount6, "
+         "amount7, amount8, amount9, amount10, amount11, amount12) FROM STDIN",
+         actual);
+    run(c, "COMMIT");
+    const double seconds = t.nsecsElapsed() / 1e9;
+    PQfinish(c);
+    return seconds;
+}
+
 long peakKb()
 {
     rusage u{};
@@ -167,22 +288,36 @@ long peakKb()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QStringList args = app.arguments().mid(1);
+    const bool server = args.removeAll(QStringLiteral("--server")) > 0;
+    const int count = args.isEmpty() ? 100000 : args.first().toInt();
     QTemporaryDir tmp;
-    const QString posted = tmp.filePath("posted"), floor = tmp.filePath("floor");
+    const QString host = qEnvironmentVariable("PGHOST");
+    const QString suffix = QString::number(QCoreApplication::applicationPid());
+    const QString posted = server ? QStringLiteral("kor_bench_posted_") + suffix : tmp.filePath("posted");
+    const QString floor = server ? QStringLiteral("kor_bench_floor_") + suffix : tmp.filePath("floor");
+    if (server && host.isEmpty()) {
+        std::fprintf(stderr, "--server needs PGHOST\n");
+        return 2;
+    }
     const std::vector<Jv> jvs = makeJvs(count);
-    {
+    if (server) {
+        Database::createServer({host, posted});
+        Database::createServer({host, floor});
+        loadJvsServer(posted, jvs);
+        loadJvsServer(floor, jvs);
+    } else {
         Database::createFolder(posted);
         Database::createFolder(floor);
+        loadJvs(posted, jvs);
+        loadJvs(floor, jvs);
     }
-    loadJvs(posted, jvs);
-    loadJvs(floor, jvs);
     const long before = peakKb();
 
     double postSeconds = 0;
     PostingResult result;
     {
-        auto db = Database::openFolder(posted);
+        auto db = server ? Database::openServer({host, posted}) : Database::openFolder(posted);
         QElapsedTimer t;
         t.start();
         result = JVPosting(*db, db->locks().newOwner()).postAll(nullptr);
@@ -194,12 +329,17 @@ int main(int argc, char **argv)
         }
     }
     const long peak = peakKb();
-    const double floorSeconds = floorRun(floor, jvs);
+    const double floorSeconds = server ? floorRunServer(floor, jvs) : floorRun(floor, jvs);
+    if (server) {
+        Database::dropServerDatabase(host, posted);
+        Database::dropServerDatabase(host, floor);
+    }
 
+    std::printf("engine                  %s\n", server ? "PostgreSQL" : "SQLite");
     std::printf("JVs posted              %d (%lld history records)\n", result.posted,
                 static_cast<long long>(result.historyRecords));
     std::printf("posting                 %.2f s (%.0f JVs/s)\n", postSeconds, result.posted / postSeconds);
-    std::printf("SQLite floor            %.2f s\n", floorSeconds);
+    std::printf("floor                   %.2f s\n", floorSeconds);
     std::printf("ratio posting/floor     %.2f\n", postSeconds / floorSeconds);
     std::printf("peak memory             %.1f MB (before posting %.1f MB)\n", peak / 1024.0, before / 1024.0);
     return 0;

@@ -16,6 +16,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <span>
 #include <optional>
 #include <vector>
 
@@ -173,6 +174,23 @@ public:
     // SQL with "?" placeholders; `table` names the table in error messages.
     Statement statement(const QString &sql, const QString &table = {});
 
+    // Appends many new records to one table as fast as the engine takes
+    // them: SQLite through its own prepared statement (QtSql's binding costs
+    // more than the insert itself), PostgreSQL through COPY. A row holds the
+    // values in storage form (SqlDialect::toStorage) of every field but an
+    // autoinc one, in layout order, strings already cut to their size; the
+    // engine's own checks (required fields, unique indexes) still apply.
+    // Call finish() before the transaction commits; destroying an unfinished
+    // insert abandons what was not yet written, and the caller rolls back.
+    class BulkInsert
+    {
+    public:
+        virtual ~BulkInsert() = default;
+        virtual void add(std::span<const QVariant> row) = 0;
+        virtual void finish() = 0;
+    };
+    std::unique_ptr<BulkInsert> bulkInsert(const QString &table);
+
     // --- transactions ----------------------------------------------------------
     // All stores between begin and commit land together or not at all.
     // A nested transaction is a savepoint inside the outer one.
@@ -221,6 +239,8 @@ private:
     QSqlQuery prepare(const QString &sql, const QString &table = {});
     void exec(QSqlQuery &q, const QString &table = {});
     [[noreturn]] void fail(const QSqlError &error, const QString &table) const;
+    class SqliteBulkInsert;
+    class ServerBulkInsert;
 
     void beginTransaction();
     void commitTransaction();

@@ -13,7 +13,11 @@ namespace {
 // JVs are posted in batches of whole JVs, each batch one transaction: a
 // commit per JV would cost a disk sync each, one per run would keep every
 // other writer waiting and lose the whole run to a crash near its end.
-constexpr int kBatch = 2000;
+// Batches are large because each commit also rewrites every index page the
+// batch touched (history is spread over all accounts), so small batches
+// cost far more than their syncs; ten thousand JVs hold the write lock for
+// a second or two.
+constexpr int kBatch = 10000;
 
 struct Line
 {
@@ -54,20 +58,19 @@ HistoryEntry historyOf(const Record &jv, const Line &line)
 std::map<int, std::vector<Line>> linesOf(Database &db, const std::vector<int> &ids)
 {
     std::map<int, std::vector<Line>> lines;
-    if (ids.empty())
-        return lines;
+    if (ids.empty()) return lines;
     const QSet<int> wanted(ids.begin(), ids.end());
-    db.forEachRow(QStringLiteral("SELECT JVID, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLAmount "
-                                 "FROM JVDet WHERE JVID >= :lo AND JVID <= :hi ORDER BY JVID, Seq"),
-                  {{QStringLiteral("lo"), ids.front()}, {QStringLiteral("hi"), ids.back()}},
-                  [&](const QSqlRecord &r) {
-                      const int id = r.value(0).toInt();
-                      if (wanted.contains(id))
-                          lines[id].push_back({AccountKey{r.value(1).toInt(), optionalId(r.value(2)),
-                                                          optionalId(r.value(3)), optionalId(r.value(4))},
-                                               r.value(5).toLongLong()});
-                      return true;
-                  });
+    db.forEachRow(
+        QStringLiteral("SELECT JVID, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLAmount "
+                       "FROM JVDet WHERE JVID >= :lo AND JVID <= :hi ORDER BY JVID, Seq"),
+        {{QStringLiteral("lo"), ids.front()}, {QStringLiteral("hi"), ids.back()}}, [&](const QSqlRecord &r) {
+            const int id = r.value(0).toInt();
+            if (wanted.contains(id))
+                lines[id].push_back({AccountKey{r.value(1).toInt(), optionalId(r.value(2)),
+                                                optionalId(r.value(3)), optionalId(r.value(4))},
+                                     r.value(5).toLongLong()});
+            return true;
+        });
     return lines;
 }
 
@@ -80,7 +83,10 @@ QString describe(const Record &jv)
 
 } // namespace
 
-qint64 JVPosting::countUnposted() { return m_db.recordCount(u"JV", QStringLiteral("Posted = false")); }
+qint64 JVPosting::countUnposted()
+{
+    return m_db.recordCount(u"JV", QStringLiteral("Posted = false"));
+}
 
 void JVPosting::lockWithRetry(const QString &table, const QString &message, const LockRetry &retry)
 {
@@ -89,8 +95,7 @@ void JVPosting::lockWithRetry(const QString &table, const QString &message, cons
             m_db.lockTable(table, m_owner);
             return;
         } catch (const DbError &e) {
-            if (e.kind() != DbErrorKind::TableLocked || !retry || !retry(message))
-                throw;
+            if (e.kind() != DbErrorKind::TableLocked || !retry || !retry(message)) throw;
         }
     }
 }
@@ -106,8 +111,7 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
         bool actual = false;
         ~Unlock()
         {
-            if (actual)
-                db.unlockTable(u"GLActual", owner);
+            if (actual) db.unlockTable(u"GLActual", owner);
             db.unlockTable(u"JV", owner);
         }
     } unlock{m_db, m_owner};
@@ -121,10 +125,11 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
     LedgerWriter writer(m_db, m_owner);
     std::optional<Record> after;
     for (;;) {
-        std::vector<Record> headers = m_db.select(Selection{
-            .table = QStringLiteral("JV"), .filter = QStringLiteral("Posted = false"), .after = after, .limit = kBatch});
-        if (headers.empty())
-            break;
+        std::vector<Record> headers = m_db.select(Selection{.table = QStringLiteral("JV"),
+                                                            .filter = QStringLiteral("Posted = false"),
+                                                            .after = after,
+                                                            .limit = kBatch});
+        if (headers.empty()) break;
         after = headers.back();
         std::vector<int> ids;
         for (const Record &h : headers)
@@ -132,43 +137,57 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
         auto lines = linesOf(m_db, ids);
 
         std::vector<const Record *> postable;
-        QStringList marks;
+        QStringList skipped;
         for (const Record &jv : headers) {
             qint64 balance = 0;
             for (const Line &l : lines[*jv.integer(u"JVID")])
                 balance += l.amount;
-            if (balance != 0 || jv.isNull(u"GLYear") || !IsValidGLPeriod(jv.integer(u"GLPeriod").value_or(0))) {
+            if (balance != 0 || jv.isNull(u"GLYear") ||
+                !IsValidGLPeriod(jv.integer(u"GLPeriod").value_or(0))) {
                 result.unbalanced << describe(jv);
+                skipped << QString::number(*jv.integer(u"JVID"));
                 continue;
             }
             postable.push_back(&jv);
-            marks << QStringLiteral("?");
         }
-        if (postable.empty())
-            continue;
+        if (postable.empty()) continue;
 
         Database::Transaction tx(m_db);
+        // Runs before the transaction's rollback when the batch fails.
+        struct Abandon
+        {
+            LedgerWriter &writer;
+            ~Abandon() { writer.abandon(); }
+        } abandon{writer};
+        // The batch is every unposted JV of its JVID range but the skipped
+        // ones; a range reads far faster than a list of thousands of IDs.
         Database::Statement markPosted = m_db.statement(
-            QStringLiteral("UPDATE JV SET Posted = true WHERE Posted = false AND JVID IN (%1)").arg(marks.join(u',')),
+            QStringLiteral("UPDATE JV SET Posted = true WHERE Posted = false AND JVID >= ? AND JVID <= ?%1")
+                .arg(skipped.isEmpty() ? QString()
+                                       : QStringLiteral(" AND JVID NOT IN (%1)").arg(skipped.join(u','))),
             QStringLiteral("JV"));
-        for (size_t i = 0; i < postable.size(); ++i)
-            markPosted.bind(int(i), postable[i]->value(u"JVID"));
+        markPosted.bind(0, ids.front());
+        markPosted.bind(1, ids.back());
         markPosted.exec();
         // Under the JV table lock nobody else can post them; a difference
         // means the table changed behind the locks, and the batch is undone.
         if (markPosted.rowsAffected() != qint64(postable.size()))
-            throw DbError(DbErrorKind::RecordChanged,
-                          QStringLiteral("JVs were changed by another program during posting; nothing of this "
-                                         "batch was posted."),
-                          QStringLiteral("JV"));
+            throw DbError(
+                DbErrorKind::RecordChanged,
+                QStringLiteral("JVs were changed by another program during posting; nothing of this "
+                               "batch was posted."),
+                QStringLiteral("JV"));
         for (const Record *jvp : postable) {
             const Record &jv = *jvp;
             const std::vector<Line> &jvLines = lines[*jv.integer(u"JVID")];
             const bool reverse = jv.boolean(u"AutoReverse");
             const FiscalPeriod period{*jv.integer(u"GLYear"), *jv.integer(u"GLPeriod")};
             const FiscalPeriod following = period.next();
+            const HistoryEntry common = historyOf(jv, {});
             for (const Line &l : jvLines) {
-                HistoryEntry e = historyOf(jv, l);
+                HistoryEntry e = common;
+                e.key = l.key;
+                e.amount = l.amount;
                 writer.appendHistory(e);
                 if (reverse) {
                     e.year = following.year;
@@ -180,12 +199,10 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
             }
             for (const Line &l : jvLines) {
                 writer.addToTotals(l.key, period.year, period.period, l.amount);
-                if (reverse)
-                    writer.addToTotals(l.key, following.year, following.period, -l.amount);
+                if (reverse) writer.addToTotals(l.key, following.year, following.period, -l.amount);
             }
             ++result.posted;
-            if (progress)
-                progress(++done, total);
+            if (progress) progress(++done, total);
         }
         writer.flush();
         tx.commit();
@@ -219,19 +236,22 @@ void JVPosting::unpost(int jvId, const LockRetry &retry)
     Database::Transaction tx(m_db);
     const std::optional<Record> jv = m_db.findByKey(u"JV", {jvId});
     if (!jv || !jv->boolean(u"Posted"))
-        throw DbError(DbErrorKind::Other, QStringLiteral("JV has already been unposted by another user."), QStringLiteral("JV"));
+        throw DbError(DbErrorKind::Other, QStringLiteral("JV has already been unposted by another user."),
+                      QStringLiteral("JV"));
     if (const QString refusal = unpostRefusal(*jv); !refusal.isEmpty())
         throw DbError(DbErrorKind::Other, refusal, QStringLiteral("JV"));
     if (m_db.execute(QStringLiteral("UPDATE JV SET Posted = false WHERE JVID = :id AND Posted = true"),
                      {{QStringLiteral("id"), jvId}}) != 1)
-        throw DbError(DbErrorKind::Other, QStringLiteral("JV has already been unposted by another user."), QStringLiteral("JV"));
+        throw DbError(DbErrorKind::Other, QStringLiteral("JV has already been unposted by another user."),
+                      QStringLiteral("JV"));
 
     const std::vector<Line> lines = linesOf(m_db, {jvId})[jvId];
     const bool reverse = jv->boolean(u"AutoReverse");
     const FiscalPeriod period{*jv->integer(u"GLYear"), *jv->integer(u"GLPeriod")};
     const FiscalPeriod following = period.next();
     LedgerWriter writer(m_db, m_owner);
-    const qint64 own = m_db.recordCount(u"GLHist", QStringLiteral("JVID = :id"), {{QStringLiteral("id"), jvId}});
+    const qint64 own =
+        m_db.recordCount(u"GLHist", QStringLiteral("JVID = :id"), {{QStringLiteral("id"), jvId}});
     if (own > 0) {
         m_db.execute(QStringLiteral("DELETE FROM GLHist WHERE JVID = :id"), {{QStringLiteral("id"), jvId}});
     } else {
@@ -254,8 +274,7 @@ void JVPosting::unpost(int jvId, const LockRetry &retry)
     }
     for (const Line &l : lines) {
         writer.addToTotals(l.key, period.year, period.period, -l.amount);
-        if (reverse)
-            writer.addToTotals(l.key, following.year, following.period, l.amount);
+        if (reverse) writer.addToTotals(l.key, following.year, following.period, l.amount);
     }
     writer.flush();
     tx.commit();

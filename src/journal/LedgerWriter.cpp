@@ -4,38 +4,25 @@ namespace kor {
 
 namespace {
 
-QVariant optionalInt(const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(); }
-
-} // namespace
-
-LedgerWriter::LedgerWriter(Database &db, LockOwnerId owner) : m_db(db), m_owner(owner) {}
-
-namespace {
-
-constexpr int kHistoryBlock = 250;
-
-QString insertHistorySql(const SqlDialect &d, const TableLayout &t, int rows)
+QVariant optionalInt(const std::optional<int> &v)
 {
-    QStringList columns, marks;
-    for (const FieldDef &f : t.fields) {
-        if (f.type == FieldType::AutoInc)
-            continue; // the table numbers its records
-        columns << d.column(f);
-        marks << QStringLiteral("?");
-    }
-    const QString row = u'(' + marks.join(u',') + u')';
-    QStringList values;
-    for (int i = 0; i < rows; ++i)
-        values << row;
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(d.table(t), columns.join(u','), values.join(u','));
+    return v ? QVariant(*v) : QVariant();
 }
 
 } // namespace
 
+LedgerWriter::LedgerWriter(Database &db, LockOwnerId owner)
+    : m_db(db), m_owner(owner), m_historyTable(Database::layout(u"GLHist"))
+{
+    for (const FieldDef &f : m_historyTable.fields)
+        if (f.type != FieldType::AutoInc) // the table numbers its records
+            m_historyFields.push_back(&f);
+    m_descriptionSize = m_historyTable.field(u"TransDescription")->size;
+}
+
 void LedgerWriter::appendHistory(const HistoryEntry &e)
 {
-    const TableLayout &t = Database::layout(u"GLHist");
-    const SqlDialect &d = m_db.dialect();
+    // Same order as the layout's fields.
     const QVariant values[] = {
         e.key.GLAccountID,
         optionalInt(e.key.SubAccount1ID),
@@ -48,7 +35,7 @@ void LedgerWriter::appendHistory(const HistoryEntry &e)
         e.jvNumber,
         e.transDate,
         e.amount,
-        e.description.isEmpty() ? QVariant() : QVariant(e.description.left(t.field(u"TransDescription")->size)),
+        e.description.isEmpty() ? QVariant() : QVariant(e.description.left(m_descriptionSize)),
         e.documentIds[0].value_or(0),
         e.documentIds[1].value_or(0),
         e.documentIds[2].value_or(0),
@@ -59,37 +46,15 @@ void LedgerWriter::appendHistory(const HistoryEntry &e)
         false,
         false,
     };
-    int position = 0;
-    for (const FieldDef &f : t.fields) {
-        if (f.type == FieldType::AutoInc)
-            continue;
-        m_historyValues.push_back(d.toStorage(f, values[position++]));
-    }
-    if (++m_historyRows == kHistoryBlock)
-        flushHistory();
-}
-
-void LedgerWriter::flushHistory()
-{
-    if (m_historyRows == 0)
-        return;
-    const TableLayout &t = Database::layout(u"GLHist");
-    std::optional<Database::Statement> partial;
-    Database::Statement *insert = nullptr;
-    if (m_historyRows == kHistoryBlock) {
-        if (!m_insertHistoryBlock)
-            m_insertHistoryBlock = m_db.statement(insertHistorySql(m_db.dialect(), t, kHistoryBlock), t.name);
-        insert = &*m_insertHistoryBlock;
-    } else {
-        partial = m_db.statement(insertHistorySql(m_db.dialect(), t, m_historyRows), t.name);
-        insert = &*partial;
-    }
-    for (size_t i = 0; i < m_historyValues.size(); ++i)
-        insert->bind(int(i), m_historyValues[i]);
-    insert->exec();
-    m_historyWritten += m_historyRows;
-    m_historyValues.clear();
-    m_historyRows = 0;
+    static_assert(std::size(values) == 21);
+    Q_ASSERT(m_historyFields.size() == std::size(values));
+    const SqlDialect &d = m_db.dialect();
+    m_row.resize(m_historyFields.size());
+    for (size_t i = 0; i < m_historyFields.size(); ++i)
+        m_row[i] = d.toStorage(*m_historyFields[i], values[i]);
+    if (!m_history) m_history = m_db.bulkInsert(m_historyTable.name);
+    m_history->add(m_row);
+    ++m_historyWritten;
 }
 
 void LedgerWriter::addToTotals(const AccountKey &key, int year, int period, qint64 amount)
@@ -99,9 +64,15 @@ void LedgerWriter::addToTotals(const AccountKey &key, int year, int period, qint
 
 void LedgerWriter::flush()
 {
-    flushHistory();
+    if (m_history) m_history->finish(); // the totals below need the connection
     for (const auto &[where, amount] : m_pending)
         applyDelta(std::get<0>(where), std::get<1>(where), std::get<2>(where), amount);
+    m_pending.clear();
+}
+
+void LedgerWriter::abandon()
+{
+    m_history.reset();
     m_pending.clear();
 }
 
@@ -110,9 +81,10 @@ void LedgerWriter::applyDelta(const AccountKey &key, int year, int period, qint6
     const TableLayout &t = Database::layout(u"GLActual");
     const SqlDialect &d = m_db.dialect();
     const QString cell = d.column(QStringLiteral("Amount%1").arg(period));
-    const QVariant keyValues[] = {key.GLAccountID, optionalInt(key.SubAccount1ID), optionalInt(key.SubAccount2ID),
-                                  optionalInt(key.SubAccount3ID), year};
-    const char16_t *keyFields[] = {u"GLAccountID", u"SubAccount1ID", u"SubAccount2ID", u"SubAccount3ID", u"GLYear"};
+    const QVariant keyValues[] = {key.GLAccountID, optionalInt(key.SubAccount1ID),
+                                  optionalInt(key.SubAccount2ID), optionalInt(key.SubAccount3ID), year};
+    const char16_t *keyFields[] = {u"GLAccountID", u"SubAccount1ID", u"SubAccount2ID", u"SubAccount3ID",
+                                   u"GLYear"};
     // The row is found by all five key fields, an empty sub-account matching
     // only an empty one.
     QStringList where;
@@ -130,14 +102,12 @@ void LedgerWriter::applyDelta(const AccountKey &key, int year, int period, qint6
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE %3")
                             .arg(d.table(t), cell, where.join(QStringLiteral(" AND ")));
     auto found = m_updateTotals.find(sql);
-    if (found == m_updateTotals.end())
-        found = m_updateTotals.emplace(sql, m_db.statement(sql, t.name)).first;
+    if (found == m_updateTotals.end()) found = m_updateTotals.emplace(sql, m_db.statement(sql, t.name)).first;
     Database::Statement &update = found->second;
     for (size_t i = 0; i < binds.size(); ++i)
         update.bind(int(i), binds[i]);
     update.exec();
-    if (update.rowsAffected() > 0)
-        return;
+    if (update.rowsAffected() > 0) return;
     Record row(t);
     for (int i = 0; i < 5; ++i)
         row.setValue(QStringView(keyFields[i]), keyValues[i]);

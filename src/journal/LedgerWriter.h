@@ -42,19 +42,23 @@ public:
     void addToTotals(const AccountKey &key, int year, int period, qint64 amount);
     // Writes the gathered history and totals; call before the transaction commits.
     void flush();
+    // Drops what was gathered but not flushed, and ends an unfinished bulk
+    // write, so the connection can roll the transaction back.
+    void abandon();
     qint64 historyWritten() const { return m_historyWritten; }
 
 private:
-    void flushHistory();
     void applyDelta(const AccountKey &key, int year, int period, qint64 amount);
 
     Database &m_db;
     LockOwnerId m_owner;
-    // History is written many rows to a statement: one round trip to a
-    // database server carries a whole block instead of one record.
-    std::vector<QVariant> m_historyValues;
-    int m_historyRows = 0;
-    std::optional<Database::Statement> m_insertHistoryBlock;
+    const TableLayout &m_historyTable;
+    std::vector<const FieldDef *> m_historyFields;
+    int m_descriptionSize = 0;
+    // History goes through the engine's bulk path: posting writes far more
+    // history than anything else, and per-statement overhead would dominate.
+    std::unique_ptr<Database::BulkInsert> m_history;
+    std::vector<QVariant> m_row;
     std::map<QString, Database::Statement> m_updateTotals;
     std::map<std::tuple<AccountKey, int, int>, qint64> m_pending;
     qint64 m_historyWritten = 0;
@@ -62,6 +66,6 @@ private:
 
 // The JV's document IDs in the order of HistoryEntry::documentIds.
 inline constexpr const char16_t *kDocumentIdFields[6] = {u"VendorID",   u"APInvoiceID", u"ChequeID",
-                                                          u"CustomerID", u"ARInvoiceID", u"PaymentID"};
+                                                         u"CustomerID", u"ARInvoiceID", u"PaymentID"};
 
 } // namespace kor
