@@ -232,6 +232,10 @@ private:
                           KeyCompare compare, std::vector<QVariant> &binds) const;
     QString fullCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const;
     Record readRecord(const TableLayout &t, const QSqlRecord &row) const;
+    bool plainComparable(const TableLayout &t, const std::vector<IndexKey> &keys,
+                         const std::vector<QVariant> &values) const;
+    QStringList seekAlternatives(const TableLayout &t, const std::vector<IndexKey> &keys,
+                                 const std::vector<QVariant> &values, bool greater, std::vector<QVariant> &binds) const;
     QString selectSql(const Selection &s, const TableLayout &t, std::vector<QVariant> &binds, QVariantMap &named) const;
     QVariant keyBind(const FieldDef &f, const QVariant &value) const;
     qint64 nextSequenceValue(const TableLayout &t, const FieldDef &f);

@@ -9,7 +9,10 @@ namespace kor {
 
 namespace {
 
-QString placeholder(int n) { return QStringLiteral(":kb%1").arg(n); }
+QString placeholder(int n)
+{
+    return QStringLiteral(":kb%1").arg(n);
+}
 
 void bindAll(QSqlQuery &q, const std::vector<QVariant> &binds, const QVariantMap &named = {})
 {
@@ -19,15 +22,17 @@ void bindAll(QSqlQuery &q, const std::vector<QVariant> &binds, const QVariantMap
         q.bindValue(u':' + it.key(), it.value());
 }
 
-QString joined(const QStringList &parts) { return parts.join(QStringLiteral(", ")); }
+QString joined(const QStringList &parts)
+{
+    return parts.join(QStringLiteral(", "));
+}
 
 // The fields of the chosen order: the index's own, then the primary key's
 // that it lacks, so that every row has one place and keyset paging is exact.
 std::vector<Database::IndexKey> orderKeys(const TableLayout &t, const IndexDef *ix)
 {
     std::vector<Database::IndexKey> keys;
-    if (!ix)
-        return keys;
+    if (!ix) return keys;
     for (const QString &name : ix->fields)
         keys.push_back({t.field(name), ix->caseInsensitive});
     if (const IndexDef *pk = t.primaryIndex(); pk && pk != ix)
@@ -43,8 +48,8 @@ const IndexDef *chosenIndex(const TableLayout &t, const QString &name)
 {
     const IndexDef *ix = t.index(name);
     if (!ix && !name.isEmpty())
-        throw DbError(DbErrorKind::Other, QStringLiteral("Index '%1' not found in table '%2'").arg(name, t.name),
-                      t.name, name);
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("Index '%1' not found in table '%2'").arg(name, t.name), t.name, name);
     return ix;
 }
 
@@ -57,7 +62,8 @@ public:
     {
         if (!m_locks.lockRecord(m_owner, m_table, m_key).granted())
             throw DbError(DbErrorKind::RecordLocked,
-                          QStringLiteral("The record of table '%1' is locked by another user.").arg(t.name), t.name);
+                          QStringLiteral("The record of table '%1' is locked by another user.").arg(t.name),
+                          t.name);
     }
     ~StoreLock() { m_locks.unlockRecord(m_owner, m_table, m_key); }
     StoreLock(const StoreLock &) = delete;
@@ -72,9 +78,10 @@ private:
 
 DbError changedSinceRead(const TableLayout &t)
 {
-    return DbError(DbErrorKind::RecordChanged,
-                   QStringLiteral("A record of table '%1' has been changed or deleted since it was read.").arg(t.name),
-                   t.name);
+    return DbError(
+        DbErrorKind::RecordChanged,
+        QStringLiteral("A record of table '%1' has been changed or deleted since it was read.").arg(t.name),
+        t.name);
 }
 
 } // namespace
@@ -85,8 +92,7 @@ DbError changedSinceRead(const TableLayout &t)
 QVariant Database::keyBind(const FieldDef &f, const QVariant &value) const
 {
     const QVariant stored = m_dialect.toStorage(f, value);
-    if (f.type == FieldType::String && stored.toString().isEmpty())
-        return QVariant();
+    if (f.type == FieldType::String && stored.toString().isEmpty()) return QVariant();
     return stored;
 }
 
@@ -103,8 +109,7 @@ Record Database::prepareForStore(const Record &record) const
                 // Text longer than the field is cut, as on every store; an
                 // empty text is an empty field.
                 QString s = v.toString();
-                if (s.size() > f.size)
-                    s.truncate(f.size);
+                if (s.size() > f.size) s.truncate(f.size);
                 v = s.isEmpty() ? QVariant() : QVariant(s);
                 break;
             }
@@ -113,8 +118,10 @@ Record Database::prepareForStore(const Record &record) const
             case FieldType::AutoInc: {
                 bool ok = false;
                 const qlonglong n = v.toLongLong(&ok);
-                const qlonglong lo = f.type == FieldType::SmallInt ? -32768 : std::numeric_limits<qint32>::min();
-                const qlonglong hi = f.type == FieldType::SmallInt ? 32767 : std::numeric_limits<qint32>::max();
+                const qlonglong lo =
+                    f.type == FieldType::SmallInt ? -32768 : std::numeric_limits<qint32>::min();
+                const qlonglong hi =
+                    f.type == FieldType::SmallInt ? 32767 : std::numeric_limits<qint32>::max();
                 if (!ok || n < lo || n > hi)
                     throw DbError(DbErrorKind::Other,
                                   QStringLiteral("'%1' is not a valid value for field '%2' of table '%3'.")
@@ -142,13 +149,14 @@ Record Database::prepareForStore(const Record &record) const
                                   t.name, f.name);
                 v = v.toDate();
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         if (v.isNull() && f.required)
             throw DbError(DbErrorKind::RequiredField,
-                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(f.name, t.name), t.name,
-                          f.name);
+                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(f.name, t.name),
+                          t.name, f.name);
         r.setAt(i, v);
     }
     return r;
@@ -174,7 +182,8 @@ Record Database::readRecord(const TableLayout &t, const QSqlRecord &row) const
 }
 
 // Every stored field equals the record's: the record is exactly as it was read.
-QString Database::fullCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const
+QString Database::fullCondition(const TableLayout &t, std::vector<QVariant> &binds,
+                                const Record &record) const
 {
     QStringList parts;
     for (const FieldDef &f : t.fields) {
@@ -202,7 +211,8 @@ QString Database::keyComparison(const TableLayout &t, const std::vector<IndexKey
 {
     const size_t n = std::min(keys.size(), values.size());
     auto param = [&](size_t i) {
-        const QString p = m_dialect.keyParam(*keys[i].field, keys[i].caseInsensitive, placeholder(int(binds.size())));
+        const QString p =
+            m_dialect.keyParam(*keys[i].field, keys[i].caseInsensitive, placeholder(int(binds.size())));
         binds.push_back(keyBind(*keys[i].field, values[i]));
         return p;
     };
@@ -210,34 +220,28 @@ QString Database::keyComparison(const TableLayout &t, const std::vector<IndexKey
     auto isNull = [&](size_t i) { return keyBind(*keys[i].field, values[i]).isNull(); };
     auto column = [&](size_t i) { return m_dialect.column(*keys[i].field); };
 
-    bool plain = true;
-    for (size_t i = 0; i < n; ++i)
-        plain = plain && !isNull(i) && m_dialect.neverNull(t, *keys[i].field);
-    if (plain) {
+    if (plainComparable(t, keys, values)) {
         static const char *ops[] = {" > ", " >= ", " < ", " <= ", " = "};
         QStringList lhs, rhs;
         for (size_t i = 0; i < n; ++i) {
             lhs << key(i);
             rhs << param(i);
         }
-        return u'(' + lhs.join(u',') + u')' + QString::fromLatin1(ops[int(compare)]) + u'(' + rhs.join(u',') + u')';
+        return u'(' + lhs.join(u',') + u')' + QString::fromLatin1(ops[int(compare)]) + u'(' + rhs.join(u',') +
+               u')';
     }
     auto equal = [&](size_t i) -> QString {
-        if (isNull(i))
-            return column(i) + QStringLiteral(" IS NULL");
+        if (isNull(i)) return column(i) + QStringLiteral(" IS NULL");
         return key(i) + QStringLiteral(" = ") + param(i);
     };
     auto above = [&](size_t i) -> QString {
-        if (isNull(i))
-            return column(i) + QStringLiteral(" IS NOT NULL");
+        if (isNull(i)) return column(i) + QStringLiteral(" IS NOT NULL");
         return key(i) + QStringLiteral(" > ") + param(i);
     };
     auto below = [&](size_t i) -> QString {
-        if (isNull(i))
-            return QStringLiteral("1 = 0");
+        if (isNull(i)) return QStringLiteral("1 = 0");
         const QString less = key(i) + QStringLiteral(" < ") + param(i);
-        if (m_dialect.neverNull(t, *keys[i].field))
-            return less;
+        if (m_dialect.neverNull(t, *keys[i].field)) return less;
         return u'(' + less + QStringLiteral(" OR ") + column(i) + QStringLiteral(" IS NULL)");
     };
     auto allEqual = [&]() -> QString {
@@ -246,8 +250,7 @@ QString Database::keyComparison(const TableLayout &t, const std::vector<IndexKey
             parts << equal(i);
         return parts.join(QStringLiteral(" AND "));
     };
-    if (compare == KeyCompare::Equal)
-        return u'(' + allEqual() + u')';
+    if (compare == KeyCompare::Equal) return u'(' + allEqual() + u')';
     const bool greater = compare == KeyCompare::Greater || compare == KeyCompare::GreaterOrEqual;
     QStringList alternatives;
     for (size_t i = 0; i < n; ++i) {
@@ -262,52 +265,125 @@ QString Database::keyComparison(const TableLayout &t, const std::vector<IndexKey
     return u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
 }
 
+bool Database::plainComparable(const TableLayout &t, const std::vector<IndexKey> &keys,
+                               const std::vector<QVariant> &values) const
+{
+    const size_t n = std::min(keys.size(), values.size());
+    for (size_t i = 0; i < n; ++i)
+        if (keyBind(*keys[i].field, values[i]).isNull() || !m_dialect.neverNull(t, *keys[i].field))
+            return false;
+    return true;
+}
+
+// The records after (greater) or before a position in index order, as
+// conditions that each select one range of the index: an equal prefix and
+// one bound on the next key. Empty values sort first, so "before" a value
+// also means "empty" there. Together they cover exactly what
+// keyComparison's single condition covers, but an engine can seek each one
+// instead of reading the index from its start.
+QStringList Database::seekAlternatives(const TableLayout &t, const std::vector<IndexKey> &keys,
+                                       const std::vector<QVariant> &values, bool greater,
+                                       std::vector<QVariant> &binds) const
+{
+    const size_t n = std::min(keys.size(), values.size());
+    auto isNull = [&](size_t i) { return keyBind(*keys[i].field, values[i]).isNull(); };
+    auto column = [&](size_t i) { return m_dialect.column(*keys[i].field); };
+    auto compared = [&](size_t i, const char *op) -> QString {
+        const QString p =
+            m_dialect.keyParam(*keys[i].field, keys[i].caseInsensitive, placeholder(int(binds.size())));
+        binds.push_back(keyBind(*keys[i].field, values[i]));
+        return m_dialect.keyExpr(*keys[i].field, keys[i].caseInsensitive) + QLatin1String(op) + p;
+    };
+    QStringList alternatives;
+    for (size_t i = n; i-- > 0;) {
+        QStringList bounds;
+        if (greater)
+            bounds << (isNull(i) ? column(i) + QStringLiteral(" IS NOT NULL") : QString());
+        else if (!isNull(i) && !m_dialect.neverNull(t, *keys[i].field))
+            bounds << QString() << column(i) + QStringLiteral(" IS NULL");
+        else if (!isNull(i))
+            bounds << QString();
+        for (const QString &bound : bounds) {
+            QStringList parts;
+            for (size_t j = 0; j < i; ++j)
+                parts << (isNull(j) ? column(j) + QStringLiteral(" IS NULL") : compared(j, " = "));
+            parts << (bound.isEmpty() ? compared(i, greater ? " > " : " < ") : bound);
+            alternatives << parts.join(QStringLiteral(" AND "));
+        }
+    }
+    return alternatives;
+}
+
 QString Database::selectSql(const Selection &s, const TableLayout &t, std::vector<QVariant> &binds,
                             QVariantMap &named) const
 {
     QStringList columns;
     for (const FieldDef &f : t.fields)
         columns << m_dialect.column(f);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(joined(columns), m_dialect.table(t));
 
     const IndexDef *ix = chosenIndex(t, s.index);
     const std::vector<IndexKey> keys = orderKeys(t, ix);
     const bool descending = ix && (ix->descending != s.reverse);
 
-    QStringList where;
     if (!ix && (!s.rangeFrom.empty() || !s.rangeTo.empty() || s.after))
-        throw DbError(DbErrorKind::Other, QStringLiteral("Table '%1' has no index to range over").arg(t.name), t.name);
-    if (!s.rangeFrom.empty() && s.rangeFrom == s.rangeTo) {
-        where << keyComparison(t, keys, s.rangeFrom, KeyCompare::Equal, binds);
-    } else {
-        if (!s.rangeFrom.empty())
-            where << keyComparison(t, keys, s.rangeFrom, KeyCompare::GreaterOrEqual, binds);
-        if (!s.rangeTo.empty())
-            where << keyComparison(t, keys, s.rangeTo, KeyCompare::LessOrEqual, binds);
-    }
-    if (s.after) {
-        std::vector<QVariant> position;
-        for (const IndexKey &k : keys)
-            position.push_back(s.after->value(k.field->name));
-        where << keyComparison(t, keys, position, descending ? KeyCompare::Less : KeyCompare::Greater, binds);
-    }
-    if (!s.filter.isEmpty()) {
-        where << u'(' + s.filter + u')';
-        named = s.filterParams;
-    }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        throw DbError(DbErrorKind::Other, QStringLiteral("Table '%1' has no index to range over").arg(t.name),
+                      t.name);
+    // Range and filter; built again for each part of a paged read, each time
+    // with its own placeholders.
+    auto baseConditions = [&]() -> QStringList {
+        QStringList where;
+        if (!s.rangeFrom.empty() && s.rangeFrom == s.rangeTo) {
+            where << keyComparison(t, keys, s.rangeFrom, KeyCompare::Equal, binds);
+        } else {
+            if (!s.rangeFrom.empty())
+                where << keyComparison(t, keys, s.rangeFrom, KeyCompare::GreaterOrEqual, binds);
+            if (!s.rangeTo.empty())
+                where << keyComparison(t, keys, s.rangeTo, KeyCompare::LessOrEqual, binds);
+        }
+        if (!s.filter.isEmpty()) where << u'(' + s.filter + u')';
+        return where;
+    };
+    if (!s.filter.isEmpty()) named = s.filterParams;
 
     QStringList order;
     for (const IndexKey &k : keys)
         order << m_dialect.orderTerm(*k.field, k.caseInsensitive, descending);
-    if (order.isEmpty() && m_dialect.isSqlite())
-        order << QStringLiteral("rowid");
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + joined(order);
-    if (s.limit >= 0)
-        sql += QStringLiteral(" LIMIT %1").arg(s.limit);
-    return sql;
+    if (order.isEmpty() && m_dialect.isSqlite()) order << QStringLiteral("rowid");
+    const QString orderBy = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + joined(order);
+    const QString limit = s.limit >= 0 ? QStringLiteral(" LIMIT %1").arg(s.limit) : QString();
+    auto whereClause = [](const QStringList &where) -> QString {
+        return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    };
+
+    std::vector<QVariant> position;
+    if (s.after)
+        for (const IndexKey &k : keys)
+            position.push_back(s.after->value(k.field->name));
+    if (s.after && s.limit >= 0 && !plainComparable(t, keys, position)) {
+        // A page after a position whose keys may be empty: one condition
+        // would need ORs the engines cannot seek with, so each page would
+        // read the index from its start. Each range is read on its own
+        // instead, a page at most from each, and the pieces put in order.
+        QStringList pieces;
+        int n = 0;
+        for (const QString &alternative : seekAlternatives(t, keys, position, !descending, binds)) {
+            QStringList where = baseConditions();
+            where << alternative;
+            pieces << QStringLiteral("SELECT * FROM (SELECT %1 FROM %2%3%4%5) AS kor_piece%6")
+                          .arg(joined(columns), m_dialect.table(t), whereClause(where), orderBy, limit)
+                          .arg(n++);
+        }
+        if (pieces.isEmpty()) // nothing can follow the position
+            return QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(joined(columns), m_dialect.table(t));
+        return QStringLiteral("SELECT %1 FROM (%2) AS kor_page%3%4")
+            .arg(joined(columns), pieces.join(QStringLiteral(" UNION ALL ")), orderBy, limit);
+    }
+
+    QStringList where = baseConditions();
+    if (s.after)
+        where << keyComparison(t, keys, position, descending ? KeyCompare::Less : KeyCompare::Greater, binds);
+    return QStringLiteral("SELECT %1 FROM %2").arg(joined(columns), m_dialect.table(t)) + whereClause(where) +
+           orderBy + limit;
 }
 
 std::vector<Record> Database::select(const Selection &selection)
@@ -331,23 +407,18 @@ void Database::forEach(Selection selection, const std::function<bool(const Recor
     const TableLayout &t = layout(selection.table);
     if (!chosenIndex(t, selection.index)) {
         for (const Record &r : select(selection))
-            if (!row(r))
-                return;
+            if (!row(r)) return;
         return;
     }
     int remaining = selection.limit;
     for (;;) {
         selection.limit = remaining < 0 ? pageSize : std::min(pageSize, remaining);
-        if (selection.limit == 0)
-            return;
+        if (selection.limit == 0) return;
         const std::vector<Record> page = select(selection);
         for (const Record &r : page)
-            if (!row(r))
-                return;
-        if (int(page.size()) < selection.limit)
-            return;
-        if (remaining > 0)
-            remaining -= int(page.size());
+            if (!row(r)) return;
+        if (int(page.size()) < selection.limit) return;
+        if (remaining > 0) remaining -= int(page.size());
         selection.after = page.back();
     }
 }
@@ -356,8 +427,7 @@ std::optional<Record> Database::first(Selection selection)
 {
     selection.limit = 1;
     std::vector<Record> rows = select(selection);
-    if (rows.empty())
-        return std::nullopt;
+    if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
 
@@ -365,16 +435,16 @@ std::optional<Record> Database::findByKey(QStringView table, const std::vector<Q
 {
     const TableLayout &t = layout(table);
     const IndexDef *pk = t.primaryIndex();
-    if (!pk)
-        return first(Selection{.table = t.name});
+    if (!pk) return first(Selection{.table = t.name});
     if (key.size() != pk->fields.size())
-        throw DbError(DbErrorKind::Other,
-                      QStringLiteral("The key of table '%1' has %2 fields").arg(t.name).arg(pk->fields.size()), t.name);
+        throw DbError(
+            DbErrorKind::Other,
+            QStringLiteral("The key of table '%1' has %2 fields").arg(t.name).arg(pk->fields.size()), t.name);
     return first(Selection{.table = t.name, .rangeFrom = key, .rangeTo = key});
 }
 
-std::optional<Record> Database::locate(QStringView table, const QStringList &fields, const std::vector<QVariant> &values,
-                                       Match match, const QString &index)
+std::optional<Record> Database::locate(QStringView table, const QStringList &fields,
+                                       const std::vector<QVariant> &values, Match match, const QString &index)
 {
     const TableLayout &t = layout(table);
     QStringList parts;
@@ -382,8 +452,9 @@ std::optional<Record> Database::locate(QStringView table, const QStringList &fie
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef *f = t.field(fields[i]);
         if (!f)
-            throw DbError(DbErrorKind::Other, QStringLiteral("Field '%1' not found in table '%2'").arg(fields[i], t.name),
-                          t.name, fields[i]);
+            throw DbError(DbErrorKind::Other,
+                          QStringLiteral("Field '%1' not found in table '%2'").arg(fields[i], t.name), t.name,
+                          fields[i]);
         const QString p = QStringLiteral(":lf%1").arg(i);
         const bool ci = match == Match::IgnoreCase;
         const QVariant value = keyBind(*f, size_t(i) < values.size() ? values[size_t(i)] : QVariant());
@@ -394,12 +465,14 @@ std::optional<Record> Database::locate(QStringView table, const QStringList &fie
         parts << m_dialect.keyExpr(*f, ci) + QStringLiteral(" = ") + m_dialect.keyParam(*f, ci, p);
         params.insert(p.mid(1), value);
     }
-    return first(Selection{.table = t.name, .index = index, .filter = parts.join(QStringLiteral(" AND ")),
+    return first(Selection{.table = t.name,
+                           .index = index,
+                           .filter = parts.join(QStringLiteral(" AND ")),
                            .filterParams = params});
 }
 
-QVariant Database::lookup(QStringView table, const QStringList &keyFields, const std::vector<QVariant> &keyValues,
-                          QStringView resultField)
+QVariant Database::lookup(QStringView table, const QStringList &keyFields,
+                          const std::vector<QVariant> &keyValues, QStringView resultField)
 {
     const std::optional<Record> r = locate(table, keyFields, keyValues);
     return r ? r->value(resultField) : QVariant();
@@ -421,10 +494,10 @@ qint64 Database::nextSequenceValue(const TableLayout &t, const FieldDef &f)
     qint64 next = known ? q.value(0).toLongLong() + 1 : 1;
     q.finish();
     // Records written by other tools may already hold higher numbers.
-    QSqlQuery mx = prepare(QStringLiteral("SELECT max(%1) FROM %2").arg(m_dialect.column(f), m_dialect.table(t)), t.name);
+    QSqlQuery mx = prepare(
+        QStringLiteral("SELECT max(%1) FROM %2").arg(m_dialect.column(f), m_dialect.table(t)), t.name);
     exec(mx, t.name);
-    if (mx.next() && !mx.value(0).isNull())
-        next = std::max(next, mx.value(0).toLongLong() + 1);
+    if (mx.next() && !mx.value(0).isNull()) next = std::max(next, mx.value(0).toLongLong() + 1);
     mx.finish();
     QSqlQuery w = prepare(known ? QStringLiteral("UPDATE sqlite_sequence SET seq = :s WHERE name = :n")
                                 : QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (:n, :s)"),
@@ -439,8 +512,7 @@ Record Database::insert(const Record &record, LockOwnerId owner)
 {
     const TableLayout &t = record.table();
     Record r = prepareForStore(record);
-    if (!owner)
-        owner = m_sessionOwner;
+    if (!owner) owner = m_sessionOwner;
     const int tn = tableNumber(t);
     const LockResult lock = m_locks->lockTableForStore(owner, tn);
     if (!lock.granted())
@@ -466,16 +538,15 @@ Record Database::insert(const Record &record, LockOwnerId owner)
     QStringList columns, values;
     std::vector<QVariant> binds;
     for (const FieldDef &f : t.fields) {
-        if (engineAssigns && &f == autoInc)
-            continue;
+        if (engineAssigns && &f == autoInc) continue;
         columns << m_dialect.column(f);
         values << placeholder(int(binds.size()));
         binds.push_back(m_dialect.toStorage(f, r.value(f.name)));
     }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_dialect.table(t), joined(columns), joined(values));
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m_dialect.table(t), joined(columns), joined(values));
     const bool returning = engineAssigns && !m_dialect.isSqlite();
-    if (returning)
-        sql += QStringLiteral(" RETURNING ") + m_dialect.column(*autoInc);
+    if (returning) sql += QStringLiteral(" RETURNING ") + m_dialect.column(*autoInc);
     QSqlQuery q = prepare(sql, t.name);
     bindAll(q, binds);
     exec(q, t.name);
@@ -490,10 +561,10 @@ void Database::update(const Record &original, const Record &changed, LockOwnerId
 {
     const TableLayout &t = original.table();
     if (&changed.table() != &t)
-        throw DbError(DbErrorKind::Other, QStringLiteral("A record of another table cannot be stored here"), t.name);
+        throw DbError(DbErrorKind::Other, QStringLiteral("A record of another table cannot be stored here"),
+                      t.name);
     const Record r = prepareForStore(changed);
-    if (!owner)
-        owner = m_sessionOwner;
+    if (!owner) owner = m_sessionOwner;
     const StoreLock lock(*m_locks, owner, t, keyBytes(original));
 
     QStringList sets;
@@ -504,19 +575,18 @@ void Database::update(const Record &original, const Record &changed, LockOwnerId
     }
     const QString where = fullCondition(t, binds, original);
     Transaction tx(*this);
-    QSqlQuery q = prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_dialect.table(t), joined(sets), where), t.name);
+    QSqlQuery q = prepare(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_dialect.table(t), joined(sets), where), t.name);
     bindAll(q, binds);
     exec(q, t.name);
-    if (q.numRowsAffected() < 1)
-        throw changedSinceRead(t);
+    if (q.numRowsAffected() < 1) throw changedSinceRead(t);
     tx.commit();
 }
 
 void Database::remove(const Record &record, LockOwnerId owner)
 {
     const TableLayout &t = record.table();
-    if (!owner)
-        owner = m_sessionOwner;
+    if (!owner) owner = m_sessionOwner;
     const StoreLock lock(*m_locks, owner, t, keyBytes(record));
 
     std::vector<QVariant> binds;
@@ -525,8 +595,7 @@ void Database::remove(const Record &record, LockOwnerId owner)
     QSqlQuery q = prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_dialect.table(t), where), t.name);
     bindAll(q, binds);
     exec(q, t.name);
-    if (q.numRowsAffected() < 1)
-        throw changedSinceRead(t);
+    if (q.numRowsAffected() < 1) throw changedSinceRead(t);
     tx.commit();
 }
 

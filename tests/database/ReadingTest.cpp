@@ -19,8 +19,7 @@ void addHistory(Database &db, int account, std::optional<int> sub1, int year, in
 {
     Record r(Database::layout(u"GLHist"));
     r.setValue(u"GLAccountID", account);
-    if (sub1)
-        r.setValue(u"SubAccount1ID", *sub1);
+    if (sub1) r.setValue(u"SubAccount1ID", *sub1);
     r.setValue(u"GLYear", year);
     r.setValue(u"GLPeriod", period);
     r.setValue(u"Source", QStringLiteral("GL"));
@@ -34,8 +33,7 @@ void addJV(Database &db, int id, std::optional<int> year, int period, int number
 {
     Record r(Database::layout(u"JV"));
     r.setValue(u"JVID", id);
-    if (year)
-        r.setValue(u"GLYear", *year);
+    if (year) r.setValue(u"GLYear", *year);
     r.setValue(u"GLPeriod", period);
     r.setValue(u"JVNumber", number);
     db.insert(r);
@@ -53,10 +51,12 @@ TEST_P(Reading, IndexOrdersPutEmptyFirstAndDescendingReverses)
     // Every field descending: newest period first, the empty year last.
     EXPECT_EQ(numbers(db->select({.table = "JV", .index = "PeriodJVNumberDESC"}), u"JVNumber"),
               (QStringList{"1001", "1004", "1003", "1002"}));
-    EXPECT_EQ(numbers(db->select({.table = "JV", .index = "PeriodJVNumberDESC", .reverse = true}), u"JVNumber"),
-              (QStringList{"1002", "1003", "1004", "1001"}));
+    EXPECT_EQ(
+        numbers(db->select({.table = "JV", .index = "PeriodJVNumberDESC", .reverse = true}), u"JVNumber"),
+        (QStringList{"1002", "1003", "1004", "1001"}));
     // A key range over the leading field.
-    EXPECT_EQ(numbers(db->select({.table = "JV", .index = "PeriodJVNumber", .rangeFrom = {2004}, .rangeTo = {2004}}),
+    EXPECT_EQ(numbers(db->select(
+                          {.table = "JV", .index = "PeriodJVNumber", .rangeFrom = {2004}, .rangeTo = {2004}}),
                       u"JVNumber"),
               (QStringList{"1003", "1004"}));
 }
@@ -66,14 +66,19 @@ TEST_P(Reading, CaseInsensitiveIndexOrdersIgnoringCase)
     const QStringList names{"beta", "Alpha", "gamma", "Delta"};
     int id = 0;
     for (const QString &n : names)
-        db->insert(make(u"GLAccnt",
-                        {{"GLAccountID", ++id}, {"GLAccount", QString::number(id)}, {"AccountName", n}, {"AccountType", 1}}));
+        db->insert(make(u"GLAccnt", {{"GLAccountID", ++id},
+                                     {"GLAccount", QString::number(id)},
+                                     {"AccountName", n},
+                                     {"AccountType", 1}}));
     EXPECT_EQ(numbers(db->select({.table = "GLAccnt", .index = "AccountName1"}), u"AccountName"),
               (QStringList{"Alpha", "beta", "Delta", "gamma"}));
     // Account numbers are text: 1000 sorts before 200.
-    db->insert(make(u"GLAccnt", {{"GLAccountID", 10}, {"GLAccount", "200"}, {"AccountName", "x"}, {"AccountType", 1}}));
-    db->insert(make(u"GLAccnt", {{"GLAccountID", 11}, {"GLAccount", "1000"}, {"AccountName", "y"}, {"AccountType", 1}}));
-    const QStringList byNumber = numbers(db->select({.table = "GLAccnt", .index = "GLAccount"}), u"GLAccount");
+    db->insert(make(u"GLAccnt",
+                    {{"GLAccountID", 10}, {"GLAccount", "200"}, {"AccountName", "x"}, {"AccountType", 1}}));
+    db->insert(make(u"GLAccnt",
+                    {{"GLAccountID", 11}, {"GLAccount", "1000"}, {"AccountName", "y"}, {"AccountType", 1}}));
+    const QStringList byNumber =
+        numbers(db->select({.table = "GLAccnt", .index = "GLAccount"}), u"GLAccount");
     EXPECT_LT(byNumber.indexOf("1000"), byNumber.indexOf("200"));
 }
 
@@ -82,21 +87,34 @@ TEST_P(Reading, KeysetPagingSeesEveryRowOnceInOrder)
     // Many equal keys: the primary key breaks the ties.
     Database::Transaction tx(*db);
     for (int i = 0; i < 137; ++i)
-        addHistory(*db, 1 + i % 3, i % 5 == 0 ? std::optional<int>() : i % 2, 2004 + i % 2, 1 + i % 12, 1000 + i % 7);
+        addHistory(*db, 1 + i % 3, i % 5 == 0 ? std::optional<int>() : i % 2, 2004 + i % 2, 1 + i % 12,
+                   1000 + i % 7);
     tx.commit();
+    // Empty sub-accounts make pages after such a row read range by range;
+    // a filter's parameter then appears once per range.
     for (const char *index : {"GLAccountIDPeriodSourceJV", "PeriodDateJVDESC", "SubAccount1ID", ""}) {
         for (bool reverse : {false, true}) {
-            SCOPED_TRACE(std::string(index) + (reverse ? " reversed" : ""));
-            const Selection all{.table = "GLHist", .index = index, .reverse = reverse};
-            const QStringList expected = numbers(db->select(all), u"GLHistID");
-            QStringList paged;
-            db->forEach(all, [&](const Record &r) {
-                paged << r.value(u"GLHistID").toString();
-                return true;
-            }, 10);
-            EXPECT_EQ(paged, expected);
-            EXPECT_EQ(paged.size(), 137);
-            EXPECT_EQ(QSet<QString>(paged.begin(), paged.end()).size(), 137);
+            for (bool filtered : {false, true}) {
+                SCOPED_TRACE(std::string(index) + (reverse ? " reversed" : "") +
+                             (filtered ? " filtered" : ""));
+                Selection all{.table = "GLHist", .index = index, .reverse = reverse};
+                if (filtered) {
+                    all.filter = QStringLiteral("GLPeriod <> :skipped");
+                    all.filterParams = {{QStringLiteral("skipped"), 3}};
+                }
+                const QStringList expected = numbers(db->select(all), u"GLHistID");
+                QStringList paged;
+                db->forEach(
+                    all,
+                    [&](const Record &r) {
+                        paged << r.value(u"GLHistID").toString();
+                        return true;
+                    },
+                    10);
+                EXPECT_EQ(paged, expected);
+                EXPECT_EQ(paged.size(), filtered ? 137 - 12 : 137);
+                EXPECT_EQ(QSet<QString>(paged.begin(), paged.end()).size(), paged.size());
+            }
         }
     }
 }
@@ -118,9 +136,13 @@ TEST_P(Reading, LocateMatchesExactlyOrIgnoringCaseAndEmptyMatchesEmpty)
 
 TEST_P(Reading, FiltersTakeBoundParametersOnly)
 {
-    db->insert(make(u"GLAccnt", {{"GLAccountID", 1}, {"GLAccount", "1"}, {"AccountName", "O'Brien; DROP"}, {"AccountType", 4}}));
-    db->insert(make(u"GLAccnt", {{"GLAccountID", 2}, {"GLAccount", "2"}, {"AccountName", "Sales"}, {"AccountType", 3}}));
-    const auto rows = db->select({.table = "GLAccnt", .filter = "AccountName = :n OR AccountType = :t",
+    db->insert(
+        make(u"GLAccnt",
+             {{"GLAccountID", 1}, {"GLAccount", "1"}, {"AccountName", "O'Brien; DROP"}, {"AccountType", 4}}));
+    db->insert(make(u"GLAccnt",
+                    {{"GLAccountID", 2}, {"GLAccount", "2"}, {"AccountName", "Sales"}, {"AccountType", 3}}));
+    const auto rows = db->select({.table = "GLAccnt",
+                                  .filter = "AccountName = :n OR AccountType = :t",
                                   .filterParams = {{"n", "O'Brien; DROP"}, {"t", 3}}});
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(db->recordCount(u"GLAccnt", QStringLiteral("AccountType = :t"), {{"t", 4}}), 1);
