@@ -1,5 +1,6 @@
 #include "accounts/GLAccountsList.h"
 
+#include "accounts/LookUps.h"
 #include "shell/Access.h"
 #include "shell/EditError.h"
 #include "shell/ShellTexts.h"
@@ -94,6 +95,22 @@ bool GLAccountsList::Position(int id)
     return true;
 }
 
+void GLAccountsList::ChartChanged(ChartLevel level)
+{
+    // Only a table someone has read needs reading again; the others are
+    // read fresh on their first use.
+    if (LookUps *lookups = m_company.lookups; lookups && lookups->isOpen(level.table()))
+        lookups->reread(level.table());
+}
+
+void GLAccountsList::Saved(ChartLevel level, int id)
+{
+    ChartChanged(level);
+    if (level.level != m_level.level) return;
+    m_rows.reread();
+    Position(id);
+}
+
 AccountListView GLAccountsList::view() const
 {
     return AccountListView{m_byName ? QStringLiteral("AccountName1") : QStringLiteral("GLAccount"),
@@ -128,6 +145,7 @@ bool GLAccountsList::Delete()
     const bool deleted = WithEditError(
         m_prompts, tableObject, [&] { db.remove(record, m_owner); }, [this] { Refresh(); });
     if (deleted) {
+        ChartChanged(m_level);
         m_rows.reread();
         setCurrentRow(row);
     }

@@ -59,13 +59,17 @@ public:
     void Refresh();
     // Moves to the record with this ID of the level shown; false when not listed.
     bool Position(int id);
+    // A dialog saved a record of `level`: the shared lookups read that table
+    // again and, when the list shows that level, it re-reads and moves to it.
+    void Saved(ChartLevel level, int id);
 
     // The order and filter the printed list uses.
     AccountListView view() const;
 
     std::optional<EditTarget> New() const { return EditTarget{m_level, std::nullopt}; }
     EditTarget Edit();
-    // Asks, checks references, deletes; true when the record was deleted.
+    // Asks, checks references, deletes; true when the record was deleted
+    // (the shared lookups then read the table again).
     bool Delete();
 
     // The account-level commands; on a sub-account level they show their
@@ -82,6 +86,7 @@ public:
 
 private:
     void Reselect();
+    void ChartChanged(ChartLevel level);
     bool AccountLevelOnly(const char *feature);
 
     CompanyContext &m_company;

@@ -1,12 +1,15 @@
 // korgl: the windowed general ledger. Arguments: the company folder to open
 // (instead of the one open last time), then the private folder.
+#include "accounts/LookUps.h"
 #include "accounts/ui/AccountsWindows.h"
 #include "database/company/windows/ui/CompanyDataWindows.h"
 #include "journal/ui/JournalWindows.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ShellTexts.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/ProgramIcon.h"
 #include "shell/ui/ShellWindows.h"
+#include "shell/ui/SplashWindow.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,7 +17,11 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The splash shows before anything else is read or opened.
+    auto *splash = new kor::SplashWindow;
+    splash->ShowNow();
     QApplication::setApplicationName(kor::ProgramTitle());
+    QApplication::setWindowIcon(kor::ProgramIcon());
     const QStringList args = QCoreApplication::arguments().mid(1);
     const QString programFolder = kor::ProgramFolder(QCoreApplication::applicationDirPath());
     kor::PrivateFolder(programFolder, args.value(1));
@@ -26,6 +33,12 @@ int main(int argc, char **argv)
     kor::RegisterJournalWindows(areas);
     kor::RegisterAccountsWindows(areas);
     kor::MainWindow window(programFolder, args.value(0), areas);
+    // dmLookUps: one lookup cache for the whole run. It reads whichever
+    // company is open and drops its tables when the company's windows close.
+    kor::LookUps lookups(window.session().context());
+    lookups.attach(window.windows());
+    window.session().context().lookups = &lookups;
+    window.AdoptSplash(splash);
     window.show();
     // Start once the window is shown: Welcome and the wizard are its children.
     bool cancelled = false;
@@ -36,5 +49,6 @@ int main(int argc, char **argv)
         }
     });
     const int rc = QApplication::exec();
+    window.session().context().lookups = nullptr;
     return cancelled ? 0 : rc;
 }

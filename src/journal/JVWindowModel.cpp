@@ -1,5 +1,6 @@
 #include "journal/JVWindowModel.h"
 
+#include "accounts/LookUps.h"
 #include "common/AccountKey.h"
 #include "common/AmountFormatter.h"
 #include "common/Dates.h"
@@ -37,10 +38,52 @@ QVariant toId(const QVariant &v)
 
 } // namespace
 
-JVWindowModel::JVWindowModel(Database &db, std::optional<Record> company, Prompts &prompts, LockOwnerId owner)
-    : m_db(db), m_company(std::move(company)), m_prompts(prompts), m_owner(owner),
-      m_header(Database::layout(u"JV"))
+namespace {
+
+QString LookUpTable(int level)
 {
+    return level == 0 ? QStringLiteral("GLAccnt") : QStringLiteral("GLAcSub%1").arg(level);
+}
+
+} // namespace
+
+QString DateEntryMask(const QLocale &locale)
+{
+    const QString separator = DateSeparator(locale);
+    return QStringLiteral("00") + separator + QStringLiteral("00") + separator + QStringLiteral("00;_");
+}
+
+QString DateEntryText(const QDate &date, const QLocale &locale)
+{
+    if (!date.isValid()) return {};
+    const auto two = [](int n) -> QString {
+        return QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1Char('0'));
+    };
+    const QString day = two(date.day());
+    const QString month = two(date.month());
+    const QString year = two(date.year());
+    const QString separator = DateSeparator(locale);
+    switch (ShortDateOrder(locale)) {
+    case DateOrder::DayMonthYear:
+        return day + separator + month + separator + year;
+    case DateOrder::YearMonthDay:
+        return year + separator + month + separator + day;
+    case DateOrder::MonthDayYear:
+        break;
+    }
+    return month + separator + day + separator + year;
+}
+
+JVWindowModel::JVWindowModel(Database &db, std::optional<Record> company, Prompts &prompts, LockOwnerId owner,
+                             LookUps &lookups)
+    : m_db(db), m_company(std::move(company)), m_prompts(prompts), m_owner(owner),
+      m_header(Database::layout(u"JV")), m_lookups(lookups)
+{
+    // Accounts change more often than the window lives: read them afresh;
+    // the sub-account levels are opened if no one has yet.
+    m_lookups.reread(LookUpTable(0));
+    for (int level = 1; level <= 3; ++level)
+        m_lookups.rows(LookUpTable(level));
 }
 
 // --- starting -----------------------------------------------------------------
@@ -130,7 +173,6 @@ void JVWindowModel::loadLines()
 {
     m_lines.clear();
     m_editRow = -1;
-    m_lookups.clear();
     m_db.forEach(Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {jvId()}, .rangeTo = {jvId()}},
                  [&](const Record &r) {
                      JVLine l;
@@ -385,18 +427,17 @@ bool JVWindowModel::beginLineChange(int row)
 QString JVWindowModel::lookupText(int level, const QVariant &id, bool name) const
 {
     if (id.isNull()) return {};
-    const auto key = std::make_pair(level, id.toInt());
-    auto it = m_lookups.find(key);
-    if (it == m_lookups.end()) {
-        std::pair<QString, QString> texts;
-        const QString table = level == 0 ? QStringLiteral("GLAccnt") : QStringLiteral("GLAcSub%1").arg(level);
-        const QString idField = level == 0 ? QStringLiteral("GLAccountID") : QStringLiteral("SubAccountID");
-        if (const std::optional<Record> r = m_db.locate(table, {idField}, {id}))
-            texts = level == 0 ? std::make_pair(r->text(u"GLAccount"), r->text(u"AccountName"))
-                               : std::make_pair(r->text(u"SubAccount"), r->text(u"SubAccountName"));
-        it = m_lookups.emplace(key, texts).first;
+    const QString table = LookUpTable(level);
+    const Record *r = m_lookups.find(table, id.toInt());
+    // An ID the shared table does not know yet (added by another user since
+    // it was read, or just chosen in a search) makes it read again, once.
+    if (!r && m_missed.emplace(level, id.toInt()).second) {
+        m_lookups.reread(table);
+        r = m_lookups.find(table, id.toInt());
     }
-    return name ? it->second.second : it->second.first;
+    if (!r) return {};
+    if (level == 0) return r->text(name ? u"AccountName" : u"GLAccount");
+    return r->text(name ? u"SubAccountName" : u"SubAccount");
 }
 
 QString JVWindowModel::cellText(int row, JVColumn column) const
@@ -613,8 +654,8 @@ bool JVWindowModel::saveHeader()
         const int period = m_header.integer(u"GLPeriod").value_or(0);
         JVCheckResult r = CheckJVHeader(rules, year, period, m_debit, m_credit);
         if (r.outcome == JVCheck::Warning) {
-            if (m_prompts.question(Icon::Warning, QStringLiteral("Warning"), r.message, Buttons::OkCancel) !=
-                Answer::Ok) {
+            if (m_prompts.question(Icon::Warning, QStringLiteral("Warning"), r.message, Buttons::OkCancel,
+                                   Answer::Cancel) != Answer::Ok) {
                 focus(JVFocus::Period);
                 return false;
             }

@@ -6,11 +6,25 @@
 #include "database/Database.h"
 #include "shell/Prompts.h"
 
+#include <QDate>
+#include <QLocale>
 #include <array>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace kor {
+
+class LookUps;
+
+// The JV date is typed through a fixed mask: two digits each for the two
+// date parts and the year, in the order of the locale's short date format
+// and with its separator; a blank position may stay blank, and the typed
+// text is read by ParseEnteredDate. In QLineEdit's terms "00/00/00;_".
+QString DateEntryMask(const QLocale &locale = QLocale());
+// A date as that mask holds it ("03/05/04" for 5 Mar 2004 in en_US); empty
+// for no date.
+QString DateEntryText(const QDate &date, const QLocale &locale = QLocale());
 
 // The grid's columns, in order.
 enum class JVColumn
@@ -70,8 +84,11 @@ public:
     };
 
     // `company` is the Company record as last read; `owner` holds this
-    // window's record locks and is released by the caller.
-    JVWindowModel(Database &db, std::optional<Record> company, Prompts &prompts, LockOwnerId owner);
+    // window's record locks and is released by the caller. Account numbers
+    // and names come from the program's shared `lookups`, whose account
+    // table is read again here so that accounts added since show.
+    JVWindowModel(Database &db, std::optional<Record> company, Prompts &prompts, LockOwnerId owner,
+                  LookUps &lookups);
 
     // --- starting ---------------------------------------------------------
     // A new JV: allocates its JVID and number (used up even if cancelled) and
@@ -102,6 +119,7 @@ public:
     QString yearText(bool editing) const;
     QString periodText() const;
     QString dateText() const; // "dd mmm yy"
+    QString dateEntryText() const { return DateEntryText(m_header.date(u"TransDate")); }
     // The description as shown: AP and AR JVs name their vendor or customer.
     QString descriptionDisplay() const;
     QString caption() const;
@@ -194,7 +212,9 @@ private:
     qint64 m_credit = 0;
     int m_nextSeq = 1;
     std::optional<std::vector<JVLine>> m_savedLines;
-    mutable std::map<std::pair<int, int>, std::pair<QString, QString>> m_lookups;
+    LookUps &m_lookups;
+    // IDs that were missing from the shared tables once and made them re-read.
+    mutable std::set<std::pair<int, int>> m_missed;
 };
 
 } // namespace kor

@@ -10,6 +10,8 @@
 
 namespace kor {
 
+class LookUps;
+
 struct CompanyContext
 {
     std::unique_ptr<Database> database;
@@ -19,6 +21,10 @@ struct CompanyContext
     std::optional<Record> company;
     bool securityActive = false;
     QString currentUserName;
+    // dmLookUps, the program's one shared lookup cache: owned by the program
+    // for the whole run and re-read against whichever company is open. Null
+    // where nothing keeps one (the command-line tool).
+    LookUps *lookups = nullptr;
 
     // Re-reads the Company record after a window stored it.
     void refreshCompany();

@@ -1,5 +1,7 @@
 #include "shell/CompanySession.h"
 
+#include "database/company/CompanyDataError.h"
+#include "database/company/CompanyPack.h"
 #include "shell/ShellError.h"
 #include "shell/ShellTexts.h"
 
@@ -11,6 +13,15 @@ namespace kor {
 CompanySession::CompanySession(Prompts &prompts, WindowRegistry &windows, QString remoteHost)
     : m_prompts(prompts), m_windows(windows), m_remoteHost(std::move(remoteHost))
 {
+    repairCompanyTable = [this](const QString &path) {
+        std::unique_ptr<Database> db =
+            serverMode() ? Database::openServer({m_remoteHost, path}) : Database::openFolder(path);
+        try {
+            RepairTable(*db, QStringLiteral("Company"), ProgramTitle());
+        } catch (const CompanyDataError &e) {
+            throw DbError(DbErrorKind::Other, e.message(), QStringLiteral("Company"));
+        }
+    };
 }
 
 QString CompanySession::OpeningPrefix(const QString &name, const QString &path) const
@@ -89,6 +100,7 @@ bool CompanySession::RepairAndOpen(const QString &name, const QString &path, con
             placeholder.setValue(u"CompanyName", QStringLiteral("Data lost: please re-enter"));
             m_context.database->insert(placeholder);
             m_context.refreshCompany();
+            if (onCompanyDataLost) onCompanyDataLost();
         }
         return true;
     } catch (const DbError &e) {

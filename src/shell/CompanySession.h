@@ -32,9 +32,13 @@ public:
     // Lets queued window events run between asking windows to close and
     // checking them (the windowed program processes its event queue).
     std::function<void()> pendingEvents;
-    // Repairs the Company table of a damaged company; empty when the program
-    // has no repair tool, and a damaged company then fails to open.
+    // Repairs the Company table of a damaged company (by default the
+    // engine's repair of that one table; throws DbError when it cannot).
+    // Empty: a damaged company fails to open.
     std::function<void(const QString &path)> repairCompanyTable;
+    // Called once the repair had to store the placeholder Company record:
+    // the program opens the Your Company window so it is typed again.
+    std::function<void()> onCompanyDataLost;
 
     bool isOpen() const { return m_context.database != nullptr; }
     bool serverMode() const { return !m_remoteHost.isEmpty(); }

@@ -31,7 +31,7 @@ ExitBackupOutcome RunExitBackup(CompanySession &session, const ExitBackupSteps &
         switch (choice) {
         case BackupOnExit::Always:
             try {
-                BackupCompany(db, DefaultBackupFolder(db.location(), today), ProgramTitle());
+                BackupCompany(db, DefaultBackupFolder(db.location(), today), ProgramTitle(), steps.progress);
                 return ExitBackupOutcome::BackedUp;
             } catch (...) {
                 return ExitBackupOutcome::Failed;

@@ -3,6 +3,7 @@
 // errors never stop the program from ending.
 #pragma once
 
+#include "database/company/CompanyBackup.h"
 #include "shell/CompanySession.h"
 
 #include <QDate>
@@ -16,6 +17,9 @@ struct ExitBackupSteps
     std::function<void()> chooseOptions;
     // The Backup window (modal), for a company that asks each time.
     std::function<void()> showBackupWindow;
+    // The "Backing up database" progress of the automatic backup; a cancel
+    // there ends the backup like any failure.
+    BackupProgress progress;
 };
 
 enum class ExitBackupOutcome

@@ -7,6 +7,7 @@
 
 #include "accounts/AccountEditor.h"
 #include "accounts/GLAccountsList.h"
+#include "accounts/LookUps.h"
 
 namespace kor::test {
 namespace {
@@ -179,6 +180,43 @@ TEST_P(AccountWindows, DeleteAsksChecksReferencesAndDeletesOnlyTheRecord)
     EXPECT_EQ(data.recordCount(u"GLAcSub1"), 0);
     EXPECT_FALSE(list.Delete()); // empty list: nothing asked
     EXPECT_EQ(prompts.unexpected, 0);
+}
+
+TEST_P(AccountWindows, SavesAndDeletesReachTheSharedLookups)
+{
+    Database &data = *company.database;
+    LookUps lookups(company);
+    company.lookups = &lookups;
+    EXPECT_EQ(lookups.AccountName(2), "Bank"); // the accounts table is read
+
+    GLAccountsList list(company, prompts);
+    AccountEditor added(data, prompts, ChartLevel{0}, std::nullopt);
+    added.onSaved = [&](ChartLevel level, int id) { list.Saved(level, id); };
+    added.setField("GLAccount", "1100");
+    added.setField("AccountName", "Petty cash");
+    added.setField("AccountType", 1);
+    ASSERT_TRUE(added.Ok());
+    EXPECT_EQ(lookups.AccountName(7), "Petty cash");
+    EXPECT_EQ(list.currentRecord()->text(u"GLAccount"), "1100"); // the list moved to it
+
+    AccountEditor renamed(data, prompts, ChartLevel{0}, 2);
+    renamed.onSaved = [&](ChartLevel level, int id) { list.Saved(level, id); };
+    renamed.setField("AccountName", "Bank - Domestic");
+    ASSERT_TRUE(renamed.Ok());
+    EXPECT_EQ(lookups.AccountName(2), "Bank - Domestic");
+
+    ASSERT_TRUE(list.Position(7));
+    prompts.answers = {Answer::Ok};
+    ASSERT_TRUE(list.Delete());
+    EXPECT_EQ(lookups.AccountName(7), "");
+
+    // A level nobody has read stays closed: its first use reads it.
+    list.SetLevel(1);
+    prompts.answers = {Answer::Ok};
+    ASSERT_TRUE(list.Delete());
+    EXPECT_FALSE(lookups.isOpen("GLAcSub1"));
+    EXPECT_EQ(lookups.SubAccountName(1, 1), "");
+    company.lookups = nullptr;
 }
 
 TEST_P(AccountWindows, DialogSavesWithIdsValidationAndRetainedEarningsRule)

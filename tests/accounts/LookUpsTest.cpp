@@ -1,8 +1,10 @@
 // The lookup cache: calculated display fields, ID resolution that never
 // errors, pick lists, reference tests and reopening after a company change.
 #include "CompanyFixture.h"
+#include "ScriptedPrompts.h"
 
 #include "accounts/LookUps.h"
+#include "shell/CompanySession.h"
 
 namespace kor::test {
 namespace {
@@ -136,6 +138,44 @@ TEST_P(LookUpsTest, RereadShowsNewRowsAndACompanyChangeDropsEveryTable)
 }
 
 KOR_ON_BOTH_BACKENDS(LookUpsTest);
+
+// The program keeps one cache for its whole run in the session's context:
+// after a company switch it answers for the company now open.
+TEST(SharedLookUps, AnswerForTheCompanyOpenAfterASwitch)
+{
+    QTemporaryDir tmp;
+    ScriptedPrompts prompts;
+    WindowRegistry windows;
+    CompanySession session(prompts, windows);
+    LookUps lookups(session.context());
+    lookups.attach(windows);
+    session.context().lookups = &lookups;
+
+    const auto makeCompany = [&](const QString &name, const QString &accountName) {
+        std::unique_ptr<Database> db = Database::createFolder(tmp.filePath(name));
+        db->insert(CompanyFixture::make(
+            u"GLAccnt",
+            {{"GLAccountID", 1}, {"GLAccount", "1000"}, {"AccountName", accountName}, {"AccountType", 1}}));
+        db->insert(CompanyFixture::make(
+            u"GLAcSub1", {{"SubAccountID", 1}, {"SubAccount", "E"}, {"SubAccountName", name}}));
+    };
+    makeCompany("Acme", "Cash at Acme");
+    makeCompany("Beta", "Cash at Beta");
+
+    ASSERT_TRUE(session.OpenCompany("Acme", tmp.filePath("Acme")));
+    EXPECT_EQ(session.context().lookups->AccountName(1), "Cash at Acme");
+    EXPECT_EQ(session.context().lookups->SubAccountName(1, 1), "Acme");
+
+    ASSERT_TRUE(session.OpenCompany("Beta", tmp.filePath("Beta")));
+    EXPECT_EQ(session.context().lookups, &lookups); // the same cache, not a new one
+    EXPECT_EQ(lookups.AccountName(1), "Cash at Beta");
+    EXPECT_EQ(lookups.SubAccountName(1, 1), "Beta");
+    EXPECT_EQ(lookups.AccountPickList().size(), 1u);
+
+    session.CloseCompany();
+    EXPECT_FALSE(lookups.isOpen("GLAccnt"));
+    EXPECT_EQ(prompts.unexpected, 0);
+}
 
 } // namespace
 } // namespace kor::test

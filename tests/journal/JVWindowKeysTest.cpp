@@ -2,6 +2,8 @@
 #include "../shell/ScriptedPrompts.h"
 #include "CompanyFixture.h"
 
+#include "accounts/LookUps.h"
+#include "accounts/ui/FirstSize.h"
 #include "journal/ui/JVWindow.h"
 
 #include <QApplication>
@@ -30,15 +32,24 @@ protected:
                                          {"GLAccount", QString::number(1000 * i)},
                                          {"AccountName", QStringLiteral("Account %1").arg(i)},
                                          {"AccountType", 1}}));
+        context.database.reset(db.get()); // borrowed for the shared lookups
     }
+    void TearDown() override
+    {
+        (void)context.database.release();
+        CompanyFixture::TearDown();
+    }
+    JVWindow *open() { return new JVWindow(*db, company, prompts, windows, lookups); }
     std::optional<Record> company;
     ScriptedPrompts prompts;
     WindowRegistry windows;
+    CompanyContext context;
+    LookUps lookups{context};
 };
 
 TEST_P(JVWindowKeys, GridKeys)
 {
-    auto *w = new JVWindow(*db, company, prompts, windows);
+    auto *w = open();
     EXPECT_TRUE(windows.find("frmJV"));
     w->model().startNew();
     std::vector<AccountSearchRequest> asked;
@@ -104,6 +115,142 @@ TEST_P(JVWindowKeys, GridKeys)
     EXPECT_EQ(db->recordCount(u"JVDet"), 0);
     EXPECT_FALSE(windows.find("frmJV"));
     EXPECT_EQ(prompts.unexpected, 0);
+}
+
+// A bookkeeper types a whole JV without the mouse. Every key goes to
+// whatever widget has the focus, as a real keyboard's would, so a key that
+// moves the focus away from the grid or is eaten on its way shows here.
+TEST_P(JVWindowKeys, TypingLinesWithoutTheMouse)
+{
+    auto *w = open();
+    w->model().startNew();
+    std::vector<AccountSearchRequest> asked;
+    w->model().setAccountSearch([&](const AccountSearchRequest &r) -> std::optional<QVariant> {
+        asked.push_back(r);
+        return QVariant(r.typed == "2" ? 2 : 1);
+    });
+    w->refresh();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto type = [](const char *text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    QTableView *grid = w->grid();
+    const auto at = [grid] { return std::make_pair(grid->currentIndex().row(), grid->currentIndex().column()); };
+
+    w->descriptionBox()->setFocus();
+    type("Rent");
+    press(Qt::Key_PageDown); // from the header into a first line
+    ASSERT_EQ(w->model().lineCount(), 1);
+    EXPECT_EQ(at(), std::make_pair(0, 0));
+    EXPECT_EQ(w->model().header().text(u"TransDescription"), "Rent");
+
+    // amount, Enter, account, Enter to the end of the line, and again.
+    const std::pair<const char *, const char *> lines[] = {{"100", "1"}, {"-100", "2"}};
+    for (int row = 0; row < 2; ++row) {
+        type(lines[row].first);
+        press(Qt::Key_Return); // takes the amount and moves on in one key
+        EXPECT_EQ(at(), std::make_pair(row, 1));
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        type(lines[row].second); // opens the search with the typed key
+        ASSERT_EQ(asked.size(), size_t(row + 1));
+        EXPECT_EQ(asked.back().typed, lines[row].second);
+        EXPECT_EQ(asked.back().level, 0);
+        for (int c = 1; c < JVColumnCount; ++c)
+            press(Qt::Key_Return);
+        EXPECT_EQ(at(), std::make_pair(row + 1, 0));
+    }
+    EXPECT_EQ(w->model().line(0).amount, 1'000'000);
+    EXPECT_EQ(w->model().line(1).amount, -1'000'000);
+    EXPECT_EQ(w->model().line(1).ids[0], QVariant(2));
+    EXPECT_EQ(db->recordCount(u"JVDet"), 2);
+    EXPECT_EQ(w->totalsLabel()->text(), "Debits: 100.00   Credits: 100.00CR");
+
+    // A refused amount keeps its editor open with the text to correct.
+    type("12x");
+    press(Qt::Key_Return);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(grid->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), "12x");
+    EXPECT_EQ(at(), std::make_pair(2, 0));
+    editor->selectAll();
+    type("5");
+    press(Qt::Key_Return);
+    EXPECT_EQ(w->model().line(2).amount, 50'000);
+    EXPECT_EQ(at(), std::make_pair(2, 1));
+
+    // Page Down in the header goes to the first line; in the grid it adds one.
+    w->descriptionBox()->setFocus();
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(at(), std::make_pair(0, 0));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(w->model().lineCount(), 3);
+
+    w->model().cancel();
+    delete w;
+    EXPECT_EQ(prompts.unexpected, 0);
+}
+
+// The date is typed through the fixed mask in the locale's order and shows
+// as "dd mmm yy" otherwise; the window opens with ten grid lines and a
+// double-click on the bottom panel brings that size back.
+TEST_P(JVWindowKeys, DateMaskAndFirstSize)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // month/day/year
+    EXPECT_EQ(DateEntryMask(), "00/00/00;_");
+    EXPECT_EQ(DateEntryText(QDate(2004, 3, 5), QLocale(QLocale::English, QLocale::UnitedKingdom)),
+              "05/03/04");
+
+    auto *w = open();
+    w->model().startNew();
+    ASSERT_TRUE(w->model().setDate(QDate(2004, 3, 31)));
+    w->refresh();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QLineEdit *date = w->dateBox();
+    EXPECT_EQ(date->text(), "31 Mar 04");
+    EXPECT_TRUE(date->inputMask().isEmpty());
+
+    date->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(date->inputMask(), "00/00/00;_");
+    EXPECT_EQ(date->text(), "03/31/04");
+    QTest::keyClick(date, Qt::Key_Minus); // a day back, shown in the mask
+    EXPECT_EQ(date->text(), "03/30/04");
+    date->selectAll();
+    QTest::keyClicks(date, "040504"); // the literals are stepped over
+    EXPECT_EQ(date->displayText(), "04/05/04");
+    w->descriptionBox()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->model().header().date(u"TransDate"), QDate(2004, 4, 5));
+    EXPECT_EQ(date->text(), "05 Apr 04");
+
+    date->setFocus();
+    QApplication::processEvents();
+    date->selectAll();
+    QTest::keyClicks(date, "1332"); // month 13: the typed text is refused as it parses
+    w->descriptionBox()->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.texts().back(), "'13/32/' is not a valid date");
+    EXPECT_EQ(w->model().header().date(u"TransDate"), QDate(2004, 4, 5));
+
+    // Ten lines of the grid, and the first size back after a resize.
+    QTableView *grid = w->grid();
+    EXPECT_EQ(grid->height(), GridHeightForRows(grid, 10));
+    const QSize first = w->size();
+    EXPECT_EQ(w->firstSize().size(), first);
+    w->resize(first + QSize(80, 120));
+    QTest::mouseDClick(w->bottomPanel(), Qt::LeftButton);
+    EXPECT_EQ(w->size(), first);
+
+    w->model().cancel();
+    delete w;
+    QLocale::setDefault(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, JVWindowKeys, ::testing::Values(::kor::Backend::SQLite),

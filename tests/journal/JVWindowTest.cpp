@@ -3,6 +3,7 @@
 #include "../shell/ScriptedPrompts.h"
 #include "CompanyFixture.h"
 
+#include "accounts/LookUps.h"
 #include "journal/JVPosting.h"
 #include "journal/JVWindowModel.h"
 #include "journal/LedgerCheck.h"
@@ -30,11 +31,19 @@ protected:
                                          {"Suspended", i == 3}}));
         db->insert(make(u"GLAcSub1", {{"SubAccountID", 7}, {"SubAccount", "E"}, {"SubAccountName", "East"}}));
         owner = db->locks().newOwner();
+        // The shared lookups read through a context that borrows the
+        // fixture's database.
+        context.database.reset(db.get());
+    }
+    void TearDown() override
+    {
+        (void)context.database.release();
+        CompanyFixture::TearDown();
     }
 
     std::unique_ptr<JVWindowModel> window()
     {
-        auto w = std::make_unique<JVWindowModel>(*db, company, prompts, owner);
+        auto w = std::make_unique<JVWindowModel>(*db, company, prompts, owner, lookups);
         w->onFocus = [this](JVFocus f) { focus = f; };
         return w;
     }
@@ -59,6 +68,8 @@ protected:
     ScriptedPrompts prompts;
     LockOwnerId owner = 0;
     std::optional<JVFocus> focus;
+    CompanyContext context;
+    LookUps lookups{context};
 };
 
 TEST_P(JVWindow, NewJVDefaultsTotalsAndSave)
@@ -201,6 +212,7 @@ TEST_P(JVWindow, PeriodChecksAndWarningQuestion)
     prompts.answers = {Answer::Cancel};
     EXPECT_FALSE(w->ok());
     EXPECT_EQ(prompts.shown.back().caption, "Warning");
+    EXPECT_EQ(prompts.shown.back().defaultAnswer, Answer::Cancel);
     EXPECT_EQ(w->state(), JVWindowModel::State::Inserting);
     prompts.answers = {Answer::Ok};
     EXPECT_TRUE(w->ok());

@@ -3,6 +3,8 @@
 #include "shell/ShellTexts.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace kor;
 using namespace kor::test;
@@ -188,6 +190,71 @@ TEST_F(LocalOpenTest, DamagedDatabaseWarnsAndRepairsWithAPlaceholderRecord)
     EXPECT_EQ(session.context().companyName(), "Data lost: please re-enter");
     EXPECT_EQ(session.context().company->integer(u"FiscalYear"), 1990);
     EXPECT_EQ(session.context().company->text(u"ApplicationVersion"), "2008.5");
+}
+
+// Overwrites the first page of one table's tree in a closed data file, so
+// reading that table reports a damaged database while the others stay whole.
+void DamageTable(const QString &file, const QString &table)
+{
+    qint64 root = 0, pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.exec("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'"));
+        ASSERT_TRUE(q.next());
+        root = q.value(0).toLongLong();
+        ASSERT_TRUE(q.exec("PRAGMA page_size") && q.next());
+        pageSize = q.value(0).toLongLong();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    ASSERT_GT(root, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((root - 1) * pageSize));
+    f.write(QByteArray(pageSize, '\x5a'));
+}
+
+TEST_F(LocalOpenTest, DamagedCompanyTableIsRebuiltWithThePlaceholderAndTheRestKept)
+{
+    const QString folder = tmp.filePath("Hurt");
+    Database::createFolder(folder);
+    ASSERT_TRUE(session.OpenCompany("Hurt", folder));
+    NewCompanyWizard wizard(session.context());
+    wizard.companyName = "Acme Ltd";
+    wizard.fiscalYear = 2008;
+    ASSERT_FALSE(wizard.Next());
+    ASSERT_FALSE(wizard.Next());
+    session.CloseCompany();
+    DamageTable(folder + "/" + Database::dataFileName(), "Company");
+
+    int lost = 0;
+    session.onCompanyDataLost = [&] { ++lost; };
+    ASSERT_TRUE(session.OpenCompany("Hurt", folder));
+    ASSERT_EQ(prompts.shown.size(), 1u) << prompts.texts().join("|").toStdString();
+    EXPECT_EQ(prompts.shown[0].icon, Icon::Warning);
+    EXPECT_EQ(prompts.shown[0].caption, ProgramTitle());
+    EXPECT_TRUE(prompts.shown[0].text.startsWith("Error opening company 'Hurt', database '" + folder +
+                                                 "'...\r\rThe database is damaged"));
+    EXPECT_TRUE(prompts.shown[0].text.endsWith("\r\rThe program will now attempt to repair it."));
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(session.context().companyName(), "Data lost: please re-enter");
+    EXPECT_EQ(session.context().company->integer(u"FiscalYear"), 1990);
+    EXPECT_EQ(session.context().company->text(u"ApplicationVersion"), "2008.5");
+    Database &db = *session.context().database;
+    EXPECT_EQ(db.recordCount(u"GLAccnt"), 43);
+    EXPECT_EQ(db.query("PRAGMA integrity_check").front().value(0).toString(), "ok");
+
+    // Mended for good: the next open asks nothing and keeps the placeholder.
+    prompts.shown.clear();
+    ASSERT_TRUE(session.OpenCompany("Hurt", folder));
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(session.context().companyName(), "Data lost: please re-enter");
+    EXPECT_EQ(lost, 1);
 }
 
 } // namespace

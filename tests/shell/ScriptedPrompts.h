@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <optional>
 
 namespace kor::test {
 
@@ -17,6 +18,8 @@ public:
         Icon icon;
         QString caption;
         QString text;
+        // The button Enter presses; empty for a box with OK alone.
+        std::optional<Answer> defaultAnswer;
     };
     std::deque<Answer> answers;
     std::vector<Shown> shown;
@@ -26,9 +29,14 @@ public:
     {
         shown.push_back({icon, caption, text});
     }
-    Answer question(Icon icon, const QString &caption, const QString &text, Buttons) override
+    Answer question(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
     {
-        shown.push_back({icon, caption, text});
+        return question(icon, caption, text, buttons, FirstButton(buttons));
+    }
+    Answer question(Icon icon, const QString &caption, const QString &text, Buttons,
+                    Answer defaultAnswer) override
+    {
+        shown.push_back({icon, caption, text, defaultAnswer});
         if (answers.empty()) {
             ++unexpected;
             return Answer::Cancel;

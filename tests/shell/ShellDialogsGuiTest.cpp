@@ -7,6 +7,7 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SecurityWindow.h"
 #include "shell/ui/ShellWindows.h"
+#include "shell/ui/SplashWindow.h"
 #include "shell/ui/UserDialog.h"
 #include "shell/ui/YourCompanyWindow.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -95,6 +97,46 @@ TEST(WelcomeGui, TheSampleChoiceCreatesAndFillsTheSampleWithoutLogin)
     const QString title = SampleCompanyTitle(SampleRegionFromLocale());
     EXPECT_EQ(w.findChild<QLabel *>("lblCompanyName")->text(), title);
     EXPECT_TRUE(w.menuBar()->actions()[0]->menu()->actions()[0]->isEnabled());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST(SplashAndAboutGui, TheSplashGoesBeforeWelcomeAndAboutShowsTheVersion)
+{
+    QTemporaryDir home;
+    const QString program = home.path() + "/";
+    const AreaCommands areas;
+    kor::test::ScriptedPrompts prompts;
+    MainWindow w(program, {}, areas, &prompts);
+    QPointer<QWidget> splash = new SplashWindow;
+    static_cast<SplashWindow *>(splash.data())->ShowNow();
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(splash->findChild<QLabel *>("lblProduct")->text(), "Kor General Ledger");
+    EXPECT_EQ(splash->findChild<QLabel *>("lblVersion")->text(), "Version 2008.5");
+    w.AdoptSplash(splash);
+    {
+        bool splashGoneAtWelcome = false;
+        ModalScript script({{"frmWelcome", [&](QDialog *d) {
+                                 splashGoneAtWelcome = splash.isNull();
+                                 d->reject();
+                             }}});
+        EXPECT_FALSE(w.Start()); // Welcome cancelled ends the program
+        EXPECT_TRUE(splashGoneAtWelcome);
+    }
+
+    QAction *about = w.menuBar()->actions()[2]->menu()->actions().last();
+    EXPECT_EQ(about->text(), "&About Kor General Ledger");
+    ModalScript script({{"frmAbout", [](QDialog *d) {
+                             EXPECT_TRUE(d->isModal());
+                             EXPECT_EQ(d->findChild<QLabel *>("lblTitle")->text(), "Kor General Ledger");
+                             EXPECT_EQ(d->findChild<QLabel *>("lblVersion")->text(), "Version 2008.5");
+                             auto *ok = d->findChild<QPushButton *>("btnOK");
+                             ASSERT_TRUE(ok);
+                             EXPECT_EQ(ok->text(), "OK");
+                             ok->click();
+                         }}});
+    about->trigger();
+    EXPECT_EQ(script.seen, QStringList{"frmAbout"});
     EXPECT_TRUE(prompts.shown.empty());
 }
 

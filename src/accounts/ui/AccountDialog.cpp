@@ -162,7 +162,9 @@ void AccountDialog::closeEvent(QCloseEvent *event)
         return;
     }
     m_closing = true;
-    QDialog::closeEvent(event);
+    // Not QDialog::closeEvent: it would call reject() again, which cannot
+    // close a window that is already closing, and the dialog would stay.
+    event->accept();
 }
 
 bool AccountDialog::eventFilter(QObject *watched, QEvent *event)

@@ -135,7 +135,9 @@ GLAccountSearchDialog::~GLAccountSearchDialog() = default;
 void GLAccountSearchDialog::SetCaption(const QString &caption, bool toolWindow)
 {
     setWindowTitle(caption);
-    setWindowFlag(Qt::Tool, toolWindow);
+    // Replace the window type as a whole: clearing the Tool flag bit by bit
+    // would also clear the Window bit and turn the dialog into a child widget.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (toolWindow ? Qt::Tool : Qt::Dialog));
 }
 
 void GLAccountSearchDialog::PlaceBelow(const QRect &globalCell)

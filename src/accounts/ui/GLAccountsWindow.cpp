@@ -2,6 +2,7 @@
 
 #include "accounts/ui/AccountDialog.h"
 #include "accounts/ui/AccountSearchDialog.h"
+#include "accounts/ui/FirstSize.h"
 #include "accounts/ui/RecordsTableModel.h"
 #include "common/AccountType.h"
 #include "shell/ShellTexts.h"
@@ -28,9 +29,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 
 namespace kor {
 
@@ -110,6 +113,13 @@ const int kColumnWidths[] = {70, 293, 92};
 
 } // namespace
 
+int GLAccountsWindow::ColumnWidth(int column) const
+{
+    // Never narrower than the column's title, which is drawn bold.
+    return std::max(int(std::lround(kColumnWidths[column] * m_env.scaleFactor)),
+                    m_grid ? m_grid->horizontalHeader()->sectionSizeHint(column) : 0);
+}
+
 GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
     : QMainWindow(parent), m_env(env), m_areas(areas), m_model(env.session.context(), env.prompts)
 {
@@ -126,7 +136,7 @@ GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &area
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->installEventFilter(this);
     for (int c = 0; c < 3; ++c)
-        m_grid->setColumnWidth(c, kColumnWidths[c]);
+        m_grid->setColumnWidth(c, ColumnWidth(c));
     setCentralWidget(m_grid);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { EditRecord(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -135,10 +145,14 @@ GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &area
             });
 
     BuildMenus();
-    int width = 0;
-    for (int w : kColumnWidths)
-        width += w;
-    resize(width + 40, 400);
+    // As wide as the columns, with the grid's frame and scroll bar.
+    int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 3; ++c)
+        width += ColumnWidth(c);
+    resize(width, 400);
+    // Twelve rows of the grid the first time; a double-click on the toolbar
+    // brings that size back.
+    m_firstSize = new FirstSize(this, m_grid, 12, m_toolBar);
     m_env.windows.add(this);
     RunShowStep();
 }
@@ -218,7 +232,7 @@ void GLAccountsWindow::BuildMenus()
     connect(m_level, &QComboBox::activated, this, [this](int level) { ShowLevel(level); });
     button(QStringLiteral("Totals"), [this] { Totals(); });
     button(QStringLiteral("History"), [this] { History(); });
-    bar->installEventFilter(this);
+    m_toolBar = bar;
 
     for (const char *name : {"New", "Edit", "Delete", "Totals", "History"})
         m_grid->addAction(m_actions.at(QString::fromLatin1(name)));
@@ -237,7 +251,7 @@ void GLAccountsWindow::ShowColumns()
     m_rows->setColumns(std::move(columns));
     if (m_grid)
         for (int c = 0; c < m_rows->columnCount(); ++c)
-            m_grid->setColumnWidth(c, kColumnWidths[c]);
+            m_grid->setColumnWidth(c, ColumnWidth(c));
 }
 
 void GLAccountsWindow::ShowLevel(int level)
@@ -286,15 +300,6 @@ void GLAccountsWindow::ResetForMenu()
 void GLAccountsWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!m_sized) {
-        // Twelve rows of the grid the first time; a double-click on the
-        // toolbar brings this size back.
-        const int rows =
-            m_grid->verticalHeader()->defaultSectionSize() * 12 + m_grid->horizontalHeader()->height() + 4;
-        resize(width(), height() - m_grid->height() + rows);
-        m_rememberedSize = size();
-        m_sized = true;
-    }
     RunShowStep();
 }
 
@@ -311,10 +316,6 @@ bool GLAccountsWindow::eventFilter(QObject *watched, QEvent *event)
             if (m_model.TypingOpensFind()) FindAccount(text.at(0));
             return true;
         }
-    }
-    if (qobject_cast<QToolBar *>(watched) && event->type() == QEvent::MouseButtonDblClick && m_sized) {
-        resize(m_rememberedSize);
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -335,9 +336,7 @@ void GLAccountsWindow::OpenDialog(const EditTarget &target)
 
 void GLAccountsWindow::Saved(ChartLevel level, int id)
 {
-    if (level.level != m_model.level().level) return;
-    m_model.rows().reread();
-    m_model.Position(id);
+    m_model.Saved(level, id);
     ShowCurrent();
 }
 

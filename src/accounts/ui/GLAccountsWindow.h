@@ -14,9 +14,11 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QTableView;
+class QToolBar;
 
 namespace kor {
 
+class FirstSize;
 class GLAccountSearchDialog;
 class RecordsTableModel;
 
@@ -50,6 +52,8 @@ public:
     QTableView *grid() const { return m_grid; }
     QComboBox *levelBox() const { return m_level; }
     QAction *action(const QString &name) const;
+    QToolBar *toolBar() const { return m_toolBar; }
+    const FirstSize &firstSize() const { return *m_firstSize; }
 
     // The menu's Accounts command on an existing window: Main, unfiltered.
     void ResetForMenu();
@@ -81,6 +85,8 @@ private:
     void ShowColumns();
     void OpenDialog(const EditTarget &target);
     void Saved(ChartLevel level, int id);
+    // The column's width scaled to the screen.
+    int ColumnWidth(int column) const;
 
     AreaEnvironment m_env;
     const AreaCommands &m_areas;
@@ -94,8 +100,8 @@ private:
     std::map<QString, QAction *> m_actions;
     GLAccountsFilterDialog *m_filterDialog = nullptr;
     GLAccountSearchDialog *m_findDialog = nullptr;
-    QSize m_rememberedSize;
-    bool m_sized = false;
+    QToolBar *m_toolBar = nullptr;
+    FirstSize *m_firstSize = nullptr;
 };
 
 } // namespace kor

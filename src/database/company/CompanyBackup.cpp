@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -29,10 +30,34 @@ sqlite3 *nativeHandle(QSqlDatabase &connection)
     return h;
 }
 
+[[noreturn]] void cancelled()
+{
+    throw CompanyDataError(CompanyDataError::Kind::Cancelled, QStringLiteral("The backup was cancelled."));
+}
+
+// Where the copy stands in bytes of all the files, told to the caller.
+class CopyProgress
+{
+public:
+    CopyProgress(const BackupProgress &progress, qint64 total) : m_progress(progress), m_total(total) {}
+    // False when the caller wants the copy stopped.
+    bool keepGoing(qint64 done) const { return !m_progress || m_progress(std::min(done, m_total), m_total); }
+
+private:
+    const BackupProgress &m_progress;
+    qint64 m_total;
+};
+
+// Pages copied between two progress reports: small enough that a cancel
+// answers at once, large enough that the reports cost nothing.
+constexpr int PagesPerStep = 256;
+
 // The engine's own copy: a consistent image of the database even if a
 // writer outside our locks were busy. It is written beside the target and
-// renamed over it, so a failed copy never destroys last week's backup.
-void copyDataFile(QSqlDatabase &connection, const QString &targetFile)
+// renamed over it, so a failed or cancelled copy never destroys last
+// week's backup. `doneBefore` and `fileSize` place it in the progress.
+void copyDataFile(QSqlDatabase &connection, const QString &targetFile, const CopyProgress &progress,
+                  qint64 doneBefore, qint64 fileSize)
 {
     const QString partial = targetFile + QStringLiteral(".part");
     QFile::remove(partial);
@@ -40,22 +65,32 @@ void copyDataFile(QSqlDatabase &connection, const QString &targetFile)
     int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &destination,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString error;
+    bool stopped = false;
     if (rc == SQLITE_OK) {
         sqlite3_backup *backup = sqlite3_backup_init(destination, "main", nativeHandle(connection), "main");
         if (!backup) {
             error = QString::fromUtf8(sqlite3_errmsg(destination));
         } else {
             do {
-                rc = sqlite3_backup_step(backup, 256);
+                rc = sqlite3_backup_step(backup, PagesPerStep);
                 if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
-            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+                const qint64 pages = sqlite3_backup_pagecount(backup);
+                const qint64 copied = pages - sqlite3_backup_remaining(backup);
+                if (rc != SQLITE_DONE && pages > 0 &&
+                    !progress.keepGoing(doneBefore + fileSize * copied / pages))
+                    stopped = true;
+            } while (!stopped && (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED));
             sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE) error = QString::fromUtf8(sqlite3_errstr(rc));
+            if (!stopped && rc != SQLITE_DONE) error = QString::fromUtf8(sqlite3_errstr(rc));
         }
     } else {
         error = QString::fromUtf8(sqlite3_errstr(rc));
     }
     if (destination) sqlite3_close(destination);
+    if (stopped) {
+        QFile::remove(partial);
+        cancelled();
+    }
     if (error.isEmpty() &&
         std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(targetFile).constData()) != 0)
         error = QStringLiteral("unable to replace '%1'").arg(QDir::toNativeSeparators(targetFile));
@@ -127,7 +162,8 @@ QString CheckBackupFolder(QString &folder, const QString &companyFolder)
     return {};
 }
 
-BackupResult BackupCompany(Database &db, const QString &target, const QString &programTitle)
+BackupResult BackupCompany(Database &db, const QString &target, const QString &programTitle,
+                           const BackupProgress &progress)
 {
     if (db.backend() != Backend::SQLite)
         throw CompanyDataError(
@@ -146,16 +182,28 @@ BackupResult BackupCompany(Database &db, const QString &target, const QString &p
     BackupResult result{QDir::cleanPath(QDir(folder).absolutePath()), 0};
     const QDir source(db.location());
     const QDir destination(result.folder);
+    QFileInfoList files;
+    qint64 total = 0;
     for (const QFileInfo &file :
          source.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (isTransientDataFile(file.fileName())) continue;
+        files << file;
+        total += file.size();
+    }
+    const CopyProgress copyProgress(progress, total);
+    qint64 done = 0;
+    for (const QFileInfo &file : files) {
+        if (!copyProgress.keepGoing(done)) cancelled();
         const QString name = file.fileName();
-        if (isTransientDataFile(name)) continue;
         if (name == Database::dataFileName())
-            copyDataFile(db.connection(), destination.filePath(name));
+            copyDataFile(db.connection(), destination.filePath(name), copyProgress, done, file.size());
         else
             copyPlainFile(file.filePath(), destination.filePath(name));
+        done += file.size();
         ++result.filesCopied;
     }
+    // The last report fills the bar; the copy is complete whatever it answers.
+    copyProgress.keepGoing(total);
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <functional>
 
 namespace kor {
 
@@ -34,11 +35,18 @@ struct BackupResult
     int filesCopied = 0;
 };
 
+// Told how far a copy has come, in bytes of all the files, before each file
+// and between chunks of the data file; returning false stops the copy.
+using BackupProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // Copies every file directly in the company folder into `target` (created
 // when missing; files of the same names overwritten; no subfolders). The
 // data file is copied page by page through the engine so the copy is
 // consistent. Throws CompanyDataError: Refused in server mode or for a bad
-// folder, InUse when another user has the company open, Failed otherwise.
-BackupResult BackupCompany(Database &db, const QString &target, const QString &programTitle);
+// folder, InUse when another user has the company open, Cancelled when
+// `progress` stopped it, Failed otherwise. Files copied before a stop stay
+// in the target; the data file is only ever replaced whole.
+BackupResult BackupCompany(Database &db, const QString &target, const QString &programTitle,
+                           const BackupProgress &progress = {});
 
 } // namespace kor

@@ -12,9 +12,10 @@ class CompanyDataError : public std::runtime_error
 public:
     enum class Kind
     {
-        Refused, // a check failed before anything was touched
-        InUse,   // another user has the company open
-        Failed   // the operation began and stopped with an error
+        Refused,  // a check failed before anything was touched
+        InUse,    // another user has the company open
+        Failed,   // the operation began and stopped with an error
+        Cancelled // the user stopped it; nothing more to tell
     };
 
     CompanyDataError(Kind kind, const QString &message)

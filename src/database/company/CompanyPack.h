@@ -21,4 +21,11 @@ constexpr int PackSteps = 55;
 void PackCompany(Database &db, const QString &programTitle,
                  const std::function<void(int step)> &progress = {});
 
+// Mends one damaged table, as opening a company does for its Company table:
+// the indexes are rebuilt and, when the rows themselves are damaged, the
+// table is rebuilt from the rows that can still be read (the rest are lost).
+// Throws CompanyDataError: InUse when another user has the company open,
+// Failed when it cannot be mended.
+void RepairTable(Database &db, const QString &table, const QString &programTitle);
+
 } // namespace kor

@@ -2,6 +2,7 @@
 
 #include "reports/ui/LedgerReports.h"
 
+#include "accounts/ui/FirstSize.h"
 #include "journal/JVPostModel.h"
 #include "journal/ui/JVListDialogs.h"
 #include "journal/ui/JVWindow.h"
@@ -97,7 +98,10 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     m_grid->addAction(enter);
     connect(enter, &QAction::triggered, this, &JVListWindow::editJV);
 
-    resize(760, 22 * 12 + 120);
+    resize(760, 400);
+    // Twelve rows the first time; a double-click on the button bar brings
+    // that size back.
+    new FirstSize(this, m_grid, 12, bar);
     m_windows.add(this);
 }
 
@@ -137,7 +141,7 @@ int JVListWindow::currentRow() const
 
 JVWindow *JVListWindow::createJVWindow()
 {
-    auto *w = new JVWindow(*m_company.database, m_company.company, m_prompts, m_windows, nullptr);
+    auto *w = new JVWindow(*m_company.database, m_company.company, m_prompts, m_windows, *m_company.lookups);
     w->model().onShowInList = [this](int id) { moveToJV(id); };
     return w;
 }

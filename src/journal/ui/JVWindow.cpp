@@ -1,6 +1,8 @@
 #include "journal/ui/JVWindow.h"
 
 #include "accounts/ui/AccountSearchDialog.h"
+#include "accounts/ui/FirstSize.h"
+#include "common/Dates.h"
 #include "common/Money.h"
 #include "journal/ui/CalendarDialog.h"
 #include "shell/ShellTexts.h"
@@ -77,13 +79,13 @@ private:
 };
 
 JVWindow::JVWindow(Database &db, std::optional<Record> company, Prompts &prompts, WindowRegistry &windows,
-                   QWidget *parent)
+                   LookUps &lookups, QWidget *parent)
     : QWidget(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
       m_owner(db.locks().newOwner())
 {
     setObjectName(windowName());
     setAttribute(Qt::WA_DeleteOnClose);
-    m_model = std::make_unique<JVWindowModel>(db, std::move(company), prompts, m_owner);
+    m_model = std::make_unique<JVWindowModel>(db, std::move(company), prompts, m_owner, lookups);
     m_lines = new JVLinesTable(*m_model, this);
     buildLayout();
     m_model->onChanged = [this] { refresh(); };
@@ -110,6 +112,7 @@ void JVWindow::buildLayout()
     m_year->setFixedWidth(50);
     m_date = new QLineEdit(this);
     m_date->setFixedWidth(90);
+    m_date->setToolTip(QStringLiteral("+ next day, - previous day, Ctrl+Enter calendar"));
     m_calendarButton = new QPushButton(QStringLiteral("..."), this);
     m_calendarButton->setFixedWidth(30);
     m_calendarButton->setFocusPolicy(Qt::NoFocus);
@@ -175,7 +178,9 @@ void JVWindow::buildLayout()
         m_model->deleteLine(m_grid->currentIndex().row());
     });
 
-    auto *bottom = new QHBoxLayout;
+    m_bottomPanel = new QWidget(this);
+    auto *bottom = new QHBoxLayout(m_bottomPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
     m_totals = new QLabel(this);
     bottom->addWidget(m_totals, 1);
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
@@ -184,7 +189,7 @@ void JVWindow::buildLayout()
     bottom->addWidget(m_ok);
     bottom->addWidget(m_cancel);
     bottom->addWidget(help);
-    layout->addLayout(bottom);
+    layout->addWidget(m_bottomPanel);
 
     for (QWidget *w : {static_cast<QWidget *>(m_period), static_cast<QWidget *>(m_year),
                        static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_number),
@@ -212,6 +217,9 @@ void JVWindow::buildLayout()
                                        [this, previous] { goTo(previous.row(), previous.column()); });
             });
     resize(640, 420);
+    // Ten grid lines the first time; a double-click on the bottom panel
+    // brings that size back.
+    m_firstSize = new FirstSize(this, m_grid, 10, m_bottomPanel);
 }
 
 void JVWindow::refresh()
@@ -232,7 +240,7 @@ void JVWindow::refreshHeader()
     const bool readOnly = m_model->readOnly();
     if (!m_period->hasFocus()) m_period->setText(m_model->periodText());
     if (!m_year->hasFocus()) m_year->setText(m_model->yearText(false));
-    if (!m_date->hasFocus()) m_date->setText(m_model->dateText());
+    if (!m_date->hasFocus()) showDate(false);
     if (!m_number->hasFocus()) m_number->setText(m_model->header().value(u"JVNumber").toString());
     if (!m_description->hasFocus())
         m_description->setText(readOnly ? m_model->descriptionDisplay()
@@ -245,17 +253,34 @@ void JVWindow::refreshHeader()
     m_totals->setText(m_model->totalsText());
 }
 
+void JVWindow::showDate(bool editing)
+{
+    // The mask is there only while the date is typed; otherwise "dd mmm yy".
+    if (editing) {
+        m_date->setInputMask(DateEntryMask());
+        m_date->setText(m_model->dateEntryText());
+    } else {
+        m_date->setInputMask({});
+        m_date->setText(m_model->dateText());
+    }
+}
+
 void JVWindow::commitHeader(QLineEdit *box)
 {
     if (m_closing) return;
-    const QString text = box->text();
+    QString text = box->text();
+    if (box == m_date && !m_date->inputMask().isEmpty()) {
+        // An untouched mask leaves only its separators: no date was typed.
+        QString digits = text;
+        if (digits.remove(DateSeparator()).trimmed().isEmpty()) text.clear();
+    }
     bool same = false;
     if (box == m_period)
         same = text == m_model->periodText();
     else if (box == m_year)
         same = text == m_model->yearText(true) || text == m_model->yearText(false);
     else if (box == m_date)
-        same = text == m_model->dateText();
+        same = text == m_model->dateEntryText() || text == m_model->dateText();
     else if (box == m_number)
         same = text == m_model->header().value(u"JVNumber").toString();
     else
@@ -317,6 +342,7 @@ void JVWindow::pickDate()
         m_model->setDate(*d);
     refreshHeader();
     m_date->setFocus();
+    showDate(true);
     m_date->selectAll();
 }
 
@@ -418,7 +444,7 @@ bool JVWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_date) {
             if (key->text() == QLatin1String("+") || key->text() == QLatin1String("-")) {
                 m_model->stepDate(key->text() == QLatin1String("+") ? 1 : -1);
-                m_date->setText(m_model->dateText());
+                showDate(m_date->hasFocus());
                 return true;
             }
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -431,6 +457,13 @@ bool JVWindow::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             return true;
         }
+    } else if (event->type() == QEvent::FocusIn && watched == m_date) {
+        showDate(true);
+        QTimer::singleShot(0, m_date, [this] { m_date->selectAll(); });
+    } else if (event->type() == QEvent::FocusOut && watched == m_date) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_date->hasFocus()) showDate(false);
+        });
     } else if (event->type() == QEvent::FocusIn && watched == m_year) {
         m_year->setText(m_model->yearText(true));
     } else if (event->type() == QEvent::FocusOut && watched == m_year) {

@@ -17,15 +17,17 @@ class QTableView;
 namespace kor {
 
 class CalendarDialog;
+class FirstSize;
 class GLAccountSearchDialog;
 class GLAccountSubSearchDialog;
 class JVLinesTable;
+class LookUps;
 
 class JVWindow : public QWidget, public ShellWindow
 {
 public:
     JVWindow(Database &db, std::optional<Record> company, Prompts &prompts, WindowRegistry &windows,
-             QWidget *parent = nullptr);
+             LookUps &lookups, QWidget *parent = nullptr);
     ~JVWindow() override;
 
     JVWindowModel &model() { return *m_model; }
@@ -47,6 +49,8 @@ public:
     QPushButton *unpostButton() const { return m_unpost; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
+    QWidget *bottomPanel() const { return m_bottomPanel; }
+    const FirstSize &firstSize() const { return *m_firstSize; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,6 +59,7 @@ protected:
 private:
     void buildLayout();
     void refreshHeader();
+    void showDate(bool editing);
     void commitHeader(QLineEdit *box);
     void focusOn(JVFocus focus);
     void goTo(int row, int column);
@@ -85,6 +90,8 @@ private:
     QPushButton *m_unpost = nullptr;
     QTableView *m_grid = nullptr;
     QLabel *m_totals = nullptr;
+    QWidget *m_bottomPanel = nullptr;
+    FirstSize *m_firstSize = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     CalendarDialog *m_calendar = nullptr;

@@ -7,6 +7,7 @@
 #include "shell/OrganizeCompanies.h"
 #include "shell/ShellError.h"
 #include "shell/ShellTexts.h"
+#include "shell/ui/AboutDialog.h"
 #include "shell/ui/CompanyDatabaseDialog.h"
 #include "shell/ui/CompanyListDialogs.h"
 #include "shell/ui/HelpTopics.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -50,6 +52,8 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
                                                                 : databaseArgument);
     m_session.onMenusEnabledChanged = [this](bool enabled) { SetCompanyMenusEnabled(enabled); };
     m_session.pendingEvents = [] { QCoreApplication::processEvents(); };
+    // A repaired company whose record was lost is typed again at once.
+    m_session.onCompanyDataLost = [this] { ShowYourCompany(); };
 
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
@@ -225,8 +229,8 @@ void MainWindow::BuildMenus()
     m_generalMenu->actions()[0]->setProperty("helpTopic", 410);
     m_generalMenu->actions()[3]->setProperty("helpTopic", 470);
     help->addAction(tr("&About ") + ProgramTitle(), this, [this] {
-        m_prompts.information(ProgramTitle(),
-                              ProgramTitle() + QStringLiteral("\rVersion ") + ProgramVersion());
+        AboutDialog about(this);
+        about.exec();
     });
 }
 
@@ -299,14 +303,30 @@ void MainWindow::RebuildCompanyMenu()
 void MainWindow::SelectCompany(const QString &caption)
 {
     const QString name = CaptionToCompanyName(caption);
-    if (name == CaptionToCompanyName(MoreCaption())) return; // the Select Company dialog is not built yet
+    if (name == CaptionToCompanyName(MoreCaption())) {
+        // Select Company creates a missing sample in server mode too.
+        ShowSelectCompany(this, m_model.companies().names(), m_prompts, [this](const QString &chosen) {
+            const QString folder = m_model.companies().directory(chosen);
+            if (chosen == SampleCompanyName() && (folder.isEmpty() || !Database::folderHoldsCompany(folder)))
+                NewCompany(CompanyDatabaseModel::Mode::Sample);
+            else
+                OpenChosenCompany(chosen);
+        });
+        return;
+    }
     const QString directory = m_model.companies().directory(name);
     if (!m_session.serverMode() && name == SampleCompanyName() &&
         (directory.isEmpty() || !Database::folderHoldsCompany(directory))) {
         NewCompany(CompanyDatabaseModel::Mode::Sample);
         return;
     }
-    if (!m_session.OpenCompany(name, directory) || !Login()) {
+    OpenChosenCompany(name);
+}
+
+// The company menu and Select Company open a chosen entry alike.
+void MainWindow::OpenChosenCompany(const QString &name)
+{
+    if (!m_session.OpenCompany(name, m_model.companies().directory(name)) || !Login()) {
         SetCompanyMenusEnabled(false);
         return;
     }
@@ -358,11 +378,25 @@ void MainWindow::ShowCompanyName()
     m_companyName->setText(m_session.context().companyName());
 }
 
+void MainWindow::AdoptSplash(QWidget *splash)
+{
+    m_splash = splash;
+}
+
+void MainWindow::DismissSplash()
+{
+    if (!m_splash) return;
+    m_splash->hide();
+    delete m_splash;
+}
+
 bool MainWindow::Start()
 {
     const QString path = m_session.currentDatabasePath();
     if (m_model.OpenAtStart(path)) {
-        if (m_session.OpenCompany({}, path) && Login()) {
+        const bool opened = m_session.OpenCompany({}, path);
+        DismissSplash();
+        if (opened && Login()) {
             SetCompanyMenusEnabled(true);
             if (m_session.companyEmpty()) RunWizard({});
         } else {
@@ -397,6 +431,7 @@ bool MainWindow::Start()
             return true;
         },
         this);
+    DismissSplash();
     return welcome.exec() == QDialog::Accepted;
 }
 
@@ -438,8 +473,27 @@ void MainWindow::BackupOnExit()
             (*open)(environment);
         };
     };
-    RunExitBackup(m_session,
-                  {modal(QStringLiteral("General/BackupOptions")), modal(QStringLiteral("General/Backup"))});
+    std::unique_ptr<QProgressDialog> progress;
+    const BackupProgress copying = [this, &progress](qint64 done, qint64 total) {
+        if (!progress) {
+            progress =
+                std::make_unique<QProgressDialog>(tr("Backing up database"), tr("Cancel"), 0, 1000, this);
+            progress->setObjectName(QStringLiteral("frmBackupProgress"));
+            progress->setWindowTitle(tr("Backing up database"));
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
+            progress->setMinimumDuration(0);
+            progress->setMinimumWidth(320);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        progress->setValue(total > 0 ? int(done * 1000 / total) : 0);
+        QCoreApplication::processEvents();
+        return !progress->wasCanceled();
+    };
+    RunExitBackup(m_session, {modal(QStringLiteral("General/BackupOptions")),
+                              modal(QStringLiteral("General/Backup")), copying});
+    if (progress) QApplication::restoreOverrideCursor();
 }
 
 } // namespace kor

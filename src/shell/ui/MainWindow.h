@@ -11,6 +11,7 @@
 #include "shell/ui/QtPrompts.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -39,6 +40,9 @@ public:
     QMenu *companiesMenu() const { return m_companiesMenu; }
     WindowRegistry &windows() { return m_windows; }
     void ShowYourCompany();
+    // The start-up splash, which this window destroys when the first company
+    // has been opened (or failed to open) or just before Welcome shows.
+    void AdoptSplash(QWidget *splash);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -49,6 +53,8 @@ private:
     void ArrangeToolbar();
     void ApplySize();
     void SelectCompany(const QString &caption);
+    void OpenChosenCompany(const QString &name);
+    void DismissSplash();
     void NewCompany(CompanyDatabaseModel::Mode mode);
     void RunWizard(const QString &name);
     void SetCompanyMenusEnabled(bool enabled);
@@ -73,6 +79,7 @@ private:
     QWidget *m_toolbarPanel = nullptr;
     QWidget *m_namePanel = nullptr;
     QLabel *m_companyName = nullptr;
+    QPointer<QWidget> m_splash;
 };
 
 } // namespace kor

@@ -23,6 +23,23 @@ QMessageBox::Icon BoxIcon(Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+QMessageBox::StandardButton StandardButton(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::NoButton;
+}
 } // namespace
 
 void QtPrompts::message(Icon icon, const QString &caption, const QString &text)
@@ -32,6 +49,12 @@ void QtPrompts::message(Icon icon, const QString &caption, const QString &text)
 }
 
 Answer QtPrompts::question(Icon icon, const QString &caption, const QString &text, Buttons buttons)
+{
+    return question(icon, caption, text, buttons, FirstButton(buttons));
+}
+
+Answer QtPrompts::question(Icon icon, const QString &caption, const QString &text, Buttons buttons,
+                           Answer defaultAnswer)
 {
     QMessageBox::StandardButtons standard;
     switch (buttons) {
@@ -52,6 +75,7 @@ Answer QtPrompts::question(Icon icon, const QString &caption, const QString &tex
         break;
     }
     QMessageBox box(BoxIcon(icon), caption, LineBreaks(text), standard, QApplication::activeWindow());
+    box.setDefaultButton(StandardButton(defaultAnswer));
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;

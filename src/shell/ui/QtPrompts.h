@@ -13,6 +13,8 @@ class QtPrompts final : public Prompts
 public:
     void message(Icon icon, const QString &caption, const QString &text) override;
     Answer question(Icon icon, const QString &caption, const QString &text, Buttons buttons) override;
+    Answer question(Icon icon, const QString &caption, const QString &text, Buttons buttons,
+                    Answer defaultAnswer) override;
 };
 
 // Qt always offers its PDF printer, so with no system printer the PDF one

@@ -1,8 +1,10 @@
 #include "shell/ui/WelcomeDialog.h"
 
 #include "shell/ShellTexts.h"
+#include "shell/ui/ProgramIcon.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,9 +19,16 @@ WelcomeDialog::WelcomeDialog(std::function<bool(bool)> chosen, QWidget *parent)
     setObjectName(QStringLiteral("frmWelcome"));
     setWindowTitle(QStringLiteral("Welcome to ") + ProgramTitle());
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(ProgramTitle()));
-    layout->addWidget(title);
-    layout->addWidget(new QLabel(QStringLiteral("Version ") + ProgramVersion()));
+    auto *icon = new QLabel;
+    icon->setPixmap(ProgramPixmap(48));
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(ProgramTitle())));
+    texts->addWidget(new QLabel(QStringLiteral("Version ") + ProgramVersion()));
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(12);
+    heading->addWidget(icon);
+    heading->addLayout(texts, 1);
+    layout->addLayout(heading);
     m_sample->setChecked(true);
     layout->addWidget(m_sample);
     layout->addWidget(new QRadioButton(tr("Set up my own company")));

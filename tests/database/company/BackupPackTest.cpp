@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <sqlite3.h>
 
@@ -181,8 +182,54 @@ TEST_P(LocalPack, PackMendsADamagedIndex)
     EXPECT_TRUE(db->locate(u"GLAccnt", {"GLAccount"}, {QStringLiteral("4000")}));
 }
 
+// A stop from the progress window, before the first file or in the middle
+// of the data file: the backup fails as cancelled and last week's copy of
+// the data file is still whole under its name, with nothing half-written.
+TEST_P(LocalPack, CancelledBackupLeavesThePreviousCopyIntact)
+{
+    LoadSampleData(*db, SampleRegion::Generic, QDate(2024, 6, 15));
+    // Enough data that the engine copies it in several steps.
+    db->insert(make(u"Logo", {{"Logo", QByteArray(3 << 20, 'L')}}));
+    const QString target = tmp.filePath("backup-Tuesday");
+    BackupCompany(*db, target, Title);
+    const qint64 accounts = db->recordCount(u"GLAccnt");
+    db->execute("DELETE FROM GLAccnt WHERE GLAccountID > 10");
+    ASSERT_LT(db->recordCount(u"GLAccnt"), accounts);
+
+    for (const int stopAt : {1, 3}) {
+        std::vector<std::pair<qint64, qint64>> reports;
+        const BackupProgress progress = [&](qint64 done, qint64 total) {
+            reports.emplace_back(done, total);
+            return int(reports.size()) < stopAt;
+        };
+        EXPECT_EQ(failureKind([&] { BackupCompany(*db, target, Title, progress); }),
+                  CompanyDataError::Kind::Cancelled)
+            << stopAt;
+        ASSERT_EQ(reports.size(), size_t(stopAt));
+        if (stopAt > 1) { // stopped inside the data file
+            EXPECT_GT(reports.back().first, 0);
+            EXPECT_LT(reports.back().first,
+                      QFileInfo(QDir(folder).filePath(Database::dataFileName())).size());
+        }
+        EXPECT_EQ(QDir(target).entryList({"*.part"}, QDir::Files), QStringList{});
+        EXPECT_EQ(Database::openFolder(target)->recordCount(u"GLAccnt"), accounts) << stopAt;
+    }
+    // The company is shared again after a cancel, and a full run reports to the end.
+    EXPECT_NO_THROW(openAgain());
+    qint64 last = -1, total = 0;
+    BackupCompany(*db, target, Title, [&](qint64 done, qint64 all) {
+        EXPECT_GE(done, last);
+        last = done;
+        total = all;
+        return true;
+    });
+    EXPECT_EQ(last, total);
+    EXPECT_EQ(Database::openFolder(target)->recordCount(u"GLAccnt"), db->recordCount(u"GLAccnt"));
+}
+
 KOR_ON_BOTH_BACKENDS(BackupTest);
-INSTANTIATE_TEST_SUITE_P(Backends, LocalPack, ::testing::Values(::kor::Backend::SQLite), ::kor::test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, LocalPack, ::testing::Values(::kor::Backend::SQLite),
+                         ::kor::test::backendName);
 
 } // namespace
 } // namespace kor::test

@@ -98,6 +98,22 @@ TEST_P(BackupWindowTest, CopiesIntoTheWeekdayFolderThatOpensAsTheCompany)
     EXPECT_EQ(copy->recordCount(u"GLAccnt"), 1);
 }
 
+TEST_P(BackupWindowTest, ACancelInTheProgressWindowKeepsItOpenWithoutAMessage)
+{
+    BackupModel backup = model();
+    int reports = 0;
+    backup.progress = [&](qint64, qint64) { return ++reports < 2; };
+    EXPECT_FALSE(backup.Ok());
+    EXPECT_EQ(reports, 2);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(backup.focusFolder());
+    EXPECT_TRUE(context.company.has_value());
+    // The user may press OK again at once: the company is free and the copy completes.
+    backup.progress = {};
+    ASSERT_TRUE(backup.Ok()) << prompts.texts().join("|").toStdString();
+    EXPECT_EQ(Database::openFolder(backup.folder)->recordCount(u"GLAccnt"), 1);
+}
+
 TEST_P(BackupWindowTest, RefusalsKeepTheWindowOpenAndCopyNothing)
 {
     const struct
@@ -274,6 +290,8 @@ TEST_P(ImportWindowTest, AnythingButOkAtTheConfirmationCancels)
     EXPECT_EQ(prompts.shown[0].icon, Icon::Warning);
     EXPECT_EQ(prompts.shown[0].text,
               "This will delete current data and import old data...\rDo you want to continue?");
+    // Enter at the question must not wipe the company.
+    EXPECT_EQ(prompts.shown[0].defaultAnswer, Answer::Cancel);
     EXPECT_EQ(database().recordCount(u"GLAccnt"), 1);
 }
 

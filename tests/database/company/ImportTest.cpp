@@ -192,9 +192,10 @@ TEST_P(ImportTest, FolderChecksTouchNothing)
     EXPECT_TRUE(CheckImportFolder(empty, current)
                     .startsWith("Database data could not be read from '" + empty + "'...\r\r"));
     EXPECT_EQ(CheckImportFolder(old, current), "");
-    if (GetParam() == Backend::SQLite)
+    if (GetParam() == Backend::SQLite) {
         EXPECT_EQ(CheckImportFolder(folder + "/", folder),
                   "Database to import from cannot be current database");
+    }
     EXPECT_EQ(db->first({.table = "Company"})->text(u"CompanyName"), "Before");
 }
 

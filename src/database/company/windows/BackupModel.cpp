@@ -34,10 +34,12 @@ bool BackupModel::Ok()
     if (!ExclusiveCompanyUse::available(db)) return Refuse(NoOneElseMessage(ProgramTitle()));
 
     QString failure;
+    bool cancelled = false;
     if (busy) busy(true);
     try {
-        m_filesCopied = BackupCompany(db, folder, ProgramTitle()).filesCopied;
+        m_filesCopied = BackupCompany(db, folder, ProgramTitle(), progress).filesCopied;
     } catch (const CompanyDataError &e) {
+        cancelled = e.kind() == CompanyDataError::Kind::Cancelled;
         failure = e.message();
     } catch (const DbError &e) {
         failure = e.message();
@@ -46,6 +48,11 @@ bool BackupModel::Ok()
     // The Company record is read afresh whatever happened; other windows
     // read their tables again when they are next used.
     m_company.refreshCompany();
+    if (cancelled) {
+        // The user stopped it and knows; the folder may be changed and OK pressed again.
+        m_focusFolder = true;
+        return false;
+    }
     if (!failure.isEmpty()) return Refuse(failure);
     return true;
 }

@@ -2,6 +2,7 @@
 // checks on what was typed, and the copy of the company folder on OK.
 #pragma once
 
+#include "database/company/CompanyBackup.h"
 #include "shell/CompanyContext.h"
 #include "shell/Prompts.h"
 #include "shell/WindowRegistry.h"
@@ -27,12 +28,15 @@ public:
     int filesCopied() const { return m_filesCopied; }
 
     // OK: checks the folder and the company, then copies. True when the copy
-    // completed and the window closes; a refusal or a failed copy keeps it open.
+    // completed and the window closes; a refusal, a failed copy or a cancel
+    // keeps it open (a cancel without a message).
     bool Ok();
 
     // The window shows the busy cursor and the "Backing up database"
     // progress window while this is true.
     std::function<void(bool)> busy;
+    // The progress window follows the copy; false when the user cancelled it.
+    BackupProgress progress;
 
 private:
     bool Refuse(const QString &text);

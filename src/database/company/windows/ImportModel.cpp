@@ -28,8 +28,9 @@ ImportModel::Outcome ImportModel::Ok()
     const QString current = m_company.databasePath.isEmpty() ? db.location() : m_company.databasePath;
     const QString refusal = CheckImportFolder(folder, current);
     if (!refusal.isEmpty()) return Refuse(refusal);
-    if (m_prompts.question(Icon::Warning, ProgramTitle(), ConfirmationText(), Buttons::OkCancel) !=
-        Answer::Ok)
+    // Enter must not wipe the company: Cancel is the default.
+    if (m_prompts.question(Icon::Warning, ProgramTitle(), ConfirmationText(), Buttons::OkCancel,
+                           Answer::Cancel) != Answer::Ok)
         return Outcome::Cancelled;
     if (!ExclusiveCompanyUse::available(db)) {
         m_company.refreshCompany();

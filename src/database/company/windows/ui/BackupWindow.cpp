@@ -46,6 +46,7 @@ BackupWindow::BackupWindow(CompanyContext &company, WindowRegistry &windows, Pro
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
     m_model.busy = [this](bool busy) { Busy(busy); };
+    m_model.progress = [this](qint64 done, qint64 total) { return Progress(done, total); };
 }
 
 void BackupWindow::Browse()
@@ -59,16 +60,30 @@ void BackupWindow::Browse()
 void BackupWindow::Busy(bool busy)
 {
     if (busy) {
-        // The copy gives no progress of its own: a busy bar shows it runs.
-        m_progress = new QProgressDialog(tr("Backing up database"), QString(), 0, 0, this);
+        m_progress = new QProgressDialog(tr("Backing up database"), tr("Cancel"), 0, ProgressSteps, this);
+        m_progress->setObjectName(QStringLiteral("frmBackupProgress"));
         m_progress->setWindowTitle(tr("Backing up database"));
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setAutoReset(false);
+        m_progress->setAutoClose(false);
         m_progress->setMinimumDuration(0);
+        m_progress->setMinimumWidth(320);
+        m_progress->setValue(0);
         m_progress->show();
     } else {
         delete m_progress;
         m_progress = nullptr;
     }
     ShowBusy(busy);
+}
+
+bool BackupWindow::Progress(qint64 done, qint64 total)
+{
+    if (!m_progress) return true;
+    m_progress->setValue(total > 0 ? int(done * ProgressSteps / total) : 0);
+    // The Cancel button is pressed between two steps of the copy.
+    QCoreApplication::processEvents();
+    return !m_progress->wasCanceled();
 }
 
 void BackupWindow::accept()

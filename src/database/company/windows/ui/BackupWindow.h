@@ -1,5 +1,5 @@
 // frmBackup, "Backup": the folder box, Browse and OK bound to the
-// BackupModel; a refusal or failed copy keeps the window open.
+// BackupModel; a refusal, a failed or a cancelled copy keeps the window open.
 #pragma once
 
 #include "database/company/windows/BackupModel.h"
@@ -23,6 +23,9 @@ public:
 private:
     void Browse();
     void Busy(bool busy);
+    bool Progress(qint64 done, qint64 total);
+
+    static constexpr int ProgressSteps = 1000;
 
     BackupModel m_model;
     QLineEdit *m_folder = nullptr;
