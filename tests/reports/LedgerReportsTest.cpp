@@ -8,7 +8,7 @@
 #include "reports/ledger/AccountListReport.h"
 #include "reports/ledger/JVListReport.h"
 #include "reports/ledger/JVReport.h"
-#include "reports/ledger/PagedRecords.h"
+#include "reports/ledger/RecordStream.h"
 
 #include <QRegularExpression>
 
@@ -160,7 +160,7 @@ TEST_P(LedgerReports, LongJVListRepeatsTheHeaderOnEveryPage)
                     .contains(QRegularExpression(QStringLiteral("\n *12/2004 +2119 "))));
 }
 
-TEST_P(LedgerReports, PagedRecordsMatchOneSelectAcrossPageBoundaries)
+TEST_P(LedgerReports, RecordStreamMatchOneSelectAcrossPageBoundaries)
 {
     for (int i = 0; i < 23; ++i)
         AddJV(i, 2004, 1 + i % 4, 3000 + i % 7, i % 3 ? "GL" : "AP", "JV", QString(), i, i % 2 == 0);
@@ -173,7 +173,7 @@ TEST_P(LedgerReports, PagedRecordsMatchOneSelectAcrossPageBoundaries)
         std::vector<int> expected, read;
         for (const Record &r : db->select(selection))
             expected.push_back(*r.integer(u"JVID"));
-        PagedRecords records(*db, selection, 4);
+        RecordStream records(*db, selection, 4);
         Record r;
         while (records.Next(r))
             read.push_back(*r.integer(u"JVID"));

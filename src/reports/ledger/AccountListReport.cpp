@@ -2,7 +2,7 @@
 
 #include "common/AccountType.h"
 #include "reports/engine/BandLayout.h"
-#include "reports/ledger/PagedRecords.h"
+#include "reports/ledger/RecordStream.h"
 #include "reports/ledger/ReportPage.h"
 
 namespace kor {
@@ -49,7 +49,7 @@ std::unique_ptr<PageProducer> AccountListReport(Database &db, const ListOrderFil
                             view.index.isEmpty() ? QString::fromLatin1(AccountListDefaultIndex) : view.index,
                         .filter = view.filter,
                         .filterParams = view.filterParams};
-    auto records = std::make_shared<PagedRecords>(db, std::move(selection));
+    auto records = std::make_shared<RecordStream>(db, std::move(selection));
     auto source = [records](AccountListRow &row) {
         Record r;
         if (!records->Next(r)) return false;

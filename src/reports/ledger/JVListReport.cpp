@@ -4,7 +4,7 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "reports/engine/BandLayout.h"
-#include "reports/ledger/PagedRecords.h"
+#include "reports/ledger/RecordStream.h"
 #include "reports/ledger/ReportPage.h"
 
 namespace kor {
@@ -57,7 +57,7 @@ std::unique_ptr<PageProducer> JVListReport(Database &db, const ListOrderFilter &
                         .index = view.index.isEmpty() ? QString::fromLatin1(JVListDefaultIndex) : view.index,
                         .filter = view.filter,
                         .filterParams = view.filterParams};
-    auto records = std::make_shared<PagedRecords>(db, std::move(selection));
+    auto records = std::make_shared<RecordStream>(db, std::move(selection));
     const AmountFormatter money(settings.locale);
     const QLocale locale = settings.locale;
     auto source = [records, money, locale](JVListRow &row) {

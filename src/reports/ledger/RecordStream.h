@@ -9,10 +9,10 @@
 
 namespace kor {
 
-class PagedRecords
+class RecordStream
 {
 public:
-    PagedRecords(Database &db, Selection selection, int pageSize = 200);
+    RecordStream(Database &db, Selection selection, int pageSize = 200);
 
     // The next record into `record`; false at the end.
     bool Next(Record &record);

@@ -1,13 +1,13 @@
-#include "reports/ledger/PagedRecords.h"
+#include "reports/ledger/RecordStream.h"
 
 namespace kor {
 
-PagedRecords::PagedRecords(Database &db, Selection selection, int pageSize)
+RecordStream::RecordStream(Database &db, Selection selection, int pageSize)
     : m_db(db), m_selection(std::move(selection)), m_pageSize(pageSize)
 {
 }
 
-bool PagedRecords::Next(Record &record)
+bool RecordStream::Next(Record &record)
 {
     if (m_position == m_page.size()) {
         if (m_exhausted) return false;
