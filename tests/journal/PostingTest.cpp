@@ -27,7 +27,8 @@ protected:
         jv.setValue(u"GLPeriod", period);
         jv.setValue(u"JVNumber", number);
         jv.setValue(u"Source", source);
-        jv.setValue(u"TransType", source == QLatin1String("GL") ? QStringLiteral("JV") : QStringLiteral("Inv"));
+        jv.setValue(u"TransType",
+                    source == QLatin1String("GL") ? QStringLiteral("JV") : QStringLiteral("Inv"));
         jv.setValue(u"TransDate", QDate(year, period, 15));
         jv.setValue(u"TransDescription", QStringLiteral("JV %1").arg(number));
         jv.setValue(u"Posted", posted);
@@ -35,15 +36,19 @@ protected:
         db->insert(jv);
         int seq = 0;
         for (const Line &l : lines)
-            db->insert(make(u"JVDet", {{"JVID", id}, {"Seq", ++seq}, {"GLAccountID", l.account},
-                                       {"SubAccount1ID", l.sub1 ? QVariant(*l.sub1) : QVariant()}, {"GLAmount", l.amount}}));
+            db->insert(make(u"JVDet", {{"JVID", id},
+                                       {"Seq", ++seq},
+                                       {"GLAccountID", l.account},
+                                       {"SubAccount1ID", l.sub1 ? QVariant(*l.sub1) : QVariant()},
+                                       {"GLAmount", l.amount}}));
     }
 
     // The cell of a period in a key's total row, 0 when the row or cell is empty.
     qint64 cell(int account, std::optional<int> sub1, int year, int period)
     {
-        const auto row = db->locate(u"GLActual", {"GLAccountID", "SubAccount1ID", "SubAccount2ID", "SubAccount3ID", "GLYear"},
-                                    {account, sub1 ? QVariant(*sub1) : QVariant(), QVariant(), QVariant(), year});
+        const auto row = db->locate(
+            u"GLActual", {"GLAccountID", "SubAccount1ID", "SubAccount2ID", "SubAccount3ID", "GLYear"},
+            {account, sub1 ? QVariant(*sub1) : QVariant(), QVariant(), QVariant(), year});
         return row ? row->units(QStringLiteral("Amount%1").arg(period)).value_or(0) : 0;
     }
 
@@ -167,11 +172,48 @@ TEST_P(Posting, ALockedJVTableAsksAndCancelChangesNothing)
     other->lockTable(u"JV", otherPoster);
     QStringList asked;
     JVPosting posting(*db, db->locks().newOwner());
-    EXPECT_THROW(posting.postAll([&](const QString &m) { asked << m; return asked.size() < 2; }), DbError);
+    EXPECT_THROW(posting.postAll([&](const QString &m) {
+        asked << m;
+        return asked.size() < 2;
+    }),
+                 DbError);
     EXPECT_EQ(asked, QStringList(2, JVPosting::lockJVsMessage())); // Retry once, then Cancel
     EXPECT_FALSE(db->findByKey(u"JV", {1})->boolean(u"Posted"));
     other->unlockTable(u"JV", otherPoster);
     EXPECT_EQ(posting.postAll(nullptr).posted, 1);
+}
+
+TEST_P(Posting, TheLedgerCheckNamesEachKindOfDamage)
+{
+    addJV(1, 2004, 3, 1001, false, {{1, {}, 100}, {2, {}, -100}});
+    addJV(2, 2004, 4, 1002, false, {{1, {}, 40}, {2, {}, -40}});
+    post();
+    expectSound();
+    // Each damage on its own, undone before the next.
+    const struct
+    {
+        const char *damage, *undo, *reported;
+    } cases[] = {
+        {"UPDATE GLActual SET Amount3 = Amount3 + 10000 WHERE GLAccountID = 1",
+         "UPDATE GLActual SET Amount3 = Amount3 - 10000 WHERE GLAccountID = 1", "total 1.01, history 0.01"},
+        {"UPDATE JV SET Posted = false WHERE JVID = 2", "UPDATE JV SET Posted = true WHERE JVID = 2",
+         "JV 1002 (4/2004): unposted but has 2 history records"},
+        {"UPDATE GLHist SET JVID = 99 WHERE JVID = 2", "UPDATE GLHist SET JVID = 2 WHERE JVID = 99",
+         "JV 1002 (4/2004): posted but has no history"},
+        {"UPDATE JVDet SET GLAmount = 41 WHERE JVID = 2 AND Seq = 1",
+         "UPDATE JVDet SET GLAmount = 40 WHERE JVID = 2 AND Seq = 1",
+         "JV 1002 (4/2004): posted but out of balance"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage);
+        db->execute(QString::fromLatin1(c.damage));
+        const QStringList problems = CheckLedger(*db);
+        EXPECT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+        EXPECT_TRUE(problems.join(u'\n').contains(QLatin1String(c.reported)))
+            << problems.join(u'\n').toStdString();
+        db->execute(QString::fromLatin1(c.undo));
+        expectSound();
+    }
 }
 
 KOR_ON_BOTH_BACKENDS(Posting);
