@@ -38,6 +38,8 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
             ini.writeString("Companies", QStringLiteral("Company %1").arg(i),
                             program + QStringLiteral("C%1").arg(i));
         ini.writeString("General", "ToolbarText", "1");
+        ini.writeString("WebLinks", "HomePage", "https://example.org/kor");
+        ini.writeString("WebLinks", "Contact", "file:///etc/passwd"); // not a web address
     }
     const AreaCommands areas;
     MainWindow w(program, {}, areas);
@@ -68,6 +70,15 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     companyName->trigger();
     EXPECT_EQ(KorIni(program + "Kor.ini").readString("General", "ViewCompanyName"), "0");
     EXPECT_FALSE(view->actions()[1]->isVisible()); // Toolbar Text is changed in Kor.ini only
+
+    QMenu *help = w.menuBar()->actions()[2]->menu();
+    EXPECT_EQ(Captions(help->actions()), (QStringList{"&Help Topics", "&Technical Support", "&Web Links",
+                                                      "&Source Code", "&About Kor General Ledger"}));
+    const QList<QAction *> links = help->actions()[2]->menu()->actions();
+    ASSERT_EQ(links.size(), 6);
+    EXPECT_TRUE(links.first()->isEnabled());
+    EXPECT_FALSE(links[1]->isEnabled()); // no address set
+    EXPECT_FALSE(links.last()->isEnabled());
 }
 
 TEST(MainWindowGui, OpeningACompanyShowsItsNameAndEnablesTheMenus)

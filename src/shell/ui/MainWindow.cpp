@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kor {
@@ -214,6 +216,22 @@ void MainWindow::BuildMenus()
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&Help Topics"), this, [] { OpenHelpTopic(0); });
     help->addAction(tr("&Technical Support"), this, [] { OpenHelpTopic(510); });
+    // The maker's web pages. Their addresses are settings ([WebLinks] in
+    // Kor.ini) rather than built in; only web addresses are opened, and an
+    // item without one stays disabled.
+    QMenu *web = help->addMenu(tr("&Web Links"));
+    const std::pair<const char *, const char *> links[] = {{"&Home Page", "HomePage"},
+                                                           {"&Kor Accounting Home", "AccountingHome"},
+                                                           {"D&ownload Latest Version", "Download"},
+                                                           {"Kor Support &Newsgroup", "Newsgroup"},
+                                                           {"C&ustomization", "Customization"},
+                                                           {"&Contact", "Contact"}};
+    for (const auto &[caption, key] : links) {
+        const QUrl url(m_ini.readString(QStringLiteral("WebLinks"), QString::fromLatin1(key)).trimmed());
+        QAction *item = web->addAction(tr(caption), this, [url] { QDesktopServices::openUrl(url); });
+        item->setEnabled(url.isValid() &&
+                         (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")));
+    }
     help->addAction(tr("&Source Code"), this, [] { OpenHelpTopic(520); });
 
     // F1 on a highlighted menu item opens its help topic.
