@@ -4,6 +4,7 @@
 
 #include "accounts/LookUps.h"
 #include "accounts/ui/FirstSize.h"
+#include "journal/ui/JVCellDelegate.h"
 #include "journal/ui/JVWindow.h"
 
 #include <QApplication>
@@ -69,8 +70,7 @@ TEST_P(JVWindowKeys, GridKeys)
     EXPECT_EQ(grid->currentIndex().column(), 0);
     QTest::keyClick(grid, Qt::Key_1); // opens the cell editor with the key
     QTest::keyClicks(QApplication::focusWidget(), "00");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // closes the editor
-    QTest::keyClick(grid, Qt::Key_Return);                        // next column
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // takes it, next column
     EXPECT_EQ(grid->currentIndex().column(), 1);
     EXPECT_EQ(w->model().line(0).amount, 1'000'000);
 
@@ -133,10 +133,16 @@ TEST_P(JVWindowKeys, TypingLinesWithoutTheMouse)
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    const auto type = [](const char *text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    // Each key to the widget that has the focus when it is pressed.
+    const auto type = [](const char *text) {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(*c)));
+    };
     const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
     QTableView *grid = w->grid();
-    const auto at = [grid] { return std::make_pair(grid->currentIndex().row(), grid->currentIndex().column()); };
+    const auto at = [grid] {
+        return std::make_pair(grid->currentIndex().row(), grid->currentIndex().column());
+    };
 
     w->descriptionBox()->setFocus();
     type("Rent");
@@ -180,6 +186,7 @@ TEST_P(JVWindowKeys, TypingLinesWithoutTheMouse)
     press(Qt::Key_Return);
     EXPECT_EQ(w->model().line(2).amount, 50'000);
     EXPECT_EQ(at(), std::make_pair(2, 1));
+    type("2");
 
     // Page Down in the header goes to the first line; in the grid it adds one.
     w->descriptionBox()->setFocus();
@@ -187,10 +194,61 @@ TEST_P(JVWindowKeys, TypingLinesWithoutTheMouse)
     EXPECT_EQ(at(), std::make_pair(0, 0));
     EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_EQ(w->model().lineCount(), 3);
+    EXPECT_EQ(db->recordCount(u"JVDet"), 3); // leaving the grid stored the third line
 
     w->model().cancel();
     delete w;
     EXPECT_EQ(prompts.unexpected, 0);
+}
+
+// A click on an account cell, on its button or beside it, opens that
+// column's search once; the Amount column has none.
+TEST_P(JVWindowKeys, ClickOpensAccountSearch)
+{
+    auto *w = open();
+    w->model().startNew();
+    std::vector<AccountSearchRequest> asked;
+    w->model().setAccountSearch([&](const AccountSearchRequest &r) -> std::optional<QVariant> {
+        asked.push_back(r);
+        return std::nullopt;
+    });
+    ASSERT_EQ(w->model().appendLine(), 0);
+    w->refresh();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTableView *grid = w->grid();
+    const auto click = [&](int column, bool onButton, bool twice = false) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, column));
+        const QPoint at = onButton ? JVCellDelegate::ButtonRect(cell).center() : cell.center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        if (twice) QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    };
+
+    const struct
+    {
+        int column;
+        bool onButton, twice;
+        int level;
+        bool byName;
+    } cases[] = {{1, true, false, 0, false},
+                 {3, false, false, 2, false},
+                 {5, true, false, 0, true},
+                 {2, false, true, 1, false}};
+    for (const auto &c : cases) {
+        asked.clear();
+        click(c.column, c.onButton, c.twice);
+        ASSERT_EQ(asked.size(), 1u) << "column " << c.column;
+        EXPECT_EQ(asked[0].level, c.level);
+        EXPECT_EQ(asked[0].byName, c.byName);
+        EXPECT_TRUE(asked[0].typed.isEmpty());
+    }
+    asked.clear();
+    click(0, false);
+    EXPECT_TRUE(asked.empty());
+
+    w->model().cancel();
+    delete w;
 }
 
 // The date is typed through the fixed mask in the locale's order and shows

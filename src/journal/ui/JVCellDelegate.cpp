@@ -15,7 +15,8 @@ QRect JVCellDelegate::ButtonRect(const QRect &cell)
     return {cell.right() - width + 1, cell.top() + 1, width - 1, cell.height() - 2};
 }
 
-void JVCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void JVCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                           const QModelIndex &index) const
 {
     const bool button =
         index.column() > 0 && index == m_grid->currentIndex() && (!buttonsShown || buttonsShown());

@@ -27,7 +27,8 @@ public:
     // Where the search button sits within an account cell.
     static QRect ButtonRect(const QRect &cell);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;

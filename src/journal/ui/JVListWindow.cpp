@@ -16,15 +16,24 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
+#include <cmath>
 
 namespace kor {
 
+namespace {
+
+// Period, JV no., Source, Date, Description, Amount, Posted at 96 pixels per inch.
+const int kColumnWidths[] = {62, 60, 58, 72, 240, 92, 52};
+
+} // namespace
+
 JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
-                           PrintingSystem &printing, QWidget *parent)
+                           PrintingSystem &printing, double scaleFactor, QWidget *parent)
     : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
-      m_printing(printing), m_owner(company.database->locks().newOwner())
+      m_printing(printing), m_owner(company.database->locks().newOwner()), m_scaleFactor(scaleFactor)
 {
     setObjectName(windowName());
     m_model = new JVListModel(*company.database, prompts, m_owner, this);
@@ -34,8 +43,10 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->setColumnWidth(JVListModel::DescriptionColumn, 240);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_grid->setColumnWidth(c, columnWidth(c));
     setCentralWidget(m_grid);
 
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -98,7 +109,11 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     m_grid->addAction(enter);
     connect(enter, &QAction::triggered, this, &JVListWindow::editJV);
 
-    resize(760, 400);
+    // As wide as the columns, with the grid's frame and scroll bar.
+    int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        width += columnWidth(c);
+    resize(width, 400);
     // Twelve rows the first time; a double-click on the button bar brings
     // that size back.
     new FirstSize(this, m_grid, 12, bar);
@@ -131,6 +146,12 @@ void JVListWindow::moveToJV(int jvId)
     } catch (const DbError &) {
         // Moving the list is a courtesy; the JV itself is saved.
     }
+}
+
+int JVListWindow::columnWidth(int column) const
+{
+    return std::max(int(std::lround(kColumnWidths[column] * m_scaleFactor)),
+                    m_grid->horizontalHeader()->sectionSizeHint(column));
 }
 
 int JVListWindow::currentRow() const
@@ -276,11 +297,12 @@ QtPrintingSystem &printingSystem()
 }
 } // namespace
 
-void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent)
+void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent,
+                double scaleFactor)
 {
     auto *list = dynamic_cast<JVListWindow *>(windows.find(QStringLiteral("frmJVs")));
     if (!list) {
-        list = new JVListWindow(company, prompts, windows, printingSystem(), parent);
+        list = new JVListWindow(company, prompts, windows, printingSystem(), scaleFactor, parent);
         // The JV reports take the list's own order and filter.
         list->printListHook = [&prompts](Database &db, const QString &index, const QString &filter,
                                          const QVariantMap &params) {
@@ -297,7 +319,7 @@ void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windo
 void RegisterJournalWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("GL/JVs"), [](AreaEnvironment &env) {
-        ShowJVList(env.session.context(), env.prompts, env.windows, env.mainWindow);
+        ShowJVList(env.session.context(), env.prompts, env.windows, env.mainWindow, env.scaleFactor);
     });
 }
 

@@ -20,8 +20,9 @@ class JVWindow;
 class JVListWindow : public QMainWindow, public ShellWindow
 {
 public:
+    // `scaleFactor` (screen pixels per inch / 96) scales the column widths.
     JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, PrintingSystem &printing,
-                 QWidget *parent = nullptr);
+                 double scaleFactor = 1.0, QWidget *parent = nullptr);
     ~JVListWindow() override;
 
     JVListModel &model() { return *m_model; }
@@ -56,6 +57,8 @@ protected:
 private:
     JVWindow *createJVWindow();
     int currentRow() const;
+    // The column's width scaled to the screen, never narrower than its title.
+    int columnWidth(int column) const;
     void printList();
     void printSelected();
     void RequirePrinterOrSay();
@@ -65,6 +68,7 @@ private:
     WindowRegistry &m_windows;
     PrintingSystem &m_printing;
     LockOwnerId m_owner;
+    double m_scaleFactor;
     JVListModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/Money.h"
 #include "journal/ui/CalendarDialog.h"
+#include "journal/ui/JVCellDelegate.h"
 #include "shell/ShellTexts.h"
 
 #include <QAbstractTableModel>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -151,6 +153,10 @@ void JVWindow::buildLayout()
 
     m_grid = new QTableView(this);
     m_grid->setModel(m_lines);
+    m_cells = new JVCellDelegate(m_grid);
+    m_cells->onEnter = [this](QWidget *editor) { return amountEntered(editor); };
+    m_cells->buttonsShown = [this] { return !m_model->readOnly(); };
+    m_grid->setItemDelegate(m_cells);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::SelectedClicked);
@@ -205,8 +211,13 @@ void JVWindow::buildLayout()
     connect(m_unpost, &QPushButton::clicked, this, [this] { m_model->unpost(); });
     connect(m_ok, &QPushButton::clicked, this, &JVWindow::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &JVWindow::onCancel);
-    connect(m_grid, &QTableView::doubleClicked, this,
-            [this](const QModelIndex &i) { search(i.row(), i.column(), {}); });
+    // On a JV that cannot be changed only the double-click opens it (to say why).
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (m_model->readOnly())
+            search(i.row(), i.column(), {});
+        else
+            searchSoon(i.row(), i.column());
+    });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
                 if (m_refreshing || !previous.isValid() || current.row() == previous.row() ||
@@ -386,6 +397,47 @@ void JVWindow::search(int row, int column, const QString &typed)
     goTo(row, column);
 }
 
+void JVWindow::searchSoon(int row, int column)
+{
+    // After the grid has finished with the click; the rest of a double-click
+    // finds the search already on its way.
+    if (m_searchPending) return;
+    m_searchPending = true;
+    QTimer::singleShot(0, this, [this, row, column] {
+        m_searchPending = false;
+        const QModelIndex current = m_grid->currentIndex();
+        if (current.row() == row && current.column() == column) search(row, column, {});
+    });
+}
+
+void JVWindow::enterInGrid(int row, int column)
+{
+    if (column < JVColumnCount - 1) {
+        goTo(row, column + 1);
+    } else if (row + 1 < m_lines->rowCount()) {
+        if (m_model->storeLine()) goTo(row + 1, 0);
+    } else if (const int added = m_model->appendLine(); added >= 0) {
+        goTo(added, 0);
+    }
+}
+
+bool JVWindow::amountEntered(QWidget *editor)
+{
+    auto *box = qobject_cast<QLineEdit *>(editor);
+    const QModelIndex cell = m_grid->currentIndex();
+    if (!box || !cell.isValid()) return false;
+    // The amount is taken here rather than when the editor closes, so that a
+    // refused text stays in the open editor to be corrected.
+    if (!m_model->setAmountText(cell.row(), box->text())) {
+        box->setFocus();
+        box->selectAll();
+        return true;
+    }
+    m_cells->closeTaken(editor);
+    enterInGrid(cell.row(), cell.column());
+    return true;
+}
+
 bool JVWindow::gridKey(QKeyEvent *key)
 {
     const QModelIndex i = m_grid->currentIndex();
@@ -397,13 +449,7 @@ bool JVWindow::gridKey(QKeyEvent *key)
     case Qt::Key_Enter:
         if (control) return column > 0; // ignored in the account columns
         if (row < 0) return false;
-        if (column < JVColumnCount - 1) {
-            goTo(row, column + 1);
-        } else if (row + 1 < m_lines->rowCount()) {
-            if (m_model->storeLine()) goTo(row + 1, 0);
-        } else if (const int added = m_model->appendLine(); added >= 0) {
-            goTo(added, 0);
-        }
+        enterInGrid(row, column);
         return true;
     case Qt::Key_PageDown:
         if (const int added = m_model->appendLine(); added >= 0) goTo(added, 0);
@@ -437,8 +483,15 @@ bool JVWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == m_grid) return gridKey(key) || QWidget::eventFilter(watched, event);
+        // Keys a cell editor passes on rise through the viewport to the grid,
+        // whose own handling they are meant for.
+        if (watched == m_grid->viewport()) return QWidget::eventFilter(watched, event);
         if (key->key() == Qt::Key_PageDown) {
-            if (const int added = m_model->appendLine(); added >= 0) goTo(added, 0);
+            // From the header into the first line (a new one when there is none).
+            if (m_lines->rowCount() > 0)
+                goTo(0, 0);
+            else if (const int added = m_model->appendLine(); added >= 0)
+                goTo(added, 0);
             return true;
         }
         if (watched == m_date) {
@@ -468,6 +521,12 @@ bool JVWindow::eventFilter(QObject *watched, QEvent *event)
         m_year->setText(m_model->yearText(true));
     } else if (event->type() == QEvent::FocusOut && watched == m_year) {
         QTimer::singleShot(0, this, [this] { refreshHeader(); });
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_grid->viewport()) {
+        // A click on an account cell (its button or anywhere in it) opens its search.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex cell = m_grid->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && cell.isValid() && cell.column() > 0 && !m_model->readOnly())
+            searchSoon(cell.row(), cell.column());
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_date) {
         pickDate();
         return true;

@@ -20,6 +20,7 @@ class CalendarDialog;
 class FirstSize;
 class GLAccountSearchDialog;
 class GLAccountSubSearchDialog;
+class JVCellDelegate;
 class JVLinesTable;
 class LookUps;
 
@@ -64,7 +65,10 @@ private:
     void focusOn(JVFocus focus);
     void goTo(int row, int column);
     bool gridKey(QKeyEvent *key);
+    void enterInGrid(int row, int column);
+    bool amountEntered(QWidget *editor);
     void search(int row, int column, const QString &typed);
+    void searchSoon(int row, int column);
     std::optional<QVariant> runSearch(const AccountSearchRequest &request);
     void pickDate();
     void onOk();
@@ -76,8 +80,10 @@ private:
     LockOwnerId m_owner;
     std::unique_ptr<JVWindowModel> m_model;
     JVLinesTable *m_lines = nullptr;
+    JVCellDelegate *m_cells = nullptr;
     bool m_closing = false;
     bool m_refreshing = false;
+    bool m_searchPending = false;
 
     QLineEdit *m_period = nullptr;
     QLineEdit *m_year = nullptr;

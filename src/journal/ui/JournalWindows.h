@@ -12,8 +12,9 @@ namespace kor {
 class AreaCommands;
 
 // ShowJVList: creates the JV list or re-reads it, switches its filter off
-// and shows it on its first JV.
-void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent);
+// and shows it on its first JV. `scaleFactor` sizes a newly made list.
+void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent,
+                double scaleFactor = 1.0);
 // Adds "GL/JVs".
 void RegisterJournalWindows(AreaCommands &areas);
 
