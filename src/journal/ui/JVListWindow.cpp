@@ -162,7 +162,8 @@ int JVListWindow::currentRow() const
 
 JVWindow *JVListWindow::createJVWindow()
 {
-    auto *w = new JVWindow(*m_company.database, m_company.company, m_prompts, m_windows, *m_company.lookups);
+    auto *w = new JVWindow(*m_company.database, m_company.company, m_prompts, m_windows, *m_company.lookups,
+                           m_scaleFactor);
     w->model().onShowInList = [this](int id) { moveToJV(id); };
     return w;
 }

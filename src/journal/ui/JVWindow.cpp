@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace kor {
 
@@ -81,9 +82,9 @@ private:
 };
 
 JVWindow::JVWindow(Database &db, std::optional<Record> company, Prompts &prompts, WindowRegistry &windows,
-                   LookUps &lookups, QWidget *parent)
+                   LookUps &lookups, double scaleFactor, QWidget *parent)
     : QWidget(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
-      m_owner(db.locks().newOwner())
+      m_owner(db.locks().newOwner()), m_scaleFactor(scaleFactor)
 {
     setObjectName(windowName());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -162,10 +163,9 @@ void JVWindow::buildLayout()
                             QAbstractItemView::SelectedClicked);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setColumnWidth(0, 110);
-    m_grid->setColumnWidth(1, 90);
-    for (int c = 2; c <= 4; ++c)
-        m_grid->setColumnWidth(c, 55);
+    const int widths[] = {110, 90, 55, 55, 55};
+    for (int c = 0; c < 5; ++c)
+        m_grid->setColumnWidth(c, int(std::lround(widths[c] * m_scaleFactor)));
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(m_grid, 1);
     auto *newLine = new QAction(QStringLiteral("New"), m_grid);

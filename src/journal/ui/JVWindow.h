@@ -27,8 +27,9 @@ class LookUps;
 class JVWindow : public QWidget, public ShellWindow
 {
 public:
+    // `scaleFactor` widens the grid's columns with the user's screen scale.
     JVWindow(Database &db, std::optional<Record> company, Prompts &prompts, WindowRegistry &windows,
-             LookUps &lookups, QWidget *parent = nullptr);
+             LookUps &lookups, double scaleFactor = 1.0, QWidget *parent = nullptr);
     ~JVWindow() override;
 
     JVWindowModel &model() { return *m_model; }
@@ -78,6 +79,7 @@ private:
     Prompts &m_prompts;
     WindowRegistry &m_windows;
     LockOwnerId m_owner;
+    double m_scaleFactor = 1.0;
     std::unique_ptr<JVWindowModel> m_model;
     JVLinesTable *m_lines = nullptr;
     JVCellDelegate *m_cells = nullptr;
