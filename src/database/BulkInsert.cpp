@@ -46,6 +46,8 @@ public:
             marks << QStringLiteral("?");
         }
         m_columns = int(columns.size());
+        m_bound.resize(size_t(m_columns));
+        m_text.resize(size_t(m_columns));
         const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(db.m_dialect.table(t), columns.join(u','), marks.join(u','))
                                    .toUtf8();
@@ -58,8 +60,18 @@ public:
     void add(std::span<const QVariant> row) override
     {
         Q_ASSERT(int(row.size()) == m_columns);
-        for (int i = 0; i < m_columns; ++i)
-            bind(i + 1, row[size_t(i)]);
+        // Bindings outlive a step, and rows in a run repeat most of their
+        // values (one JV's date, source and text on each of its lines): a
+        // value equal to the last one bound in its column is left in place.
+        for (int i = 0; i < m_columns; ++i) {
+            const QVariant &v = row[size_t(i)];
+            QVariant &last = m_bound[size_t(i)];
+            if (m_anyBound && v.isNull() == last.isNull() && v.typeId() == last.typeId() && v == last)
+                continue;
+            bind(i, v);
+            last = v;
+        }
+        m_anyBound = true;
         const int rc = sqlite3_step(m_statement);
         sqlite3_reset(m_statement);
         if (rc != SQLITE_DONE) failHere();
@@ -67,8 +79,10 @@ public:
     void finish() override {}
 
 private:
-    void bind(int position, const QVariant &v)
+    // `column` counts from 0; the text stays in m_text[column] while bound.
+    void bind(int column, const QVariant &v)
     {
+        const int position = column + 1;
         switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
         case QMetaType::UnknownType:
             sqlite3_bind_null(m_statement, position);
@@ -90,8 +104,9 @@ private:
             break;
         }
         default: {
-            const QString text = v.toString();
-            sqlite3_bind_text16(m_statement, position, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+            QByteArray &text = m_text[size_t(column)];
+            text = v.toString().toUtf8();
+            sqlite3_bind_text(m_statement, position, text.constData(), int(text.size()), SQLITE_STATIC);
         }
         }
     }
@@ -107,6 +122,9 @@ private:
     sqlite3 *m_handle = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     int m_columns = 0;
+    std::vector<QVariant> m_bound;
+    std::vector<QByteArray> m_text;
+    bool m_anyBound = false;
 };
 
 // COPY in text form on QtSql's own connection, so the rows land in the

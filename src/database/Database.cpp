@@ -269,8 +269,17 @@ void Database::dropServerDatabase(const QString &host, const QString &name)
 {
     MaintenanceConnection server(host);
     const QString actual = server.resolve(name);
-    if (!actual.isEmpty())
-        server.run(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(server.quoteIdentifier(actual)));
+    if (actual.isEmpty())
+        return;
+    const QString quoted = server.quoteIdentifier(actual);
+    try {
+        server.run(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoted));
+    } catch (const DbError &) {
+        // FORCE may not stop a backend of another role, such as an
+        // autovacuum worker busy with a freshly written database; a plain
+        // DROP cancels autovacuum by itself.
+        server.run(QStringLiteral("DROP DATABASE %1").arg(quoted));
+    }
 }
 
 std::unique_ptr<Database> Database::openServer(const ServerLocation &location)

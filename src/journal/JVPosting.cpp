@@ -15,9 +15,9 @@ namespace {
 // other writer waiting and lose the whole run to a crash near its end.
 // Batches are large because each commit also rewrites every index page the
 // batch touched (history is spread over all accounts), so small batches
-// cost far more than their syncs; ten thousand JVs hold the write lock for
-// a second or two.
-constexpr int kBatch = 10000;
+// cost far more than their syncs; twenty thousand JVs hold the write lock for
+// two or three seconds.
+constexpr int kBatch = 20000;
 
 struct Line
 {

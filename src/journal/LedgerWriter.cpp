@@ -47,11 +47,19 @@ void LedgerWriter::appendHistory(const HistoryEntry &e)
         false,
     };
     static_assert(std::size(values) == 21);
+    constexpr size_t kDateColumn = 9;
     Q_ASSERT(m_historyFields.size() == std::size(values));
     const SqlDialect &d = m_db.dialect();
     m_row.resize(m_historyFields.size());
     for (size_t i = 0; i < m_historyFields.size(); ++i)
-        m_row[i] = d.toStorage(*m_historyFields[i], values[i]);
+        if (i != kDateColumn) m_row[i] = d.toStorage(*m_historyFields[i], values[i]);
+    // A JV's lines share one date; its stored form is made once.
+    if (!m_haveDate || e.transDate != m_lastDate) {
+        m_haveDate = true;
+        m_lastDate = e.transDate;
+        m_lastStoredDate = d.toStorage(*m_historyFields[kDateColumn], values[kDateColumn]);
+    }
+    m_row[kDateColumn] = m_lastStoredDate;
     if (!m_history) m_history = m_db.bulkInsert(m_historyTable.name);
     m_history->add(m_row);
     ++m_historyWritten;

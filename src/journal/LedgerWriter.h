@@ -59,6 +59,9 @@ private:
     // history than anything else, and per-statement overhead would dominate.
     std::unique_ptr<Database::BulkInsert> m_history;
     std::vector<QVariant> m_row;
+    bool m_haveDate = false;
+    QDate m_lastDate;
+    QVariant m_lastStoredDate;
     std::map<QString, Database::Statement> m_updateTotals;
     std::map<std::tuple<AccountKey, int, int>, qint64> m_pending;
     qint64 m_historyWritten = 0;
