@@ -8,6 +8,7 @@
 #include "shell/ShellError.h"
 #include "shell/ShellTexts.h"
 #include "shell/ui/AboutDialog.h"
+#include "shell/ui/BackupProgressDialog.h"
 #include "shell/ui/CompanyDatabaseDialog.h"
 #include "shell/ui/CompanyListDialogs.h"
 #include "shell/ui/HelpTopics.h"
@@ -494,15 +495,7 @@ void MainWindow::BackupOnExit()
     std::unique_ptr<QProgressDialog> progress;
     const BackupProgress copying = [this, &progress](qint64 done, qint64 total) {
         if (!progress) {
-            progress =
-                std::make_unique<QProgressDialog>(tr("Backing up database"), tr("Cancel"), 0, 1000, this);
-            progress->setObjectName(QStringLiteral("frmBackupProgress"));
-            progress->setWindowTitle(tr("Backing up database"));
-            progress->setWindowModality(Qt::WindowModal);
-            progress->setAutoClose(false);
-            progress->setAutoReset(false);
-            progress->setMinimumDuration(0);
-            progress->setMinimumWidth(320);
+            progress.reset(NewBackupProgress(this, 1000));
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
         progress->setValue(total > 0 ? int(done * 1000 / total) : 0);

@@ -1,6 +1,7 @@
 #include "database/company/windows/ui/BackupWindow.h"
 
 #include "database/company/windows/ui/BusyCursor.h"
+#include "shell/ui/BackupProgressDialog.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -60,16 +61,7 @@ void BackupWindow::Browse()
 void BackupWindow::Busy(bool busy)
 {
     if (busy) {
-        m_progress = new QProgressDialog(tr("Backing up database"), tr("Cancel"), 0, ProgressSteps, this);
-        m_progress->setObjectName(QStringLiteral("frmBackupProgress"));
-        m_progress->setWindowTitle(tr("Backing up database"));
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setAutoReset(false);
-        m_progress->setAutoClose(false);
-        m_progress->setMinimumDuration(0);
-        m_progress->setMinimumWidth(320);
-        m_progress->setValue(0);
-        m_progress->show();
+        m_progress = NewBackupProgress(this, ProgressSteps);
     } else {
         delete m_progress;
         m_progress = nullptr;
