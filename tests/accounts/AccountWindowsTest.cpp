@@ -9,6 +9,9 @@
 #include "accounts/GLAccountsList.h"
 #include "accounts/LookUps.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+
 namespace kor::test {
 namespace {
 
@@ -309,6 +312,36 @@ TEST_P(AccountWindows, CloseWithChangesAsksAndLocksKeepTwoUsersApart)
     ASSERT_TRUE(later.setField("AccountName", "Petty cash"));
     EXPECT_TRUE(later.Ok());
     other = std::move(otherCompany.database);
+}
+
+// Another program holds the account: the edit here waits for it, offers a
+// retry, and goes through once that program has gone.
+TEST_P(AccountWindows, AnEditHeldByAnotherProcessWaitsAndOffersARetry)
+{
+    QProcess other;
+    QStringList where = GetParam() == Backend::SQLite ? QStringList{"local", folder}
+                                                      : QStringList{"server", server.host, server.database};
+    other.start(QStringLiteral(KOR_ACCOUNT_EDIT_PROBE), where << "1");
+    ASSERT_TRUE(other.waitForReadyRead(20000)) << other.readAllStandardError().toStdString();
+    const QByteArray said = other.readAllStandardOutput();
+    ASSERT_TRUE(said.startsWith("ready")) << said.toStdString();
+
+    AccountEditor mine(*company.database, prompts, ChartLevel{0}, 1);
+    prompts.answers = {Answer::Yes, Answer::No}; // try again once, then give up
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(mine.setField("AccountName", "Cash at bank"));
+    EXPECT_GE(waited.elapsed(), 2 * 1000); // about 1.5 s before each question
+    EXPECT_EQ(prompts.texts(), QStringList(2, "The 'tblGLAccnt' record you are trying to edit or delete is "
+                                              "currently locked. Do you want to try again?"));
+    EXPECT_EQ(mine.state(), AccountEditor::State::Browsing);
+
+    other.kill(); // its locks go with it
+    other.waitForFinished();
+    ASSERT_TRUE(mine.setField("AccountName", "Cash at bank"));
+    EXPECT_TRUE(mine.Ok());
+    EXPECT_EQ(company.database->lookup(u"GLAccnt", {"GLAccountID"}, {1}, u"AccountName").toString(),
+              "Cash at bank");
 }
 
 KOR_ON_BOTH_BACKENDS(AccountWindows);
