@@ -2,6 +2,7 @@
 
 #include "common/AccountType.h"
 #include "shell/EditError.h"
+#include "shell/SaveChanges.h"
 #include "shell/ShellTexts.h"
 
 namespace kor {
@@ -124,16 +125,8 @@ bool AccountEditor::RequestClose()
         Cancel();
         return true;
     }
-    switch (m_prompts.question(Icon::Warning, ProgramTitle(), QStringLiteral("Do you want to save changes?"),
-                               Buttons::YesNoCancel)) {
-    case Answer::Yes:
-        return Ok();
-    case Answer::No:
-        Cancel();
-        return true;
-    default:
-        return false;
-    }
+    return AskToSaveChanges(
+        m_prompts, [this] { return Ok(); }, [this] { Cancel(); });
 }
 
 } // namespace kor

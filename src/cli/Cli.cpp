@@ -13,8 +13,7 @@ Place takePlace(QStringList &args)
 {
     Place p;
     if (!args.isEmpty() && args.first() == QLatin1String("--server")) {
-        if (args.size() < 3)
-            throw UsageError{QStringLiteral("--server needs HOST and NAME")};
+        if (args.size() < 3) throw UsageError{QStringLiteral("--server needs HOST and NAME")};
         p.server = true;
         p.location = {args[1], args[2]};
         args.remove(0, 3);
@@ -36,30 +35,29 @@ std::unique_ptr<Database> openPlace(const Place &p, Context &c, const QString &r
 std::unique_ptr<Database> openPlaceUnchecked(const Place &p, QTextStream &err)
 {
     auto db = p.server ? Database::openServer(p.location) : Database::openFolder(p.folder);
-    if (!db->sharingWarning().isEmpty())
-        err << "kor: warning: " << db->sharingWarning() << '\n';
+    if (!db->sharingWarning().isEmpty()) err << "kor: warning: " << db->sharingWarning() << '\n';
     return db;
 }
 
 void noMoreArguments(const QStringList &args)
 {
-    if (!args.isEmpty())
-        throw UsageError{QStringLiteral("unexpected argument '%1'").arg(args.first())};
+    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument '%1'").arg(args.first())};
 }
 
 QString takeOption(QStringList &args, const QString &option)
 {
     const qsizetype at = args.indexOf(option);
-    if (at < 0)
-        return {};
-    if (at + 1 >= args.size())
-        throw UsageError{QStringLiteral("%1 needs a value").arg(option)};
+    if (at < 0) return {};
+    if (at + 1 >= args.size()) throw UsageError{QStringLiteral("%1 needs a value").arg(option)};
     const QString value = args.at(at + 1);
     args.remove(at, 2);
     return value;
 }
 
-bool takeFlag(QStringList &args, const QString &flag) { return args.removeAll(flag) > 0; }
+bool takeFlag(QStringList &args, const QString &flag)
+{
+    return args.removeAll(flag) > 0;
+}
 
 QString readTextFile(const QString &path)
 {
@@ -67,6 +65,36 @@ QString readTextFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         throw Failure{QStringLiteral("cannot read '%1': %2").arg(path, f.errorString())};
     return QString::fromUtf8(f.readAll());
+}
+
+JVAddress takeJVAddress(QStringList &args)
+{
+    const QString number = takeOption(args, QStringLiteral("--jv"));
+    const QString periodText = takeOption(args, QStringLiteral("--period"));
+    if (number.isEmpty() || periodText.isEmpty())
+        throw UsageError{QStringLiteral("--jv NUMBER and --period P/YYYY are required")};
+    JVAddress address;
+    bool ok = false;
+    address.number = number.toInt(&ok);
+    if (!ok) throw UsageError{QStringLiteral("'%1' is not a JV number").arg(number)};
+    const QStringList parts = periodText.split(u'/');
+    bool okP = false, okY = false;
+    address.period.period = parts.value(0).toInt(&okP);
+    address.period.year = parts.value(1).toInt(&okY);
+    if (parts.size() != 2 || !okP || !okY || !IsValidGLPeriod(address.period.period) ||
+        address.period.year < 1000 || address.period.year > 9999)
+        throw UsageError{
+            QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(periodText)};
+    return address;
+}
+
+Record findJV(Database &db, const JVAddress &a)
+{
+    std::optional<Record> jv =
+        db.locate(u"JV", {"GLYear", "GLPeriod", "JVNumber"}, {a.period.year, a.period.period, a.number});
+    if (!jv)
+        throw Failure{QStringLiteral("JV %1 of period %2 not found").arg(a.number).arg(a.period.toString())};
+    return std::move(*jv);
 }
 
 } // namespace cli
@@ -82,11 +110,12 @@ QString usageText(const cli::CommandTable &table)
                                   "  --help                    print this text\n");
     for (const auto &[name, command] : table)
         text += command.usage;
-    text += QStringLiteral("\nDIR may also be --server HOST NAME wherever a company is named. Server connections\n"
-                           "take port, user and password from the standard PostgreSQL environment (PGPORT,\n"
-                           "PGUSER, PGPASSWORD), service and password files.\n"
-                           "When the company has users, add --user NAME; the password is read from standard\n"
-                           "input or from KOR_PASSWORD.\n");
+    text += QStringLiteral(
+        "\nDIR may also be --server HOST NAME wherever a company is named. Server connections\n"
+        "take port, user and password from the standard PostgreSQL environment (PGPORT,\n"
+        "PGUSER, PGPASSWORD), service and password files.\n"
+        "When the company has users, add --user NAME; the password is read from standard\n"
+        "input or from KOR_PASSWORD.\n");
     return text;
 }
 

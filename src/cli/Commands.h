@@ -2,6 +2,7 @@
 // that each area of the program fills from its own file.
 #pragma once
 
+#include "common/Period.h"
 #include "database/Database.h"
 
 #include <QStringList>
@@ -56,6 +57,17 @@ void noMoreArguments(const QStringList &args);
 QString takeOption(QStringList &args, const QString &option);
 bool takeFlag(QStringList &args, const QString &flag);
 QString readTextFile(const QString &path);
+
+// "--jv NUMBER --period P/YYYY": one JV, named as the JV list names it.
+struct JVAddress
+{
+    int number = 0;
+    FiscalPeriod period;
+};
+// Takes both options; a missing or malformed one is a usage error.
+JVAddress takeJVAddress(QStringList &args);
+// The JV at the address; a failure naming it when there is none.
+Record findJV(Database &db, const JVAddress &address);
 
 struct Command
 {

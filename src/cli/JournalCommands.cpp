@@ -15,7 +15,10 @@ namespace {
 
 // The command line has nobody to ask: a refused table lock is retried for
 // as long as the standard wait and then reported.
-bool neverRetry(const QString &) { return false; }
+bool neverRetry(const QString &)
+{
+    return false;
+}
 
 int post(Context &c)
 {
@@ -30,38 +33,19 @@ int post(Context &c)
     return r.unbalanced.isEmpty() ? 0 : 1;
 }
 
-FiscalPeriod parsePeriod(const QString &text)
-{
-    const QStringList parts = text.split(u'/');
-    bool okP = false, okY = false;
-    const int period = parts.value(0).toInt(&okP), year = parts.value(1).toInt(&okY);
-    if (parts.size() != 2 || !okP || !okY || !IsValidGLPeriod(period) || year < 1000 || year > 9999)
-        throw UsageError{QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(text)};
-    return {year, period};
-}
-
 int unpost(Context &c)
 {
-    const QString number = takeOption(c.args, QStringLiteral("--jv"));
-    const QString periodText = takeOption(c.args, QStringLiteral("--period"));
-    if (number.isEmpty() || periodText.isEmpty())
-        throw UsageError{QStringLiteral("--jv NUMBER and --period P/YYYY are required")};
-    bool ok = false;
-    const int jvNumber = number.toInt(&ok);
-    if (!ok)
-        throw UsageError{QStringLiteral("'%1' is not a JV number").arg(number)};
-    const FiscalPeriod period = parsePeriod(periodText);
+    const JVAddress address = takeJVAddress(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
-    const std::optional<Record> jv =
-        db->locate(u"JV", {"GLYear", "GLPeriod", "JVNumber"}, {period.year, period.period, jvNumber});
-    if (!jv)
-        throw Failure{QStringLiteral("JV %1 of period %2 not found").arg(jvNumber).arg(period.toString())};
-    if (!jv->boolean(u"Posted"))
-        throw Failure{QStringLiteral("JV %1 of period %2 is not posted").arg(jvNumber).arg(period.toString())};
-    JVPosting(*db, db->sessionOwner()).unpost(*jv->integer(u"JVID"), neverRetry);
-    c.out << "Unposted JV " << jvNumber << " of period " << period.toString() << '\n';
+    const Record jv = findJV(*db, address);
+    if (!jv.boolean(u"Posted"))
+        throw Failure{QStringLiteral("JV %1 of period %2 is not posted")
+                          .arg(address.number)
+                          .arg(address.period.toString())};
+    JVPosting(*db, db->sessionOwner()).unpost(*jv.integer(u"JVID"), neverRetry);
+    c.out << "Unposted JV " << address.number << " of period " << address.period.toString() << '\n';
     return 0;
 }
 
@@ -73,8 +57,7 @@ int check(Context &c)
     const QStringList problems = CheckLedger(*db);
     for (const QString &problem : problems)
         c.out << problem << '\n';
-    if (problems.isEmpty())
-        c.out << "ok\n";
+    if (problems.isEmpty()) c.out << "ok\n";
     return problems.isEmpty() ? 0 : 1;
 }
 
@@ -89,13 +72,12 @@ int importJVs(Context &c)
     const QString text = readTextFile(file);
     auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
     const JVImportResult r = ImportJVs(*db, text, acceptWarnings);
-    if (!r.fileError.isEmpty())
-        throw Failure{file + QStringLiteral(": ") + r.fileError};
+    if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};
     if (!r.refused.empty()) {
         for (const JVImportRefusal &no : r.refused)
             c.err << file << ':' << no.line << ": " << no.message << '\n';
-        c.err << "kor: nothing was imported (" << r.refused.size() << " refusal" << (r.refused.size() == 1 ? "" : "s")
-              << ")\n";
+        c.err << "kor: nothing was imported (" << r.refused.size() << " refusal"
+              << (r.refused.size() == 1 ? "" : "s") << ")\n";
         return 1;
     }
     c.out << "Imported " << r.jvs << " JV(s) with " << r.lines << " line(s)\n";
@@ -105,24 +87,25 @@ int importJVs(Context &c)
 int jv(Context &c)
 {
     const QString action = c.args.isEmpty() ? QString() : c.args.takeFirst();
-    if (action == QLatin1String("import"))
-        return importJVs(c);
-    if (action != QLatin1String("list"))
-        throw UsageError{QStringLiteral("jv takes 'import' or 'list'")};
+    if (action == QLatin1String("import")) return importJVs(c);
+    if (action != QLatin1String("list")) throw UsageError{QStringLiteral("jv takes 'import' or 'list'")};
     const bool unpostedOnly = takeFlag(c.args, QStringLiteral("--unposted"));
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
     const AmountFormatter money(QLocale::c());
     // Newest period first, as the JV list shows them.
-    db->forEach(Selection{.table = QStringLiteral("JV"), .index = QStringLiteral("PeriodJVNumberDESC"),
+    db->forEach(Selection{.table = QStringLiteral("JV"),
+                          .index = QStringLiteral("PeriodJVNumberDESC"),
                           .filter = unpostedOnly ? QStringLiteral("Posted = false") : QString()},
                 [&](const Record &r) {
-                    c.out << Periodppyyyy(r.integer(u"GLPeriod").value_or(0), r.integer(u"GLYear").value_or(0)) << '\t'
-                          << r.integer(u"JVNumber").value_or(0) << '\t'
+                    c.out << Periodppyyyy(r.integer(u"GLPeriod").value_or(0),
+                                          r.integer(u"GLYear").value_or(0))
+                          << '\t' << r.integer(u"JVNumber").value_or(0) << '\t'
                           << SourceType(r.text(u"Source"), r.text(u"TransType")) << '\t'
-                          << FormatShortDate(r.date(u"TransDate"), QLocale::c()) << '\t' << r.text(u"TransDescription")
-                          << '\t' << money.parens(Money::fromUnits(r.units(u"JVAmount").value_or(0))) << '\t'
+                          << FormatShortDate(r.date(u"TransDate"), QLocale::c()) << '\t'
+                          << r.text(u"TransDescription") << '\t'
+                          << money.parens(Money::fromUnits(r.units(u"JVAmount").value_or(0))) << '\t'
                           << (r.boolean(u"Posted") ? "Yes" : "No") << '\n';
                     return true;
                 });
@@ -133,17 +116,22 @@ int jv(Context &c)
 
 void registerJournalCommands(CommandTable &table)
 {
-    table[QStringLiteral("post")] = {post, QStringLiteral("  post DIR                  post every unposted JV\n")};
+    table[QStringLiteral("post")] = {post,
+                                     QStringLiteral("  post DIR                  post every unposted JV\n")};
     table[QStringLiteral("unpost")] = {
         unpost, QStringLiteral("  unpost DIR --jv NUMBER --period P/YYYY\n"
                                "                            take a posted GL JV back out of the ledger\n")};
     table[QStringLiteral("check")] = {
-        check, QStringLiteral("  check DIR                 verify totals against history and posted JVs; 'ok' when sound\n")};
+        check,
+        QStringLiteral(
+            "  check DIR                 verify totals against history and posted JVs; 'ok' when sound\n")};
     table[QStringLiteral("jv")] = {
-        jv, QStringLiteral("  jv import DIR FILE.csv [--accept-warnings]\n"
-                           "                            add unposted GL JVs: columns JV, Period, Year, Date, Description,\n"
-                           "                            AutoReverse, GLAccount, Sub1, Sub2, Sub3, Amount\n"
-                           "  jv list DIR [--unposted]  the JVs, newest period first\n")};
+        jv,
+        QStringLiteral(
+            "  jv import DIR FILE.csv [--accept-warnings]\n"
+            "                            add unposted GL JVs: columns JV, Period, Year, Date, Description,\n"
+            "                            AutoReverse, GLAccount, Sub1, Sub2, Sub3, Amount\n"
+            "  jv list DIR [--unposted]  the JVs, newest period first\n")};
 }
 
 } // namespace kor::cli

@@ -175,16 +175,6 @@ ListOrderFilter TakeAccountsView(QStringList &args)
     return view;
 }
 
-FiscalPeriod ParsePeriod(const QString &text)
-{
-    const QStringList parts = text.split(u'/');
-    bool okP = false, okY = false;
-    const int period = parts.value(0).toInt(&okP), year = parts.value(1).toInt(&okY);
-    if (parts.size() != 2 || !okP || !okY || !IsValidGLPeriod(period) || year < 1000 || year > 9999)
-        throw UsageError{QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(text)};
-    return {year, period};
-}
-
 int ReportJVs(Context &c)
 {
     const QString out = TakeOut(c.args);
@@ -201,23 +191,16 @@ int ReportJV(Context &c)
 {
     const QString out = TakeOut(c.args);
     const ReportSettings settings = TakeSettings(c.args);
-    const QString number = takeOption(c.args, QStringLiteral("--jv"));
-    const QString periodText = takeOption(c.args, QStringLiteral("--period"));
-    if (number.isEmpty() || periodText.isEmpty())
-        throw UsageError{QStringLiteral("--jv NUMBER and --period P/YYYY are required")};
-    bool ok = false;
-    const int jvNumber = number.toInt(&ok);
-    if (!ok) throw UsageError{QStringLiteral("'%1' is not a JV number").arg(number)};
-    const FiscalPeriod period = ParsePeriod(periodText);
+    const JVAddress address = takeJVAddress(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
-    const std::optional<Record> jv =
-        db->locate(u"JV", {"GLYear", "GLPeriod", "JVNumber"}, {period.year, period.period, jvNumber});
-    std::unique_ptr<PageProducer> report =
-        jv ? JVReport(*db, jv->integer(u"JVID").value_or(0), settings) : nullptr;
+    const int id = findJV(*db, address).integer(u"JVID").value_or(0);
+    std::unique_ptr<PageProducer> report = JVReport(*db, id, settings);
     if (!report)
-        throw Failure{QStringLiteral("JV %1 of period %2 not found").arg(jvNumber).arg(period.toString())};
+        throw Failure{QStringLiteral("JV %1 of period %2 not found")
+                          .arg(address.number)
+                          .arg(address.period.toString())};
     Write(*report, out, c);
     return 0;
 }

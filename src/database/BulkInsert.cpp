@@ -63,15 +63,15 @@ public:
         // Bindings outlive a step, and rows in a run repeat most of their
         // values (one JV's date, source and text on each of its lines): a
         // value equal to the last one bound in its column is left in place.
+        // A fresh statement's parameters are empty, as m_bound starts.
         for (int i = 0; i < m_columns; ++i) {
             const QVariant &v = row[size_t(i)];
             QVariant &last = m_bound[size_t(i)];
-            if (m_anyBound && v.isNull() == last.isNull() && v.typeId() == last.typeId() && v == last)
+            if (v.isNull() == last.isNull() && v.typeId() == last.typeId() && v == last)
                 continue;
             bind(i, v);
             last = v;
         }
-        m_anyBound = true;
         const int rc = sqlite3_step(m_statement);
         sqlite3_reset(m_statement);
         if (rc != SQLITE_DONE) failHere();
@@ -124,7 +124,6 @@ private:
     int m_columns = 0;
     std::vector<QVariant> m_bound;
     std::vector<QByteArray> m_text;
-    bool m_anyBound = false;
 };
 
 // COPY in text form on QtSql's own connection, so the rows land in the

@@ -9,6 +9,7 @@
 #include "journal/JVPosting.h"
 #include "journal/JVRules.h"
 #include "shell/EditError.h"
+#include "shell/SaveChanges.h"
 #include "shell/ShellTexts.h"
 
 namespace kor {
@@ -746,16 +747,8 @@ bool JVWindowModel::requestClose()
         cancel();
         return true;
     }
-    switch (m_prompts.question(Icon::Warning, ProgramTitle(), QStringLiteral("Do you want to save changes?"),
-                               Buttons::YesNoCancel)) {
-    case Answer::Yes:
-        return ok();
-    case Answer::No:
-        cancel();
-        return true;
-    default:
-        return false;
-    }
+    return AskToSaveChanges(
+        m_prompts, [this] { return ok(); }, [this] { cancel(); });
 }
 
 void JVWindowModel::unpost()

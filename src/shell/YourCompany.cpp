@@ -2,6 +2,7 @@
 
 #include "shell/CompanySession.h"
 #include "shell/EditError.h"
+#include "shell/SaveChanges.h"
 #include "shell/ShellTexts.h"
 
 #include <QDate>
@@ -194,15 +195,8 @@ bool YourCompany::Ok()
 bool YourCompany::Close()
 {
     if (!m_editing) return true; // unchanged, or a new record never touched: discarded silently
-    switch (m_prompts.question(Icon::Warning, ProgramTitle(), QStringLiteral("Do you want to save changes?"),
-                               Buttons::YesNoCancel)) {
-    case Answer::Yes:
-        return Ok();
-    case Answer::No:
-        return true;
-    default:
-        return false;
-    }
+    return AskToSaveChanges(
+        m_prompts, [this] { return Ok(); }, [] {});
 }
 
 } // namespace kor

@@ -160,19 +160,13 @@ int JVListWindow::currentRow() const
     return i.isValid() ? i.row() : -1;
 }
 
-JVWindow *JVListWindow::createJVWindow()
+void JVListWindow::openJVWindow(const std::function<void(JVWindowModel &)> &start)
 {
     auto *w = new JVWindow(*m_company.database, m_company.company, m_prompts, m_windows, *m_company.lookups,
                            m_scaleFactor);
     w->model().onShowInList = [this](int id) { moveToJV(id); };
-    return w;
-}
-
-void JVListWindow::newJV()
-{
-    JVWindow *w = createJVWindow();
     try {
-        w->model().startNew();
+        start(w->model());
     } catch (const DbError &e) {
         m_prompts.error(ProgramTitle(), e.message());
         delete w;
@@ -180,22 +174,19 @@ void JVListWindow::newJV()
     }
     w->refresh();
     w->show();
+}
+
+void JVListWindow::newJV()
+{
+    openJVWindow([](JVWindowModel &jv) { jv.startNew(); });
 }
 
 void JVListWindow::editJV()
 {
     const int row = currentRow();
     if (row < 0) return newJV();
-    JVWindow *w = createJVWindow();
-    try {
-        w->model().openExisting(*m_model->jvAt(row).integer(u"JVID"));
-    } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
-        delete w;
-        return;
-    }
-    w->refresh();
-    w->show();
+    const int id = *m_model->jvAt(row).integer(u"JVID");
+    openJVWindow([id](JVWindowModel &jv) { jv.openExisting(id); });
 }
 
 void JVListWindow::deleteJV()
@@ -212,19 +203,15 @@ void JVListWindow::copyJV()
         m_prompts.error(ProgramTitle(), refusal);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    JVWindow *w = createJVWindow();
-    try {
-        w->model().startCopy(*source.integer(u"JVID"));
-    } catch (const DbError &e) {
-        QApplication::restoreOverrideCursor();
-        m_prompts.error(ProgramTitle(), e.message());
-        delete w;
-        return;
-    }
-    QApplication::restoreOverrideCursor();
-    w->refresh();
-    w->show();
+    const int id = *source.integer(u"JVID");
+    openJVWindow([id](JVWindowModel &jv) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct RestoreCursor
+        {
+            ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        jv.startCopy(id);
+    });
 }
 
 void JVListWindow::filterJVs()

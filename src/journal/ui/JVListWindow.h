@@ -16,6 +16,7 @@ class QTableView;
 namespace kor {
 
 class JVWindow;
+class JVWindowModel;
 
 class JVListWindow : public QMainWindow, public ShellWindow
 {
@@ -55,7 +56,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    JVWindow *createJVWindow();
+    // A new JV window over the list, shown once `start` has put a JV in it;
+    // a database error is reported and the window dropped.
+    void openJVWindow(const std::function<void(JVWindowModel &)> &start);
     int currentRow() const;
     // The column's width scaled to the screen, never narrower than its title.
     int columnWidth(int column) const;

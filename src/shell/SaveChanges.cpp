@@ -1,0 +1,22 @@
+#include "shell/SaveChanges.h"
+
+#include "shell/ShellTexts.h"
+
+namespace kor {
+
+bool AskToSaveChanges(Prompts &prompts, const std::function<bool()> &save,
+                      const std::function<void()> &discard)
+{
+    switch (prompts.question(Icon::Warning, ProgramTitle(), QStringLiteral("Do you want to save changes?"),
+                             Buttons::YesNoCancel)) {
+    case Answer::Yes:
+        return save();
+    case Answer::No:
+        discard();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace kor
