@@ -5,8 +5,8 @@
 // peak memory.
 // Usage: company_data [history records] (default 1000000)
 #include "database/Database.h"
-#include "database/company/CompanyBackup.h"
-#include "database/company/CompanyPack.h"
+#include "companydata/CompanyBackup.h"
+#include "companydata/CompanyPack.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

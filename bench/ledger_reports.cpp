@@ -5,7 +5,7 @@
 // Usage: ledger_reports [JV count] (default 100000)
 #include "BenchBook.h"
 #include "database/Database.h"
-#include "reports/ledger/JVListReport.h"
+#include "reports/lists/JVListReport.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "accounts/AccountEditor.h"
 
 #include "common/AccountType.h"
-#include "shell/EditError.h"
-#include "shell/SaveChanges.h"
-#include "shell/ShellTexts.h"
+#include "session/EditError.h"
+#include "session/SaveChanges.h"
+#include "session/ProgramTexts.h"
 
 namespace kor {
 

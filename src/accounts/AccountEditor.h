@@ -5,7 +5,7 @@
 #pragma once
 
 #include "accounts/ChartOfAccounts.h"
-#include "shell/Prompts.h"
+#include "session/Prompts.h"
 
 #include <functional>
 #include <optional>

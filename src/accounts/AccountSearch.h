@@ -4,7 +4,7 @@
 // choice read back by the caller.
 #pragma once
 
-#include "accounts/PagedRecords.h"
+#include "database/PagedRecords.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "accounts/ChartImport.h"
 
-#include "accounts/CsvReader.h"
+#include "common/CsvReader.h"
 #include "common/AccountType.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "accounts/GLAccountsList.h"
 
 #include "accounts/LookUps.h"
-#include "shell/Access.h"
-#include "shell/EditError.h"
-#include "shell/ShellTexts.h"
+#include "session/Access.h"
+#include "session/EditError.h"
+#include "session/ProgramTexts.h"
 
 namespace kor {
 

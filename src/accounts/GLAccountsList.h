@@ -6,10 +6,10 @@
 
 #include "accounts/AccountsFilter.h"
 #include "accounts/ChartOfAccounts.h"
-#include "accounts/PagedRecords.h"
-#include "shell/CompanyContext.h"
-#include "shell/PrinterCheck.h"
-#include "shell/Prompts.h"
+#include "database/PagedRecords.h"
+#include "session/CompanyContext.h"
+#include "session/PrinterCheck.h"
+#include "session/Prompts.h"
 
 #include <optional>
 

@@ -6,8 +6,8 @@
 // reads the new company's.
 #pragma once
 
-#include "shell/CompanyContext.h"
-#include "shell/WindowRegistry.h"
+#include "session/CompanyContext.h"
+#include "session/WindowRegistry.h"
 
 #include <map>
 #include <memory>

@@ -2,10 +2,10 @@
 // (instead of the one open last time), then the private folder.
 #include "accounts/LookUps.h"
 #include "accounts/ui/AccountsWindows.h"
-#include "database/company/windows/ui/CompanyDataWindows.h"
+#include "companydata/ui/CompanyDataWindows.h"
 #include "journal/ui/JournalWindows.h"
 #include "shell/ProgramFolder.h"
-#include "shell/ShellTexts.h"
+#include "session/ProgramTexts.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ProgramIcon.h"
 #include "shell/ui/ShellWindows.h"

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "KorVersion.h"
 #include "cli/Commands.h"
 
 #include <QDir>
@@ -101,7 +102,7 @@ Record findJV(Database &db, const JVAddress &a)
 
 namespace {
 
-const char *const kVersion = "2008.5";
+const char *const kVersion = KOR_VERSION;
 
 QString usageText(const cli::CommandTable &table)
 {

@@ -1,12 +1,12 @@
 // kor sample, kor backup, kor pack, kor import: whole-company data operations.
 #include "cli/Commands.h"
 
-#include "database/company/CompanyBackup.h"
-#include "database/company/CompanyDataError.h"
-#include "database/company/CompanyPack.h"
-#include "database/company/PreviousVersionImport.h"
-#include "database/company/SampleData.h"
-#include "shell/ShellTexts.h"
+#include "companydata/CompanyBackup.h"
+#include "companydata/CompanyDataError.h"
+#include "companydata/CompanyPack.h"
+#include "companydata/PreviousVersionImport.h"
+#include "companydata/SampleData.h"
+#include "session/ProgramTexts.h"
 
 #include <QDir>
 #include <cstdio>

@@ -5,9 +5,9 @@
 #include "common/Period.h"
 #include "reports/engine/PainterRenderer.h"
 #include "reports/engine/TextRenderer.h"
-#include "reports/ledger/AccountListReport.h"
-#include "reports/ledger/JVListReport.h"
-#include "reports/ledger/JVReport.h"
+#include "reports/lists/AccountListReport.h"
+#include "reports/lists/JVListReport.h"
+#include "reports/lists/JVReport.h"
 
 #include <QDir>
 #include <QFile>

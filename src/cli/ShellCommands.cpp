@@ -1,9 +1,9 @@
 #include "cli/ShellCommands.h"
 
-#include "shell/Access.h"
-#include "shell/CompanyContext.h"
+#include "session/Access.h"
+#include "session/CompanyContext.h"
 #include "shell/NewCompanyWizard.h"
-#include "shell/ShellError.h"
+#include "session/ShellError.h"
 #include "shell/YourCompany.h"
 
 #include <QRegularExpression>

@@ -49,6 +49,15 @@ QString Money::toPlainString() const
     return AmountFormatter(QLocale::c()).plain(*this);
 }
 
+QString Money::toExactString() const
+{
+    QString text = toPlainString();
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0) return text + QStringLiteral(".00");
+    if (text.size() - point == 2) text += u'0';
+    return text;
+}
+
 namespace {
 
 bool isSpaceLike(QChar c)

@@ -77,6 +77,9 @@ public:
     // trailing zeros: "1234.5", "-60", "0", "0.0001". (AmountFormatter::plain
     // gives the same with the locale's decimal point.)
     QString toPlainString() const;
+    // The exact form of a report's CSV: as toPlainString, but with at least
+    // two decimals: "1075.00", "-0.125", "12.3456".
+    QString toExactString() const;
 
 private:
     constexpr explicit Money(qint64 units) noexcept : m_units(units) {}

@@ -1,6 +1,6 @@
 #include "journal/JVImport.h"
 
-#include "accounts/CsvReader.h"
+#include "common/CsvReader.h"
 #include "common/Money.h"
 #include "common/Period.h"
 #include "journal/JVRules.h"

@@ -4,8 +4,8 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
-#include "shell/EditError.h"
-#include "shell/ShellTexts.h"
+#include "session/EditError.h"
+#include "session/ProgramTexts.h"
 
 namespace kor {
 

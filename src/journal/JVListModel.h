@@ -5,7 +5,7 @@
 
 #include "database/Database.h"
 #include "journal/JVFilter.h"
-#include "shell/Prompts.h"
+#include "session/Prompts.h"
 
 #include <QAbstractTableModel>
 

@@ -1,6 +1,6 @@
 #include "journal/JVPostModel.h"
 
-#include "shell/ShellTexts.h"
+#include "session/ProgramTexts.h"
 
 namespace kor {
 

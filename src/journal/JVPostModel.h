@@ -5,8 +5,8 @@
 
 #include "database/Database.h"
 #include "journal/JVPosting.h"
-#include "shell/Prompts.h"
-#include "shell/WindowRegistry.h"
+#include "session/Prompts.h"
+#include "session/WindowRegistry.h"
 
 namespace kor {
 

@@ -8,9 +8,9 @@
 #include "common/SourceType.h"
 #include "journal/JVPosting.h"
 #include "journal/JVRules.h"
-#include "shell/EditError.h"
-#include "shell/SaveChanges.h"
-#include "shell/ShellTexts.h"
+#include "session/EditError.h"
+#include "session/SaveChanges.h"
+#include "session/ProgramTexts.h"
 
 namespace kor {
 

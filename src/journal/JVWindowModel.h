@@ -4,7 +4,7 @@
 #pragma once
 
 #include "database/Database.h"
-#include "shell/Prompts.h"
+#include "session/Prompts.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #include "shell/CompanyDatabaseModel.h"
 
-#include "shell/ShellError.h"
-#include "shell/ShellTexts.h"
+#include "session/ShellError.h"
+#include "session/ProgramTexts.h"
 
-#include "database/company/CompanyDataError.h"
-#include "database/company/SampleData.h"
+#include "companydata/CompanyDataError.h"
+#include "companydata/SampleData.h"
 
 #include <QDir>
 #include <QFileInfo>

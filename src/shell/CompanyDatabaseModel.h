@@ -5,7 +5,7 @@
 
 #include "shell/CompanyRegistry.h"
 #include "shell/CompanySession.h"
-#include "shell/Prompts.h"
+#include "session/Prompts.h"
 
 #include <functional>
 

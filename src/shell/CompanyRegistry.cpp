@@ -1,6 +1,6 @@
 #include "shell/CompanyRegistry.h"
 
-#include "shell/ShellTexts.h"
+#include "session/ProgramTexts.h"
 
 #include <algorithm>
 

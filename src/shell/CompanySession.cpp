@@ -1,9 +1,9 @@
 #include "shell/CompanySession.h"
 
-#include "database/company/CompanyDataError.h"
-#include "database/company/CompanyPack.h"
-#include "shell/ShellError.h"
-#include "shell/ShellTexts.h"
+#include "companydata/CompanyDataError.h"
+#include "companydata/CompanyPack.h"
+#include "session/ShellError.h"
+#include "session/ProgramTexts.h"
 
 #include <QDate>
 #include <QDir>

@@ -2,9 +2,9 @@
 // enables the company menus. Reports its own errors through Prompts.
 #pragma once
 
-#include "shell/CompanyContext.h"
-#include "shell/Prompts.h"
-#include "shell/WindowRegistry.h"
+#include "session/CompanyContext.h"
+#include "session/Prompts.h"
+#include "session/WindowRegistry.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "shell/ExitBackup.h"
 
-#include "shell/ShellTexts.h"
+#include "session/ProgramTexts.h"
 
-#include "database/company/CompanyBackup.h"
-#include "database/company/ExclusiveCompanyUse.h"
+#include "companydata/CompanyBackup.h"
+#include "companydata/ExclusiveCompanyUse.h"
 
 namespace kor {
 

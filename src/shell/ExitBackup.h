@@ -3,7 +3,7 @@
 // errors never stop the program from ending.
 #pragma once
 
-#include "database/company/CompanyBackup.h"
+#include "companydata/CompanyBackup.h"
 #include "shell/CompanySession.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "shell/KorIni.h"
 
-#include "shell/ShellError.h"
+#include "session/ShellError.h"
 
 #include <SimpleIni.h>
 

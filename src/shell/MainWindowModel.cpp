@@ -1,6 +1,6 @@
 #include "shell/MainWindowModel.h"
 
-#include "shell/ShellTexts.h"
+#include "session/ProgramTexts.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include "shell/CompanyRegistry.h"
 #include "shell/KorIni.h"
-#include "shell/Prompts.h"
+#include "session/Prompts.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // stores the Company record and the 43 starter accounts.
 #pragma once
 
-#include "shell/CompanyContext.h"
+#include "session/CompanyContext.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "shell/OrganizeCompanies.h"
 
-#include "shell/ShellTexts.h"
+#include "session/ProgramTexts.h"
 
 namespace kor {
 

@@ -4,7 +4,7 @@
 
 #include "shell/CompanyListSearch.h"
 #include "shell/CompanyRegistry.h"
-#include "shell/Prompts.h"
+#include "session/Prompts.h"
 
 namespace kor {
 

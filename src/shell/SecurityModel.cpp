@@ -1,8 +1,8 @@
 #include "shell/SecurityModel.h"
 
-#include "shell/Access.h"
-#include "shell/EditError.h"
-#include "shell/ShellTexts.h"
+#include "session/Access.h"
+#include "session/EditError.h"
+#include "session/ProgramTexts.h"
 
 namespace kor {
 

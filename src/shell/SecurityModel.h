@@ -3,8 +3,8 @@
 // someone left with the Security right.
 #pragma once
 
-#include "shell/CompanyContext.h"
-#include "shell/Prompts.h"
+#include "session/CompanyContext.h"
+#include "session/Prompts.h"
 
 namespace kor {
 

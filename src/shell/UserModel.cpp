@@ -1,9 +1,9 @@
 #include "shell/UserModel.h"
 
-#include "shell/Access.h"
-#include "shell/EditError.h"
-#include "shell/SaveChanges.h"
-#include "shell/ShellTexts.h"
+#include "session/Access.h"
+#include "session/EditError.h"
+#include "session/SaveChanges.h"
+#include "session/ProgramTexts.h"
 
 namespace kor {
 

@@ -3,8 +3,8 @@
 // existing user holds its record lock, and OK refuses an empty or taken name.
 #pragma once
 
-#include "shell/CompanyContext.h"
-#include "shell/Prompts.h"
+#include "session/CompanyContext.h"
+#include "session/Prompts.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 // OK / Cancel / close with changes.
 #pragma once
 
-#include "shell/CompanyContext.h"
-#include "shell/Prompts.h"
+#include "session/CompanyContext.h"
+#include "session/Prompts.h"
 
 #include <functional>
 

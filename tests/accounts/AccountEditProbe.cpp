@@ -7,7 +7,7 @@
 //
 // Prints "ready" once the edit has begun, or "failed <why>" and exits 1.
 #include "accounts/AccountEditor.h"
-#include "shell/Prompts.h"
+#include "session/Prompts.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -6,7 +6,7 @@
 
 #include "accounts/ui/AccountDialog.h"
 #include "accounts/ui/AccountSearchDialog.h"
-#include "accounts/ui/FirstSize.h"
+#include "widgets/FirstSize.h"
 #include "accounts/ui/GLAccountsWindow.h"
 #include "shell/KorIni.h"
 
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(GLAccountsWindowGui, CaptionLevelsSizeAndTypingOpensFind)
 {
-    AreaEnvironment env{session, prompts, windows, ini, nullptr, 1.5};
+    AreaEnvironment env{session.context(), false, prompts, windows, nullptr, 1.5};
     auto *w = new GLAccountsWindow(env, areas);
     EXPECT_EQ(windows.find("frmGLAccounts"), w);
     w->show();

@@ -1,6 +1,6 @@
 // The JV list and the posting dialog through their models: orders, filter,
 // find, delete refusals, lazy pages, the conflicting-window refusal.
-#include "../shell/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "CompanyFixture.h"
 
 #include "journal/JVListModel.h"

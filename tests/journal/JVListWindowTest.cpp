@@ -1,9 +1,9 @@
 // The JV list window on a real widget (offscreen): its first size.
-#include "../shell/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "CompanyFixture.h"
 
 #include "accounts/LookUps.h"
-#include "accounts/ui/FirstSize.h"
+#include "widgets/FirstSize.h"
 #include "journal/ui/JVListWindow.h"
 
 #include <QHeaderView>

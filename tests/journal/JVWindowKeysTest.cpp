@@ -1,9 +1,9 @@
 // The JV window's grid keys and header keys on a real widget (offscreen).
-#include "../shell/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "CompanyFixture.h"
 
 #include "accounts/LookUps.h"
-#include "accounts/ui/FirstSize.h"
+#include "widgets/FirstSize.h"
 #include "journal/ui/JVCellDelegate.h"
 #include "journal/ui/JVWindow.h"
 

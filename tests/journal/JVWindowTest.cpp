@@ -1,6 +1,6 @@
 // The JV window's behaviour through its model, with scripted answers: number
 // allocation, entry, totals, the save checks, Cancel, refusals, unposting.
-#include "../shell/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "CompanyFixture.h"
 
 #include "accounts/LookUps.h"

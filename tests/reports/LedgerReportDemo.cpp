@@ -1,9 +1,9 @@
 // Opens the preview on the JV list (or the accounts) of a company folder the
 // way the windows do: for screenshots and looking by eye, not run by ctest.
 #include "database/Database.h"
-#include "reports/ui/LedgerReports.h"
-#include "shell/PrinterCheck.h"
-#include "shell/Prompts.h"
+#include "reports/ui/ListReports.h"
+#include "session/PrinterCheck.h"
+#include "session/Prompts.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -5,10 +5,10 @@
 
 #include "reports/engine/ReportPages.h"
 #include "reports/engine/TextRenderer.h"
-#include "reports/ledger/AccountListReport.h"
-#include "reports/ledger/JVListReport.h"
-#include "reports/ledger/JVReport.h"
-#include "reports/ledger/RecordStream.h"
+#include "reports/lists/AccountListReport.h"
+#include "reports/lists/JVListReport.h"
+#include "reports/lists/JVReport.h"
+#include "reports/RecordStream.h"
 
 #include <QRegularExpression>
 

@@ -2,10 +2,10 @@
 // no-op without a selected JV, and a preview that pages the JV list.
 #include "CompanyFixture.h"
 
-#include "reports/ui/LedgerReports.h"
+#include "reports/ui/ListReports.h"
 #include "reports/ui/PreviewWindow.h"
-#include "shell/PrinterCheck.h"
-#include "shell/Prompts.h"
+#include "session/PrinterCheck.h"
+#include "session/Prompts.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "shell/Access.h"
+#include "session/Access.h"
 #include "ShellCompanyFixture.h"
-#include "shell/ShellError.h"
+#include "session/ShellError.h"
 
 using namespace kor;
 using namespace kor::test;

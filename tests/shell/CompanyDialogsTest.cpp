@@ -2,7 +2,7 @@
 #include "shell/CompanyDatabaseModel.h"
 #include "shell/MainWindowModel.h"
 
-#include "database/company/SampleData.h"
+#include "companydata/SampleData.h"
 
 #include <QDir>
 #include <QTemporaryDir>

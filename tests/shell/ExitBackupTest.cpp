@@ -3,7 +3,7 @@
 #include "ShellCompanyFixture.h"
 #include "shell/CompanySession.h"
 
-#include "database/company/CompanyBackup.h"
+#include "companydata/CompanyBackup.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 // The Security window and the user dialog, driven through their models with
 // scripted answers on both storage backends.
 #include "ShellCompanyFixture.h"
-#include "shell/Access.h"
+#include "session/Access.h"
 #include "shell/SecurityModel.h"
 #include "shell/UserModel.h"
 

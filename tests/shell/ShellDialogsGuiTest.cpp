@@ -2,7 +2,7 @@
 // and the Security window with its user dialog, offscreen. Modal dialogs are
 // answered by a timer that acts on whichever dialog is up.
 #include "ScriptedPrompts.h"
-#include "shell/Access.h"
+#include "session/Access.h"
 #include "shell/ui/LoginDialog.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SecurityWindow.h"
@@ -11,7 +11,7 @@
 #include "shell/ui/UserDialog.h"
 #include "shell/ui/YourCompanyWindow.h"
 
-#include "database/company/SampleData.h"
+#include "companydata/SampleData.h"
 
 #include <QApplication>
 #include <QCheckBox>

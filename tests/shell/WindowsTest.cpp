@@ -1,8 +1,8 @@
 #include "ScriptedPrompts.h"
-#include "shell/EditError.h"
-#include "shell/PrinterCheck.h"
-#include "shell/ShellError.h"
-#include "shell/WindowRegistry.h"
+#include "session/EditError.h"
+#include "session/PrinterCheck.h"
+#include "session/ShellError.h"
+#include "session/WindowRegistry.h"
 
 #include <gtest/gtest.h>
 

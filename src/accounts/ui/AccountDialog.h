@@ -3,7 +3,7 @@
 #pragma once
 
 #include "accounts/AccountEditor.h"
-#include "shell/WindowRegistry.h"
+#include "session/WindowRegistry.h"
 
 #include <QDialog>
 #include <map>

@@ -1,6 +1,6 @@
 #include "accounts/ui/AccountSearchDialog.h"
 
-#include "accounts/ui/RecordsTableModel.h"
+#include "widgets/RecordsTableModel.h"
 #include "common/AccountType.h"
 
 #include <QApplication>

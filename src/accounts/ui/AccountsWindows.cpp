@@ -1,7 +1,7 @@
 #include "accounts/ui/AccountsWindows.h"
 
 #include "accounts/ui/GLAccountsWindow.h"
-#include "shell/Access.h"
+#include "session/Access.h"
 
 namespace kor {
 
@@ -20,7 +20,7 @@ void RegisterAccountsWindows(AreaCommands &areas)
 {
     auto area = std::make_shared<AccountsArea>();
     areas.add(QStringLiteral("GL/Accounts"), [area, &areas](AreaEnvironment &env) {
-        if (!Access(env.session.context(), env.prompts)
+        if (!Access(env.context, env.prompts)
                  .CheckAccess(QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts")))
             return;
         if (!area->window) {

@@ -1,7 +1,7 @@
 // The chart of accounts' entry in the main menu: registers "GL/Accounts".
 #pragma once
 
-#include "shell/ui/AreaCommands.h"
+#include "session/AreaCommands.h"
 
 namespace kor {
 

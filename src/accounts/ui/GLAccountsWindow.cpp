@@ -2,14 +2,14 @@
 
 #include "accounts/ui/AccountDialog.h"
 #include "accounts/ui/AccountSearchDialog.h"
-#include "accounts/ui/FirstSize.h"
-#include "accounts/ui/RecordsTableModel.h"
+#include "widgets/FirstSize.h"
+#include "widgets/RecordsTableModel.h"
 #include "common/AccountType.h"
-#include "shell/ShellTexts.h"
-#include "shell/ui/QtPrompts.h"
+#include "session/ProgramTexts.h"
+#include "widgets/QtPrompts.h"
 
-#if __has_include("reports/ui/LedgerReports.h")
-#include "reports/ui/LedgerReports.h"
+#if __has_include("reports/ui/ListReports.h")
+#include "reports/ui/ListReports.h"
 #define KOR_HAS_ACCOUNT_LIST_REPORT 1
 #endif
 
@@ -121,7 +121,7 @@ int GLAccountsWindow::ColumnWidth(int column) const
 }
 
 GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
-    : QMainWindow(parent), m_env(env), m_areas(areas), m_model(env.session.context(), env.prompts)
+    : QMainWindow(parent), m_env(env), m_areas(areas), m_model(env.context, env.prompts)
 {
     setObjectName(windowName());
     m_rows = new RecordsTableModel(m_model.rows(), {}, this);
@@ -323,7 +323,7 @@ bool GLAccountsWindow::eventFilter(QObject *watched, QEvent *event)
 void GLAccountsWindow::OpenDialog(const EditTarget &target)
 {
     try {
-        auto *dialog = new AccountDialog(*m_env.session.context().database, m_env.prompts, m_env.windows,
+        auto *dialog = new AccountDialog(*m_env.context.database, m_env.prompts, m_env.windows,
                                          target.level, target.id, m_env.mainWindow);
         dialog->setWindowFlag(Qt::Window);
         dialog->model().onSaved = [this](ChartLevel level, int id) { Saved(level, id); };
@@ -360,7 +360,7 @@ void GLAccountsWindow::FindAccount(QChar firstKey)
 {
     const std::optional<FindRequest> request = m_model.Find(firstKey);
     if (!request) return;
-    if (!m_findDialog) m_findDialog = new GLAccountSearchDialog(*m_env.session.context().database, this);
+    if (!m_findDialog) m_findDialog = new GLAccountSearchDialog(*m_env.context.database, this);
     m_findDialog->SetCaption(QStringLiteral("Find Account"), false);
     m_findDialog->SetBaseFilter(request->baseFilter);
     m_findDialog->SetOrder(AccountSearchOrder::Name);
@@ -392,7 +392,7 @@ void GLAccountsWindow::Print()
     const std::optional<AccountListView> view = m_model.Print(printing);
     if (!view) return;
 #ifdef KOR_HAS_ACCOUNT_LIST_REPORT
-    ShowAccountListReport(*m_env.session.context().database,
+    ShowAccountListReport(*m_env.context.database,
                           ListOrderFilter{.index = view->index, .filter = view->filterExpression},
                           m_env.prompts, printing);
 #endif

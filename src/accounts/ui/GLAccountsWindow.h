@@ -4,7 +4,7 @@
 #pragma once
 
 #include "accounts/GLAccountsList.h"
-#include "shell/ui/AreaCommands.h"
+#include "session/AreaCommands.h"
 
 #include <QDialog>
 #include <QMainWindow>

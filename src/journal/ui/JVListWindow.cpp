@@ -1,15 +1,15 @@
 #include "journal/ui/JVListWindow.h"
 
-#include "reports/ui/LedgerReports.h"
+#include "reports/ui/ListReports.h"
 
-#include "accounts/ui/FirstSize.h"
+#include "widgets/FirstSize.h"
 #include "journal/JVPostModel.h"
 #include "journal/ui/JVListDialogs.h"
 #include "journal/ui/JVWindow.h"
-#include "shell/ShellError.h"
-#include "shell/ShellTexts.h"
-#include "shell/ui/AreaCommands.h"
-#include "shell/ui/QtPrompts.h"
+#include "session/ShellError.h"
+#include "session/ProgramTexts.h"
+#include "session/AreaCommands.h"
+#include "widgets/QtPrompts.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -307,7 +307,7 @@ void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windo
 void RegisterJournalWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("GL/JVs"), [](AreaEnvironment &env) {
-        ShowJVList(env.session.context(), env.prompts, env.windows, env.mainWindow, env.scaleFactor);
+        ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
     });
 }
 

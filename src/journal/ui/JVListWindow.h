@@ -4,9 +4,9 @@
 
 #include "journal/JVListModel.h"
 #include "journal/ui/JournalWindows.h"
-#include "shell/CompanyContext.h"
-#include "shell/PrinterCheck.h"
-#include "shell/WindowRegistry.h"
+#include "session/CompanyContext.h"
+#include "session/PrinterCheck.h"
+#include "session/WindowRegistry.h"
 
 #include <QMainWindow>
 #include <functional>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "journal/JVWindowModel.h"
-#include "shell/WindowRegistry.h"
+#include "session/WindowRegistry.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,9 +1,9 @@
 // The openers of the JV windows for the main menu and toolbar.
 #pragma once
 
-#include "shell/CompanyContext.h"
-#include "shell/Prompts.h"
-#include "shell/WindowRegistry.h"
+#include "session/CompanyContext.h"
+#include "session/Prompts.h"
+#include "session/WindowRegistry.h"
 
 class QWidget;
 

@@ -1,3 +1,4 @@
+#include "KorVersion.h"
 #include "reports/engine/PainterRenderer.h"
 
 #include "reports/engine/PageProducer.h"
@@ -73,7 +74,7 @@ QString WriteError(const QString &path)
 void SetUp(QPdfWriter &writer)
 {
     writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Kor General Ledger"));
+    writer.setCreator(QStringLiteral(KOR_PROGRAM_TITLE));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "shell/ui/AboutDialog.h"
 
-#include "shell/ShellTexts.h"
+#include "session/ProgramTexts.h"
 #include "shell/ui/ProgramIcon.h"
 
 #include <QDialogButtonBox>

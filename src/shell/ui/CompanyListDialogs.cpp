@@ -1,7 +1,7 @@
 #include "shell/ui/CompanyListDialogs.h"
 
 #include "shell/OrganizeCompanies.h"
-#include "shell/ShellTexts.h"
+#include "session/ProgramTexts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 // The "Database Login" dialog: user name and masked password.
 #pragma once
 
-#include "shell/Access.h"
+#include "session/Access.h"
 
 class QWidget;
 

@@ -7,8 +7,8 @@
 #include "shell/CompanySession.h"
 #include "shell/KorIni.h"
 #include "shell/MainWindowModel.h"
-#include "shell/ui/AreaCommands.h"
-#include "shell/ui/QtPrompts.h"
+#include "session/AreaCommands.h"
+#include "widgets/QtPrompts.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "shell/ui/NewCompanyWizardDialog.h"
 
-#include "shell/ShellTexts.h"
+#include "session/ProgramTexts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shell/NewCompanyWizard.h"
-#include "shell/Prompts.h"
+#include "session/Prompts.h"
 
 #include <QDialog>
 

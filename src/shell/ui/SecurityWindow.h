@@ -4,7 +4,7 @@
 #pragma once
 
 #include "shell/SecurityModel.h"
-#include "shell/WindowRegistry.h"
+#include "session/WindowRegistry.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "shell/ui/ShellWindows.h"
 
-#include "shell/Access.h"
+#include "session/Access.h"
 #include "shell/ui/SecurityWindow.h"
 
 #include <QApplication>
@@ -10,13 +10,13 @@ namespace kor {
 void RegisterShellWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("General/Security"), [](AreaEnvironment &env) {
-        Access access(env.session.context(), env.prompts);
+        Access access(env.context, env.prompts);
         if (!access.CheckAccess(QStringLiteral("Security"), QStringLiteral("Security"))) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // One Security window per company: hidden when closed, found again here.
         auto *window = dynamic_cast<SecurityWindow *>(env.windows.find(QStringLiteral("frmUsers")));
         if (!window)
-            window = new SecurityWindow(env.session.context(), env.prompts, env.windows, env.scaleFactor,
+            window = new SecurityWindow(env.context, env.prompts, env.windows, env.scaleFactor,
                                         env.mainWindow);
         window->Reshow();
         QApplication::restoreOverrideCursor();

@@ -1,7 +1,7 @@
 // The shell's own openers for the main menu: the Security window.
 #pragma once
 
-#include "shell/ui/AreaCommands.h"
+#include "session/AreaCommands.h"
 
 namespace kor {
 

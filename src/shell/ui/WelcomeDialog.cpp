@@ -1,6 +1,6 @@
 #include "shell/ui/WelcomeDialog.h"
 
-#include "shell/ShellTexts.h"
+#include "session/ProgramTexts.h"
 #include "shell/ui/ProgramIcon.h"
 
 #include <QDialogButtonBox>

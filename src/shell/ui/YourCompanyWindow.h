@@ -3,7 +3,7 @@
 // menu it is a single window beside the others, destroyed when it closes.
 #pragma once
 
-#include "shell/WindowRegistry.h"
+#include "session/WindowRegistry.h"
 #include "shell/YourCompany.h"
 
 #include <QDialog>

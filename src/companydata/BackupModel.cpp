@@ -1,0 +1,60 @@
+#include "companydata/BackupModel.h"
+
+#include "companydata/CompanyBackup.h"
+#include "companydata/CompanyDataError.h"
+#include "companydata/ExclusiveCompanyUse.h"
+#include "companydata/OtherWindows.h"
+#include "session/ProgramTexts.h"
+
+namespace kor {
+
+BackupModel::BackupModel(CompanyContext &company, WindowRegistry &windows, Prompts &prompts,
+                         const QDate &today, const QLocale &locale)
+    : m_company(company), m_windows(windows), m_prompts(prompts)
+{
+    if (m_company.database) folder = DefaultBackupFolder(m_company.database->location(), today, locale);
+}
+
+bool BackupModel::Refuse(const QString &text)
+{
+    m_focusFolder = true;
+    m_prompts.error(ProgramTitle(), text);
+    return false;
+}
+
+bool BackupModel::Ok()
+{
+    m_focusFolder = false;
+    if (!m_company.database) return false;
+    Database &db = *m_company.database;
+    const QString refusal = CheckBackupFolder(folder, db.location());
+    if (!refusal.isEmpty()) return Refuse(refusal);
+    if (OtherWindowShown(m_windows, WindowName())) return Refuse(AllFormsClosedMessage());
+    DestroyHiddenWindows(m_windows, WindowName(), {QStringLiteral("frmCalendar")});
+    if (!ExclusiveCompanyUse::available(db)) return Refuse(NoOneElseMessage(ProgramTitle()));
+
+    QString failure;
+    bool cancelled = false;
+    if (busy) busy(true);
+    try {
+        m_filesCopied = BackupCompany(db, folder, ProgramTitle(), progress).filesCopied;
+    } catch (const CompanyDataError &e) {
+        cancelled = e.kind() == CompanyDataError::Kind::Cancelled;
+        failure = e.message();
+    } catch (const DbError &e) {
+        failure = e.message();
+    }
+    if (busy) busy(false);
+    // The Company record is read afresh whatever happened; other windows
+    // read their tables again when they are next used.
+    m_company.refreshCompany();
+    if (cancelled) {
+        // The user stopped it and knows; the folder may be changed and OK pressed again.
+        m_focusFolder = true;
+        return false;
+    }
+    if (!failure.isEmpty()) return Refuse(failure);
+    return true;
+}
+
+} // namespace kor

@@ -1,0 +1,86 @@
+#include "companydata/ImportModel.h"
+
+#include "companydata/CompanyDataError.h"
+#include "companydata/ExclusiveCompanyUse.h"
+#include "companydata/PreviousVersionImport.h"
+#include "companydata/OtherWindows.h"
+#include "session/ProgramTexts.h"
+
+namespace kor {
+
+ImportModel::ImportModel(CompanyContext &company, WindowRegistry &windows, Prompts &prompts)
+    : m_company(company), m_windows(windows), m_prompts(prompts)
+{
+}
+
+ImportModel::Outcome ImportModel::Refuse(const QString &text)
+{
+    m_focusFolder = true;
+    m_prompts.error(ProgramTitle(), text);
+    return Outcome::StayOpen;
+}
+
+ImportModel::Outcome ImportModel::Ok()
+{
+    m_focusFolder = false;
+    if (!m_company.database) return Outcome::Cancelled;
+    Database &db = *m_company.database;
+    const QString current = m_company.databasePath.isEmpty() ? db.location() : m_company.databasePath;
+    const QString refusal = CheckImportFolder(folder, current);
+    if (!refusal.isEmpty()) return Refuse(refusal);
+    // Enter must not wipe the company: Cancel is the default.
+    if (m_prompts.question(Icon::Warning, ProgramTitle(), ConfirmationText(), Buttons::OkCancel,
+                           Answer::Cancel) != Answer::Ok)
+        return Outcome::Cancelled;
+    if (!ExclusiveCompanyUse::available(db)) {
+        m_company.refreshCompany();
+        return Refuse(NoOneElseMessage(ProgramTitle()));
+    }
+    if (OtherWindowShown(m_windows, WindowName())) {
+        m_company.refreshCompany();
+        return Refuse(AllFormsClosedMessage());
+    }
+    DestroyHiddenWindows(
+        m_windows, WindowName(),
+        {QStringLiteral("frmCalendar"), QStringLiteral("frmDialer"), QStringLiteral("frmPreview")});
+
+    m_buttonsEnabled = false;
+    m_progressMaximum = int(ImportEmptyOrder().size());
+    m_progress = 0;
+    if (busy) busy(true);
+    Changed();
+    ImportReport report;
+    report.status = [this](const QString &text) {
+        m_statusText = text;
+        Changed();
+    };
+    report.startProgress = [this](int steps) {
+        m_progressMaximum = steps;
+        m_progress = 0;
+        Changed();
+    };
+    report.advance = [this] {
+        ++m_progress;
+        Changed();
+    };
+    report.warning = [this](const QString &text) { m_prompts.warning(ProgramTitle(), text); };
+    QString failure;
+    try {
+        ImportPreviousVersion(db, folder, ProgramTitle(), report);
+        m_completed = true;
+    } catch (const CompanyDataError &e) {
+        failure = e.message();
+    } catch (const DbError &e) {
+        failure = e.message();
+    }
+    // The Company record is read again whatever happened: after an import
+    // that stopped it is the record from before, since nothing was kept.
+    m_company.refreshCompany();
+    if (busy) busy(false);
+    m_buttonsEnabled = true;
+    Changed();
+    if (!failure.isEmpty()) m_prompts.error(ProgramTitle(), failure);
+    return Outcome::Imported;
+}
+
+} // namespace kor

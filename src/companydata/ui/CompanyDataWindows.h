@@ -1,0 +1,11 @@
+// The main menu's openers of the whole-company windows: backup options,
+// backup, pack/repair and import.
+#pragma once
+
+#include "session/AreaCommands.h"
+
+namespace kor {
+
+void RegisterCompanyDataWindows(AreaCommands &commands);
+
+} // namespace kor

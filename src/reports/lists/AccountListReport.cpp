@@ -1,0 +1,65 @@
+#include "reports/lists/AccountListReport.h"
+
+#include "common/AccountType.h"
+#include "reports/engine/BandLayout.h"
+#include "reports/RecordStream.h"
+#include "reports/ReportPage.h"
+
+namespace kor {
+
+namespace {
+
+struct AccountListRow
+{
+    QString number, name, type, notes;
+};
+
+ReportDefinition<AccountListRow> Definition(const ReportSettings &settings)
+{
+    ReportDefinition<AccountListRow> def;
+    ApplySettings(def, settings, QPageLayout::Portrait);
+    const double width = def.ContentWidth();
+    def.title = Band<AccountListRow>(32).Label({0, 0, width, 26}, ReportFont::Bold(16),
+                                               QStringLiteral("GL Accounts"));
+    const std::vector<ReportColumn> columns = {{QStringLiteral("Account no."), 0, 72},
+                                               {QStringLiteral("Name"), 78, 264},
+                                               {QStringLiteral("Type"), 348, 72},
+                                               {QStringLiteral("Notes"), 426, width - 426}};
+    def.columnHeader = ColumnHeaderBetweenRules<AccountListRow>(columns, width, RuleWeight::Heavy);
+
+    const ReportFont font = ReportFont::Regular(8);
+    Band<AccountListRow> detail(14);
+    detail.Field({columns[0].left, 1, columns[0].width, 13}, font, &AccountListRow::number)
+        .Field({columns[1].left, 1, columns[1].width, 13}, font, &AccountListRow::name)
+        .Field({columns[2].left, 1, columns[2].width, 13}, font, &AccountListRow::type)
+        .Field({columns[3].left, 1, columns[3].width, 13}, font, &AccountListRow::notes, Qt::AlignLeft,
+               /*wordWrap*/ true);
+    def.details.push_back(detail);
+    def.pageFooter = StandardPageFooter<AccountListRow>(width);
+    return def;
+}
+
+} // namespace
+
+std::unique_ptr<PageProducer> AccountListReport(Database &db, const ListOrderFilter &view,
+                                                const ReportSettings &settings)
+{
+    Selection selection{.table = QStringLiteral("GLAccnt"),
+                        .index =
+                            view.index.isEmpty() ? QString::fromLatin1(AccountListDefaultIndex) : view.index,
+                        .filter = view.filter,
+                        .filterParams = view.filterParams};
+    auto records = std::make_shared<RecordStream>(db, std::move(selection));
+    auto source = [records](AccountListRow &row) {
+        Record r;
+        if (!records->Next(r)) return false;
+        row.number = r.text(u"GLAccount");
+        row.name = r.text(u"AccountName");
+        row.type = AccountTypeCaption(r.integer(u"AccountType").value_or(0));
+        row.notes = r.text(u"Notes");
+        return true;
+    };
+    return std::make_unique<BandLayout<AccountListRow>>(Definition(settings), std::move(source));
+}
+
+} // namespace kor

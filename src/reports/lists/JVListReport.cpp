@@ -1,0 +1,79 @@
+#include "reports/lists/JVListReport.h"
+
+#include "common/AmountFormatter.h"
+#include "common/Dates.h"
+#include "common/Period.h"
+#include "reports/engine/BandLayout.h"
+#include "reports/RecordStream.h"
+#include "reports/ReportPage.h"
+
+namespace kor {
+
+namespace {
+
+struct JVListRow
+{
+    QString period, number, source, type, date, description, amount, posted;
+};
+
+ReportDefinition<JVListRow> Definition(const ReportSettings &settings)
+{
+    ReportDefinition<JVListRow> def;
+    ApplySettings(def, settings, QPageLayout::Portrait);
+    const double width = def.ContentWidth();
+    def.title = Band<JVListRow>(32).Label({0, 0, width, 26}, ReportFont::Bold(16),
+                                          QStringLiteral("Journal Vouchers"));
+
+    const std::vector<ReportColumn> columns = {
+        {QStringLiteral("Period"), 0, 48, Qt::AlignRight},
+        {QStringLiteral("JV no."), 54, 48, Qt::AlignRight},
+        {QStringLiteral("Source"), 110, 40, Qt::AlignHCenter},
+        {QStringLiteral("Type"), 154, 36, Qt::AlignHCenter},
+        {QStringLiteral("Date"), 198, 56},
+        {QStringLiteral("Description"), 260, 300},
+        {QStringLiteral("Amount"), 566, 96, Qt::AlignRight},
+        {QStringLiteral("Posted"), 672, 48, Qt::AlignHCenter},
+    };
+    def.columnHeader = ColumnHeaderBetweenRules<JVListRow>(columns, width, RuleWeight::Thin);
+
+    const ReportFont font = ReportFont::Regular(8);
+    Band<JVListRow> detail(14);
+    const std::vector<QString JVListRow::*> fields = {
+        &JVListRow::period, &JVListRow::number,      &JVListRow::source, &JVListRow::type,
+        &JVListRow::date,   &JVListRow::description, &JVListRow::amount, &JVListRow::posted};
+    for (size_t i = 0; i < columns.size(); ++i)
+        detail.Field({columns[i].left, 1, columns[i].width, 13}, font, fields[i], columns[i].align);
+    def.details.push_back(detail);
+    def.pageFooter = StandardPageFooter<JVListRow>(width);
+    return def;
+}
+
+} // namespace
+
+std::unique_ptr<PageProducer> JVListReport(Database &db, const ListOrderFilter &view,
+                                           const ReportSettings &settings)
+{
+    Selection selection{.table = QStringLiteral("JV"),
+                        .index = view.index.isEmpty() ? QString::fromLatin1(JVListDefaultIndex) : view.index,
+                        .filter = view.filter,
+                        .filterParams = view.filterParams};
+    auto records = std::make_shared<RecordStream>(db, std::move(selection));
+    const AmountFormatter money(settings.locale);
+    const QLocale locale = settings.locale;
+    auto source = [records, money, locale](JVListRow &row) {
+        Record r;
+        if (!records->Next(r)) return false;
+        row.period = Periodppyyyy(r.integer(u"GLPeriod").value_or(0), r.integer(u"GLYear").value_or(0));
+        row.number = QString::number(r.integer(u"JVNumber").value_or(0));
+        row.source = r.text(u"Source");
+        row.type = r.text(u"TransType");
+        row.date = FormatShortDate(r.date(u"TransDate"), locale);
+        row.description = r.text(u"TransDescription");
+        row.amount = money.parens(Money::fromUnits(r.units(u"JVAmount").value_or(0)));
+        row.posted = r.boolean(u"Posted") ? QStringLiteral("True") : QStringLiteral("False");
+        return true;
+    };
+    return std::make_unique<BandLayout<JVListRow>>(Definition(settings), std::move(source));
+}
+
+} // namespace kor

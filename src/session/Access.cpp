@@ -1,0 +1,142 @@
+#include "session/Access.h"
+
+#include "session/ShellError.h"
+#include "session/ProgramTexts.h"
+
+#include <sodium.h>
+
+namespace kor {
+
+namespace {
+QString SecurityCaption()
+{
+    return ProgramTitle() + QStringLiteral(" Security");
+}
+
+void InitSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready) throw ShellError(QStringLiteral("The password library could not be started."));
+}
+} // namespace
+
+// The shared Users table keeps a password in 30 characters, and its layout
+// is fixed for every program of the suite, so the usual 97-character
+// Argon2id string does not fit. The stored form is a compact one of 28
+// characters: "$k1$", a 6-byte random seed and the first 12 bytes of the
+// Argon2id key derived with the salt the seed expands to; the cost
+// settings are those of interactive logins and fixed by the "k1" mark.
+namespace {
+constexpr char kHashMark[] = "$k1$";
+constexpr size_t kSeedBytes = 6, kKeptBytes = 12;
+
+QByteArray DeriveKey(const QByteArray &utf8, const QByteArray &seed)
+{
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char *>(seed.constData()),
+                       quint64(seed.size()), nullptr, 0);
+    unsigned char key[crypto_pwhash_BYTES_MIN];
+    if (crypto_pwhash(key, sizeof key, utf8.constData(), quint64(utf8.size()), salt,
+                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw ShellError(QStringLiteral("Not enough memory to protect the password."));
+    return QByteArray(reinterpret_cast<const char *>(key), int(kKeptBytes));
+}
+} // namespace
+
+QString HashPassword(const QString &password)
+{
+    InitSodium();
+    QByteArray seed(int(kSeedBytes), Qt::Uninitialized);
+    randombytes_buf(seed.data(), size_t(seed.size()));
+    const QByteArray key = DeriveKey(password.toUtf8(), seed);
+    const auto b64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+    return QString::fromLatin1(kHashMark + seed.toBase64(b64) + key.toBase64(b64));
+}
+
+bool VerifyPassword(const QString &password, const QString &storedHash)
+{
+    InitSodium();
+    const QByteArray stored = storedHash.toLatin1();
+    if (!stored.startsWith(kHashMark) || stored.size() != 28)
+        return false;
+    const auto b64 = QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors;
+    const auto seed = QByteArray::fromBase64Encoding(stored.mid(4, 8), b64);
+    const auto kept = QByteArray::fromBase64Encoding(stored.mid(12), b64);
+    if (!seed || !kept || seed.decoded.size() != int(kSeedBytes) || kept.decoded.size() != int(kKeptBytes))
+        return false;
+    const QByteArray key = DeriveKey(password.toUtf8(), seed.decoded);
+    return sodium_memcmp(key.constData(), kept.decoded.constData(), kKeptBytes) == 0;
+}
+
+QStringList RightNames()
+{
+    QStringList names;
+    const TableLayout &users = Database::layout(u"Users");
+    for (const FieldDef &f : users.fields)
+        if (f.type == FieldType::Boolean) names << f.name;
+    return names;
+}
+
+bool Access::LoginUser(const LoginDialog &dialog, const QString &systemUserName)
+{
+    Database &db = *m_company.database;
+    if (db.recordCount(u"Users") == 0) {
+        m_company.securityActive = false;
+        return true;
+    }
+    m_company.securityActive = true;
+    m_company.currentUserName = systemUserName.left(30);
+    for (;;) {
+        const auto typed = dialog(m_company.databasePath, m_company.currentUserName);
+        if (!typed) return false;
+        m_company.currentUserName = typed->first;
+        const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {typed->first});
+        if (user && VerifyPassword(typed->second, user->text(u"Password"))) return true;
+        m_prompts.error(SecurityCaption(), QStringLiteral("Invalid User Name or Password."));
+    }
+}
+
+bool Access::CheckAccess(const QString &right, const QString &area)
+{
+    if (!m_company.securityActive || m_company.currentUserName.isEmpty()) return true;
+    Database &db = *m_company.database;
+    if (db.recordCount(u"Users") == 0) return true;
+    const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {m_company.currentUserName});
+    if (user && user->boolean(right)) return true;
+    m_prompts.error(SecurityCaption(), QStringLiteral("%1 is not allowed access to %2.")
+                                           .arg(m_company.currentUserName, area.isEmpty() ? right : area));
+    return false;
+}
+
+bool Access::HasSecurityUser()
+{
+    Database &db = *m_company.database;
+    if (db.recordCount(u"Users") == 0) return true;
+    if (db.recordCount(u"Users", QStringLiteral("Security = :yes"), {{QStringLiteral("yes"), true}}) > 0)
+        return true;
+    m_prompts.error(ProgramTitle(),
+                    QStringLiteral("Exit not allowed yet...\r\rIf security is active (one or more "
+                                   "users specified), then at least one user must be allowed access "
+                                   "to Security."));
+    return false;
+}
+
+void Access::AddUser(const QString &userName, const QString &password, const QStringList &rights)
+{
+    if (userName.isEmpty()) throw ShellError(QStringLiteral("Field 'User Name' must have a value"));
+    if (password.size() > 30)
+        throw ShellError(QStringLiteral("The password can have at most 30 characters."));
+    Database &db = *m_company.database;
+    if (db.locate(u"Users", {QStringLiteral("UserName")}, {userName}))
+        throw ShellError(QStringLiteral("User already exists"));
+    const QString hash = HashPassword(password);
+    Record user(Database::layout(u"Users"));
+    user.setValue(u"UserName", userName);
+    user.setValue(u"Password", hash);
+    for (const QString &right : RightNames())
+        user.setValue(right, rights.contains(right));
+    db.insert(user);
+}
+
+} // namespace kor

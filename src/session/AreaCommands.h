@@ -1,0 +1,90 @@
+// The commands of the main menu and toolbar that open the windows of the
+// ledger's areas (accounts, JVs, totals, reports, security, pack...). Each
+// area registers its openers from its own library; the main window only
+// looks them up, so the shell never includes an area's windows.
+#pragma once
+
+#include "session/CompanyContext.h"
+#include "session/Prompts.h"
+#include "session/WindowRegistry.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QWidget;
+
+namespace kor {
+
+// What an opener gets to work with: the open company (no database when none
+// is open), whether companies live on a server, the prompts, the registry of
+// open windows, the main window and the screen's ScaleFactor.
+struct AreaEnvironment
+{
+    CompanyContext &context;
+    bool serverMode;
+    Prompts &prompts;
+    WindowRegistry &windows;
+    QWidget *mainWindow;
+    // Screen pixels per inch / 96: every pixel size a window sets is scaled by it.
+    double scaleFactor = 1.0;
+    // What a window hands over when it runs another area's command (the
+    // GLAccountID of the current account for "GL/History" from the accounts
+    // window, say); null from the main menu.
+    QVariant argument = {};
+
+    bool companyOpen() const { return context.database != nullptr; }
+};
+
+using AreaCommand = std::function<void(AreaEnvironment &)>;
+
+// One run of a financial statement as the report selector hands it over.
+struct StatementRun
+{
+    int stmtId = 0;
+    int period = 0;
+    int year = 0;
+    // SubAccountID of each level; 0 for none.
+    int subAccountIds[3] = {0, 0, 0};
+    // The chosen sub-accounts' names in level order, joined by " - ".
+    QString subAccountCaption;
+};
+
+// What the report selector's statement page asks of the statements area.
+// The statements windows fill these at start-up, so the selector depends on
+// no statement window; an empty function means the area is not built in.
+struct StatementActions
+{
+    // Opens the statement editor on `stmtId`, or on a new statement when null.
+    std::function<void(AreaEnvironment &, std::optional<int> stmtId)> edit;
+    // Deletes the statement through its cascade, asking first; true when deleted.
+    std::function<bool(AreaEnvironment &, int stmtId)> remove;
+    // Validates the statement, showing the validation window when it fails;
+    // false when the user stopped the run there.
+    std::function<bool(AreaEnvironment &, int stmtId)> validate;
+    // Computes the statement and shows it in the preview.
+    std::function<void(AreaEnvironment &, const StatementRun &)> preview;
+};
+
+// Command names: "GL/Accounts", "GL/JVs", "GL/Budget", "GL/Totals",
+// "GL/History", "GL/Reports", "General/PackRepair", "General/Import",
+// "General/Security", "General/BackupOptions", "General/Backup".
+class AreaCommands
+{
+public:
+    void add(const QString &name, AreaCommand command) { m_commands[name] = std::move(command); }
+    const AreaCommand *find(const QString &name) const
+    {
+        const auto it = m_commands.find(name);
+        return it == m_commands.end() ? nullptr : &it->second;
+    }
+
+    StatementActions statements;
+
+private:
+    std::map<QString, AreaCommand> m_commands;
+};
+
+} // namespace kor

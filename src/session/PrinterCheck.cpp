@@ -1,0 +1,25 @@
+#include "session/PrinterCheck.h"
+
+#include "session/ShellError.h"
+
+namespace kor {
+
+bool PrinterInstalled(PrintingSystem &printing)
+{
+    try {
+        const std::optional<QString> name = printing.currentPrinterName();
+        return name && !name->isEmpty();
+    } catch (...) {
+        return false; // a failing print service counts as no printer
+    }
+}
+
+void RequirePrinter(PrintingSystem &printing)
+{
+    if (!PrinterInstalled(printing))
+        throw ShellError(
+            QStringLiteral("You do not have a default printer defined.\r\rTo preview or print reports a "
+                           "printer must be defined, though not necessarily attached."));
+}
+
+} // namespace kor

@@ -1,0 +1,235 @@
+#include "CompanyFixture.h"
+
+#include "companydata/CompanyBackup.h"
+#include "companydata/CompanyDataError.h"
+#include "companydata/CompanyPack.h"
+#include "companydata/SampleData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace kor::test {
+namespace {
+
+const QString Title = QStringLiteral("Kor General Ledger");
+
+CompanyDataError::Kind failureKind(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const CompanyDataError &e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "no CompanyDataError";
+    return CompanyDataError::Kind::Failed;
+}
+
+TEST(BackupFolderTest, WeekdayFolderInTheUsersLanguage)
+{
+    const QDate tuesday(2024, 6, 11);
+    EXPECT_EQ(DefaultBackupFolder("/data/Co", tuesday, QLocale(QLocale::English)), "/data/Co/backup/Tuesday");
+    EXPECT_EQ(DefaultBackupFolder("/data/Co/", tuesday, QLocale(QLocale::German)),
+              "/data/Co/backup/Dienstag");
+}
+
+TEST(BackupFolderTest, TypedFolderChecks)
+{
+    const struct
+    {
+        const char *typed;
+        const char *refusal;
+    } cases[] = {{"", "Backup to folder must be entered"},
+                 {"/ab", "Backup to folder invalid"},
+                 {"/data/Co", "Backup to folder must not be same as database folder"},
+                 {"/data/Co/", "Backup to folder must not be same as database folder"},
+                 {"/DATA/co", "Backup to folder must not be same as database folder"},
+                 {"/data/Co/backup/Monday/", ""}};
+    for (const auto &c : cases) {
+        QString folder = QString::fromLatin1(c.typed);
+        EXPECT_EQ(CheckBackupFolder(folder, "/data/Co"), QString::fromLatin1(c.refusal)) << c.typed;
+    }
+    QString trailing = "/data/Co/backup/Monday/";
+    CheckBackupFolder(trailing, "/data/Co");
+    EXPECT_EQ(trailing, "/data/Co/backup/Monday");
+}
+
+class BackupTest : public CompanyFixture
+{
+};
+
+TEST_P(BackupTest, CopyOpensAsTheSameCompany)
+{
+    if (GetParam() == Backend::PostgreSQL) {
+        EXPECT_EQ(failureKind([&] { BackupCompany(*db, "/tmp/kor-never", Title); }),
+                  CompanyDataError::Kind::Refused);
+        return;
+    }
+    LoadSampleData(*db, SampleRegion::Generic, QDate(2024, 6, 15));
+    QFile extra(QDir(folder).filePath("notes.txt"));
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.write("kept");
+    extra.close();
+    const QString target = DefaultBackupFolder(folder, QDate(2024, 6, 11), QLocale(QLocale::English));
+    QDir().mkpath(target);
+    QFile stale(QDir(target).filePath(Database::dataFileName()));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("last week's copy");
+    stale.close();
+
+    const BackupResult r = BackupCompany(*db, target, Title);
+    EXPECT_EQ(r.folder, target);
+    EXPECT_TRUE(QFile::exists(QDir(target).filePath("notes.txt")));
+    EXPECT_FALSE(QDir(target).exists("backup")); // files only
+    auto copy = Database::openFolder(target);
+    EXPECT_EQ(copy->recordCount(u"JVDet"), db->recordCount(u"JVDet"));
+    EXPECT_EQ(copy->first({.table = "Company"})->text(u"CompanyName"), "Sample Data");
+    // The session is back to shared use: a second session may open again.
+    EXPECT_NO_THROW(openAgain());
+}
+
+TEST_P(BackupTest, RefusedWhileAnotherUserHasTheCompanyOpen)
+{
+    auto other = openAgain();
+    const QString target = tmp.filePath("elsewhere");
+    if (GetParam() == Backend::SQLite) {
+        try {
+            BackupCompany(*db, target, Title);
+            FAIL();
+        } catch (const CompanyDataError &e) {
+            EXPECT_EQ(e.message(), "No one else can be using Kor General Ledger");
+        }
+        EXPECT_FALSE(QDir(target).exists());
+    }
+    try {
+        PackCompany(*db, Title);
+        FAIL();
+    } catch (const CompanyDataError &e) {
+        EXPECT_EQ(e.kind(), CompanyDataError::Kind::InUse);
+    }
+}
+
+TEST_P(BackupTest, PackRunsEveryTableInOrderWithFiftyFiveSteps)
+{
+    LoadSampleData(*db, SampleRegion::Generic, QDate(2024, 6, 15));
+    std::vector<int> steps;
+    PackCompany(*db, Title, [&](int step) { steps.push_back(step); });
+    ASSERT_EQ(steps.size(), size_t(PackSteps));
+    for (int i = 0; i < PackSteps; ++i)
+        EXPECT_EQ(steps[size_t(i)], i + 1);
+    EXPECT_EQ(PackOrder().size(), 54);
+    EXPECT_EQ(PackOrder().first(), "JVDet");
+    EXPECT_EQ(PackOrder().last(), "Logo");
+    EXPECT_EQ(db->recordCount(u"GLAccnt"), 72);
+    EXPECT_NO_THROW(openAgain());
+}
+
+// Damages the index of GLAccnt's account numbers behind SQLite's back: the
+// index is rebuilt under a different definition, then the definition is
+// put back, so its entries no longer match the rows.
+void damageAccountIndex(const QString &file)
+{
+    sqlite3 *h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
+    char *error = nullptr;
+    const auto exec = [&](const char *sql) {
+        ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
+    };
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h,
+                       "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name='GLAccnt' "
+                       "AND sql IS NOT NULL LIMIT 1",
+                       -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const QByteArray name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    const QByteArray sql = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+    sqlite3_finalize(st);
+    exec("PRAGMA writable_schema=ON");
+    exec(QByteArray("UPDATE sqlite_master SET sql = 'CREATE INDEX \"" + name +
+                    "\" ON \"GLAccnt\"(\"AccountName\")' "
+                    "WHERE name = '" +
+                    name + "'")
+             .constData());
+    exec("PRAGMA writable_schema=OFF");
+    sqlite3_close(h);
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
+    exec(QByteArray("REINDEX \"" + name + "\"").constData());
+    exec("PRAGMA writable_schema=ON");
+    QByteArray original = sql;
+    original.replace("'", "''");
+    exec(QByteArray("UPDATE sqlite_master SET sql = '" + original + "' WHERE name = '" + name + "'")
+             .constData());
+    exec("PRAGMA writable_schema=OFF");
+    sqlite3_close(h);
+}
+
+// The damage is made in the SQLite file itself, so this case has no server twin.
+using LocalPack = BackupTest;
+
+TEST_P(LocalPack, PackMendsADamagedIndex)
+{
+    LoadSampleData(*db, SampleRegion::Generic, QDate(2024, 6, 15));
+    db.reset();
+    damageAccountIndex(QDir(folder).filePath(Database::dataFileName()));
+    db = Database::openFolder(folder);
+    const auto check = [&] { return db->query("PRAGMA integrity_check").front().value(0).toString(); };
+    ASSERT_NE(check(), "ok");
+    PackCompany(*db, Title);
+    EXPECT_EQ(check(), "ok");
+    EXPECT_EQ(db->recordCount(u"GLAccnt"), 72);
+    EXPECT_TRUE(db->locate(u"GLAccnt", {"GLAccount"}, {QStringLiteral("4000")}));
+}
+
+// A stop from the progress window, before the first file or in the middle
+// of the data file: the backup fails as cancelled and last week's copy of
+// the data file is still whole under its name, with nothing half-written.
+TEST_P(LocalPack, CancelledBackupLeavesThePreviousCopyIntact)
+{
+    LoadSampleData(*db, SampleRegion::Generic, QDate(2024, 6, 15));
+    // Enough data that the engine copies it in several steps.
+    db->insert(make(u"Logo", {{"Logo", QByteArray(3 << 20, 'L')}}));
+    const QString target = tmp.filePath("backup-Tuesday");
+    BackupCompany(*db, target, Title);
+    const qint64 accounts = db->recordCount(u"GLAccnt");
+    db->execute("DELETE FROM GLAccnt WHERE GLAccountID > 10");
+    ASSERT_LT(db->recordCount(u"GLAccnt"), accounts);
+
+    for (const int stopAt : {1, 3}) {
+        std::vector<std::pair<qint64, qint64>> reports;
+        const BackupProgress progress = [&](qint64 done, qint64 total) {
+            reports.emplace_back(done, total);
+            return int(reports.size()) < stopAt;
+        };
+        EXPECT_EQ(failureKind([&] { BackupCompany(*db, target, Title, progress); }),
+                  CompanyDataError::Kind::Cancelled)
+            << stopAt;
+        ASSERT_EQ(reports.size(), size_t(stopAt));
+        if (stopAt > 1) { // stopped inside the data file
+            EXPECT_GT(reports.back().first, 0);
+            EXPECT_LT(reports.back().first,
+                      QFileInfo(QDir(folder).filePath(Database::dataFileName())).size());
+        }
+        EXPECT_EQ(QDir(target).entryList({"*.part"}, QDir::Files), QStringList{});
+        EXPECT_EQ(Database::openFolder(target)->recordCount(u"GLAccnt"), accounts) << stopAt;
+    }
+    // The company is shared again after a cancel, and a full run reports to the end.
+    EXPECT_NO_THROW(openAgain());
+    qint64 last = -1, total = 0;
+    BackupCompany(*db, target, Title, [&](qint64 done, qint64 all) {
+        EXPECT_GE(done, last);
+        last = done;
+        total = all;
+        return true;
+    });
+    EXPECT_EQ(last, total);
+    EXPECT_EQ(Database::openFolder(target)->recordCount(u"GLAccnt"), db->recordCount(u"GLAccnt"));
+}
+
+KOR_ON_BOTH_BACKENDS(BackupTest);
+INSTANTIATE_TEST_SUITE_P(Backends, LocalPack, ::testing::Values(::kor::Backend::SQLite),
+                         ::kor::test::backendName);
+
+} // namespace
+} // namespace kor::test
