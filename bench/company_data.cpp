@@ -4,9 +4,9 @@
 // the data file's size, the speed against a plain copy of the file and the
 // peak memory.
 // Usage: company_data [history records] (default 1000000)
-#include "database/Database.h"
 #include "companydata/CompanyBackup.h"
 #include "companydata/CompanyPack.h"
+#include "database/Database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 
 #include "common/AccountType.h"
 #include "session/EditError.h"
-#include "session/SaveChanges.h"
 #include "session/ProgramTexts.h"
+#include "session/SaveChanges.h"
 
 namespace kor {
 

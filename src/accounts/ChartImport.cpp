@@ -1,7 +1,7 @@
 #include "accounts/ChartImport.h"
 
-#include "common/CsvReader.h"
 #include "common/AccountType.h"
+#include "common/CsvReader.h"
 
 #include <QHash>
 
@@ -14,8 +14,7 @@ std::optional<bool> parseFlag(const QString &text)
     const QString t = text.trimmed().toLower();
     if (t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("false") || t == QLatin1String("no"))
         return false;
-    if (t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("yes"))
-        return true;
+    if (t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("yes")) return true;
     return std::nullopt;
 }
 
@@ -23,7 +22,8 @@ QStringList columnsOf(ChartLevel level, bool required)
 {
     if (level.isMain())
         return required ? QStringList{"GLAccount", "AccountName", "AccountType"}
-                        : QStringList{"GLAccount", "AccountName", "AccountType", "RetainedEarnings", "Suspended", "Notes"};
+                        : QStringList{"GLAccount",        "AccountName", "AccountType",
+                                      "RetainedEarnings", "Suspended",   "Notes"};
     return required ? QStringList{"SubAccount", "SubAccountName"}
                     : QStringList{"SubAccount", "SubAccountName", "Suspended"};
 }
@@ -47,10 +47,12 @@ ChartImportResult ImportChart(Database &db, ChartLevel level, const QString &csv
     const QStringList known = columnsOf(level, false);
     for (int i = 0; i < rows.front().fields.size(); ++i) {
         const QString name = rows.front().fields[i].trimmed();
-        const auto match = std::find_if(known.begin(), known.end(),
-                                        [&](const QString &k) { return k.compare(name, Qt::CaseInsensitive) == 0; });
+        const auto match = std::find_if(known.begin(), known.end(), [&](const QString &k) {
+            return k.compare(name, Qt::CaseInsensitive) == 0;
+        });
         if (match == known.end()) {
-            result.fileError = QStringLiteral("line 1: unknown column '%1' (columns: %2)").arg(name, known.join(", "));
+            result.fileError =
+                QStringLiteral("line 1: unknown column '%1' (columns: %2)").arg(name, known.join(", "));
             return result;
         }
         column.insert(*match, i);
@@ -75,7 +77,8 @@ ChartImportResult ImportChart(Database &db, ChartLevel level, const QString &csv
         rec.setValue(level.nameField(), cell(level.isMain() ? "AccountName" : "SubAccountName").trimmed());
         const std::optional<bool> suspended = parseFlag(cell("Suspended"));
         if (!suspended)
-            refusal = QStringLiteral("'%1' is not a valid Suspended value (1/0, true/false, yes/no)").arg(cell("Suspended"));
+            refusal = QStringLiteral("'%1' is not a valid Suspended value (1/0, true/false, yes/no)")
+                          .arg(cell("Suspended"));
         else
             rec.setValue(u"Suspended", *suspended);
         if (level.isMain() && !refusal) {
@@ -95,18 +98,17 @@ ChartImportResult ImportChart(Database &db, ChartLevel level, const QString &csv
             }
             const std::optional<bool> retained = parseFlag(cell("RetainedEarnings"));
             if (!retained)
-                refusal = QStringLiteral("'%1' is not a valid RetainedEarnings value (1/0, true/false, yes/no)")
-                              .arg(cell("RetainedEarnings"));
+                refusal =
+                    QStringLiteral("'%1' is not a valid RetainedEarnings value (1/0, true/false, yes/no)")
+                        .arg(cell("RetainedEarnings"));
             else
                 rec.setValue(u"RetainedEarnings", *retained);
             const QString notes = cell("Notes");
-            if (!notes.isEmpty())
-                rec.setValue(u"Notes", notes);
+            if (!notes.isEmpty()) rec.setValue(u"Notes", notes);
         }
         if (!refusal) {
             auto saved = chart.save(level, std::nullopt, rec);
-            if (auto *no = std::get_if<ChartRefusal>(&saved))
-                refusal = no->message;
+            if (auto *no = std::get_if<ChartRefusal>(&saved)) refusal = no->message;
         }
         if (refusal)
             result.refused.push_back({row.line, *refusal});

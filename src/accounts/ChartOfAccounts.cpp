@@ -8,8 +8,14 @@ QString ChartLevel::table() const
 {
     return isMain() ? QStringLiteral("GLAccnt") : QStringLiteral("GLAcSub%1").arg(level);
 }
-QString ChartLevel::idField() const { return isMain() ? QStringLiteral("GLAccountID") : QStringLiteral("SubAccountID"); }
-QString ChartLevel::codeField() const { return isMain() ? QStringLiteral("GLAccount") : QStringLiteral("SubAccount"); }
+QString ChartLevel::idField() const
+{
+    return isMain() ? QStringLiteral("GLAccountID") : QStringLiteral("SubAccountID");
+}
+QString ChartLevel::codeField() const
+{
+    return isMain() ? QStringLiteral("GLAccount") : QStringLiteral("SubAccount");
+}
 QString ChartLevel::nameField() const
 {
     return isMain() ? QStringLiteral("AccountName") : QStringLiteral("SubAccountName");
@@ -27,7 +33,8 @@ std::optional<ChartRefusal> ChartOfAccounts::validate(ChartLevel level, const Re
     auto blank = [&](const QString &field) { return r.text(field).trimmed().isEmpty(); };
     if (level.isMain()) {
         if (blank(QStringLiteral("GLAccount")))
-            return ChartRefusal{QStringLiteral("Field 'Account no.' must have a value"), QStringLiteral("GLAccount")};
+            return ChartRefusal{QStringLiteral("Field 'Account no.' must have a value"),
+                                QStringLiteral("GLAccount")};
         if (blank(QStringLiteral("AccountName")))
             return ChartRefusal{QStringLiteral("Field 'Account Name' must have a value"),
                                 QStringLiteral("AccountName")};
@@ -36,25 +43,27 @@ std::optional<ChartRefusal> ChartOfAccounts::validate(ChartLevel level, const Re
             return ChartRefusal{QStringLiteral("Field 'Account Type' must have a value"),
                                 QStringLiteral("AccountType")};
         if (!IsValidAccountType(*type))
-            return ChartRefusal{QStringLiteral("'%1' is not an account type").arg(*type), QStringLiteral("AccountType")};
+            return ChartRefusal{QStringLiteral("'%1' is not an account type").arg(*type),
+                                QStringLiteral("AccountType")};
         if (r.boolean(u"RetainedEarnings") && *type != int(AccountType::Equity))
             return ChartRefusal{QStringLiteral("Only an Equity account can be the Retained Earnings account"),
                                 QStringLiteral("RetainedEarnings")};
         return std::nullopt;
     }
     if (blank(QStringLiteral("SubAccount")))
-        return ChartRefusal{QStringLiteral("Field 'Subaccount no.' must have a value"), QStringLiteral("SubAccount")};
+        return ChartRefusal{QStringLiteral("Field 'Subaccount no.' must have a value"),
+                            QStringLiteral("SubAccount")};
     if (blank(QStringLiteral("SubAccountName")))
         return ChartRefusal{QStringLiteral("Field 'Subaccount Name' must have a value"),
                             QStringLiteral("SubAccountName")};
     return std::nullopt;
 }
 
-std::variant<Record, ChartRefusal> ChartOfAccounts::save(ChartLevel level, const std::optional<Record> &original,
-                                                         Record edited, LockOwnerId owner)
+std::variant<Record, ChartRefusal> ChartOfAccounts::save(ChartLevel level,
+                                                         const std::optional<Record> &original, Record edited,
+                                                         LockOwnerId owner)
 {
-    if (auto refusal = validate(level, edited))
-        return *refusal;
+    if (auto refusal = validate(level, edited)) return *refusal;
     try {
         if (original) {
             m_db.update(*original, edited, owner);
@@ -62,12 +71,12 @@ std::variant<Record, ChartRefusal> ChartOfAccounts::save(ChartLevel level, const
         }
         const QString table = level.table();
         const auto rows = m_db.query(QStringLiteral("SELECT max(%1) FROM %2").arg(level.idField(), table));
-        const int next = rows.empty() || rows.front().value(0).isNull() ? 1 : rows.front().value(0).toInt() + 1;
+        const int next =
+            rows.empty() || rows.front().value(0).isNull() ? 1 : rows.front().value(0).toInt() + 1;
         edited.setValue(level.idField(), next);
         return m_db.insert(edited, owner);
     } catch (const DbError &e) {
-        if (e.kind() != DbErrorKind::DuplicateKey)
-            throw;
+        if (e.kind() != DbErrorKind::DuplicateKey) throw;
         return ChartRefusal{level.isMain() ? QStringLiteral("Account no. and Name must be unique")
                                            : QStringLiteral("Subaccount no. and Name must be unique"),
                             level.codeField()};
@@ -100,7 +109,8 @@ const Reference kAccountReferences[] = {
     {"Currency", "ARDiscGLAccountID", "Currency(s) exist for this account"},
     {"Bank", "BankGLAccountID", "Bank(s) exist for this account"},
     {"Company", "DfltSalesGLAccountID", "Your Company uses this account (Default Sales GL Account)"},
-    {"Company", "DfltCOGSGLAccountID", "Your Company uses this account (Default Cost of Goods Sold GL Account)"},
+    {"Company", "DfltCOGSGLAccountID",
+     "Your Company uses this account (Default Cost of Goods Sold GL Account)"},
     {"Company", "DfltInventoryGLAccountID", "Your Company uses this account (Default Inventory GL Account)"},
 };
 
@@ -123,8 +133,7 @@ QString ChartOfAccounts::deleteRefusal(ChartLevel level, const Record &record)
     const QVariant id = record.value(level.idField());
     auto check = [&](const Reference &ref) {
         QString field = QString::fromLatin1(ref.field);
-        if (!level.isMain())
-            field = field.arg(level.level);
+        if (!level.isMain()) field = field.arg(level.level);
         QString filter = field + QStringLiteral(" = :id");
         if (QLatin1String(ref.table) == QLatin1String("Company"))
             filter += QStringLiteral(" AND CompanyNo = 1"); // the open company's own record
@@ -132,20 +141,18 @@ QString ChartOfAccounts::deleteRefusal(ChartLevel level, const Record &record)
     };
     if (level.isMain()) {
         for (const Reference &ref : kAccountReferences)
-            if (check(ref))
-                return QString::fromLatin1(ref.reason);
+            if (check(ref)) return QString::fromLatin1(ref.reason);
     } else {
         for (const Reference &ref : kSubAccountReferences)
-            if (check(ref))
-                return QString::fromLatin1(ref.reason);
+            if (check(ref)) return QString::fromLatin1(ref.reason);
     }
     return {};
 }
 
 QString ChartOfAccounts::deleteQuestion(ChartLevel level, const Record &r)
 {
-    return QStringLiteral("Delete '") + r.text(level.codeField()) + QStringLiteral(": ") + r.text(level.nameField()) +
-           QStringLiteral("'?");
+    return QStringLiteral("Delete '") + r.text(level.codeField()) + QStringLiteral(": ") +
+           r.text(level.nameField()) + QStringLiteral("'?");
 }
 
 QString ChartOfAccounts::deleteRefusalText(ChartLevel level, const Record &r, const QString &reason)

@@ -17,7 +17,7 @@ struct ChartLevel
     int level = 0;
 
     bool isMain() const { return level == 0; }
-    QString table() const; // "GLAccnt" or "GLAcSub1".."GLAcSub3"
+    QString table() const;     // "GLAccnt" or "GLAcSub1".."GLAcSub3"
     QString idField() const;   // "GLAccountID" or "SubAccountID"
     QString codeField() const; // "GLAccount" or "SubAccount"
     QString nameField() const; // "AccountName" or "SubAccountName"
@@ -46,8 +46,8 @@ public:
     // Returns the stored record, or the refusal (validation, or the
     // uniqueness message when a number or name is taken). Lock and
     // changed-record errors are thrown as DbError for EditError to handle.
-    std::variant<Record, ChartRefusal> save(ChartLevel level, const std::optional<Record> &original, Record edited,
-                                            LockOwnerId owner = 0);
+    std::variant<Record, ChartRefusal> save(ChartLevel level, const std::optional<Record> &original,
+                                            Record edited, LockOwnerId owner = 0);
 
     // The reason a record cannot be deleted, or empty when it can.
     QString deleteRefusal(ChartLevel level, const Record &record);

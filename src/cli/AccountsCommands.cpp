@@ -12,14 +12,12 @@ int takeLevel(QStringList &args, bool required)
 {
     const QString text = takeOption(args, QStringLiteral("--level"));
     if (text.isEmpty()) {
-        if (required)
-            throw UsageError{QStringLiteral("--level N is required (1, 2 or 3)")};
+        if (required) throw UsageError{QStringLiteral("--level N is required (1, 2 or 3)")};
         return 0;
     }
     bool ok = false;
     const int level = text.toInt(&ok);
-    if (!ok || level < 1 || level > 3)
-        throw UsageError{QStringLiteral("--level takes 1, 2 or 3")};
+    if (!ok || level < 1 || level > 3) throw UsageError{QStringLiteral("--level takes 1, 2 or 3")};
     return level;
 }
 
@@ -33,8 +31,7 @@ int importChart(Context &c, int level)
     const QString text = readTextFile(file);
     auto db = openPlace(p, c, QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts"));
     const ChartImportResult r = ImportChart(*db, ChartLevel{level}, text);
-    if (!r.fileError.isEmpty())
-        throw Failure{file + QStringLiteral(": ") + r.fileError};
+    if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};
     if (!r.refused.empty()) {
         for (const ImportRefusal &no : r.refused)
             c.err << file << ':' << no.line << ": " << no.message << '\n';
@@ -42,7 +39,8 @@ int importChart(Context &c, int level)
               << (r.refused.size() == 1 ? "" : "s") << ")\n";
         return 1;
     }
-    c.out << "Imported " << r.stored << (level ? " sub-account" : " account") << (r.stored == 1 ? "" : "s") << '\n';
+    c.out << "Imported " << r.stored << (level ? " sub-account" : " account") << (r.stored == 1 ? "" : "s")
+          << '\n';
     return 0;
 }
 
@@ -63,13 +61,10 @@ int accounts(Context &c)
     const ChartLevel chart{level};
     db->forEach(Selection{.table = chart.table(), .index = chart.codeField()}, [&](const Record &r) {
         QStringList flags;
-        if (chart.isMain() && r.boolean(u"RetainedEarnings"))
-            flags << QStringLiteral("retained-earnings");
-        if (r.boolean(u"Suspended"))
-            flags << QStringLiteral("suspended");
+        if (chart.isMain() && r.boolean(u"RetainedEarnings")) flags << QStringLiteral("retained-earnings");
+        if (r.boolean(u"Suspended")) flags << QStringLiteral("suspended");
         c.out << r.text(chart.codeField()) << '\t' << r.text(chart.nameField());
-        if (chart.isMain())
-            c.out << '\t' << AccountTypeCaption(r.integer(u"AccountType").value_or(0));
+        if (chart.isMain()) c.out << '\t' << AccountTypeCaption(r.integer(u"AccountType").value_or(0));
         c.out << '\t' << flags.join(u',') << '\n';
         return true;
     });
@@ -79,8 +74,7 @@ int accounts(Context &c)
 int subaccounts(Context &c)
 {
     const QString action = c.args.isEmpty() ? QString() : c.args.takeFirst();
-    if (action != QLatin1String("import"))
-        throw UsageError{QStringLiteral("subaccounts takes 'import'")};
+    if (action != QLatin1String("import")) throw UsageError{QStringLiteral("subaccounts takes 'import'")};
     return importChart(c, takeLevel(c.args, true));
 }
 
@@ -89,15 +83,18 @@ int subaccounts(Context &c)
 void registerAccountsCommands(CommandTable &table)
 {
     table[QStringLiteral("accounts")] = {
-        accounts, QStringLiteral("  accounts import DIR FILE.csv\n"
-                                 "                            add accounts: columns GLAccount, AccountName, AccountType,\n"
-                                 "                            optional RetainedEarnings, Suspended, Notes\n"
-                                 "  accounts list DIR [--level N]\n"
-                                 "                            accounts (or sub-accounts of level N) in number order\n")};
+        accounts,
+        QStringLiteral(
+            "  accounts import DIR FILE.csv\n"
+            "                            add accounts: columns GLAccount, AccountName, AccountType,\n"
+            "                            optional RetainedEarnings, Suspended, Notes\n"
+            "  accounts list DIR [--level N]\n"
+            "                            accounts (or sub-accounts of level N) in number order\n")};
     table[QStringLiteral("subaccounts")] = {
-        subaccounts, QStringLiteral("  subaccounts import DIR --level N FILE.csv\n"
-                                    "                            add sub-accounts: columns SubAccount, SubAccountName,\n"
-                                    "                            optional Suspended\n")};
+        subaccounts,
+        QStringLiteral("  subaccounts import DIR --level N FILE.csv\n"
+                       "                            add sub-accounts: columns SubAccount, SubAccountName,\n"
+                       "                            optional Suspended\n")};
 }
 
 } // namespace kor::cli

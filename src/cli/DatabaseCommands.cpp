@@ -28,8 +28,8 @@ int tables(Context &c)
     auto db = openPlace(p, c);
     for (const TableLayout &t : companyTables()) {
         const bool exists = db->tableExists(t.name);
-        c.out << t.name << '\t' << (exists ? QString::number(db->recordCount(t.name)) : QStringLiteral("missing"))
-              << '\n';
+        c.out << t.name << '\t'
+              << (exists ? QString::number(db->recordCount(t.name)) : QStringLiteral("missing")) << '\n';
     }
     return 0;
 }
@@ -38,9 +38,12 @@ int tables(Context &c)
 
 void registerDatabaseCommands(CommandTable &table)
 {
-    table[QStringLiteral("create")] = {create, QStringLiteral("  create DIR                create a company in folder DIR (parents created)\n"
-                                                              "  create --server HOST NAME create a company in database NAME on HOST\n")};
-    table[QStringLiteral("tables")] = {tables, QStringLiteral("  tables DIR                the company tables with their record counts\n")};
+    table[QStringLiteral("create")] = {
+        create,
+        QStringLiteral("  create DIR                create a company in folder DIR (parents created)\n"
+                       "  create --server HOST NAME create a company in database NAME on HOST\n")};
+    table[QStringLiteral("tables")] = {
+        tables, QStringLiteral("  tables DIR                the company tables with their record counts\n")};
 }
 
 } // namespace kor::cli

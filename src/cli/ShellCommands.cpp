@@ -2,8 +2,8 @@
 
 #include "session/Access.h"
 #include "session/CompanyContext.h"
-#include "shell/NewCompanyWizard.h"
 #include "session/ShellError.h"
+#include "shell/NewCompanyWizard.h"
 #include "shell/YourCompany.h"
 
 #include <QRegularExpression>
@@ -110,7 +110,8 @@ int RunCompany(Context &c)
     const QString action = c.args.takeFirst();
     const Place place = takePlace(c.args);
     CompanyContext context = OpenContext(place, c.err);
-    requireCliLogin(*context.database, c.login, QStringLiteral("YourCompany"), QStringLiteral("Your Company"));
+    requireCliLogin(*context.database, c.login, QStringLiteral("YourCompany"),
+                    QStringLiteral("Your Company"));
     if (action == QLatin1String("show")) {
         noMoreArguments(c.args);
         if (!context.company)

@@ -6,6 +6,4 @@
 
 namespace kor::cli {
 
-
-
 } // namespace kor::cli

@@ -16,8 +16,7 @@ std::vector<CsvRow> ReadCsv(const QString &text, QString *error)
     };
     auto endRow = [&] {
         endField();
-        if (!(row.fields.size() == 1 && row.fields.front().isEmpty()))
-            rows.push_back(row);
+        if (!(row.fields.size() == 1 && row.fields.front().isEmpty())) rows.push_back(row);
         row = CsvRow{line, {}};
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -31,8 +30,7 @@ std::vector<CsvRow> ReadCsv(const QString &text, QString *error)
                     quoted = false;
                 }
             } else {
-                if (c == u'\n')
-                    ++line;
+                if (c == u'\n') ++line;
                 field += c;
             }
             continue;
@@ -52,12 +50,10 @@ std::vector<CsvRow> ReadCsv(const QString &text, QString *error)
         }
     }
     if (quoted) {
-        if (error)
-            *error = QStringLiteral("line %1: a quoted field is not closed").arg(quoteLine);
+        if (error) *error = QStringLiteral("line %1: a quoted field is not closed").arg(quoteLine);
         return {};
     }
-    if (!field.isEmpty() || !row.fields.isEmpty())
-        endRow();
+    if (!field.isEmpty() || !row.fields.isEmpty()) endRow();
     if (text.startsWith(QChar(0xFEFF)) && !rows.empty() && !rows.front().fields.isEmpty())
         rows.front().fields.front().remove(0, 1);
     return rows;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "KorVersion.h"
-#include "database/Database.h"
 #include "companydata/OldCompanyDatabase.h"
+#include "database/Database.h"
 
 #include <QHash>
 #include <optional>

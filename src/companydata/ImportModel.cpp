@@ -2,8 +2,8 @@
 
 #include "companydata/CompanyDataError.h"
 #include "companydata/ExclusiveCompanyUse.h"
-#include "companydata/PreviousVersionImport.h"
 #include "companydata/OtherWindows.h"
+#include "companydata/PreviousVersionImport.h"
 #include "session/ProgramTexts.h"
 
 namespace kor {

@@ -1,7 +1,7 @@
 #include "companydata/OldCompanyDatabase.h"
 
-#include "database/Database.h"
 #include "companydata/CompanyDataError.h"
+#include "database/Database.h"
 
 #include <QDir>
 #include <QSqlError>

@@ -67,8 +67,7 @@ public:
         for (int i = 0; i < m_columns; ++i) {
             const QVariant &v = row[size_t(i)];
             QVariant &last = m_bound[size_t(i)];
-            if (v.isNull() == last.isNull() && v.typeId() == last.typeId() && v == last)
-                continue;
+            if (v.isNull() == last.isNull() && v.typeId() == last.typeId() && v == last) continue;
             bind(i, v);
             last = v;
         }

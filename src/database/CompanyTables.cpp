@@ -9,13 +9,32 @@ namespace {
 using enum FieldType;
 
 // Index options, in the order of IndexDef's flags.
-IndexDef primary(std::vector<QString> fields) { return {QString(), std::move(fields), true, true, false, false}; }
-IndexDef plain(QString name, std::vector<QString> fields) { return {std::move(name), std::move(fields), false, false, false, false}; }
-IndexDef unique(QString name, std::vector<QString> fields) { return {std::move(name), std::move(fields), false, true, false, false}; }
-IndexDef uniqueNoCase(QString name, std::vector<QString> fields) { return {std::move(name), std::move(fields), false, true, false, true}; }
-IndexDef noCase(QString name, std::vector<QString> fields) { return {std::move(name), std::move(fields), false, false, false, true}; }
-IndexDef descending(QString name, std::vector<QString> fields) { return {std::move(name), std::move(fields), false, false, true, false}; }
+IndexDef primary(std::vector<QString> fields)
+{
+    return {QString(), std::move(fields), true, true, false, false};
+}
+IndexDef plain(QString name, std::vector<QString> fields)
+{
+    return {std::move(name), std::move(fields), false, false, false, false};
+}
+IndexDef unique(QString name, std::vector<QString> fields)
+{
+    return {std::move(name), std::move(fields), false, true, false, false};
+}
+IndexDef uniqueNoCase(QString name, std::vector<QString> fields)
+{
+    return {std::move(name), std::move(fields), false, true, false, true};
+}
+IndexDef noCase(QString name, std::vector<QString> fields)
+{
+    return {std::move(name), std::move(fields), false, false, false, true};
+}
+IndexDef descending(QString name, std::vector<QString> fields)
+{
+    return {std::move(name), std::move(fields), false, false, true, false};
+}
 
+// clang-format off
 std::vector<TableLayout> buildLayouts()
 {
     std::vector<TableLayout> t;
@@ -853,6 +872,7 @@ std::vector<TableLayout> buildLayouts()
                   uniqueNoCase("WarehouseName1", {"WarehouseName"})}});
     return t;
 }
+// clang-format on
 
 } // namespace
 

@@ -28,8 +28,7 @@ QString newConnectionName()
 // Layout index name from the engine's name for it ("GLAccnt_AccountName1").
 QString layoutIndexName(const TableLayout *t, const QString &engineName)
 {
-    if (!t)
-        return engineName;
+    if (!t) return engineName;
     QString name = engineName;
     if (name.endsWith(QLatin1String("_empty"), Qt::CaseInsensitive))
         name.chop(6); // the partial index that makes empty keys equal
@@ -38,8 +37,8 @@ QString layoutIndexName(const TableLayout *t, const QString &engineName)
         if (own.compare(name, Qt::CaseInsensitive) == 0)
             return ix.primary ? QStringLiteral("primary") : ix.name;
     }
-    if (const IndexDef *pk = t->primaryIndex(); pk && pk->fields.size() == 1
-                                                && engineName.endsWith(u'.' + pk->fields.front(), Qt::CaseInsensitive))
+    if (const IndexDef *pk = t->primaryIndex();
+        pk && pk->fields.size() == 1 && engineName.endsWith(u'.' + pk->fields.front(), Qt::CaseInsensitive))
         return QStringLiteral("primary");
     return engineName;
 }
@@ -47,8 +46,7 @@ QString layoutIndexName(const TableLayout *t, const QString &engineName)
 bool syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
@@ -64,14 +62,12 @@ Database::Database(Backend backend, QString location)
 Database::~Database()
 {
     if (m_db.isOpen()) {
-        if (m_transactionDepth > 0)
-            m_db.rollback();
+        if (m_transactionDepth > 0) m_db.rollback();
         m_db.close();
     }
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
-    if (m_locks)
-        m_locks->releaseOwner(m_sessionOwner);
+    if (m_locks) m_locks->releaseOwner(m_sessionOwner);
 }
 
 bool Database::folderHoldsCompany(const QString &folder)
@@ -83,7 +79,8 @@ const TableLayout &Database::layout(QStringView table)
 {
     const TableLayout *t = findTable(table);
     if (!t)
-        throw DbError(DbErrorKind::Other, QStringLiteral("Table '%1' does not exist").arg(table), table.toString());
+        throw DbError(DbErrorKind::Other, QStringLiteral("Table '%1' does not exist").arg(table),
+                      table.toString());
     return *t;
 }
 
@@ -99,22 +96,19 @@ void Database::connectFolderFile(const QString &file)
     // a commit's disk syncs can take seconds on a busy file server; SQLite
     // reports a true deadlock at once rather than waiting it out.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
-    if (!m_db.open())
-        fail(m_db.lastError(), {});
+    if (!m_db.open()) fail(m_db.lastError(), {});
     // A rollback journal with full syncs is safe on a folder that several
     // machines share; WAL needs every user on one host.
     // A generous page cache keeps a large transaction (a posting run) from
     // spilling pages early, which in rollback-journal mode costs a disk sync
     // each time.
-    for (const char *pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF",
-                               "PRAGMA cache_size=-65536"}) {
+    for (const char *pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL",
+                               "PRAGMA foreign_keys=OFF", "PRAGMA cache_size=-65536"}) {
         QSqlQuery q(m_db);
-        if (!q.exec(QString::fromLatin1(pragma)))
-            fail(q.lastError(), {});
+        if (!q.exec(QString::fromLatin1(pragma))) fail(q.lastError(), {});
     }
     QSqlQuery probe(m_db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        fail(probe.lastError(), {});
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) fail(probe.lastError(), {});
 }
 
 void Database::connectServer(const QString &host, const QString &database)
@@ -125,11 +119,9 @@ void Database::connectServer(const QString &host, const QString &database)
     // Port, user, password and TLS come from libpq's own environment,
     // service file and password file, never from Kor's settings.
     m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kor"));
-    if (!m_db.open())
-        fail(m_db.lastError(), {});
+    if (!m_db.open()) fail(m_db.lastError(), {});
     QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SET client_min_messages = warning")))
-        fail(q.lastError(), {});
+    if (!q.exec(QStringLiteral("SET client_min_messages = warning"))) fail(q.lastError(), {});
 }
 
 void Database::openLocks(const QString &lockPlace, const ServerLocation *server)
@@ -137,7 +129,8 @@ void Database::openLocks(const QString &lockPlace, const ServerLocation *server)
     QString error;
     m_locks = server ? LockManager::forServer(*server, &error) : LockManager::forFolder(lockPlace, &error);
     if (!m_locks)
-        throw DbError(DbErrorKind::Other, QStringLiteral("Unable to open the company's lock file: %1").arg(error));
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("Unable to open the company's lock file: %1").arg(error));
     m_sessionOwner = m_locks->newOwner();
     const LockResult r = m_locks->openCompany(m_sessionOwner, LockMode::Shared);
     if (!r.granted())
@@ -145,8 +138,7 @@ void Database::openLocks(const QString &lockPlace, const ServerLocation *server)
                       r.status == LockStatus::Refused
                           ? QStringLiteral("The company is in exclusive use by another user.")
                           : r.message);
-    if (!server)
-        m_sharingWarning = LockManager::unsharedLockWarning(lockPlace);
+    if (!server) m_sharingWarning = LockManager::unsharedLockWarning(lockPlace);
 }
 
 std::unique_ptr<Database> Database::openFolder(const QString &folder)
@@ -155,7 +147,8 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder)
     if (!dir.exists())
         throw DbError(DbErrorKind::Other, QStringLiteral("The folder '%1' does not exist.").arg(folder));
     if (!folderHoldsCompany(folder))
-        throw DbError(DbErrorKind::Other, QStringLiteral("The folder '%1' does not hold a company.").arg(folder));
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("The folder '%1' does not hold a company.").arg(folder));
     std::unique_ptr<Database> db(new Database(Backend::SQLite, dir.absolutePath()));
     db->openLocks(dir.absolutePath(), nullptr);
     db->connectFolderFile(dir.filePath(dataFileName()));
@@ -168,17 +161,17 @@ std::unique_ptr<Database> Database::createFolder(const QString &folder)
     if (!dir.exists() && !QDir().mkpath(folder))
         throw DbError(DbErrorKind::Other, QStringLiteral("Unable to create the folder '%1'.").arg(folder));
     if (folderHoldsCompany(folder))
-        throw DbError(DbErrorKind::Other,
-                      QStringLiteral("The folder '%1' already holds a company; it was left untouched.").arg(folder));
+        throw DbError(
+            DbErrorKind::Other,
+            QStringLiteral("The folder '%1' already holds a company; it was left untouched.").arg(folder));
 
     // The tables are built in a file of their own and linked into place only
     // when complete, so an interrupted creation never leaves a half-made
     // company behind, and a company created meanwhile is never overwritten.
     const QString finalPath = dir.absoluteFilePath(dataFileName());
-    const QString tempPath =
-        dir.absoluteFilePath(QStringLiteral(".company.DAT.new-%1-%2")
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(QRandomGenerator::global()->generate()));
+    const QString tempPath = dir.absoluteFilePath(QStringLiteral(".company.DAT.new-%1-%2")
+                                                      .arg(QCoreApplication::applicationPid())
+                                                      .arg(QRandomGenerator::global()->generate()));
     auto removeTemp = [&] {
         QFile::remove(tempPath);
         QFile::remove(tempPath + QStringLiteral("-journal"));
@@ -197,9 +190,10 @@ std::unique_ptr<Database> Database::createFolder(const QString &folder)
         removeTemp();
         if (err == EEXIST)
             throw DbError(DbErrorKind::Other,
-                          QStringLiteral("The folder '%1' already holds a company; it was left untouched.").arg(folder));
-        throw DbError(DbErrorKind::Other,
-                      QStringLiteral("Unable to create '%1': %2").arg(finalPath, QString::fromLocal8Bit(strerror(err))));
+                          QStringLiteral("The folder '%1' already holds a company; it was left untouched.")
+                              .arg(folder));
+        throw DbError(DbErrorKind::Other, QStringLiteral("Unable to create '%1': %2")
+                                              .arg(finalPath, QString::fromLocal8Bit(strerror(err))));
     }
     removeTemp();
     syncFolder(dir.absolutePath());
@@ -237,15 +231,13 @@ public:
         q.prepare(QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) = lower(:n) "
                                  "ORDER BY datname = :n DESC LIMIT 1"));
         q.bindValue(QStringLiteral(":n"), name);
-        if (!q.exec())
-            throw DbError(DbErrorKind::Other, q.lastError().text());
+        if (!q.exec()) throw DbError(DbErrorKind::Other, q.lastError().text());
         return q.next() ? q.value(0).toString() : QString();
     }
     void run(const QString &sql)
     {
         QSqlQuery q(m_db);
-        if (!q.exec(sql))
-            throw DbError(DbErrorKind::Other, q.lastError().text());
+        if (!q.exec(sql)) throw DbError(DbErrorKind::Other, q.lastError().text());
     }
     QString quoteIdentifier(const QString &name) const
     {
@@ -269,8 +261,7 @@ void Database::dropServerDatabase(const QString &host, const QString &name)
 {
     MaintenanceConnection server(host);
     const QString actual = server.resolve(name);
-    if (actual.isEmpty())
-        return;
+    if (actual.isEmpty()) return;
     const QString quoted = server.quoteIdentifier(actual);
     try {
         server.run(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoted));
@@ -290,8 +281,9 @@ std::unique_ptr<Database> Database::openServer(const ServerLocation &location)
         actual = server.resolve(location.database);
     }
     if (actual.isEmpty())
-        throw DbError(DbErrorKind::Other, QStringLiteral("The database '%1' does not exist on the server '%2'.")
-                                              .arg(location.database, location.host));
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("The database '%1' does not exist on the server '%2'.")
+                          .arg(location.database, location.host));
     std::unique_ptr<Database> db(new Database(Backend::PostgreSQL, actual));
     const ServerLocation resolved{location.host, actual};
     db->openLocks({}, &resolved);
@@ -323,10 +315,11 @@ std::unique_ptr<Database> Database::createServer(const ServerLocation &location)
 
 bool Database::tableExists(QStringView table)
 {
-    const QString sql = m_dialect.isSqlite()
-                            ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:n)")
-                            : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = "
-                                             "current_schema() AND table_name = lower(:n)");
+    const QString sql =
+        m_dialect.isSqlite()
+            ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:n)")
+            : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = "
+                             "current_schema() AND table_name = lower(:n)");
     QSqlQuery q = prepare(sql);
     q.bindValue(QStringLiteral(":n"), table.toString());
     exec(q);
@@ -339,8 +332,7 @@ void Database::createCompanyTables()
     for (const TableLayout &t : companyTables()) {
         for (const QString &statement : m_dialect.createTable(t)) {
             QSqlQuery q(m_db);
-            if (!q.exec(statement))
-                fail(q.lastError(), t.name);
+            if (!q.exec(statement)) fail(q.lastError(), t.name);
         }
     }
     tx.commit();
@@ -350,8 +342,7 @@ qint64 Database::recordCount(QStringView table, const QString &filter, const QVa
 {
     const TableLayout &t = layout(table);
     QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(m_dialect.table(t));
-    if (!filter.isEmpty())
-        sql += QStringLiteral(" WHERE ") + filter;
+    if (!filter.isEmpty()) sql += QStringLiteral(" WHERE ") + filter;
     QSqlQuery q = prepare(sql, t.name);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindValue(u':' + it.key(), it.value());
@@ -367,15 +358,13 @@ QSqlQuery Database::prepare(const QString &sql, const QString &table)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        fail(q.lastError(), table);
+    if (!q.prepare(sql)) fail(q.lastError(), table);
     return q;
 }
 
 void Database::exec(QSqlQuery &q, const QString &table)
 {
-    if (!q.exec())
-        fail(q.lastError(), table);
+    if (!q.exec()) fail(q.lastError(), table);
 }
 
 Database::Statement Database::statement(const QString &sql, const QString &table)
@@ -383,7 +372,10 @@ Database::Statement Database::statement(const QString &sql, const QString &table
     return Statement(*this, prepare(sql, table), table);
 }
 
-void Database::Statement::exec() { m_db->exec(m_query, m_table); }
+void Database::Statement::exec()
+{
+    m_db->exec(m_query, m_table);
+}
 
 std::vector<QSqlRecord> Database::query(const QString &sql, const QVariantMap &params)
 {
@@ -403,8 +395,7 @@ void Database::forEachRow(const QString &sql, const QVariantMap &params,
         q.bindValue(u':' + it.key(), it.value());
     exec(q);
     while (q.next())
-        if (!row(q.record()))
-            break;
+        if (!row(q.record())) break;
     // Finishing the statement releases SQLite's read lock at once, so
     // other users' writers are not held up by a half-read result.
     q.finish();
@@ -435,14 +426,15 @@ void Database::fail(const QSqlError &error, const QString &table) const
 
     auto duplicate = [&](const QString &engineIndex) -> DbError {
         const QString ix = layoutIndexName(t, engineIndex);
-        return DbError(DbErrorKind::DuplicateKey,
-                       ix == QLatin1String("primary")
-                           ? QStringLiteral("Duplicate key: table '%1' already has a record with this primary key.")
-                                 .arg(tableName)
-                           : QStringLiteral("Duplicate key: index '%1' of table '%2' already has a record with "
-                                            "these values.")
-                                 .arg(ix, tableName),
-                       tableName, ix);
+        return DbError(
+            DbErrorKind::DuplicateKey,
+            ix == QLatin1String("primary")
+                ? QStringLiteral("Duplicate key: table '%1' already has a record with this primary key.")
+                      .arg(tableName)
+                : QStringLiteral("Duplicate key: index '%1' of table '%2' already has a record with "
+                                 "these values.")
+                      .arg(ix, tableName),
+            tableName, ix);
     };
 
     if (m_dialect.isSqlite()) {
@@ -452,8 +444,7 @@ void Database::fail(const QSqlError &error, const QString &table) const
             // "index 'GLAccnt_AccountName1'" for expression indexes, else the
             // columns: "GLAccnt.GLAccount" or "GLActual.GLAccountID, GLActual.GLYear".
             static const QRegularExpression indexRe(QStringLiteral("index '([^']+)'"));
-            if (const auto m = indexRe.match(text); m.hasMatch())
-                throw duplicate(m.captured(1));
+            if (const auto m = indexRe.match(text); m.hasMatch()) throw duplicate(m.captured(1));
             static const QRegularExpression columnRe(QStringLiteral("[A-Za-z0-9_]+\\.([A-Za-z0-9_]+)"));
             std::vector<QString> columns;
             for (auto it = columnRe.globalMatch(text); it.hasNext();)
@@ -461,8 +452,8 @@ void Database::fail(const QSqlError &error, const QString &table) const
             QString index;
             if (t)
                 for (const IndexDef &ix : t->indexes)
-                    if (ix.unique && std::equal(ix.fields.begin(), ix.fields.end(), columns.begin(), columns.end(),
-                                                [](const QString &a, const QString &b) {
+                    if (ix.unique && std::equal(ix.fields.begin(), ix.fields.end(), columns.begin(),
+                                                columns.end(), [](const QString &a, const QString &b) {
                                                     return a.compare(b, Qt::CaseInsensitive) == 0;
                                                 }))
                         index = t->name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name);
@@ -471,16 +462,18 @@ void Database::fail(const QSqlError &error, const QString &table) const
         if (extended == 1299) {
             const QString field = text.section(u'.', -1);
             throw DbError(DbErrorKind::RequiredField,
-                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(field, tableName), tableName,
-                          field);
+                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(field, tableName),
+                          tableName, field);
         }
         if (primary == 5 || primary == 6)
-            throw DbError(DbErrorKind::TableLocked,
-                          QStringLiteral("The company database is busy with another user's update; try again. (%1)")
-                              .arg(text),
-                          tableName);
+            throw DbError(
+                DbErrorKind::TableLocked,
+                QStringLiteral("The company database is busy with another user's update; try again. (%1)")
+                    .arg(text),
+                tableName);
         if (primary == 11 || primary == 26)
-            throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text), tableName);
+            throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text),
+                          tableName);
     } else {
         if (code == QLatin1String("23505")) {
             static const QRegularExpression re(QStringLiteral("unique constraint \"([^\"]+)\""));
@@ -492,16 +485,17 @@ void Database::fail(const QSqlError &error, const QString &table) const
             const auto m = re.match(text);
             QString field = m.hasMatch() ? m.captured(1) : QString();
             if (t)
-                if (const FieldDef *f = t->field(field))
-                    field = f->name;
+                if (const FieldDef *f = t->field(field)) field = f->name;
             throw DbError(DbErrorKind::RequiredField,
-                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(field, tableName), tableName,
-                          field);
+                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(field, tableName),
+                          tableName, field);
         }
-        if (code == QLatin1String("55P03") || code == QLatin1String("40001") || code == QLatin1String("40P01"))
+        if (code == QLatin1String("55P03") || code == QLatin1String("40001") ||
+            code == QLatin1String("40P01"))
             throw DbError(DbErrorKind::TableLocked, text, tableName);
         if (code == QLatin1String("XX001") || code == QLatin1String("XX002"))
-            throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text), tableName);
+            throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text),
+                          tableName);
     }
     throw DbError(DbErrorKind::Other, text.isEmpty() ? QStringLiteral("Database error") : text, tableName);
 }
@@ -515,17 +509,16 @@ void Database::fail(const QSqlError &error, const QString &table) const
 void Database::beginTransaction()
 {
     QSqlQuery q(m_db);
-    const QString sql = m_transactionDepth == 0 ? m_dialect.beginWrite()
-                                                : QStringLiteral("SAVEPOINT kor_sp%1").arg(m_transactionDepth);
-    if (!q.exec(sql))
-        fail(q.lastError(), {});
+    const QString sql = m_transactionDepth == 0
+                            ? m_dialect.beginWrite()
+                            : QStringLiteral("SAVEPOINT kor_sp%1").arg(m_transactionDepth);
+    if (!q.exec(sql)) fail(q.lastError(), {});
     ++m_transactionDepth;
 }
 
 void Database::commitTransaction()
 {
-    if (m_transactionDepth <= 0)
-        return;
+    if (m_transactionDepth <= 0) return;
     QSqlQuery q(m_db);
     if (m_transactionDepth > 1) {
         if (!q.exec(QStringLiteral("RELEASE SAVEPOINT kor_sp%1").arg(m_transactionDepth - 1)))
@@ -544,8 +537,7 @@ void Database::commitTransaction()
 
 void Database::rollbackTransaction()
 {
-    if (m_transactionDepth <= 0)
-        return;
+    if (m_transactionDepth <= 0) return;
     QSqlQuery q(m_db);
     if (m_transactionDepth > 1) {
         const QString sp = QStringLiteral("kor_sp%1").arg(m_transactionDepth - 1);
@@ -557,12 +549,14 @@ void Database::rollbackTransaction()
     --m_transactionDepth;
 }
 
-Database::Transaction::Transaction(Database &db) : m_db(db) { m_db.beginTransaction(); }
+Database::Transaction::Transaction(Database &db) : m_db(db)
+{
+    m_db.beginTransaction();
+}
 
 Database::Transaction::~Transaction()
 {
-    if (!m_done)
-        m_db.rollbackTransaction();
+    if (!m_done) m_db.rollbackTransaction();
 }
 
 void Database::Transaction::commit()

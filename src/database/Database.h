@@ -16,8 +16,8 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
-#include <span>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kor {
@@ -43,7 +43,11 @@ struct Selection
 };
 
 // How locate compares text.
-enum class Match { Exact, IgnoreCase };
+enum class Match
+{
+    Exact,
+    IgnoreCase
+};
 
 class Database
 {
@@ -101,8 +105,9 @@ public:
     std::optional<Record> findByKey(QStringView table, const std::vector<QVariant> &key);
     // The first record (in primary order) whose fields equal the values; an
     // empty value matches an empty field.
-    std::optional<Record> locate(QStringView table, const QStringList &fields, const std::vector<QVariant> &values,
-                                 Match match = Match::Exact, const QString &index = {});
+    std::optional<Record> locate(QStringView table, const QStringList &fields,
+                                 const std::vector<QVariant> &values, Match match = Match::Exact,
+                                 const QString &index = {});
     // One field of the record found by `locate`; a null QVariant when none.
     QVariant lookup(QStringView table, const QStringList &keyFields, const std::vector<QVariant> &keyValues,
                     QStringView resultField);
@@ -143,7 +148,8 @@ public:
     // looked up ignoring case (PostgreSQL reports them in lower case).
     std::vector<QSqlRecord> query(const QString &sql, const QVariantMap &params = {});
     // Streams a query's rows without holding them all.
-    void forEachRow(const QString &sql, const QVariantMap &params, const std::function<bool(const QSqlRecord &)> &row);
+    void forEachRow(const QString &sql, const QVariantMap &params,
+                    const std::function<bool(const QSqlRecord &)> &row);
     // A data-changing statement for services that update many rows at once
     // (posting); returns the number of rows changed.
     qint64 execute(const QString &sql, const QVariantMap &params = {});
@@ -218,7 +224,14 @@ public:
         const FieldDef *field;
         bool caseInsensitive;
     };
-    enum class KeyCompare { Greater, GreaterOrEqual, Less, LessOrEqual, Equal };
+    enum class KeyCompare
+    {
+        Greater,
+        GreaterOrEqual,
+        Less,
+        LessOrEqual,
+        Equal
+    };
 
 private:
     Database(Backend backend, QString location);
@@ -228,15 +241,18 @@ private:
 
     Record prepareForStore(const Record &record) const;
     QByteArray keyBytes(const Record &record) const;
-    QString keyComparison(const TableLayout &t, const std::vector<IndexKey> &keys, const std::vector<QVariant> &values,
-                          KeyCompare compare, std::vector<QVariant> &binds) const;
+    QString keyComparison(const TableLayout &t, const std::vector<IndexKey> &keys,
+                          const std::vector<QVariant> &values, KeyCompare compare,
+                          std::vector<QVariant> &binds) const;
     QString fullCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const;
     Record readRecord(const TableLayout &t, const QSqlRecord &row) const;
     bool plainComparable(const TableLayout &t, const std::vector<IndexKey> &keys,
                          const std::vector<QVariant> &values) const;
     QStringList seekAlternatives(const TableLayout &t, const std::vector<IndexKey> &keys,
-                                 const std::vector<QVariant> &values, bool greater, std::vector<QVariant> &binds) const;
-    QString selectSql(const Selection &s, const TableLayout &t, std::vector<QVariant> &binds, QVariantMap &named) const;
+                                 const std::vector<QVariant> &values, bool greater,
+                                 std::vector<QVariant> &binds) const;
+    QString selectSql(const Selection &s, const TableLayout &t, std::vector<QVariant> &binds,
+                      QVariantMap &named) const;
     QVariant keyBind(const FieldDef &f, const QVariant &value) const;
     qint64 nextSequenceValue(const TableLayout &t, const FieldDef &f);
 

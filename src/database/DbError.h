@@ -8,7 +8,8 @@
 
 namespace kor {
 
-enum class DbErrorKind {
+enum class DbErrorKind
+{
     RecordLocked,  // another user or window holds the record
     RecordChanged, // changed or deleted by someone else since it was read
     TableLocked,   // a whole-table lock or exclusive open could not be had

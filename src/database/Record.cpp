@@ -17,48 +17,61 @@ int Record::indexOf(QStringView field) const
     return i;
 }
 
-const QVariant &Record::value(QStringView field) const { return m_values[size_t(indexOf(field))]; }
+const QVariant &Record::value(QStringView field) const
+{
+    return m_values[size_t(indexOf(field))];
+}
 
-void Record::setValue(QStringView field, const QVariant &value) { m_values[size_t(indexOf(field))] = value; }
+void Record::setValue(QStringView field, const QVariant &value)
+{
+    m_values[size_t(indexOf(field))] = value;
+}
 
 std::optional<int> Record::integer(QStringView field) const
 {
     const QVariant &v = value(field);
-    if (v.isNull())
-        return std::nullopt;
+    if (v.isNull()) return std::nullopt;
     return v.toInt();
 }
 
 std::optional<qint64> Record::units(QStringView field) const
 {
     const QVariant &v = value(field);
-    if (v.isNull())
-        return std::nullopt;
+    if (v.isNull()) return std::nullopt;
     return v.toLongLong();
 }
 
-QString Record::text(QStringView field) const { return value(field).toString(); }
+QString Record::text(QStringView field) const
+{
+    return value(field).toString();
+}
 
-bool Record::boolean(QStringView field) const { return value(field).toBool(); }
+bool Record::boolean(QStringView field) const
+{
+    return value(field).toBool();
+}
 
-QDate Record::date(QStringView field) const { return value(field).toDate(); }
+QDate Record::date(QStringView field) const
+{
+    return value(field).toDate();
+}
 
 static bool sameValue(const QVariant &a, const QVariant &b)
 {
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
     return a == b;
 }
 
-bool Record::sameValues(const Record &other) const { return firstDifference(other).isNull(); }
+bool Record::sameValues(const Record &other) const
+{
+    return firstDifference(other).isNull();
+}
 
 QString Record::firstDifference(const Record &other) const
 {
-    if (m_table != other.m_table)
-        return QStringLiteral("(table)");
+    if (m_table != other.m_table) return QStringLiteral("(table)");
     for (size_t i = 0; i < m_values.size(); ++i)
-        if (!sameValue(m_values[i], other.m_values[i]))
-            return m_table->fields[i].name;
+        if (!sameValue(m_values[i], other.m_values[i])) return m_table->fields[i].name;
     return {};
 }
 

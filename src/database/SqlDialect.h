@@ -12,7 +12,11 @@
 
 namespace kor {
 
-enum class Backend { SQLite, PostgreSQL };
+enum class Backend
+{
+    SQLite,
+    PostgreSQL
+};
 
 class SqlDialect
 {

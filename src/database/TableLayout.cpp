@@ -5,8 +5,7 @@ namespace kor {
 int TableLayout::fieldIndex(QStringView fieldName) const
 {
     for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return int(i);
+        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
@@ -19,34 +18,29 @@ const FieldDef *TableLayout::field(QStringView fieldName) const
 const IndexDef *TableLayout::primaryIndex() const
 {
     for (const IndexDef &ix : indexes)
-        if (ix.primary)
-            return &ix;
+        if (ix.primary) return &ix;
     return nullptr;
 }
 
 const IndexDef *TableLayout::index(QStringView indexName) const
 {
-    if (indexName.isEmpty())
-        return primaryIndex();
+    if (indexName.isEmpty()) return primaryIndex();
     for (const IndexDef &ix : indexes)
-        if (!ix.primary && ix.name.compare(indexName, Qt::CaseInsensitive) == 0)
-            return &ix;
+        if (!ix.primary && ix.name.compare(indexName, Qt::CaseInsensitive) == 0) return &ix;
     return nullptr;
 }
 
 const FieldDef *TableLayout::autoIncField() const
 {
     for (const FieldDef &f : fields)
-        if (f.type == FieldType::AutoInc)
-            return &f;
+        if (f.type == FieldType::AutoInc) return &f;
     return nullptr;
 }
 
 const TableLayout *findTable(QStringView name)
 {
     for (const TableLayout &t : companyTables())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
 }
 
@@ -59,16 +53,26 @@ int tableNumber(const TableLayout &table)
 QString fieldTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::String: return QStringLiteral("string");
-    case FieldType::SmallInt: return QStringLiteral("smallint");
-    case FieldType::Integer: return QStringLiteral("integer");
-    case FieldType::Float: return QStringLiteral("float");
-    case FieldType::Currency: return QStringLiteral("currency");
-    case FieldType::Boolean: return QStringLiteral("boolean");
-    case FieldType::Date: return QStringLiteral("date");
-    case FieldType::Memo: return QStringLiteral("memo");
-    case FieldType::Graphic: return QStringLiteral("graphic");
-    case FieldType::AutoInc: return QStringLiteral("autoinc");
+    case FieldType::String:
+        return QStringLiteral("string");
+    case FieldType::SmallInt:
+        return QStringLiteral("smallint");
+    case FieldType::Integer:
+        return QStringLiteral("integer");
+    case FieldType::Float:
+        return QStringLiteral("float");
+    case FieldType::Currency:
+        return QStringLiteral("currency");
+    case FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case FieldType::Date:
+        return QStringLiteral("date");
+    case FieldType::Memo:
+        return QStringLiteral("memo");
+    case FieldType::Graphic:
+        return QStringLiteral("graphic");
+    case FieldType::AutoInc:
+        return QStringLiteral("autoinc");
     }
     return {};
 }

@@ -10,7 +10,19 @@
 
 namespace kor {
 
-enum class FieldType { String, SmallInt, Integer, Float, Currency, Boolean, Date, Memo, Graphic, AutoInc };
+enum class FieldType
+{
+    String,
+    SmallInt,
+    Integer,
+    Float,
+    Currency,
+    Boolean,
+    Date,
+    Memo,
+    Graphic,
+    AutoInc
+};
 
 struct FieldDef
 {

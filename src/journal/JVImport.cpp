@@ -36,7 +36,8 @@ struct Account
 };
 
 // Code -> (ID, suspended) of a chart table, read once for the whole file.
-QHash<QString, Account> codesOf(Database &db, const QString &table, const QString &codeField, const QString &idField)
+QHash<QString, Account> codesOf(Database &db, const QString &table, const QString &codeField,
+                                const QString &idField)
 {
     QHash<QString, Account> codes;
     db.forEach(Selection{.table = table}, [&](const Record &r) {
@@ -47,7 +48,10 @@ QHash<QString, Account> codesOf(Database &db, const QString &table, const QStrin
 }
 
 // The window's messages end in advice about its keys; one line says it here.
-QString oneLine(const QString &message) { return QString(message).replace(u'\r', u' '); }
+QString oneLine(const QString &message)
+{
+    return QString(message).replace(u'\r', u' ');
+}
 
 } // namespace
 
@@ -57,18 +61,21 @@ JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnin
     QString error;
     const std::vector<CsvRow> rows = ReadCsv(csvText, &error);
     if (!error.isEmpty() || rows.empty()) {
-        result.fileError = rows.empty() && error.isEmpty() ? QStringLiteral("the file has no header row") : error;
+        result.fileError =
+            rows.empty() && error.isEmpty() ? QStringLiteral("the file has no header row") : error;
         return result;
     }
-    const QStringList known{"JV",  "Period", "Year", "Date", "Description", "AutoReverse",
-                            "GLAccount", "Sub1", "Sub2", "Sub3", "Amount"};
+    const QStringList known{"JV",        "Period", "Year", "Date", "Description", "AutoReverse",
+                            "GLAccount", "Sub1",   "Sub2", "Sub3", "Amount"};
     QHash<QString, int> column;
     for (int i = 0; i < rows.front().fields.size(); ++i) {
         const QString name = rows.front().fields[i].trimmed();
-        const auto match = std::find_if(known.begin(), known.end(),
-                                        [&](const QString &k) { return k.compare(name, Qt::CaseInsensitive) == 0; });
+        const auto match = std::find_if(known.begin(), known.end(), [&](const QString &k) {
+            return k.compare(name, Qt::CaseInsensitive) == 0;
+        });
         if (match == known.end()) {
-            result.fileError = QStringLiteral("line 1: unknown column '%1' (columns: %2)").arg(name, known.join(", "));
+            result.fileError =
+                QStringLiteral("line 1: unknown column '%1' (columns: %2)").arg(name, known.join(", "));
             return result;
         }
         column.insert(*match, i);
@@ -82,12 +89,15 @@ JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnin
     const QHash<QString, Account> accounts = codesOf(db, "GLAccnt", "GLAccount", "GLAccountID");
     std::array<QHash<QString, Account>, 3> subs;
     for (int level = 1; level <= 3; ++level)
-        subs[size_t(level - 1)] = codesOf(db, QStringLiteral("GLAcSub%1").arg(level), "SubAccount", "SubAccountID");
+        subs[size_t(level - 1)] =
+            codesOf(db, QStringLiteral("GLAcSub%1").arg(level), "SubAccount", "SubAccountID");
     const PeriodRules rules = PeriodRules::fromCompany(db.findByKey(u"Company", {1}));
 
     QHash<QString, size_t> jvIndex;
     std::vector<ImportJV> jvs;
-    auto refuse = [&](int line, const QString &message) { result.refused.push_back({line, oneLine(message)}); };
+    auto refuse = [&](int line, const QString &message) {
+        result.refused.push_back({line, oneLine(message)});
+    };
     for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow &row = rows[r];
         auto cell = [&](const char *name) {
@@ -106,7 +116,8 @@ JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnin
             jv.date = QDate::fromString(cell("Date"), Qt::ISODate);
             jv.description = cell("Description");
             const QString reverse = cell("AutoReverse");
-            jv.autoReverse = reverse == QLatin1String("1") || reverse.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            jv.autoReverse = reverse == QLatin1String("1") ||
+                             reverse.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
             if (!okP || !IsValidGLPeriod(jv.period))
                 refuse(row.line, QStringLiteral("Period '%1' is not 1 to 12").arg(cell("Period")));
             else if (!okY || jv.year < 1000 || jv.year > 9999)
@@ -137,8 +148,7 @@ JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnin
         bool lineOk = true;
         for (int level = 1; level <= 3 && lineOk; ++level) {
             const QString code = cell(level == 1 ? "Sub1" : level == 2 ? "Sub2" : "Sub3");
-            if (code.isEmpty())
-                continue;
+            if (code.isEmpty()) continue;
             const auto sub = subs[size_t(level - 1)].find(code);
             if (sub == subs[size_t(level - 1)].end()) {
                 refuse(row.line, QStringLiteral("Subaccount %1 not found... (%2)").arg(level).arg(code));
@@ -150,8 +160,7 @@ JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnin
                 line.subs[size_t(level - 1)] = sub->id;
             }
         }
-        if (!lineOk)
-            continue;
+        if (!lineOk) continue;
         const auto amount = Money::parse(cell("Amount"), QLocale::c());
         if (!amount) {
             refuse(row.line, amount.error());
@@ -162,8 +171,7 @@ JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnin
     }
 
     for (const ImportJV &jv : jvs) {
-        if (!IsValidGLPeriod(jv.period))
-            continue; // refused above
+        if (!IsValidGLPeriod(jv.period)) continue; // refused above
         qint64 debit = 0, credit = 0;
         for (const ImportLine &l : jv.lines)
             (l.amount > 0 ? debit : credit) += l.amount;
@@ -189,8 +197,9 @@ JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnin
         ~Release() { locks.releaseOwner(owner); }
     } release{db.locks(), owner};
     if (!db.locks().lockTableForStore(owner, tableNumber(Database::layout(u"JV"))).granted())
-        throw DbError(DbErrorKind::TableLocked, QStringLiteral("Unable to lock JVs table... this table is being "
-                                                               "updated by another job."),
+        throw DbError(DbErrorKind::TableLocked,
+                      QStringLiteral("Unable to lock JVs table... this table is being "
+                                     "updated by another job."),
                       QStringLiteral("JV"));
     Database::Transaction tx(db);
     const JVNumbers numbers = AllocateJVNumbers(db, int(jvs.size()));
@@ -201,8 +210,9 @@ JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnin
                        "TransDescription, JVAmount, Posted, AutoReverse) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
         QStringLiteral("JV"));
     Database::Statement detail = db.statement(
-        QStringLiteral("INSERT INTO JVDet (JVID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, "
-                       "GLAmount) VALUES (?,?,?,?,?,?,?)"),
+        QStringLiteral(
+            "INSERT INTO JVDet (JVID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, "
+            "GLAmount) VALUES (?,?,?,?,?,?,?)"),
         QStringLiteral("JVDet"));
     const int descriptionSize = jvTable.field(u"TransDescription")->size;
     const FieldDef &boolField = *jvTable.field(u"Posted");
@@ -212,11 +222,17 @@ JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnin
         const int id = numbers.firstJvId + int(i);
         qint64 debit = 0;
         for (const ImportLine &l : jv.lines)
-            if (l.amount > 0)
-                debit += l.amount;
-        const QVariant values[] = {id, jv.year, jv.period, numbers.jvNumbers[i], QStringLiteral("GL"),
-                                   QStringLiteral("JV"), d.toStorage(dateField, jv.date),
-                                   jv.description.left(descriptionSize), debit, d.toStorage(boolField, false),
+            if (l.amount > 0) debit += l.amount;
+        const QVariant values[] = {id,
+                                   jv.year,
+                                   jv.period,
+                                   numbers.jvNumbers[i],
+                                   QStringLiteral("GL"),
+                                   QStringLiteral("JV"),
+                                   d.toStorage(dateField, jv.date),
+                                   jv.description.left(descriptionSize),
+                                   debit,
+                                   d.toStorage(boolField, false),
                                    d.toStorage(boolField, jv.autoReverse)};
         for (int v = 0; v < 11; ++v)
             header.bind(v, values[v]);

@@ -7,8 +7,7 @@ namespace kor {
 PeriodRules PeriodRules::fromCompany(const std::optional<Record> &company)
 {
     PeriodRules r;
-    if (!company)
-        return r;
+    if (!company) return r;
     auto value = [&](const char16_t *field) { return company->integer(QStringView(field)).value_or(0); };
     r.fiscalYear = value(u"FiscalYear");
     r.allowedFrom = PeriodKey(value(u"EPeriodFromYYYY"), value(u"EPeriodFromPP"));
@@ -28,19 +27,22 @@ JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, qint
 {
     const int key = PeriodKey(year, period);
     if (rules.fiscalYear == 0)
-        return {JVCheck::Refused, QStringLiteral("Current fiscal year is not yet defined...\rSee \"Your Company\""),
+        return {JVCheck::Refused,
+                QStringLiteral("Current fiscal year is not yet defined...\rSee \"Your Company\""),
                 QStringLiteral("Period")};
     if (year < rules.fiscalYear)
         return {JVCheck::Refused,
                 QStringLiteral("GL Period is prior to current fiscal year \ras defined by \"Your Company\""),
                 QStringLiteral("Period")};
     if (key < rules.allowedFrom || (rules.allowedTo > 0 && rules.allowedTo < key))
-        return {JVCheck::Refused, QStringLiteral("GL Period is not within allowed range \ras defined by \"Your Company\""),
+        return {JVCheck::Refused,
+                QStringLiteral("GL Period is not within allowed range \ras defined by \"Your Company\""),
                 QStringLiteral("Period")};
     if (!warningAccepted && (key < rules.warnFrom || (rules.warnTo > 0 && rules.warnTo < key)))
         return {JVCheck::Warning, JVWarningText(), QStringLiteral("Period")};
     if (debit + credit != 0)
-        return {JVCheck::Refused, QStringLiteral("Debits and Credits are out of balance"), QStringLiteral("Grid")};
+        return {JVCheck::Refused, QStringLiteral("Debits and Credits are out of balance"),
+                QStringLiteral("Grid")};
     if (debit == 0)
         return {JVCheck::Refused, QStringLiteral("GL Amounts have not been entered"), QStringLiteral("Grid")};
     return {};
@@ -70,16 +72,19 @@ JVNumbers AllocateJVNumbers(Database &db, int count)
 
 QString CheckLineAccount(Database &db, int level, const QVariant &id)
 {
-    if (id.isNull() || id.toInt() == 0)
-        return {};
+    if (id.isNull() || id.toInt() == 0) return {};
     const QString table = level == 0 ? QStringLiteral("GLAccnt") : QStringLiteral("GLAcSub%1").arg(level);
     const QString idField = level == 0 ? QStringLiteral("GLAccountID") : QStringLiteral("SubAccountID");
     const std::optional<Record> r = db.locate(table, {idField}, {id});
     if (!r)
-        return level == 0 ? QStringLiteral("GL Account not found...\rSelect a different account or press Esc to undo")
-                          : QStringLiteral("Subaccount not found...\rSelect a different subaccount or press Esc to undo");
+        return level == 0
+                   ? QStringLiteral(
+                         "GL Account not found...\rSelect a different account or press Esc to undo")
+                   : QStringLiteral(
+                         "Subaccount not found...\rSelect a different subaccount or press Esc to undo");
     if (r->boolean(u"Suspended"))
-        return level == 0 ? QStringLiteral("GL Account has been suspended") : QStringLiteral("Subaccount has been suspended");
+        return level == 0 ? QStringLiteral("GL Account has been suspended")
+                          : QStringLiteral("Subaccount has been suspended");
     return {};
 }
 

@@ -19,7 +19,12 @@ struct PeriodRules
     static PeriodRules fromCompany(const std::optional<Record> &company);
 };
 
-enum class JVCheck { Ok, Refused, Warning };
+enum class JVCheck
+{
+    Ok,
+    Refused,
+    Warning
+};
 
 struct JVCheckResult
 {

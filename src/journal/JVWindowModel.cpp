@@ -9,8 +9,8 @@
 #include "journal/JVPosting.h"
 #include "journal/JVRules.h"
 #include "session/EditError.h"
-#include "session/SaveChanges.h"
 #include "session/ProgramTexts.h"
+#include "session/SaveChanges.h"
 
 namespace kor {
 

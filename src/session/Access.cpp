@@ -1,7 +1,7 @@
 #include "session/Access.h"
 
-#include "session/ShellError.h"
 #include "session/ProgramTexts.h"
+#include "session/ShellError.h"
 
 #include <sodium.h>
 
@@ -58,8 +58,7 @@ bool VerifyPassword(const QString &password, const QString &storedHash)
 {
     InitSodium();
     const QByteArray stored = storedHash.toLatin1();
-    if (!stored.startsWith(kHashMark) || stored.size() != 28)
-        return false;
+    if (!stored.startsWith(kHashMark) || stored.size() != 28) return false;
     const auto b64 = QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors;
     const auto seed = QByteArray::fromBase64Encoding(stored.mid(4, 8), b64);
     const auto kept = QByteArray::fromBase64Encoding(stored.mid(12), b64);

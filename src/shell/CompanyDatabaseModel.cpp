@@ -1,7 +1,7 @@
 #include "shell/CompanyDatabaseModel.h"
 
-#include "session/ShellError.h"
 #include "session/ProgramTexts.h"
+#include "session/ShellError.h"
 
 #include "companydata/CompanyDataError.h"
 #include "companydata/SampleData.h"

@@ -3,9 +3,9 @@
 // the company's database.
 #pragma once
 
+#include "session/Prompts.h"
 #include "shell/CompanyRegistry.h"
 #include "shell/CompanySession.h"
-#include "session/Prompts.h"
 
 #include <functional>
 

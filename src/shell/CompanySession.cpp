@@ -2,8 +2,8 @@
 
 #include "companydata/CompanyDataError.h"
 #include "companydata/CompanyPack.h"
-#include "session/ShellError.h"
 #include "session/ProgramTexts.h"
+#include "session/ShellError.h"
 
 #include <QDate>
 #include <QDir>

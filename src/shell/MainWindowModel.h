@@ -3,9 +3,9 @@
 // the close sequence.
 #pragma once
 
+#include "session/Prompts.h"
 #include "shell/CompanyRegistry.h"
 #include "shell/KorIni.h"
-#include "session/Prompts.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "shell/NewCompanyWizard.h"
 
-#include "shell/CompanySession.h"
 #include "session/ProgramTexts.h"
+#include "shell/CompanySession.h"
 
 #include <QDate>
 

@@ -2,9 +2,9 @@
 // (never of the sample), and the "changed" result.
 #pragma once
 
+#include "session/Prompts.h"
 #include "shell/CompanyListSearch.h"
 #include "shell/CompanyRegistry.h"
-#include "session/Prompts.h"
 
 namespace kor {
 

@@ -2,8 +2,8 @@
 
 #include "session/Access.h"
 #include "session/EditError.h"
-#include "session/SaveChanges.h"
 #include "session/ProgramTexts.h"
+#include "session/SaveChanges.h"
 
 namespace kor {
 

@@ -1,9 +1,9 @@
 #include "shell/YourCompany.h"
 
-#include "shell/CompanySession.h"
 #include "session/EditError.h"
-#include "session/SaveChanges.h"
 #include "session/ProgramTexts.h"
+#include "session/SaveChanges.h"
+#include "shell/CompanySession.h"
 
 #include <QDate>
 

@@ -14,8 +14,7 @@ Record account(ChartOfAccounts &chart, const QString &number, const QString &nam
     Record r = chart.newRecord(ChartLevel{0});
     r.setValue(u"GLAccount", number);
     r.setValue(u"AccountName", name);
-    if (type)
-        r.setValue(u"AccountType", *type);
+    if (type) r.setValue(u"AccountType", *type);
     return r;
 }
 
@@ -40,12 +39,15 @@ TEST_P(Chart, ValidationRunsInTheDialogsOrder)
         {"1000", "Cash", 0, "Field 'Account Type' must have a value"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(refusalOf(chart.save(ChartLevel{0}, std::nullopt, account(chart, c.number, c.name, c.type))),
-                  c.message);
+        EXPECT_EQ(
+            refusalOf(chart.save(ChartLevel{0}, std::nullopt, account(chart, c.number, c.name, c.type))),
+            c.message);
     Record sub = chart.newRecord(ChartLevel{2});
-    EXPECT_EQ(refusalOf(chart.save(ChartLevel{2}, std::nullopt, sub)), "Field 'Subaccount no.' must have a value");
+    EXPECT_EQ(refusalOf(chart.save(ChartLevel{2}, std::nullopt, sub)),
+              "Field 'Subaccount no.' must have a value");
     sub.setValue(u"SubAccount", QStringLiteral("E"));
-    EXPECT_EQ(refusalOf(chart.save(ChartLevel{2}, std::nullopt, sub)), "Field 'Subaccount Name' must have a value");
+    EXPECT_EQ(refusalOf(chart.save(ChartLevel{2}, std::nullopt, sub)),
+              "Field 'Subaccount Name' must have a value");
     EXPECT_EQ(db->recordCount(u"GLAccnt"), 0);
 }
 
@@ -64,17 +66,22 @@ TEST_P(Chart, IdsStartAtOnePerTableAndDuplicatesGetTheUniquenessMessage)
         Record sub = chart.newRecord(ChartLevel{level});
         sub.setValue(u"SubAccount", QStringLiteral("E"));
         sub.setValue(u"SubAccountName", QStringLiteral("East"));
-        EXPECT_EQ(std::get<Record>(chart.save(ChartLevel{level}, std::nullopt, sub)).integer(u"SubAccountID"), 1);
-        EXPECT_EQ(refusalOf(chart.save(ChartLevel{level}, std::nullopt, sub)), "Subaccount no. and Name must be unique");
+        EXPECT_EQ(std::get<Record>(chart.save(ChartLevel{level}, std::nullopt, sub)).integer(u"SubAccountID"),
+                  1);
+        EXPECT_EQ(refusalOf(chart.save(ChartLevel{level}, std::nullopt, sub)),
+                  "Subaccount no. and Name must be unique");
     }
 }
 
 TEST_P(Chart, DeleteChecksFindReferencesInOrder)
 {
     ChartOfAccounts chart(*db);
-    const Record cash = std::get<Record>(chart.save(ChartLevel{0}, std::nullopt, account(chart, "1000", "Cash", 1)));
-    const Record sales = std::get<Record>(chart.save(ChartLevel{0}, std::nullopt, account(chart, "4000", "Sales", 3)));
-    const Record stock = std::get<Record>(chart.save(ChartLevel{0}, std::nullopt, account(chart, "1300", "Stock", 1)));
+    const Record cash =
+        std::get<Record>(chart.save(ChartLevel{0}, std::nullopt, account(chart, "1000", "Cash", 1)));
+    const Record sales =
+        std::get<Record>(chart.save(ChartLevel{0}, std::nullopt, account(chart, "4000", "Sales", 3)));
+    const Record stock =
+        std::get<Record>(chart.save(ChartLevel{0}, std::nullopt, account(chart, "1300", "Stock", 1)));
     EXPECT_EQ(chart.deleteRefusal(ChartLevel{0}, cash), QString());
 
     db->insert(make(u"GLBudget", {{"GLAccountID", 1}, {"GLYear", 2004}, {"ActualBudget", "B"}}));
@@ -84,13 +91,18 @@ TEST_P(Chart, DeleteChecksFindReferencesInOrder)
     EXPECT_EQ(ChartOfAccounts::deleteQuestion(ChartLevel{0}, cash), "Delete '1000: Cash'?");
 
     // Only an item's sales account counts; its COGS and inventory accounts do not.
-    db->insert(make(u"Item", {{"ItemID", 1}, {"ItemNo", "W"}, {"ItemDescription", "Widget"},
-                              {"SalesGLAccountID", 2}, {"COGSGLAccountID", 3}, {"InventoryGLAccountID", 3}}));
+    db->insert(make(u"Item", {{"ItemID", 1},
+                              {"ItemNo", "W"},
+                              {"ItemDescription", "Widget"},
+                              {"SalesGLAccountID", 2},
+                              {"COGSGLAccountID", 3},
+                              {"InventoryGLAccountID", 3}}));
     EXPECT_EQ(chart.deleteRefusal(ChartLevel{0}, sales), "Item(s) exist for this account");
     EXPECT_EQ(chart.deleteRefusal(ChartLevel{0}, stock), QString());
 
     db->insert(make(u"Company", {{"CompanyNo", 1}, {"DfltInventoryGLAccountID", 3}}));
-    EXPECT_EQ(chart.deleteRefusal(ChartLevel{0}, stock), "Your Company uses this account (Default Inventory GL Account)");
+    EXPECT_EQ(chart.deleteRefusal(ChartLevel{0}, stock),
+              "Your Company uses this account (Default Inventory GL Account)");
 
     Record east = chart.newRecord(ChartLevel{2});
     east.setValue(u"SubAccount", QStringLiteral("E"));

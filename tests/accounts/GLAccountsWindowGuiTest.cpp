@@ -6,9 +6,9 @@
 
 #include "accounts/ui/AccountDialog.h"
 #include "accounts/ui/AccountSearchDialog.h"
-#include "widgets/FirstSize.h"
 #include "accounts/ui/GLAccountsWindow.h"
 #include "shell/KorIni.h"
+#include "widgets/FirstSize.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -23,7 +23,8 @@ KorRun kor(const QStringList &args)
     p.start(korExecutable(), args);
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 TEST(Cli, VersionAndUsage)
@@ -101,16 +102,19 @@ TEST(Cli, AccountsImportAndList)
     const KorRun bad = kor({"accounts", "import", dir,
                             write("bad.csv", "GLAccount,AccountName,AccountType\n200,Cash,1\n300,cash,2\n")});
     EXPECT_EQ(bad.code, 1);
-    EXPECT_TRUE(bad.err.contains(QLatin1String("bad.csv:3: Account no. and Name must be unique"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(QLatin1String("bad.csv:3: Account no. and Name must be unique")))
+        << bad.err.toStdString();
 
-    const KorRun good = kor({"accounts", "import", dir,
-                             write("good.csv", "AccountName,GLAccount,AccountType,Suspended,RetainedEarnings\n"
-                                               "Cash,200,Asset,no,no\nEarnings,1000,Equity,yes,yes\n")});
+    const KorRun good =
+        kor({"accounts", "import", dir,
+             write("good.csv", "AccountName,GLAccount,AccountType,Suspended,RetainedEarnings\n"
+                               "Cash,200,Asset,no,no\nEarnings,1000,Equity,yes,yes\n")});
     ASSERT_EQ(good.code, 0) << good.err.toStdString();
     EXPECT_EQ(kor({"accounts", "list", dir}).out,
               QStringLiteral("1000\tEarnings\tEquity\tretained-earnings,suspended\n200\tCash\tAsset\t\n"));
 
-    ASSERT_EQ(kor({"subaccounts", "import", dir, "--level", "2", write("s.csv", "SubAccount,SubAccountName\nE,East\n")})
+    ASSERT_EQ(kor({"subaccounts", "import", dir, "--level", "2",
+                   write("s.csv", "SubAccount,SubAccountName\nE,East\n")})
                   .code,
               0);
     EXPECT_EQ(kor({"accounts", "list", dir, "--level", "2"}).out, QStringLiteral("E\tEast\t\n"));
@@ -130,10 +134,18 @@ TEST(Cli, PostCheckUnpostAndList)
     {
         auto db = Database::createFolder(dir);
         Record jv(Database::layout(u"JV"));
-        for (const auto &[field, value] : std::initializer_list<std::pair<const char *, QVariant>>{
-                 {"JVID", 1}, {"GLYear", 2004}, {"GLPeriod", 3}, {"JVNumber", 1001}, {"Source", "GL"},
-                 {"TransType", "JV"}, {"TransDate", QDate(2004, 3, 5)}, {"TransDescription", "Rent"},
-                 {"JVAmount", 12'345'000}, {"Posted", false}, {"AutoReverse", false}})
+        for (const auto &[field, value] :
+             std::initializer_list<std::pair<const char *, QVariant>>{{"JVID", 1},
+                                                                      {"GLYear", 2004},
+                                                                      {"GLPeriod", 3},
+                                                                      {"JVNumber", 1001},
+                                                                      {"Source", "GL"},
+                                                                      {"TransType", "JV"},
+                                                                      {"TransDate", QDate(2004, 3, 5)},
+                                                                      {"TransDescription", "Rent"},
+                                                                      {"JVAmount", 12'345'000},
+                                                                      {"Posted", false},
+                                                                      {"AutoReverse", false}})
             jv.setValue(QString::fromLatin1(field), value);
         db->insert(jv);
         for (int seq : {1, 2}) {
@@ -161,7 +173,8 @@ TEST(Cli, PostCheckUnpostAndList)
     Database::openFolder(dir)->execute("UPDATE JV SET Posted = true");
     const KorRun broken = kor({"check", dir});
     EXPECT_EQ(broken.code, 1);
-    EXPECT_TRUE(broken.out.contains(QLatin1String("JV 1001 (3/2004): posted but has no history"))) << broken.out.toStdString();
+    EXPECT_TRUE(broken.out.contains(QLatin1String("JV 1001 (3/2004): posted but has no history")))
+        << broken.out.toStdString();
 }
 
 } // namespace

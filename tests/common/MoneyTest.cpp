@@ -280,8 +280,8 @@ TEST(Money, PlainExportForm)
 TEST(Money, ExactReportForm)
 {
     const std::pair<qint64, const char *> cases[] = {
-        {10750000, "1075.00"}, {-500000, "-50.00"}, {0, "0.00"}, {-1250, "-0.125"},
-        {123456, "12.3456"},  {12345000, "1234.50"},
+        {10750000, "1075.00"}, {-500000, "-50.00"}, {0, "0.00"},
+        {-1250, "-0.125"},     {123456, "12.3456"}, {12345000, "1234.50"},
     };
     for (const auto &[units, expected] : cases)
         EXPECT_EQ(Money::fromUnits(units).toExactString(), QString::fromLatin1(expected)) << units;

@@ -6,8 +6,8 @@
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 #include "session/CompanyContext.h"
-#include "shell/CompanySession.h"
 #include "session/WindowRegistry.h"
+#include "shell/CompanySession.h"
 
 #include <QDir>
 #include <QSqlDatabase>

@@ -2,9 +2,9 @@
 // backup, pack/repair and import, on real companies.
 #include "CompanyWindowsFixture.h"
 
-#include "companydata/CompanyBackup.h"
 #include "companydata/BackupModel.h"
 #include "companydata/BackupOptionsModel.h"
+#include "companydata/CompanyBackup.h"
 #include "companydata/ImportModel.h"
 #include "companydata/PackModel.h"
 

@@ -29,7 +29,8 @@ std::unique_ptr<Database> CompanyFixture::openAgain() const
     return GetParam() == Backend::PostgreSQL ? Database::openServer(server) : Database::openFolder(folder);
 }
 
-Record CompanyFixture::make(QStringView table, std::initializer_list<std::pair<const char *, QVariant>> values)
+Record CompanyFixture::make(QStringView table,
+                            std::initializer_list<std::pair<const char *, QVariant>> values)
 {
     Record r(Database::layout(table));
     for (const auto &[field, value] : values)

@@ -33,6 +33,7 @@ std::string backendName(const ::testing::TestParamInfo<Backend> &info);
 
 } // namespace kor::test
 
-#define KOR_ON_BOTH_BACKENDS(Suite)                                                                                  \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::Values(::kor::Backend::SQLite, ::kor::Backend::PostgreSQL), \
+#define KOR_ON_BOTH_BACKENDS(Suite)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                                \
+                             ::testing::Values(::kor::Backend::SQLite, ::kor::Backend::PostgreSQL),          \
                              ::kor::test::backendName)

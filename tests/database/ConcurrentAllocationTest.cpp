@@ -27,8 +27,7 @@ TEST_P(ConcurrentAllocation, TwoProcessesNeverShareANumber)
         ASSERT_TRUE(p->waitForFinished(240000));
         ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
-            if (line.isEmpty())
-                continue;
+            if (line.isEmpty()) continue;
             ++total;
             seen.insert(line.toInt());
         }

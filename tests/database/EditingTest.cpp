@@ -93,13 +93,17 @@ TEST_P(Editing, TableLockAndRecordLocksExcludeEachOther)
     const LockOwnerId poster = other->locks().newOwner(), editor = db->locks().newOwner();
     other->lockTable(u"GLAccnt", poster, RetryPolicy::once());
     EXPECT_EQ(failure([&] { db->beginEdit(shown, editor); }), DbErrorKind::RecordLocked);
-    EXPECT_EQ(failure([&] { db->insert(make(u"GLAccnt", {{"GLAccountID", 2}, {"GLAccount", "2"},
-                                                        {"AccountName", "B"}, {"AccountType", 1}})); }),
+    EXPECT_EQ(failure([&] {
+                  db->insert(make(
+                      u"GLAccnt",
+                      {{"GLAccountID", 2}, {"GLAccount", "2"}, {"AccountName", "B"}, {"AccountType", 1}}));
+              }),
               DbErrorKind::TableLocked);
     other->unlockTable(u"GLAccnt", poster);
 
     db->beginEdit(shown, editor);
-    EXPECT_EQ(failure([&] { other->lockTable(u"GLAccnt", poster, RetryPolicy::once()); }), DbErrorKind::TableLocked);
+    EXPECT_EQ(failure([&] { other->lockTable(u"GLAccnt", poster, RetryPolicy::once()); }),
+              DbErrorKind::TableLocked);
     db->endEdit(shown, editor);
     EXPECT_NO_THROW(other->lockTable(u"GLAccnt", poster, RetryPolicy::once()));
 }

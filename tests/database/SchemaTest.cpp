@@ -17,7 +17,8 @@ TEST_P(Schema, EveryTableHasItsFieldsInOrder)
         ASSERT_TRUE(db->tableExists(t.name));
         const auto columns =
             GetParam() == Backend::SQLite
-                ? db->query(QStringLiteral("SELECT name FROM pragma_table_info(:t) ORDER BY cid"), {{"t", t.name}})
+                ? db->query(QStringLiteral("SELECT name FROM pragma_table_info(:t) ORDER BY cid"),
+                            {{"t", t.name}})
                 : db->query(QStringLiteral("SELECT column_name AS name FROM information_schema.columns "
                                            "WHERE table_schema = current_schema() AND table_name = lower(:t) "
                                            "ORDER BY ordinal_position"),
@@ -39,9 +40,10 @@ TEST_P(Schema, EveryIndexExistsWithItsUniqueness)
             QString name = t.name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name);
             SCOPED_TRACE(name.toStdString());
             if (GetParam() == Backend::SQLite) {
-                const auto rows = db->query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
-                                                           "AND name = :n"),
-                                            {{"n", name}});
+                const auto rows =
+                    db->query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                             "AND name = :n"),
+                              {{"n", name}});
                 if (ix.primary && t.autoIncField() && ix.fields.size() == 1) {
                     EXPECT_TRUE(rows.empty()); // the rowid is the key
                     continue;
@@ -52,9 +54,10 @@ TEST_P(Schema, EveryIndexExistsWithItsUniqueness)
                 EXPECT_EQ(sql.contains(QLatin1String(" DESC")), ix.descending);
                 EXPECT_EQ(sql.contains(QLatin1String("NOCASE")), ix.caseInsensitive);
             } else {
-                const auto rows = db->query(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = "
-                                                           "current_schema() AND indexname = :n"),
-                                            {{"n", name.toLower()}});
+                const auto rows =
+                    db->query(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = "
+                                             "current_schema() AND indexname = :n"),
+                              {{"n", name.toLower()}});
                 ASSERT_EQ(rows.size(), 1u);
                 const QString sql = rows.front().value(0).toString();
                 EXPECT_EQ(sql.startsWith(QLatin1String("CREATE UNIQUE")), ix.unique);
@@ -69,7 +72,8 @@ TEST_P(Schema, CreatingOverAnExistingCompanyIsRefusedAndChangesNothing)
 {
     db->insert(make(u"Company", {{"CompanyNo", 1}, {"CompanyName", "Acme"}}));
     db.reset();
-    EXPECT_THROW(GetParam() == Backend::SQLite ? Database::createFolder(folder) : Database::createServer(server),
+    EXPECT_THROW(GetParam() == Backend::SQLite ? Database::createFolder(folder)
+                                               : Database::createServer(server),
                  DbError);
     db = openAgain();
     EXPECT_EQ(db->findByKey(u"Company", {1})->text(u"CompanyName"), QStringLiteral("Acme"));

@@ -24,8 +24,7 @@ std::optional<DbErrorKind> errorOf(const std::function<void()> &store, QString *
     try {
         store();
     } catch (const DbError &e) {
-        if (message)
-            *message = e.message();
+        if (message) *message = e.message();
         return e.kind();
     }
     return std::nullopt;
@@ -67,10 +66,8 @@ TEST_P(StorageRules, UniqueIndexesTreatEmptyAsEqualToEmpty)
         r.setValue(u"GLAccountID", 7);
         r.setValue(u"GLYear", 2004);
         r.setValue(u"ActualBudget", QStringLiteral("A"));
-        if (sub1)
-            r.setValue(u"SubAccount1ID", *sub1);
-        if (sub2)
-            r.setValue(u"SubAccount2ID", *sub2);
+        if (sub1) r.setValue(u"SubAccount1ID", *sub1);
+        if (sub2) r.setValue(u"SubAccount2ID", *sub2);
         return r;
     };
     db->insert(actual({}, {}));
@@ -88,11 +85,13 @@ TEST_P(StorageRules, CaseRulesOfAccountNumbersAndNames)
 {
     db->insert(account(1, QStringLiteral("a1"), QStringLiteral("Cash")));
     // Numbers compare exactly: A1 is another number.
-    EXPECT_EQ(errorOf([&] { db->insert(account(2, QStringLiteral("A1"), QStringLiteral("Bank"))); }), kStored);
+    EXPECT_EQ(errorOf([&] { db->insert(account(2, QStringLiteral("A1"), QStringLiteral("Bank"))); }),
+              kStored);
     // Names compare ignoring case; the error names the index.
     QString message;
-    EXPECT_EQ(errorOf([&] { db->insert(account(3, QStringLiteral("B2"), QStringLiteral("CASH"))); }, &message),
-              DbErrorKind::DuplicateKey);
+    EXPECT_EQ(
+        errorOf([&] { db->insert(account(3, QStringLiteral("B2"), QStringLiteral("CASH"))); }, &message),
+        DbErrorKind::DuplicateKey);
     EXPECT_TRUE(message.contains(QLatin1String("AccountName1"))) << message.toStdString();
     EXPECT_EQ(errorOf([&] { db->insert(account(1, QStringLiteral("C3"), QStringLiteral("Other"))); }),
               DbErrorKind::DuplicateKey);
@@ -121,12 +120,22 @@ TEST_P(StorageRules, AutoincNumbersAreNeverReused)
     const std::vector<Case> cases{
         {"GLHist", "GLHistID",
          [] {
-             return make(u"GLHist", {{"GLAccountID", 1}, {"GLYear", 2004}, {"GLPeriod", 1}, {"Source", "GL"},
-                                     {"JVNumber", 1}, {"TransDate", QDate(2004, 1, 1)}, {"Amount", 0}});
+             return make(u"GLHist", {{"GLAccountID", 1},
+                                     {"GLYear", 2004},
+                                     {"GLPeriod", 1},
+                                     {"Source", "GL"},
+                                     {"JVNumber", 1},
+                                     {"TransDate", QDate(2004, 1, 1)},
+                                     {"Amount", 0}});
          }},
         {"FStmtLTo", "SeqEntered",
-         [&n] { return make(u"FStmtLTo", {{"StmtID", 1}, {"Seq", 1}, {"TotalLineSeq", ++n}}); }},
-        {"VContact", "ContactID", [] { return make(u"VContact", {{"VendorID", 1}}); }},
+         [&n] {
+             return make(u"FStmtLTo", {{"StmtID", 1}, {"Seq", 1}, {"TotalLineSeq", ++n}});
+         }},
+        {"VContact", "ContactID",
+         [] {
+             return make(u"VContact", {{"VendorID", 1}});
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table);
@@ -148,8 +157,9 @@ TEST_P(StorageRules, TableNamesAreCaseInsensitive)
     EXPECT_EQ(db->recordCount(u"JV"), 1);
     EXPECT_EQ(db->recordCount(u"jv"), 1);
     EXPECT_TRUE(db->tableExists(u"jVdEt"));
-    EXPECT_EQ(db->query(QStringLiteral("SELECT JVNumber FROM Jv WHERE JVID = :id"), {{"id", 1}}).front().value(
-                  QStringLiteral("jvnumber")),
+    EXPECT_EQ(db->query(QStringLiteral("SELECT JVNumber FROM Jv WHERE JVID = :id"), {{"id", 1}})
+                  .front()
+                  .value(QStringLiteral("jvnumber")),
               1);
 }
 
@@ -165,9 +175,14 @@ TEST_P(StorageRules, ValuesRoundTripExactly)
     const Record back = *db->findByKey(u"Currency", {1});
     EXPECT_TRUE(back.sameValues(r)) << back.firstDifference(r).toStdString();
 
-    Record h = make(u"GLHist", {{"GLAccountID", 1}, {"GLYear", 2000}, {"GLPeriod", 2}, {"Source", "GL"},
-                                {"JVNumber", 1}, {"Amount", qlonglong(-9'000'000'000'000'000LL)},
-                                {"TransDate", QDate(2000, 2, 29)}, {"Reconciled", false}});
+    Record h = make(u"GLHist", {{"GLAccountID", 1},
+                                {"GLYear", 2000},
+                                {"GLPeriod", 2},
+                                {"Source", "GL"},
+                                {"JVNumber", 1},
+                                {"Amount", qlonglong(-9'000'000'000'000'000LL)},
+                                {"TransDate", QDate(2000, 2, 29)},
+                                {"Reconciled", false}});
     const Record stored = db->insert(h);
     const Record read = *db->findByKey(u"GLHist", {stored.value(u"GLHistID")});
     EXPECT_TRUE(read.sameValues(stored)) << read.firstDifference(stored).toStdString();

@@ -1,7 +1,7 @@
 // The JV list and the posting dialog through their models: orders, filter,
 // find, delete refusals, lazy pages, the conflicting-window refusal.
-#include "ScriptedPrompts.h"
 #include "CompanyFixture.h"
+#include "ScriptedPrompts.h"
 
 #include "journal/JVListModel.h"
 #include "journal/JVPostModel.h"

@@ -1,10 +1,10 @@
 // The JV list window on a real widget (offscreen): its first size.
-#include "ScriptedPrompts.h"
 #include "CompanyFixture.h"
+#include "ScriptedPrompts.h"
 
 #include "accounts/LookUps.h"
-#include "widgets/FirstSize.h"
 #include "journal/ui/JVListWindow.h"
+#include "widgets/FirstSize.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -27,9 +27,12 @@ TEST(JVRules, HeaderChecksInOrder)
         JVCheck outcome;
         QString message;
     } cases[] = {
-        {2003, 12, 100, -100, JVCheck::Refused, "GL Period is prior to current fiscal year \ras defined by \"Your Company\""},
-        {2005, 1, 100, -100, JVCheck::Refused, "GL Period is not within allowed range \ras defined by \"Your Company\""},
-        {2004, 2, 100, -100, JVCheck::Warning, "GL Period is not within expected range \ras defined by \"Your Company\"."},
+        {2003, 12, 100, -100, JVCheck::Refused,
+         "GL Period is prior to current fiscal year \ras defined by \"Your Company\""},
+        {2005, 1, 100, -100, JVCheck::Refused,
+         "GL Period is not within allowed range \ras defined by \"Your Company\""},
+        {2004, 2, 100, -100, JVCheck::Warning,
+         "GL Period is not within expected range \ras defined by \"Your Company\"."},
         {2004, 4, 100, -60, JVCheck::Refused, "Debits and Credits are out of balance"},
         {2004, 4, 0, 0, JVCheck::Refused, "GL Amounts have not been entered"},
         {2004, 4, 100, -100, JVCheck::Ok, ""},
@@ -68,15 +71,22 @@ const char *kChart = "1000,Cash,1\n2000,Payables,2\n4000,Sales,3\n";
 
 void prepare(Database &db)
 {
-    db.insert(CompanyFixture::make(u"Company", {{"CompanyNo", 1}, {"FiscalYear", 2004}, {"WPeriodFromYYYY", 2004},
-                                                 {"WPeriodFromPP", 1}, {"WPeriodToYYYY", 2004}, {"WPeriodToPP", 12}}));
+    db.insert(CompanyFixture::make(u"Company", {{"CompanyNo", 1},
+                                                {"FiscalYear", 2004},
+                                                {"WPeriodFromYYYY", 2004},
+                                                {"WPeriodFromPP", 1},
+                                                {"WPeriodToYYYY", 2004},
+                                                {"WPeriodToPP", 12}}));
     int id = 0;
     for (const QString &line : QString::fromLatin1(kChart).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split(u',');
-        db.insert(CompanyFixture::make(u"GLAccnt", {{"GLAccountID", ++id}, {"GLAccount", f[0]}, {"AccountName", f[1]},
+        db.insert(CompanyFixture::make(u"GLAccnt", {{"GLAccountID", ++id},
+                                                    {"GLAccount", f[0]},
+                                                    {"AccountName", f[1]},
                                                     {"AccountType", f[2].toInt()}}));
     }
-    db.insert(CompanyFixture::make(u"GLAcSub1", {{"SubAccountID", 1}, {"SubAccount", "E"}, {"SubAccountName", "East"}}));
+    db.insert(CompanyFixture::make(u"GLAcSub1",
+                                   {{"SubAccountID", 1}, {"SubAccount", "E"}, {"SubAccountName", "East"}}));
 }
 
 TEST_P(JVImporting, ImportsPostsAndBalances)

@@ -1,11 +1,11 @@
 // The JV window's grid keys and header keys on a real widget (offscreen).
-#include "ScriptedPrompts.h"
 #include "CompanyFixture.h"
+#include "ScriptedPrompts.h"
 
 #include "accounts/LookUps.h"
-#include "widgets/FirstSize.h"
 #include "journal/ui/JVCellDelegate.h"
 #include "journal/ui/JVWindow.h"
+#include "widgets/FirstSize.h"
 
 #include <QApplication>
 #include <QLabel>

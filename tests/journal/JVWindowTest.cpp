@@ -1,7 +1,7 @@
 // The JV window's behaviour through its model, with scripted answers: number
 // allocation, entry, totals, the save checks, Cancel, refusals, unposting.
-#include "ScriptedPrompts.h"
 #include "CompanyFixture.h"
+#include "ScriptedPrompts.h"
 
 #include "accounts/LookUps.h"
 #include "journal/JVPosting.h"

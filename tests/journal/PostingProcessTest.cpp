@@ -22,22 +22,29 @@ protected:
     void addJVs(int count)
     {
         Database::Transaction tx(*db);
-        auto jv = db->statement("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, "
-                                "TransDescription, JVAmount, Posted, AutoReverse) VALUES (?,?,?,?,'GL','JV',?,"
-                                "'Crash trial',?,?,?)");
+        auto jv =
+            db->statement("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, "
+                          "TransDescription, JVAmount, Posted, AutoReverse) VALUES (?,?,?,?,'GL','JV',?,"
+                          "'Crash trial',?,?,?)");
         auto line = db->statement("INSERT INTO JVDet (JVID, Seq, GLAccountID, SubAccount1ID, GLAmount) "
                                   "VALUES (?,?,?,?,?)");
         const FieldDef &flag = *Database::layout(u"JV").field(u"Posted");
         const FieldDef &date = *Database::layout(u"JV").field(u"TransDate");
         for (int i = 1; i <= count; ++i) {
             const int period = 1 + i % 12;
-            const QVariant values[] = {i, 2004, period, 1000 + i, db->dialect().toStorage(date, QDate(2004, period, 1)),
-                                       qint64(i) * 200, db->dialect().toStorage(flag, false),
+            const QVariant values[] = {i,
+                                       2004,
+                                       period,
+                                       1000 + i,
+                                       db->dialect().toStorage(date, QDate(2004, period, 1)),
+                                       qint64(i) * 200,
+                                       db->dialect().toStorage(flag, false),
                                        db->dialect().toStorage(flag, i % 7 == 0)};
             for (int v = 0; v < 8; ++v)
                 jv.bind(v, values[v]);
             jv.exec();
-            const qint64 amounts[kLines] = {qint64(i) * 100, qint64(i) * 100, -qint64(i) * 150, -qint64(i) * 50};
+            const qint64 amounts[kLines] = {qint64(i) * 100, qint64(i) * 100, -qint64(i) * 150,
+                                            -qint64(i) * 50};
             for (int l = 0; l < kLines; ++l) {
                 line.bind(0, i);
                 line.bind(1, l + 1);
@@ -67,8 +74,7 @@ protected:
         int torn = 0;
         for (const QSqlRecord &r : rows) {
             const int expected = r.value(1).toBool() ? kLines * (r.value(2).toBool() ? 2 : 1) : 0;
-            if (r.value(3).toInt() != expected)
-                ++torn;
+            if (r.value(3).toInt() != expected) ++torn;
         }
         EXPECT_EQ(torn, 0);
     }
@@ -122,12 +128,13 @@ TEST_P(PostingProcesses, TwoRunsAtOncePostEachJVOnce)
     EXPECT_EQ(posted, 2000);
     db = openAgain();
     expectWholeJVs();
-    EXPECT_EQ(db->recordCount(u"GLHist"), qint64(db->query("SELECT count(*) FROM JVDet").front().value(0).toLongLong() +
-                                                  db->query("SELECT count(*) FROM JVDet d JOIN JV j ON j.JVID = d.JVID "
-                                                            "WHERE j.AutoReverse = true")
-                                                      .front()
-                                                      .value(0)
-                                                      .toLongLong()));
+    EXPECT_EQ(db->recordCount(u"GLHist"),
+              qint64(db->query("SELECT count(*) FROM JVDet").front().value(0).toLongLong() +
+                     db->query("SELECT count(*) FROM JVDet d JOIN JV j ON j.JVID = d.JVID "
+                               "WHERE j.AutoReverse = true")
+                         .front()
+                         .value(0)
+                         .toLongLong()));
 }
 
 KOR_ON_BOTH_BACKENDS(PostingProcesses);

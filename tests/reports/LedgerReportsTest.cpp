@@ -3,12 +3,12 @@
 #include "CompanyFixture.h"
 #include "ReportFixtures.h"
 
+#include "reports/RecordStream.h"
 #include "reports/engine/ReportPages.h"
 #include "reports/engine/TextRenderer.h"
 #include "reports/lists/AccountListReport.h"
 #include "reports/lists/JVListReport.h"
 #include "reports/lists/JVReport.h"
-#include "reports/RecordStream.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "ShellCompanyFixture.h"
-#include "shell/NewCompanyWizard.h"
 #include "session/ProgramTexts.h"
+#include "shell/NewCompanyWizard.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 // The shell's kor commands, run through the tool's own dispatch.
-#include "cli/Cli.h"
 #include "cli/ShellCommands.h"
+#include "cli/Cli.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,8 +29,7 @@ KorRun Kor(const QStringList &args)
     errs.flush();
     const QString prefix = QStringLiteral("kor %1: ").arg(args.value(0));
     r.failure = err.section(u'\n', 0, 0);
-    if (r.failure.startsWith(prefix))
-        r.failure = r.failure.mid(prefix.size());
+    if (r.failure.startsWith(prefix)) r.failure = r.failure.mid(prefix.size());
     return r;
 }
 

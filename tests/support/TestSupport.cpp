@@ -6,11 +6,20 @@
 
 namespace kor::test {
 
-bool postgresAvailable() { return !qEnvironmentVariableIsEmpty("PGHOST"); }
+bool postgresAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("PGHOST");
+}
 
-bool postgresRequired() { return qEnvironmentVariable("KOR_REQUIRE_PG") == QLatin1String("1"); }
+bool postgresRequired()
+{
+    return qEnvironmentVariable("KOR_REQUIRE_PG") == QLatin1String("1");
+}
 
-QString postgresHost() { return qEnvironmentVariable("PGHOST"); }
+QString postgresHost()
+{
+    return qEnvironmentVariable("PGHOST");
+}
 
 QString uniqueDatabaseName(const QString &prefix)
 {

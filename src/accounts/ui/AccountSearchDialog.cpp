@@ -1,7 +1,7 @@
 #include "accounts/ui/AccountSearchDialog.h"
 
-#include "widgets/RecordsTableModel.h"
 #include "common/AccountType.h"
+#include "widgets/RecordsTableModel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 
 #include "accounts/ui/AccountDialog.h"
 #include "accounts/ui/AccountSearchDialog.h"
-#include "widgets/FirstSize.h"
-#include "widgets/RecordsTableModel.h"
 #include "common/AccountType.h"
 #include "session/ProgramTexts.h"
+#include "widgets/FirstSize.h"
 #include "widgets/QtPrompts.h"
+#include "widgets/RecordsTableModel.h"
 
 #if __has_include("reports/ui/ListReports.h")
 #include "reports/ui/ListReports.h"
@@ -323,8 +323,8 @@ bool GLAccountsWindow::eventFilter(QObject *watched, QEvent *event)
 void GLAccountsWindow::OpenDialog(const EditTarget &target)
 {
     try {
-        auto *dialog = new AccountDialog(*m_env.context.database, m_env.prompts, m_env.windows,
-                                         target.level, target.id, m_env.mainWindow);
+        auto *dialog = new AccountDialog(*m_env.context.database, m_env.prompts, m_env.windows, target.level,
+                                         target.id, m_env.mainWindow);
         dialog->setWindowFlag(Qt::Window);
         dialog->model().onSaved = [this](ChartLevel level, int id) { Saved(level, id); };
         dialog->show();

@@ -1,7 +1,7 @@
 #include "companydata/ui/BackupWindow.h"
 
-#include "widgets/BusyCursor.h"
 #include "companydata/ui/BackupProgressDialog.h"
+#include "widgets/BusyCursor.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

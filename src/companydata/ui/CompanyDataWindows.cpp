@@ -45,8 +45,7 @@ void RegisterCompanyDataWindows(AreaCommands &commands)
     });
     commands.add(QStringLiteral("General/Import"), [](AreaEnvironment &env) {
         if (!CompanyOpen(env)) return;
-        if (!Access(env.context, env.prompts)
-                 .CheckAccess(QStringLiteral("Import"), QStringLiteral("Import")))
+        if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("Import"), QStringLiteral("Import")))
             return;
         ImportWindow window(env.context, env.windows, env.prompts, env.scaleFactor, env.mainWindow);
         window.exec();

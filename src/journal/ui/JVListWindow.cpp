@@ -2,13 +2,13 @@
 
 #include "reports/ui/ListReports.h"
 
-#include "widgets/FirstSize.h"
 #include "journal/JVPostModel.h"
 #include "journal/ui/JVListDialogs.h"
 #include "journal/ui/JVWindow.h"
-#include "session/ShellError.h"
-#include "session/ProgramTexts.h"
 #include "session/AreaCommands.h"
+#include "session/ProgramTexts.h"
+#include "session/ShellError.h"
+#include "widgets/FirstSize.h"
 #include "widgets/QtPrompts.h"
 
 #include <QActionGroup>

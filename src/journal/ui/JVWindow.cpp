@@ -1,12 +1,12 @@
 #include "journal/ui/JVWindow.h"
 
 #include "accounts/ui/AccountSearchDialog.h"
-#include "widgets/FirstSize.h"
 #include "common/Dates.h"
 #include "common/Money.h"
 #include "journal/ui/CalendarDialog.h"
 #include "journal/ui/JVCellDelegate.h"
 #include "session/ProgramTexts.h"
+#include "widgets/FirstSize.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

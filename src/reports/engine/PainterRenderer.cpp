@@ -1,5 +1,5 @@
-#include "KorVersion.h"
 #include "reports/engine/PainterRenderer.h"
+#include "KorVersion.h"
 
 #include "reports/engine/PageProducer.h"
 #include "reports/engine/PageSetup.h"

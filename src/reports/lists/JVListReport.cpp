@@ -3,9 +3,9 @@
 #include "common/AmountFormatter.h"
 #include "common/Dates.h"
 #include "common/Period.h"
-#include "reports/engine/BandLayout.h"
 #include "reports/RecordStream.h"
 #include "reports/ReportPage.h"
+#include "reports/engine/BandLayout.h"
 
 namespace kor {
 

@@ -6,8 +6,8 @@
 #include "common/Period.h"
 #include "common/SourceType.h"
 #include "database/Database.h"
-#include "reports/engine/BandLayout.h"
 #include "reports/ReportPage.h"
+#include "reports/engine/BandLayout.h"
 
 #include <QSqlRecord>
 

@@ -8,8 +8,8 @@
 #include "reports/ui/PreviewPrompts.h"
 #include "reports/ui/PreviewWindow.h"
 #include "session/PrinterCheck.h"
-#include "session/Prompts.h"
 #include "session/ProgramTexts.h"
+#include "session/Prompts.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "shell/ui/CompanyListDialogs.h"
 
-#include "shell/OrganizeCompanies.h"
 #include "session/ProgramTexts.h"
+#include "shell/OrganizeCompanies.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

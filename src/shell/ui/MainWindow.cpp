@@ -1,14 +1,14 @@
 #include "shell/ui/MainWindow.h"
 
+#include "companydata/ui/BackupProgressDialog.h"
 #include "session/Access.h"
+#include "session/ProgramTexts.h"
+#include "session/ShellError.h"
 #include "shell/CompanyDatabaseModel.h"
 #include "shell/ExitBackup.h"
 #include "shell/NewCompanyWizard.h"
 #include "shell/OrganizeCompanies.h"
-#include "session/ShellError.h"
-#include "session/ProgramTexts.h"
 #include "shell/ui/AboutDialog.h"
-#include "companydata/ui/BackupProgressDialog.h"
 #include "shell/ui/CompanyDatabaseDialog.h"
 #include "shell/ui/CompanyListDialogs.h"
 #include "shell/ui/HelpTopics.h"
@@ -111,7 +111,8 @@ MainWindow::~MainWindow()
 
 AreaEnvironment MainWindow::Environment()
 {
-    return AreaEnvironment{m_session.context(), m_session.serverMode(), m_prompts, m_windows, this, m_model.scaleFactor()};
+    return AreaEnvironment{m_session.context(),  m_session.serverMode(), m_prompts, m_windows, this,
+                           m_model.scaleFactor()};
 }
 
 void MainWindow::RunArea(const QString &command)

@@ -1,8 +1,8 @@
 // The New Company Wizard window: two pages bound to NewCompanyWizard.
 #pragma once
 
-#include "shell/NewCompanyWizard.h"
 #include "session/Prompts.h"
+#include "shell/NewCompanyWizard.h"
 
 #include <QDialog>
 

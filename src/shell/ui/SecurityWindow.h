@@ -3,8 +3,8 @@
 // user is left with the Security right.
 #pragma once
 
-#include "shell/SecurityModel.h"
 #include "session/WindowRegistry.h"
+#include "shell/SecurityModel.h"
 
 #include <QMainWindow>
 

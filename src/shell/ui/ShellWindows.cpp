@@ -16,8 +16,8 @@ void RegisterShellWindows(AreaCommands &areas)
         // One Security window per company: hidden when closed, found again here.
         auto *window = dynamic_cast<SecurityWindow *>(env.windows.find(QStringLiteral("frmUsers")));
         if (!window)
-            window = new SecurityWindow(env.context, env.prompts, env.windows, env.scaleFactor,
-                                        env.mainWindow);
+            window =
+                new SecurityWindow(env.context, env.prompts, env.windows, env.scaleFactor, env.mainWindow);
         window->Reshow();
         QApplication::restoreOverrideCursor();
     });

@@ -2,8 +2,8 @@
 // with All and None; not modal, one per New or Edit, bound to UserModel.
 #pragma once
 
-#include "shell/UserModel.h"
 #include "session/WindowRegistry.h"
+#include "shell/UserModel.h"
 
 #include <QDialog>
 #include <functional>
