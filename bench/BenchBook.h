@@ -3,6 +3,7 @@
 // unposted JVs, faster than any service would.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <sqlite3.h>
 
@@ -62,7 +63,17 @@ inline void exec(sqlite3 *h, const char *sql)
     }
 }
 
-// The unposted JVs, written straight into the tables.
+// The accounts the JVs name, as one INSERT.
+inline QByteArray accountsSql()
+{
+    QByteArray sql = "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES ";
+    for (int a = 1; a <= kAccounts; ++a)
+        sql += (a > 1 ? "," : "") + QByteArray("(") + QByteArray::number(a) + ",'" + QByteArray::number(a) +
+               "','Account " + QByteArray::number(a) + "',1)";
+    return sql;
+}
+
+// The unposted JVs and their accounts, written straight into the tables.
 inline void loadJvs(const QString &folder, const std::vector<Jv> &jvs)
 {
     sqlite3 *h = openRaw(folder);
@@ -95,6 +106,7 @@ inline void loadJvs(const QString &folder, const std::vector<Jv> &jvs)
     }
     sqlite3_finalize(jv);
     sqlite3_finalize(det);
+    exec(h, accountsSql().constData());
     exec(h, "COMMIT");
     sqlite3_close(h);
 }

@@ -44,6 +44,29 @@ Money Money::operator-(Money other) const
     return Money(r);
 }
 
+bool Money::fromStored(const QVariant &stored, std::optional<Money> *amount)
+{
+    amount->reset();
+    if (stored.isNull()) return true;
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        *amount = Money(stored.toLongLong());
+        return true;
+    case QMetaType::ULongLong:
+    case QMetaType::UInt: {
+        const qulonglong u = stored.toULongLong();
+        if (u > qulonglong(std::numeric_limits<qint64>::max())) return false;
+        *amount = Money(qint64(u));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 QString Money::toPlainString() const
 {
     return AmountFormatter(QLocale::c()).plain(*this);
@@ -77,13 +100,19 @@ bool eatPrefix(QStringView &s, std::initializer_list<QStringView> markers)
     return false;
 }
 
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // Appends the decimal digits of `digits` to `magnitude`; false on overflow or
-// a character that is not a digit.
+// a character that is not an ASCII digit (other scripts' digits are refused,
+// not read as their values).
 bool appendDigits(QStringView digits, quint64 &magnitude)
 {
     for (QChar c : digits) {
-        const int d = c.digitValue();
-        if (d < 0 || !c.isDigit()) return false;
+        if (!isAsciiDigit(c)) return false;
+        const int d = c.unicode() - u'0';
         if (__builtin_mul_overflow(magnitude, quint64(10), &magnitude) ||
             __builtin_add_overflow(magnitude, quint64(d), &magnitude))
             return false;
@@ -94,7 +123,7 @@ bool appendDigits(QStringView digits, quint64 &magnitude)
 bool allDigits(QStringView s)
 {
     for (QChar c : s)
-        if (!c.isDigit()) return false;
+        if (!isAsciiDigit(c)) return false;
     return true;
 }
 
@@ -187,13 +216,14 @@ ParseResult<std::optional<Money>> Money::parse(QStringView text, const QLocale &
                           QLatin1String("' is too large for an amount")};
     };
     if (!appendDigits(digits, magnitude) || !appendDigits(frac, magnitude)) return tooLarge();
-    if (fraction.size() > Decimals && fraction.at(Decimals).digitValue() >= 5) {
+    if (fraction.size() > Decimals && fraction.at(Decimals) >= u'5') {
         if (__builtin_add_overflow(magnitude, quint64(1), &magnitude)) return tooLarge();
     }
 
+    // The range is symmetric: every amount typed can be negated (a credit
+    // reversed, a JV unposted) without leaving it.
     const bool negative = negativeMarkers == 1;
-    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
-    if (magnitude > limit) return tooLarge();
+    if (magnitude > quint64(std::numeric_limits<qint64>::max())) return tooLarge();
     const qint64 units = negative ? qint64(0 - magnitude) : qint64(magnitude);
     return std::optional<Money>(Money(units));
 }

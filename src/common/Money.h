@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 #include <compare>
 #include <cstdint>
@@ -46,9 +47,15 @@ public:
     // number of decimals, more than four rounded half away from zero; a
     // negative may also be written "(12.00)" or "12.34CR" (any case), but only
     // one negative marker is allowed. Blank text is empty: the result holds
-    // std::nullopt, which is not zero. Anything else, or a value beyond the
-    // 64-bit range, is an error result with a message naming the text.
+    // std::nullopt, which is not zero. Anything else, or a value beyond
+    // ±922,337,203,685,477.5807 (the 64-bit range, kept symmetric), is an
+    // error result with a message naming the text. Digits are ASCII only.
     static ParseResult<std::optional<Money>> parse(QStringView text, const QLocale &locale = QLocale());
+
+    // A stored currency value as the database returns it: empty and whole
+    // numbers of ten-thousandths are amounts; anything else another program
+    // wrote (a floating-point or text value) is no amount and gives false.
+    static bool fromStored(const QVariant &stored, std::optional<Money> *amount);
 
     constexpr qint64 units() const noexcept { return m_units; }
     // For display and charts only; never compute with it.

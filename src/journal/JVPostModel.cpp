@@ -42,11 +42,13 @@ bool JVPostModel::run(const std::function<void(int, int)> &progress)
         m_prompts.error(ProgramTitle(), e.message());
         return locked || e.kind() != DbErrorKind::TableLocked;
     }
-    if (!m_result.unbalanced.isEmpty())
-        m_prompts.warning(
-            ProgramTitle(),
-            QString(QStringLiteral("These JVs were not posted because their lines do not balance:\r") +
-                    m_result.unbalanced.join(u'\r')));
+    if (!m_result.notPosted.empty()) {
+        QStringList lines;
+        for (const NotPosted &n : m_result.notPosted)
+            lines << n.jv + QStringLiteral(": ") + n.reason;
+        m_prompts.warning(ProgramTitle(),
+                          QString(QStringLiteral("These JVs were not posted:\r") + lines.join(u'\r')));
+    }
     return true;
 }
 

@@ -22,7 +22,7 @@ constexpr int kBatch = 20000;
 struct Line
 {
     AccountKey key;
-    qint64 amount = 0;
+    std::optional<Money> amount; // empty when the stored value is no amount
 };
 
 struct JVToPost
@@ -47,7 +47,7 @@ HistoryEntry historyOf(const Record &jv, const Line &line)
     e.jvNumber = jv.integer(u"JVNumber").value_or(0);
     e.transDate = jv.date(u"TransDate");
     e.description = jv.text(u"TransDescription");
-    e.amount = line.amount;
+    e.amount = line.amount.value_or(Money());
     for (int i = 0; i < 6; ++i)
         e.documentIds[size_t(i)] = jv.integer(QStringView(kDocumentIdFields[i]));
     e.jvId = jv.integer(u"JVID");
@@ -65,10 +65,16 @@ std::map<int, std::vector<Line>> linesOf(Database &db, const std::vector<int> &i
                        "FROM JVDet WHERE JVID >= :lo AND JVID <= :hi ORDER BY JVID, Seq"),
         {{QStringLiteral("lo"), ids.front()}, {QStringLiteral("hi"), ids.back()}}, [&](const QSqlRecord &r) {
             const int id = r.value(0).toInt();
-            if (wanted.contains(id))
-                lines[id].push_back({AccountKey{r.value(1).toInt(), optionalId(r.value(2)),
-                                                optionalId(r.value(3)), optionalId(r.value(4))},
-                                     r.value(5).toLongLong()});
+            if (!wanted.contains(id)) return true;
+            Line line{AccountKey{r.value(1).toInt(), optionalId(r.value(2)), optionalId(r.value(3)),
+                                 optionalId(r.value(4))},
+                      Money()};
+            std::optional<Money> amount;
+            if (Money::fromStored(r.value(5), &amount))
+                line.amount = amount.value_or(Money()); // an empty amount counts as zero
+            else
+                line.amount.reset();
+            lines[id].push_back(line);
             return true;
         });
     return lines;
@@ -79,6 +85,44 @@ QString describe(const Record &jv)
     return QStringLiteral("JV %1 (%2)")
         .arg(jv.integer(u"JVNumber").value_or(0))
         .arg(Periodppyyyy(jv.integer(u"GLPeriod").value_or(0), jv.integer(u"GLYear").value_or(0)));
+}
+
+// Why a JV cannot be posted as it stands, or empty when it can.
+QString postingRefusal(const Record &jv, const std::vector<Line> &lines)
+{
+    const int period = jv.integer(u"GLPeriod").value_or(0);
+    const int year = jv.integer(u"GLYear").value_or(0);
+    if (jv.isNull(u"GLYear") || !IsValidGLPeriod(period) || year < 1000 || year > 9999)
+        return QStringLiteral("its period is not valid");
+    if (jv.boolean(u"AutoReverse") && FiscalPeriod{year, period}.next().year > 9999)
+        return QStringLiteral("its reversal would fall in year 10000");
+    Money balance;
+    for (const Line &l : lines) {
+        if (l.key.GLAccountID == 0) return QStringLiteral("a line has no GL account");
+        if (!l.amount) return QStringLiteral("a line's amount is not an amount (see kor check)");
+        try {
+            balance += *l.amount;
+        } catch (const MoneyOverflowError &) {
+            return QStringLiteral("its amounts are too large to add up");
+        }
+    }
+    if (!balance.isZero()) return QStringLiteral("its lines do not balance");
+    return {};
+}
+
+// The JV's changes to the totals; `sign` -1 takes them back out.
+std::vector<TotalChange> totalChanges(const Record &jv, const std::vector<Line> &lines, int sign)
+{
+    const FiscalPeriod period{*jv.integer(u"GLYear"), *jv.integer(u"GLPeriod")};
+    const FiscalPeriod following = period.next();
+    const bool reverse = jv.boolean(u"AutoReverse");
+    std::vector<TotalChange> changes;
+    for (const Line &l : lines) {
+        const Money amount = sign < 0 ? -*l.amount : *l.amount;
+        changes.push_back({l.key, period.year, period.period, amount});
+        if (reverse) changes.push_back({l.key, following.year, following.period, -amount});
+    }
+    return changes;
 }
 
 } // namespace
@@ -136,22 +180,6 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
             ids.push_back(*h.integer(u"JVID"));
         auto lines = linesOf(m_db, ids);
 
-        std::vector<const Record *> postable;
-        QStringList skipped;
-        for (const Record &jv : headers) {
-            qint64 balance = 0;
-            for (const Line &l : lines[*jv.integer(u"JVID")])
-                balance += l.amount;
-            if (balance != 0 || jv.isNull(u"GLYear") ||
-                !IsValidGLPeriod(jv.integer(u"GLPeriod").value_or(0))) {
-                result.unbalanced << describe(jv);
-                skipped << QString::number(*jv.integer(u"JVID"));
-                continue;
-            }
-            postable.push_back(&jv);
-        }
-        if (postable.empty()) continue;
-
         Database::Transaction tx(m_db);
         // Runs before the transaction's rollback when the batch fails.
         struct Abandon
@@ -159,6 +187,23 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
             LedgerWriter &writer;
             ~Abandon() { writer.abandon(); }
         } abandon{writer};
+        // Totals first: they are read before any history is written, and a
+        // JV whose totals cannot be held is left out like an unbalanced one.
+        std::vector<const Record *> postable;
+        QStringList skipped;
+        for (const Record &jv : headers) {
+            const std::vector<Line> &jvLines = lines[*jv.integer(u"JVID")];
+            QString refusal = postingRefusal(jv, jvLines);
+            if (refusal.isEmpty()) refusal = writer.addToTotals(totalChanges(jv, jvLines, 1));
+            if (!refusal.isEmpty()) {
+                result.notPosted.push_back({describe(jv), refusal});
+                skipped << QString::number(*jv.integer(u"JVID"));
+                continue;
+            }
+            postable.push_back(&jv);
+        }
+        if (postable.empty()) continue;
+
         // The batch is every unposted JV of its JVID range but the skipped
         // ones; a range reads far faster than a list of thousands of IDs.
         Database::Statement markPosted = m_db.statement(
@@ -179,27 +224,22 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
                 QStringLiteral("JV"));
         for (const Record *jvp : postable) {
             const Record &jv = *jvp;
-            const std::vector<Line> &jvLines = lines[*jv.integer(u"JVID")];
             const bool reverse = jv.boolean(u"AutoReverse");
-            const FiscalPeriod period{*jv.integer(u"GLYear"), *jv.integer(u"GLPeriod")};
-            const FiscalPeriod following = period.next();
+            const FiscalPeriod following =
+                FiscalPeriod{*jv.integer(u"GLYear"), *jv.integer(u"GLPeriod")}.next();
             const HistoryEntry common = historyOf(jv, {});
-            for (const Line &l : jvLines) {
+            for (const Line &l : lines[*jv.integer(u"JVID")]) {
                 HistoryEntry e = common;
                 e.key = l.key;
-                e.amount = l.amount;
+                e.amount = *l.amount;
                 writer.appendHistory(e);
                 if (reverse) {
                     e.year = following.year;
                     e.period = following.period;
                     e.transType = TransTypeJVR;
-                    e.amount = -l.amount;
+                    e.amount = -*l.amount;
                     writer.appendHistory(e);
                 }
-            }
-            for (const Line &l : jvLines) {
-                writer.addToTotals(l.key, period.year, period.period, l.amount);
-                if (reverse) writer.addToTotals(l.key, following.year, following.period, -l.amount);
             }
             ++result.posted;
             if (progress) progress(++done, total);
@@ -246,10 +286,20 @@ void JVPosting::unpost(int jvId, const LockRetry &retry)
                       QStringLiteral("JV"));
 
     const std::vector<Line> lines = linesOf(m_db, {jvId})[jvId];
+    for (const Line &l : lines)
+        if (!l.amount)
+            throw DbError(
+                DbErrorKind::Other,
+                QStringLiteral("%1 cannot be unposted: a line's amount is not an amount.").arg(describe(*jv)),
+                QStringLiteral("JVDet"));
     const bool reverse = jv->boolean(u"AutoReverse");
-    const FiscalPeriod period{*jv->integer(u"GLYear"), *jv->integer(u"GLPeriod")};
-    const FiscalPeriod following = period.next();
+    const FiscalPeriod following = FiscalPeriod{*jv->integer(u"GLYear"), *jv->integer(u"GLPeriod")}.next();
     LedgerWriter writer(m_db, m_owner);
+    // Totals first: they are read before any history is written.
+    if (const QString refusal = writer.addToTotals(totalChanges(*jv, lines, -1)); !refusal.isEmpty())
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("%1 cannot be unposted: %2.").arg(describe(*jv), refusal),
+                      QStringLiteral("GLActual"));
     const qint64 own =
         m_db.recordCount(u"GLHist", QStringLiteral("JVID = :id"), {{QStringLiteral("id"), jvId}});
     if (own > 0) {
@@ -261,20 +311,16 @@ void JVPosting::unpost(int jvId, const LockRetry &retry)
         for (const Line &l : lines) {
             HistoryEntry e = historyOf(*jv, l);
             e.jvId.reset();
-            e.amount = -l.amount;
+            e.amount = -*l.amount;
             writer.appendHistory(e);
             if (reverse) {
                 e.year = following.year;
                 e.period = following.period;
                 e.transType = TransTypeJVR;
-                e.amount = l.amount;
+                e.amount = *l.amount;
                 writer.appendHistory(e);
             }
         }
-    }
-    for (const Line &l : lines) {
-        writer.addToTotals(l.key, period.year, period.period, -l.amount);
-        if (reverse) writer.addToTotals(l.key, following.year, following.period, l.amount);
     }
     writer.flush();
     tx.commit();

@@ -12,14 +12,21 @@ namespace kor {
 // Asked when a table lock cannot be had: true tries again, false gives up.
 using LockRetry = std::function<bool(const QString &message)>;
 
+// A JV posting left unposted, and why.
+struct NotPosted
+{
+    QString jv;     // "JV 1001 (3/2004)"
+    QString reason; // "its lines do not balance", ...
+};
+
 struct PostingResult
 {
     int posted = 0;
     qint64 historyRecords = 0;
-    // JVs left unposted because their lines do not add up to zero (only an
-    // interrupted edit or another program can leave one so): their numbers
-    // as "JV 1001 (3/2004)".
-    QStringList unbalanced;
+    // JVs only an interrupted edit or another program can leave unpostable:
+    // lines that do not balance, a line without an account, an invalid
+    // period, amounts a period total cannot hold. Nothing of them is written.
+    std::vector<NotPosted> notPosted;
 };
 
 class JVPosting

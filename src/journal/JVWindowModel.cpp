@@ -94,7 +94,6 @@ void JVWindowModel::startNew()
     const JVNumbers numbers = AllocateJVNumbers(m_db, 1);
     Record h(Database::layout(u"JV"));
     h.setValue(u"JVID", numbers.firstJvId);
-    h.setValue(u"JVNumber", numbers.jvNumbers.front());
     h.setValue(u"TransDate", QDate::currentDate());
     h.setValue(u"AutoReverse", false);
     h.setValue(u"Posted", false);
@@ -102,8 +101,11 @@ void JVWindowModel::startNew()
     h.setValue(u"TransType", QString(TransTypeJV));
     const int pp = m_company ? m_company->integer(u"DefaultPeriodPP").value_or(0) : 0;
     const int yyyy = m_company ? m_company->integer(u"DefaultPeriodYYYY").value_or(0) : 0;
-    h.setValue(u"GLPeriod", pp >= 1 ? pp : QDate::currentDate().month());
-    h.setValue(u"GLYear", yyyy >= 1 ? yyyy : QDate::currentDate().year());
+    const int period = pp >= 1 ? pp : QDate::currentDate().month();
+    const int year = yyyy >= 1 ? yyyy : QDate::currentDate().year();
+    h.setValue(u"GLPeriod", period);
+    h.setValue(u"GLYear", year);
+    h.setValue(u"JVNumber", FreeJVNumbers(m_db).claim(year, period, numbers.jvNumbers.front()));
     h.setValue(u"JVAmount", qlonglong(0));
     m_header = h;
     m_stored.reset();
@@ -471,6 +473,11 @@ bool JVWindowModel::setAmountText(int row, const QString &text)
     }
     if (!beginLineChange(row)) return false;
     const std::optional<Money> &m = *parsed;
+    if (!totalsCanTake(m_editBefore.stored ? m_editBefore.amount.value_or(0) : 0, m ? m->units() : 0)) {
+        error(
+            QString(QStringLiteral("The JV's total would be larger than the largest amount") + kLineSuffix));
+        return false;
+    }
     m_lines[size_t(row)].amount = m ? std::optional<qint64>(m->units()) : std::nullopt;
     m_modified = true;
     changed();
@@ -541,14 +548,30 @@ Record JVWindowModel::lineRecord(const JVLine &l) const
     return r;
 }
 
+// The totals go through Money's checked arithmetic: lines stored by another
+// program that add up beyond the range throw rather than wrap.
 void JVWindowModel::takeAway(qint64 amount)
 {
-    (amount > 0 ? m_debit : m_credit) -= amount;
+    qint64 &total = amount > 0 ? m_debit : m_credit;
+    total = (Money::fromUnits(total) - Money::fromUnits(amount)).units();
 }
 
 void JVWindowModel::addIn(qint64 amount)
 {
-    (amount > 0 ? m_debit : m_credit) += amount;
+    qint64 &total = amount > 0 ? m_debit : m_credit;
+    total = (Money::fromUnits(total) + Money::fromUnits(amount)).units();
+}
+
+bool JVWindowModel::totalsCanTake(qint64 before, qint64 after) const
+{
+    try {
+        Money debit = Money::fromUnits(m_debit), credit = Money::fromUnits(m_credit);
+        (before > 0 ? debit : credit) -= Money::fromUnits(before);
+        (after > 0 ? debit : credit) += Money::fromUnits(after);
+        return true;
+    } catch (const MoneyOverflowError &) {
+        return false;
+    }
 }
 
 bool JVWindowModel::storeLine(bool cancelHasFocus)
@@ -662,6 +685,7 @@ bool JVWindowModel::saveHeader()
             }
             r = CheckJVHeader(rules, year, period, m_debit, m_credit, true);
         }
+        if (r.outcome == JVCheck::Ok) r = CheckJVReversal(year, period, m_header.boolean(u"AutoReverse"));
         if (r.outcome == JVCheck::Refused) {
             error(r.message);
             focus(r.focus == QLatin1String("Grid") ? JVFocus::Grid : JVFocus::Period);
@@ -718,37 +742,45 @@ bool JVWindowModel::ok()
     return true;
 }
 
-void JVWindowModel::cancel()
+bool JVWindowModel::cancel()
 {
-    if (m_state == State::Browsing) return;
+    if (m_state == State::Browsing) return true;
     abandonLine();
-    if (m_savedLines) {
-        // All or nothing: the lines go back exactly as they were, or stay.
-        Database::Transaction tx(m_db);
-        m_db.execute(QStringLiteral("DELETE FROM JVDet WHERE JVID = :id"), {{QStringLiteral("id"), jvId()}});
-        for (const JVLine &l : *m_savedLines)
-            m_db.insert(lineRecord(l), m_owner);
-        tx.commit();
-        m_lines = *m_savedLines;
-        m_savedLines.reset();
+    try {
+        if (m_savedLines) {
+            // All or nothing: the lines go back exactly as they were, or stay.
+            Database::Transaction tx(m_db);
+            m_db.execute(QStringLiteral("DELETE FROM JVDet WHERE JVID = :id"),
+                         {{QStringLiteral("id"), jvId()}});
+            for (const JVLine &l : *m_savedLines)
+                m_db.insert(lineRecord(l), m_owner);
+            tx.commit();
+            m_lines = *m_savedLines;
+            m_savedLines.reset();
+        }
+        if (m_locked && m_stored) m_db.endEdit(*m_stored, m_owner);
+    } catch (const DbError &e) {
+        // The database is busy with another user's update or gone: the JV
+        // stays as it is on screen, and Cancel can be pressed again.
+        m_prompts.error(ProgramTitle(), e.message());
+        return false;
     }
-    if (m_locked && m_stored) m_db.endEdit(*m_stored, m_owner);
     m_locked = false;
     if (m_stored) m_header = *m_stored;
     m_state = State::Browsing;
     m_modified = false;
     changed();
+    return true;
 }
 
 bool JVWindowModel::requestClose()
 {
     if (m_state == State::Browsing && m_editRow < 0) return true;
-    if (m_state == State::Inserting && !m_modified) {
-        cancel();
-        return true;
-    }
+    if (m_state == State::Inserting && !m_modified) return cancel();
+    bool discarded = true;
     return AskToSaveChanges(
-        m_prompts, [this] { return ok(); }, [this] { cancel(); });
+               m_prompts, [this] { return ok(); }, [&] { discarded = cancel(); }) &&
+           discarded;
 }
 
 void JVWindowModel::unpost()

@@ -162,7 +162,9 @@ public:
     // OK: true when saved (the window closes).
     bool ok();
     // Throws away every change made here to the header and the lines.
-    void cancel();
+    // False (the error shown, nothing changed) when the database cannot
+    // take the lines back just now.
+    bool cancel();
     // The close box: true when the window may close.
     bool requestClose();
     // The unpost button.
@@ -187,6 +189,9 @@ private:
     Record lineRecord(const JVLine &line) const;
     void takeAway(qint64 amount);
     void addIn(qint64 amount);
+    // Whether the running totals stay in range when a line's amount
+    // `before` becomes `after`.
+    bool totalsCanTake(qint64 before, qint64 after) const;
     void error(const QString &text);
     QString lookupText(int level, const QVariant &id, bool name) const;
 

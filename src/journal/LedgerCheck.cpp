@@ -3,6 +3,8 @@
 #include "common/AccountKey.h"
 #include "common/Money.h"
 
+#include <QSet>
+
 #include <map>
 #include <unordered_map>
 
@@ -17,20 +19,89 @@ std::optional<int> optionalId(const QVariant &v)
     return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
 }
 
+AccountKey keyOf(const QSqlRecord &r)
+{
+    return {r.value(0).toInt(), optionalId(r.value(1)), optionalId(r.value(2)), optionalId(r.value(3))};
+}
+
+QString describe(const AccountKey &k)
+{
+    auto part = [](const std::optional<int> &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+    return QStringLiteral("account %1/%2/%3/%4")
+        .arg(k.GLAccountID)
+        .arg(part(k.SubAccount1ID), part(k.SubAccount2ID), part(k.SubAccount3ID));
+}
+
 QString describe(const Cell &c)
 {
-    const AccountKey &k = std::get<0>(c);
-    auto part = [](const std::optional<int> &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
-    return QStringLiteral("account %1/%2/%3/%4, period %5/%6")
-        .arg(k.GLAccountID)
-        .arg(part(k.SubAccount1ID), part(k.SubAccount2ID), part(k.SubAccount3ID))
+    return QStringLiteral("%1, period %2/%3")
+        .arg(describe(std::get<0>(c)))
         .arg(std::get<2>(c))
         .arg(std::get<1>(c));
 }
 
-QString amount(qint64 units)
+QString amount(Money m)
 {
-    return Money::fromUnits(units).toPlainString();
+    return m.toPlainString();
+}
+
+// A sum of stored amounts that refuses to wrap: a sum beyond the range is
+// reported rather than computed.
+struct Sum
+{
+    Money value;
+    bool overflow = false;
+    void add(Money m)
+    {
+        if (overflow) return;
+        try {
+            value += m;
+        } catch (const MoneyOverflowError &) {
+            overflow = true;
+        }
+    }
+    QString text() const { return overflow ? QStringLiteral("beyond the range of amounts") : amount(value); }
+    friend bool operator==(const Sum &, const Sum &) = default;
+};
+
+// Currency values another program stored as something other than a whole
+// number of ten-thousandths (a floating-point or text value). Only SQLite
+// can hold them: the server's columns take whole numbers only.
+void findNonIntegerMoney(Database &db, QStringList &problems)
+{
+    if (!db.dialect().isSqlite()) return;
+    for (const TableLayout &t : companyTables()) {
+        QStringList odd;
+        for (const FieldDef &f : t.fields)
+            if (f.type == FieldType::Currency)
+                odd << QStringLiteral("sum(typeof(%1) NOT IN ('integer', 'null'))")
+                           .arg(db.dialect().column(f));
+        if (odd.isEmpty()) continue;
+        const auto rows =
+            db.query(QStringLiteral("SELECT %1 FROM %2").arg(odd.join(u','), db.dialect().table(t)), {});
+        int at = 0;
+        for (const FieldDef &f : t.fields) {
+            if (f.type != FieldType::Currency) continue;
+            if (const qint64 n = rows.empty() ? 0 : rows.front().value(at).toLongLong(); n > 0)
+                problems << QStringLiteral("%1.%2: %3 value(s) that are not whole amounts (written by "
+                                           "another program)")
+                                .arg(t.name, f.name)
+                                .arg(n);
+            ++at;
+        }
+    }
+}
+
+// The IDs of a chart table, to find totals and history of accounts that
+// do not exist.
+QSet<int> idsOf(Database &db, const QString &table, const QString &idField)
+{
+    QSet<int> ids;
+    db.forEachRow(QStringLiteral("SELECT %1 FROM %2").arg(idField, table), {}, [&](const QSqlRecord &r) {
+        ids.insert(r.value(0).toInt());
+        return true;
+    });
+    return ids;
 }
 
 } // namespace
@@ -38,42 +109,68 @@ QString amount(qint64 units)
 QStringList CheckLedger(Database &db)
 {
     QStringList problems;
+    findNonIntegerMoney(db, problems);
 
-    std::map<Cell, qint64> totals;
+    std::map<Cell, Sum> totals;
     db.forEachRow(
         QStringLiteral("SELECT GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear, Amount1, "
                        "Amount2, Amount3, Amount4, Amount5, Amount6, Amount7, Amount8, Amount9, Amount10, "
                        "Amount11, Amount12 FROM GLActual"),
         {}, [&](const QSqlRecord &r) {
-            const AccountKey key{r.value(0).toInt(), optionalId(r.value(1)), optionalId(r.value(2)),
-                                 optionalId(r.value(3))};
-            for (int p = 1; p <= 12; ++p)
-                if (const qint64 v = r.value(4 + p).toLongLong(); v != 0)
-                    totals[{key, r.value(4).toInt(), p}] += v;
+            const AccountKey key = keyOf(r);
+            for (int p = 1; p <= 12; ++p) {
+                std::optional<Money> v;
+                if (Money::fromStored(r.value(4 + p), &v) && v && !v->isZero())
+                    totals[{key, r.value(4).toInt(), p}].add(*v);
+            }
             return true;
         });
-    std::map<Cell, qint64> history;
-    db.forEachRow(
-        QStringLiteral("SELECT GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear, GLPeriod, "
-                       "sum(Amount) FROM GLHist GROUP BY GLAccountID, SubAccount1ID, SubAccount2ID, "
-                       "SubAccount3ID, GLYear, GLPeriod"),
-        {}, [&](const QSqlRecord &r) {
-            const AccountKey key{r.value(0).toInt(), optionalId(r.value(1)), optionalId(r.value(2)),
-                                 optionalId(r.value(3))};
-            if (const qint64 v = r.value(6).toLongLong(); v != 0)
-                history[{key, r.value(4).toInt(), r.value(5).toInt()}] = v;
-            return true;
-        });
+    // History is summed here, not by the engine: SQLite's sum() stops the
+    // whole query on an overflow, and a damaged file is what this must report.
+    std::map<Cell, Sum> history;
+    db.forEachRow(QStringLiteral("SELECT GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear, "
+                                 "GLPeriod, Amount FROM GLHist"),
+                  {}, [&](const QSqlRecord &r) {
+                      std::optional<Money> v;
+                      if (Money::fromStored(r.value(6), &v) && v)
+                          history[{keyOf(r), r.value(4).toInt(), r.value(5).toInt()}].add(*v);
+                      return true;
+                  });
+    std::erase_if(history, [](const auto &h) { return !h.second.overflow && h.second.value.isZero(); });
     for (const auto &[cell, total] : totals) {
         const auto h = history.find(cell);
-        const qint64 sum = h == history.end() ? 0 : h->second;
-        if (sum != total)
+        const Sum sum = h == history.end() ? Sum{} : h->second;
+        if (!(sum == total) || total.overflow)
             problems
-                << QStringLiteral("%1: total %2, history %3").arg(describe(cell), amount(total), amount(sum));
+                << QStringLiteral("%1: total %2, history %3").arg(describe(cell), total.text(), sum.text());
     }
     for (const auto &[cell, sum] : history)
         if (!totals.contains(cell))
-            problems << QStringLiteral("%1: total 0, history %2").arg(describe(cell), amount(sum));
+            problems << QStringLiteral("%1: total 0, history %2").arg(describe(cell), sum.text());
+
+    // Totals and history must belong to accounts that exist.
+    const QSet<int> accounts = idsOf(db, QStringLiteral("GLAccnt"), QStringLiteral("GLAccountID"));
+    std::array<QSet<int>, 3> subs;
+    for (int level = 1; level <= 3; ++level)
+        subs[size_t(level - 1)] =
+            idsOf(db, QStringLiteral("GLAcSub%1").arg(level), QStringLiteral("SubAccountID"));
+    auto missing = [&](const AccountKey &k) {
+        if (!accounts.contains(k.GLAccountID)) return true;
+        for (int level = 1; level <= 3; ++level)
+            if (const auto id = k.subAccountID(level); id && !subs[size_t(level - 1)].contains(*id))
+                return true;
+        return false;
+    };
+    std::map<AccountKey, QStringList> orphans;
+    for (const auto &[cell, total] : totals)
+        if (missing(std::get<0>(cell)) && orphans[std::get<0>(cell)].isEmpty())
+            orphans[std::get<0>(cell)] << QStringLiteral("totals");
+    for (const auto &[cell, sum] : history)
+        if (missing(std::get<0>(cell)) && !orphans[std::get<0>(cell)].contains(QStringLiteral("history")))
+            orphans[std::get<0>(cell)] << QStringLiteral("history");
+    for (const auto &[key, what] : orphans)
+        problems << QStringLiteral("%1: %2 for an account that does not exist")
+                        .arg(describe(key), what.join(QStringLiteral(" and ")));
 
     // Posted JVs with lines must have history; unposted ones must have none.
     // History is counted per JV in one pass: it has no index by JVID, and a
@@ -86,14 +183,17 @@ QStringList CheckLedger(Database &db)
                   });
     struct Lines
     {
-        qint64 count = 0, balance = 0;
+        qint64 count = 0;
+        Sum balance;
     };
     std::unordered_map<int, Lines> lines;
-    db.forEachRow(QStringLiteral("SELECT JVID, count(*), sum(GLAmount) FROM JVDet GROUP BY JVID"), {},
-                  [&](const QSqlRecord &r) {
-                      lines[r.value(0).toInt()] = {r.value(1).toLongLong(), r.value(2).toLongLong()};
-                      return true;
-                  });
+    db.forEachRow(QStringLiteral("SELECT JVID, GLAmount FROM JVDet"), {}, [&](const QSqlRecord &r) {
+        Lines &l = lines[r.value(0).toInt()];
+        ++l.count;
+        std::optional<Money> v;
+        if (Money::fromStored(r.value(1), &v) && v) l.balance.add(*v);
+        return true;
+    });
     db.forEachRow(
         QStringLiteral("SELECT JVID, JVNumber, GLPeriod, GLYear, Posted FROM JV ORDER BY JVID"), {},
         [&](const QSqlRecord &r) {
@@ -111,8 +211,8 @@ QStringList CheckLedger(Database &db)
                 problems << jv + QStringLiteral(": posted but has no history");
             if (!posted && history > 0)
                 problems << jv + QStringLiteral(": unposted but has %1 history records").arg(history);
-            if (posted && own.balance != 0)
-                problems << jv + QStringLiteral(": posted but out of balance by %1").arg(amount(own.balance));
+            if (posted && (own.balance.overflow || !own.balance.value.isZero()))
+                problems << jv + QStringLiteral(": posted but out of balance by %1").arg(own.balance.text());
             return true;
         });
     return problems;

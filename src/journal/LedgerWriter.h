@@ -1,17 +1,31 @@
 // Writes what a posted JV leaves in the ledger: history records, and the
 // period totals of each AccountKey and year. Totals are gathered in memory
 // and written once per batch, so a run over many JVs touches each total
-// row once instead of once per line.
+// row once instead of once per line. Each total is read once, summed with
+// Money's checked arithmetic and written back as a whole value, so a total
+// can never wrap or turn into a floating-point number in the engine; the
+// writer works under the GLActual table lock, so nobody else changes them.
 #pragma once
 
 #include "common/AccountKey.h"
+#include "common/Money.h"
 #include "database/Database.h"
 
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace kor {
+
+// One change to the cell of a period in a key's total row of a year.
+struct TotalChange
+{
+    AccountKey key;
+    int year = 0;
+    int period = 0;
+    Money amount;
+};
 
 // One history record, as posting writes it.
 struct HistoryEntry
@@ -24,7 +38,7 @@ struct HistoryEntry
     int jvNumber = 0;
     QDate transDate;
     QString description;
-    qint64 amount = 0; // ten-thousandths
+    Money amount;
     // The vendor, invoice, cheque, customer and payment IDs of the JV;
     // history keeps an empty one as 0.
     std::array<std::optional<int>, 6> documentIds{};
@@ -38,8 +52,10 @@ public:
     LedgerWriter(Database &db, LockOwnerId owner);
 
     void appendHistory(const HistoryEntry &entry);
-    // Adds to the cell of a period in the key's total row of that year.
-    void addToTotals(const AccountKey &key, int year, int period, qint64 amount);
+    // Adds every change to its cell, or none of them when a cell would leave
+    // the range of amounts or holds a value that is no amount (written by
+    // another program); the reason is returned then, empty on success.
+    QString addToTotals(const std::vector<TotalChange> &changes);
     // Writes the gathered history and totals; call before the transaction commits.
     void flush();
     // Drops what was gathered but not flushed, and ends an unfinished bulk
@@ -48,7 +64,19 @@ public:
     qint64 historyWritten() const { return m_historyWritten; }
 
 private:
-    void applyDelta(const AccountKey &key, int year, int period, qint64 amount);
+    using RowKey = std::pair<AccountKey, int>; // key, year
+    struct TotalsRow
+    {
+        bool stored = false;
+        std::array<std::optional<Money>, 12> cells;
+        std::array<bool, 12> unreadable{}; // not a whole number of ten-thousandths
+    };
+    TotalsRow &row(const RowKey &key);
+    // "col = ? AND ..." matching the row of `key`, an empty sub-account
+    // matching only an empty one; appends the values to bind.
+    QString rowCondition(const RowKey &key, std::vector<QVariant> &binds) const;
+    Database::Statement &prepared(const QString &sql);
+    void writeCell(const RowKey &key, int period);
 
     Database &m_db;
     LockOwnerId m_owner;
@@ -62,8 +90,9 @@ private:
     bool m_haveDate = false;
     QDate m_lastDate;
     QVariant m_lastStoredDate;
-    std::map<QString, Database::Statement> m_updateTotals;
-    std::map<std::tuple<AccountKey, int, int>, qint64> m_pending;
+    std::map<QString, Database::Statement> m_statements;
+    std::map<RowKey, TotalsRow> m_rows;              // as read, plus what was added
+    std::set<std::pair<RowKey, int>> m_changedCells; // to write at the next flush
     qint64 m_historyWritten = 0;
 };
 

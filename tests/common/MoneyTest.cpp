@@ -196,7 +196,9 @@ const ParseCase parseCases[] = {
     // 64-bit limits
     {"en_US", u"922337203685477.5807", Max},
     {"en_US", u"922,337,203,685,477.5807", Max},
-    {"en_US", u"-922337203685477.5808", Min},
+    {"en_US", u"-922337203685477.5807", -Max},
+    {"en_US", u"-922337203685477.5808",
+     std::nullopt}, // no positive counterpart: unposting could not negate it
     {"en_US", u"922337203685477.5808", std::nullopt},
     {"en_US", u"-922337203685477.5809", std::nullopt},
     {"en_US", u"922337203685477.58074", Max},
@@ -219,6 +221,8 @@ const ParseCase parseCases[] = {
     {"en_US", u"12 34", std::nullopt},
     {"en_US", u"1.-5", std::nullopt},
     {"en_US", u"0x10", std::nullopt},
+    {"en_US", u"\u0661\u0660\u0660.00", std::nullopt}, // Arabic-Indic digits are not read as 100.00
+    {"en_US", u"1\uFF12.00", std::nullopt},            // nor full-width ones
 };
 
 TEST(Money, Parse)

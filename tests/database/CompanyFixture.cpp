@@ -29,6 +29,23 @@ std::unique_ptr<Database> CompanyFixture::openAgain() const
     return GetParam() == Backend::PostgreSQL ? Database::openServer(server) : Database::openFolder(folder);
 }
 
+void CompanyFixture::addChart(int accounts, int subAccounts)
+{
+    Database::Transaction tx(*db);
+    for (int id = 1; id <= accounts; ++id)
+        db->insert(make(u"GLAccnt", {{"GLAccountID", id},
+                                     {"GLAccount", QStringLiteral("A%1").arg(id)},
+                                     {"AccountName", QStringLiteral("Account %1").arg(id)},
+                                     {"AccountType", 1}}));
+    for (int level = 1; level <= 3; ++level)
+        for (int id = 1; id <= subAccounts; ++id)
+            db->insert(make(QStringLiteral("GLAcSub%1").arg(level),
+                            {{"SubAccountID", id},
+                             {"SubAccount", QStringLiteral("S%1").arg(id)},
+                             {"SubAccountName", QStringLiteral("Sub %1").arg(id)}}));
+    tx.commit();
+}
+
 Record CompanyFixture::make(QStringView table,
                             std::initializer_list<std::pair<const char *, QVariant>> values)
 {

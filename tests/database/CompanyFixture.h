@@ -21,6 +21,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Accounts with IDs 1..accounts (codes "A1"...) and, on each sub-account
+    // level, sub-accounts with IDs 1..subAccounts: the chart that JVs
+    // written straight into the tables refer to.
+    void addChart(int accounts, int subAccounts = 0);
     // A second session on the same company: another user.
     std::unique_ptr<Database> openAgain() const;
     std::unique_ptr<Database> db;

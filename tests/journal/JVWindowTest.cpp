@@ -115,6 +115,42 @@ TEST_P(JVWindow, NewJVDefaultsTotalsAndSave)
     EXPECT_EQ(prompts.unexpected, 0);
 }
 
+// The running totals hold up to the largest amount; a line that would take
+// them beyond it is refused where it is typed and nothing changes.
+TEST_P(JVWindow, TotalsBeyondTheLargestAmountAreRefusedWhereTyped)
+{
+    auto w = window();
+    w->startNew();
+    const struct
+    {
+        const char *typed;
+        bool accepted;
+        qint64 debit;
+    } cases[] = {
+        {"922,337,203,685,477.5807", true, std::numeric_limits<qint64>::max()},  // the largest amount
+        {"922,337,203,685,477.5808", false, std::numeric_limits<qint64>::max()}, // one beyond: not an amount
+        {"0.0001", false, std::numeric_limits<qint64>::max()},                   // the total would pass it
+        {"-922,337,203,685,477.5807", true, std::numeric_limits<qint64>::max()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const size_t shown = prompts.shown.size();
+        const int row = w->appendLine();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(w->setAmountText(row, QString::fromLatin1(c.typed)), c.accepted);
+        if (c.accepted) {
+            ASSERT_TRUE(w->setAccountId(row, 0, 1));
+            ASSERT_TRUE(w->storeLine());
+        } else {
+            EXPECT_EQ(prompts.shown.size(), shown + 1);
+            w->abandonLine();
+        }
+        EXPECT_EQ(w->debitTotal(), c.debit);
+    }
+    EXPECT_EQ(w->creditTotal(), -std::numeric_limits<qint64>::max());
+    EXPECT_EQ(w->totalsText(), "Debits: 922,337,203,685,477.58   Credits: 922,337,203,685,477.58CR");
+}
+
 TEST_P(JVWindow, LineChecksInOrder)
 {
     auto w = window();

@@ -5,6 +5,8 @@
 
 #include "journal/LedgerCheck.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -21,6 +23,7 @@ protected:
     // `count` balanced JVs of four lines, some auto-reversing, unposted.
     void addJVs(int count)
     {
+        addChart(40, 3);
         Database::Transaction tx(*db);
         auto jv =
             db->statement("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, "
@@ -135,6 +138,54 @@ TEST_P(PostingProcesses, TwoRunsAtOncePostEachJVOnce)
                          .front()
                          .value(0)
                          .toLongLong()));
+}
+
+// Four imports started at once on a new company draw their numbers without
+// colliding: each either imports all of its JVs under numbers nobody else
+// got, or is refused with the lock message and imports nothing.
+TEST_P(PostingProcesses, ConcurrentImportsOnANewCompanyNeverCollide)
+{
+    constexpr int kProcesses = 4, kRounds = 10, kJVs = 5;
+    QString csv = QStringLiteral("JV,Period,Year,Date,Description,GLAccount,Amount\n");
+    for (int j = 0; j < kJVs; ++j)
+        csv += QStringLiteral("j%1,3,2004,2004-03-05,Import,A1,1\nj%1,,,,,A2,-1\n").arg(j);
+    QFile file(tmp.filePath(QStringLiteral("jvs.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(csv.toUtf8());
+    file.close();
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            TearDown();
+            if (!folder.isEmpty()) QDir(folder).removeRecursively();
+            SetUp();
+        }
+        db->insert(make(u"Company", {{"CompanyNo", 1}, {"FiscalYear", 2004}}));
+        addChart(2);
+        db.reset();
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int p = 0; p < kProcesses; ++p) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(korExecutable(),
+                               QStringList{"jv", "import"} + where() + QStringList{file.fileName()});
+        }
+        int imported = 0;
+        for (auto &run : runs) {
+            ASSERT_TRUE(run->waitForFinished(120000));
+            const QString err = QString::fromUtf8(run->readAllStandardError());
+            if (run->exitCode() == 0)
+                ++imported;
+            else
+                EXPECT_TRUE(err.contains(QLatin1String("Unable to lock JVs table"))) << err.toStdString();
+        }
+        EXPECT_GE(imported, 1);
+        db = openAgain();
+        EXPECT_EQ(db->recordCount(u"JV"), imported * kJVs);
+        EXPECT_EQ(db->recordCount(u"JVDet"), imported * kJVs * 2);
+        const auto numbers = db->query("SELECT count(DISTINCT JVNumber), max(JVID) FROM JV");
+        EXPECT_EQ(numbers.front().value(0).toInt(), imported * kJVs);
+        EXPECT_EQ(numbers.front().value(1).toInt(), imported * kJVs - 1); // IDs 0.. without a gap
+    }
 }
 
 KOR_ON_BOTH_BACKENDS(PostingProcesses);

@@ -2,6 +2,8 @@
 // across a year end, and the ledger check after every run.
 #include "CompanyFixture.h"
 
+#include <QDir>
+
 #include "journal/JVPosting.h"
 #include "journal/LedgerCheck.h"
 
@@ -11,6 +13,12 @@ namespace {
 class Posting : public CompanyFixture
 {
 protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        if (db) addChart(2, 7);
+    }
+
     struct Line
     {
         int account;
@@ -50,6 +58,22 @@ protected:
             u"GLActual", {"GLAccountID", "SubAccount1ID", "SubAccount2ID", "SubAccount3ID", "GLYear"},
             {account, sub1 ? QVariant(*sub1) : QVariant(), QVariant(), QVariant(), year});
         return row ? row->units(QStringLiteral("Amount%1").arg(period)).value_or(0) : 0;
+    }
+
+    // An empty company again, for a table of cases that each need one.
+    void fresh()
+    {
+        TearDown();
+        if (!folder.isEmpty()) QDir(folder).removeRecursively();
+        SetUp();
+    }
+
+    // An empty company again, for a table of cases that each need one.
+    void fresh()
+    {
+        TearDown();
+        if (!folder.isEmpty()) QDir(folder).removeRecursively();
+        SetUp();
     }
 
     PostingResult post() { return JVPosting(*db, db->locks().newOwner()).postAll(nullptr); }
@@ -106,9 +130,80 @@ TEST_P(Posting, AnUnbalancedJVStaysUnpostedAndIsNamed)
     addJV(2, 2004, 3, 1002, false, {{1, {}, 100}, {2, {}, -100}});
     const PostingResult r = post();
     EXPECT_EQ(r.posted, 1);
-    EXPECT_EQ(r.unbalanced, QStringList{"JV 1001 (3/2004)"});
+    ASSERT_EQ(r.notPosted.size(), 1u);
+    EXPECT_EQ(r.notPosted[0].jv, QStringLiteral("JV 1001 (3/2004)"));
+    EXPECT_EQ(r.notPosted[0].reason, QStringLiteral("its lines do not balance"));
     EXPECT_FALSE(db->findByKey(u"JV", {1})->boolean(u"Posted"));
     expectSound();
+}
+
+// JVs that cannot be posted as they stand are left out whole and named with
+// the real reason; the ones beside them post, and the ledger stays sound.
+TEST_P(Posting, UnpostableJVsAreNamedWithTheirReasonAndWriteNothing)
+{
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 big = 9'000'000'000'000'000'000; // 900,000,000,000,000.0000
+    const struct
+    {
+        const char *name;
+        std::vector<Line> lines;
+        int year, period;
+        bool autoReverse;
+        bool postFirstInOwnRun; // a JV of ±big posted before, in a run of its own
+        const char *reason;     // empty: posts
+    } cases[] = {
+        {"largest amount", {{1, {}, max}, {2, {}, -max}}, 2004, 3, false, false, ""},
+        {"cell sum leaves the range",
+         {{1, {}, big}, {2, {}, -big}},
+         2004,
+         3,
+         false,
+         true,
+         "a period total would leave the range of amounts"},
+        {"lines overflow their own sum",
+         {{1, {}, max}, {1, {}, 1}, {2, {}, -max}, {2, {}, -1}},
+         2004,
+         3,
+         false,
+         false,
+         "its amounts are too large to add up"},
+        {"no account", {{0, {}, 100}, {2, {}, -100}}, 2004, 3, false, false, "a line has no GL account"},
+        {"invalid period", {{1, {}, 100}, {2, {}, -100}}, 2004, 13, false, false, "its period is not valid"},
+        {"reversal in year 10000",
+         {{1, {}, 100}, {2, {}, -100}},
+         9999,
+         12,
+         true,
+         false,
+         "its reversal would fall in year 10000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.postFirstInOwnRun) {
+            addJV(9, c.year, c.period, 999, false, {{1, {}, big}, {2, {}, -big}});
+            ASSERT_EQ(post().posted, 1);
+        }
+        addJV(1, c.year, c.period, 1001, c.autoReverse, c.lines);
+        addJV(2, 2004, 4, 1002, false, {{1, {}, 100}, {2, {}, -100}}); // an ordinary neighbour
+        const qint64 historyBefore = db->recordCount(u"GLHist");
+        const qint64 cellBefore = cell(1, {}, c.year, std::clamp(c.period, 1, 12));
+        const PostingResult r = post();
+        if (*c.reason == 0) {
+            EXPECT_EQ(r.posted, 2);
+            EXPECT_TRUE(r.notPosted.empty());
+            EXPECT_EQ(cell(1, {}, c.year, c.period), c.lines[0].amount);
+        } else {
+            EXPECT_EQ(r.posted, 1);
+            ASSERT_EQ(r.notPosted.size(), 1u);
+            EXPECT_EQ(r.notPosted[0].jv, QStringLiteral("JV 1001 (%1/%2)").arg(c.period).arg(c.year));
+            EXPECT_EQ(r.notPosted[0].reason, QString::fromLatin1(c.reason));
+            EXPECT_FALSE(db->findByKey(u"JV", {1})->boolean(u"Posted"));
+            EXPECT_EQ(db->recordCount(u"GLHist"), historyBefore + 2); // the neighbour's only
+            EXPECT_EQ(cell(1, {}, c.year, std::clamp(c.period, 1, 12)), cellBefore);
+        }
+        expectSound();
+    }
 }
 
 TEST_P(Posting, UnpostThenPostAgainRestoresTheSameLedger)
@@ -203,6 +298,9 @@ TEST_P(Posting, TheLedgerCheckNamesEachKindOfDamage)
         {"UPDATE JVDet SET GLAmount = 41 WHERE JVID = 2 AND Seq = 1",
          "UPDATE JVDet SET GLAmount = 40 WHERE JVID = 2 AND Seq = 1",
          "JV 1002 (4/2004): posted but out of balance"},
+        {"UPDATE GLAccnt SET GLAccountID = 22 WHERE GLAccountID = 2",
+         "UPDATE GLAccnt SET GLAccountID = 2 WHERE GLAccountID = 22",
+         "account 2/-/-/-: totals and history for an account that does not exist"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.damage);
@@ -214,6 +312,22 @@ TEST_P(Posting, TheLedgerCheckNamesEachKindOfDamage)
         db->execute(QString::fromLatin1(c.undo));
         expectSound();
     }
+}
+
+// Another program may store a floating-point amount in a SQLite file: the
+// check names it and posting leaves its JV out rather than truncating it.
+TEST_P(Posting, AnAmountThatIsNotWholeIsReportedAndNotPosted)
+{
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "the server's columns hold whole numbers only";
+    addJV(1, 2004, 3, 1001, false, {{1, {}, 100}, {2, {}, -100}});
+    db->execute("UPDATE JVDet SET GLAmount = 100.5 WHERE Seq = 1");
+    const PostingResult r = post();
+    EXPECT_EQ(r.posted, 0);
+    ASSERT_EQ(r.notPosted.size(), 1u);
+    EXPECT_EQ(r.notPosted[0].reason, QStringLiteral("a line's amount is not an amount (see kor check)"));
+    EXPECT_EQ(
+        CheckLedger(*db),
+        QStringList{"JVDet.GLAmount: 1 value(s) that are not whole amounts (written by another program)"});
 }
 
 KOR_ON_BOTH_BACKENDS(Posting);

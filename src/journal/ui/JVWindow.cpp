@@ -553,7 +553,7 @@ void JVWindow::onOk()
 
 void JVWindow::onCancel()
 {
-    m_model->cancel();
+    if (!m_model->cancel()) return;
     m_closing = true;
     close();
 }
