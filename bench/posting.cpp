@@ -6,14 +6,20 @@
 // With --server the same runs on PostgreSQL (host from PGHOST, user and
 // password from libpq's environment); the floor there is one transaction
 // of COPY for the history and the totals and one UPDATE for the JVs.
-// Usage: posting [JV count] [--server] (default 100000, SQLite)
+// With --import it instead imports the same JVs from a CSV file through
+// `ImportJVs` and prints the time and the peak memory, which must stay flat
+// in the file's size (the file is streamed, never held whole).
+// Usage: posting [JV count] [--server] [--import] (default 100000, SQLite)
 #include "BenchBook.h"
 #include "database/Database.h"
+#include "journal/JVImport.h"
 #include "journal/JVPosting.h"
 #include "journal/LedgerCheck.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -146,6 +152,7 @@ void loadJvsServer(const QString &database, const std::vector<Jv> &jvs)
          "posted, autoreverse) FROM STDIN",
          headers);
     copy(c, "COPY jvdet (jvid, seq, glaccountid, glamount) FROM STDIN", lines);
+    run(c, accountsSql().constData());
     run(c, "COMMIT");
     PQfinish(c);
 }
@@ -198,6 +205,51 @@ long peakKb()
     return u.ru_maxrss;
 }
 
+// Imports `jvs` from a CSV file into a new company with their chart.
+int importRun(const std::vector<Jv> &jvs, bool server, const QString &host, const QString &where,
+              const QString &csvPath)
+{
+    {
+        QFile csv(csvPath);
+        if (!csv.open(QIODevice::WriteOnly)) return 1;
+        csv.write("JV,Period,Year,Date,Description,GLAccount,Amount\n");
+        for (size_t i = 0; i < jvs.size(); ++i)
+            for (int l = 0; l < 4; ++l) {
+                const QByteArray head = l == 0 ? QByteArray::number(jvs[i].period) + ',' +
+                                                     QByteArray::number(jvs[i].year) + ',' +
+                                                     QByteArray::number(jvs[i].year) + "-01-15,Benchmark JV,"
+                                               : QByteArray(",,,,");
+                csv.write(QByteArray::number(qulonglong(i)) + ',' + head +
+                          QByteArray::number(jvs[i].accounts[l]) + ',' +
+                          QByteArray::number(jvs[i].amounts[l]) + "\n");
+            }
+    }
+    auto db = server ? Database::createServer({host, where}) : Database::createFolder(where);
+    db->execute(QString::fromLatin1(accountsSql()));
+    db->execute(QStringLiteral("INSERT INTO Company (CompanyNo, FiscalYear) VALUES (1, 2004)"));
+    const long before = peakKb();
+    QFile csv(csvPath);
+    csv.open(QIODevice::ReadOnly);
+    QElapsedTimer t;
+    t.start();
+    const JVImportResult r = ImportJVs(*db, csv, true);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    db.reset();
+    if (server) Database::dropServerDatabase(host, where);
+    if (!r.refused.empty() || !r.fileError.isEmpty()) {
+        std::fprintf(stderr, "import refused: %s\n",
+                     qPrintable(r.fileError.isEmpty() ? r.refused.front().message : r.fileError));
+        return 1;
+    }
+    std::printf("engine                  %s\n", server ? "PostgreSQL" : "SQLite");
+    std::printf("JVs imported            %d (%d lines, file %.1f MB)\n", r.jvs, r.lines,
+                QFileInfo(csvPath).size() / 1048576.0);
+    std::printf("import                  %.2f s (%.0f JVs/s)\n", seconds, r.jvs / seconds);
+    std::printf("peak memory             %.1f MB (before importing %.1f MB)\n", peakKb() / 1024.0,
+                before / 1024.0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -205,6 +257,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool server = args.removeAll(QStringLiteral("--server")) > 0;
+    const bool importOnly = args.removeAll(QStringLiteral("--import")) > 0;
     const int count = args.isEmpty() ? 100000 : args.first().toInt();
     QTemporaryDir tmp;
     const QString host = qEnvironmentVariable("PGHOST");
@@ -216,6 +269,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::vector<Jv> jvs = makeJvs(count);
+    if (importOnly) return importRun(jvs, server, host, posted, tmp.filePath("jvs.csv"));
     if (server) {
         Database::createServer({host, posted});
         Database::createServer({host, floor});

@@ -28,9 +28,9 @@ int importChart(Context &c, int level)
         throw UsageError{c.args.isEmpty() ? QStringLiteral("missing FILE.csv")
                                           : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
     const QString file = c.args.first();
-    const QString text = readTextFile(file);
+    const auto input = openInputFile(file);
     auto db = openPlace(p, c, QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts"));
-    const ChartImportResult r = ImportChart(*db, ChartLevel{level}, text);
+    const ChartImportResult r = ImportChart(*db, ChartLevel{level}, *input);
     if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};
     if (!r.refused.empty()) {
         for (const ImportRefusal &no : r.refused)
@@ -39,6 +39,8 @@ int importChart(Context &c, int level)
               << (r.refused.size() == 1 ? "" : "s") << ")\n";
         return 1;
     }
+    for (const ImportRefusal &cut : r.warnings)
+        c.err << file << ':' << cut.line << ": warning: " << cut.message << '\n';
     c.out << "Imported " << r.stored << (level ? " sub-account" : " account") << (r.stored == 1 ? "" : "s")
           << '\n';
     return 0;

@@ -5,6 +5,7 @@
 #include "common/Period.h"
 #include "database/Database.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
@@ -56,7 +57,8 @@ void noMoreArguments(const QStringList &args);
 // The value after `option` (removed with it), or empty when absent.
 QString takeOption(QStringList &args, const QString &option);
 bool takeFlag(QStringList &args, const QString &flag);
-QString readTextFile(const QString &path);
+// An input file opened for reading; a Failure naming it when it cannot be.
+std::unique_ptr<QFile> openInputFile(const QString &path);
 
 // "--jv NUMBER --period P/YYYY": one JV, named as the JV list names it.
 struct JVAddress

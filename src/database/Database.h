@@ -138,7 +138,8 @@ public:
     // transaction. Returns the record as it was before `advance`: the numbers
     // handed out. Two callers can never receive the same record. The table is
     // held only for one short transaction, so a caller waits up to ten
-    // seconds (a slow disk sync elsewhere) before the lock error.
+    // seconds (a slow disk sync elsewhere) before the lock error. Refused
+    // inside an open transaction, which would outlive the lock.
     Record allocate(QStringView table, const std::function<void(Record &)> &init,
                     const std::function<void(Record &)> &advance,
                     RetryPolicy retry = {100, std::chrono::milliseconds(100)});

@@ -661,6 +661,13 @@ Record Database::allocate(QStringView table, const std::function<void(Record &)>
                           const std::function<void(Record &)> &advance, RetryPolicy retry)
 {
     const TableLayout &t = layout(table);
+    // Inside an open transaction the drawing would commit only with it, after
+    // the control record's lock is gone: two users could draw the same values.
+    if (m_transactionDepth > 0)
+        throw DbError(
+            DbErrorKind::Other,
+            QStringLiteral("Numbers from table '%1' must be drawn outside a transaction.").arg(t.name),
+            t.name);
     const int tn = tableNumber(t);
     const LockOwnerId owner = m_locks->newOwner();
     struct Release

@@ -1,51 +1,108 @@
 #include "journal/JVImport.h"
 
-#include "common/CsvReader.h"
+#include "common/AccountKey.h"
+#include "common/ImportFields.h"
 #include "common/Money.h"
 #include "common/Period.h"
 #include "journal/JVRules.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QSet>
 
 namespace kor {
 
 namespace {
 
+const QStringList kColumns{"JV",        "Period", "Year", "Date", "Description", "AutoReverse",
+                           "GLAccount", "Sub1",   "Sub2", "Sub3", "Amount"};
+const QStringList kRequired{"JV", "Period", "Year", "Date", "Description", "GLAccount", "Amount"};
+// The header columns a JV's later lines must leave empty or repeat.
+const QStringList kHeaderColumns{"Period", "Year", "Date", "Description", "AutoReverse"};
+
 struct ImportLine
 {
-    int line;
-    int accountId;
-    std::array<std::optional<int>, 3> subs;
-    qint64 amount;
+    int line = 0;
+    AccountKey key;
+    Money amount;
 };
 
+// One JV as read and checked: its header from the first line, its lines.
 struct ImportJV
 {
+    QString key;
     int line = 0;
+    QStringList headerCells; // as written on the first line, for the later ones
     int year = 0, period = 0;
     QDate date;
     QString description;
     bool autoReverse = false;
     std::vector<ImportLine> lines;
+    bool refused = false;       // a line or the header was refused
+    bool headerRefused = false; // the first line's header values were
+    Money debit;
 };
 
-struct Account
+// The chart's codes, read once for the whole file: code -> ID and Suspended.
+class ChartCodes
 {
-    int id;
-    bool suspended;
-};
+public:
+    explicit ChartCodes(Database &db)
+    {
+        read(db, QStringLiteral("GLAccnt"), QStringLiteral("GLAccount"), QStringLiteral("GLAccountID"),
+             m_accounts);
+        for (int level = 1; level <= 3; ++level)
+            read(db, QStringLiteral("GLAcSub%1").arg(level), QStringLiteral("SubAccount"),
+                 QStringLiteral("SubAccountID"), m_subs[size_t(level - 1)]);
+        m_accountSize = Database::layout(u"GLAccnt").field(u"GLAccount")->size;
+        m_subSize = Database::layout(u"GLAcSub1").field(u"SubAccount")->size;
+    }
 
-// Code -> (ID, suspended) of a chart table, read once for the whole file.
-QHash<QString, Account> codesOf(Database &db, const QString &table, const QString &codeField,
-                                const QString &idField)
-{
-    QHash<QString, Account> codes;
-    db.forEach(Selection{.table = table}, [&](const Record &r) {
-        codes.insert(r.text(codeField), {*r.integer(idField), r.boolean(u"Suspended")});
-        return true;
-    });
-    return codes;
-}
+    // The line's account key, or the refusal's message.
+    QString resolve(const ImportColumns &columns, const CsvRow &row, AccountKey &key) const
+    {
+        const QString account = columns.cell(row, QStringLiteral("GLAccount"));
+        if (account.isEmpty()) return QStringLiteral("Field 'GL Account' must have a value");
+        if (QString no = CheckImportCode(account, QStringLiteral("GL Account"), m_accountSize); !no.isEmpty())
+            return no;
+        const auto found = m_accounts.find(account);
+        if (found == m_accounts.end()) return QStringLiteral("GL Account not found... (%1)").arg(account);
+        if (found->suspended) return QStringLiteral("GL Account has been suspended (%1)").arg(account);
+        key.GLAccountID = found->id;
+        for (int level = 1; level <= 3; ++level) {
+            const QString code = columns.cell(row, QStringLiteral("Sub%1").arg(level));
+            if (code.isEmpty()) continue;
+            if (QString no = CheckImportCode(code, QStringLiteral("Sub%1").arg(level), m_subSize);
+                !no.isEmpty())
+                return no;
+            const auto &codes = m_subs[size_t(level - 1)];
+            const auto sub = codes.find(code);
+            if (sub == codes.end())
+                return QStringLiteral("Subaccount %1 not found... (%2)").arg(level).arg(code);
+            if (sub->suspended) return QStringLiteral("Subaccount has been suspended (%1)").arg(code);
+            (level == 1 ? key.SubAccount1ID : level == 2 ? key.SubAccount2ID : key.SubAccount3ID) = sub->id;
+        }
+        return {};
+    }
+
+private:
+    struct Entry
+    {
+        int id;
+        bool suspended;
+    };
+    static void read(Database &db, const QString &table, const QString &codeField, const QString &idField,
+                     QHash<QString, Entry> &codes)
+    {
+        db.forEach(Selection{.table = table}, [&](const Record &r) {
+            codes.insert(r.text(codeField), {*r.integer(idField), r.boolean(u"Suspended")});
+            return true;
+        });
+    }
+    QHash<QString, Entry> m_accounts;
+    std::array<QHash<QString, Entry>, 3> m_subs;
+    int m_accountSize = 0, m_subSize = 0;
+};
 
 // The window's messages end in advice about its keys; one line says it here.
 QString oneLine(const QString &message)
@@ -53,139 +110,287 @@ QString oneLine(const QString &message)
     return QString(message).replace(u'\r', u' ');
 }
 
-} // namespace
-
-JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnings)
+// Reads the file's JVs one at a time: parse each row, resolve its codes,
+// validate the JV once its last line is read. Refusals and warnings go
+// into the result as they are found.
+class JVReader
 {
-    JVImportResult result;
-    QString error;
-    const std::vector<CsvRow> rows = ReadCsv(csvText, &error);
-    if (!error.isEmpty() || rows.empty()) {
-        result.fileError =
-            rows.empty() && error.isEmpty() ? QStringLiteral("the file has no header row") : error;
-        return result;
+public:
+    JVReader(QIODevice &csv, const ChartCodes &chart, const PeriodRules &rules, bool acceptWarnings,
+             JVImportResult &result)
+        : m_csv(csv), m_chart(chart), m_rules(rules), m_acceptWarnings(acceptWarnings), m_result(result),
+          m_descriptionSize(Database::layout(u"JV").field(u"TransDescription")->size)
+    {
     }
-    const QStringList known{"JV",        "Period", "Year", "Date", "Description", "AutoReverse",
-                            "GLAccount", "Sub1",   "Sub2", "Sub3", "Amount"};
-    QHash<QString, int> column;
-    for (int i = 0; i < rows.front().fields.size(); ++i) {
-        const QString name = rows.front().fields[i].trimmed();
-        const auto match = std::find_if(known.begin(), known.end(), [&](const QString &k) {
-            return k.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (match == known.end()) {
-            result.fileError =
-                QStringLiteral("line 1: unknown column '%1' (columns: %2)").arg(name, known.join(", "));
-            return result;
+
+    // Reads the header row; false (with the file error set) when it is not good.
+    bool start()
+    {
+        CsvRow header;
+        if (!m_csv.next(header)) {
+            m_result.fileError =
+                m_csv.error().isEmpty() ? QStringLiteral("the file has no header row") : m_csv.error();
+            return false;
         }
-        column.insert(*match, i);
+        m_result.fileError = m_columns.read(header, kColumns, kRequired);
+        return m_result.fileError.isEmpty();
     }
-    for (const char *required : {"JV", "Period", "Year", "Date", "Description", "GLAccount", "Amount"})
-        if (!column.contains(QString::fromLatin1(required))) {
-            result.fileError = QStringLiteral("line 1: the column '%1' is missing").arg(required);
-            return result;
-        }
 
-    const QHash<QString, Account> accounts = codesOf(db, "GLAccnt", "GLAccount", "GLAccountID");
-    std::array<QHash<QString, Account>, 3> subs;
-    for (int level = 1; level <= 3; ++level)
-        subs[size_t(level - 1)] =
-            codesOf(db, QStringLiteral("GLAcSub%1").arg(level), "SubAccount", "SubAccountID");
-    const PeriodRules rules = PeriodRules::fromCompany(db.findByKey(u"Company", {1}));
-
-    QHash<QString, size_t> jvIndex;
-    std::vector<ImportJV> jvs;
-    auto refuse = [&](int line, const QString &message) {
-        result.refused.push_back({line, oneLine(message)});
-    };
-    for (size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow &row = rows[r];
-        auto cell = [&](const char *name) {
-            const int i = column.value(QString::fromLatin1(name), -1);
-            return i >= 0 ? row.fields.value(i).trimmed() : QString();
-        };
-        const QString group = cell("JV");
-        auto it = jvIndex.find(group);
-        if (it == jvIndex.end()) {
-            it = jvIndex.insert(group, jvs.size());
-            ImportJV jv;
-            jv.line = row.line;
-            bool okP = false, okY = false;
-            jv.period = cell("Period").toInt(&okP);
-            jv.year = cell("Year").toInt(&okY);
-            jv.date = QDate::fromString(cell("Date"), Qt::ISODate);
-            jv.description = cell("Description");
-            const QString reverse = cell("AutoReverse");
-            jv.autoReverse = reverse == QLatin1String("1") ||
-                             reverse.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-            if (!okP || !IsValidGLPeriod(jv.period))
-                refuse(row.line, QStringLiteral("Period '%1' is not 1 to 12").arg(cell("Period")));
-            else if (!okY || jv.year < 1000 || jv.year > 9999)
-                refuse(row.line, QStringLiteral("Year '%1' is not a four-digit year").arg(cell("Year")));
-            else if (!jv.date.isValid())
-                refuse(row.line, QStringLiteral("Date '%1' is not a date (YYYY-MM-DD)").arg(cell("Date")));
-            else if (jv.description.isEmpty())
-                refuse(row.line, QStringLiteral("Field 'Description' must have a value"));
-            jvs.push_back(jv);
-        }
-        ImportJV &jv = jvs[*it];
-        ImportLine line{row.line, 0, {}, 0};
-        const QString account = cell("GLAccount");
-        const auto found = accounts.find(account);
-        if (account.isEmpty()) {
-            refuse(row.line, QStringLiteral("Field 'GL Account' must have a value..."));
-            continue;
-        }
-        if (found == accounts.end()) {
-            refuse(row.line, QStringLiteral("GL Account not found... (%1)").arg(account));
-            continue;
-        }
-        if (found->suspended) {
-            refuse(row.line, QStringLiteral("GL Account has been suspended (%1)").arg(account));
-            continue;
-        }
-        line.accountId = found->id;
-        bool lineOk = true;
-        for (int level = 1; level <= 3 && lineOk; ++level) {
-            const QString code = cell(level == 1 ? "Sub1" : level == 2 ? "Sub2" : "Sub3");
-            if (code.isEmpty()) continue;
-            const auto sub = subs[size_t(level - 1)].find(code);
-            if (sub == subs[size_t(level - 1)].end()) {
-                refuse(row.line, QStringLiteral("Subaccount %1 not found... (%2)").arg(level).arg(code));
-                lineOk = false;
-            } else if (sub->suspended) {
-                refuse(row.line, QStringLiteral("Subaccount has been suspended (%1)").arg(code));
-                lineOk = false;
-            } else {
-                line.subs[size_t(level - 1)] = sub->id;
+    // The next JV, checked; false at the end of the file (or on a file error).
+    bool next(ImportJV &jv)
+    {
+        jv = ImportJV{};
+        CsvRow row;
+        for (;;) {
+            if (m_pending) {
+                row = std::move(*m_pending);
+                m_pending.reset();
+            } else if (!m_csv.next(row)) {
+                if (!m_csv.error().isEmpty()) m_result.fileError = m_csv.error();
+                break;
             }
+            const QString key = m_columns.cell(row, QStringLiteral("JV"));
+            if (key.isEmpty()) {
+                refuse(row.line, QStringLiteral("Field 'JV' must have a value"));
+                continue;
+            }
+            if (jv.line != 0 && key != jv.key) {
+                m_pending = std::move(row); // the next JV's first line
+                break;
+            }
+            if (jv.line == 0) {
+                if (const auto seen = m_started.constFind(key); seen != m_started.cend()) {
+                    refuse(row.line,
+                           QStringLiteral("the lines of JV '%1' must follow each other (it began on line %2)")
+                               .arg(key)
+                               .arg(*seen));
+                    continue;
+                }
+                m_started.insert(key, row.line);
+                startJV(jv, key, row);
+            } else {
+                checkRepeatedHeader(jv, row);
+            }
+            if (const QString no = m_columns.checkWidth(row); !no.isEmpty()) {
+                refuse(jv, row.line, no);
+                continue;
+            }
+            addLine(jv, row);
         }
-        if (!lineOk) continue;
-        const auto amount = Money::parse(cell("Amount"), QLocale::c());
+        if (jv.line == 0) return false;
+        finishJV(jv);
+        return true;
+    }
+
+private:
+    void refuse(int line, const QString &message) { m_result.refused.push_back({line, oneLine(message)}); }
+    void refuse(ImportJV &jv, int line, const QString &message)
+    {
+        jv.refused = true;
+        refuse(line, message);
+    }
+    void refuseHeader(ImportJV &jv, int line, const QString &message)
+    {
+        jv.headerRefused = true;
+        refuse(jv, line, message);
+    }
+
+    void startJV(ImportJV &jv, const QString &key, const CsvRow &row)
+    {
+        jv.key = key;
+        jv.line = row.line;
+        for (const QString &column : kHeaderColumns)
+            jv.headerCells << m_columns.cell(row, column);
+        const QString periodText = jv.headerCells[0], yearText = jv.headerCells[1];
+        const QString dateText = jv.headerCells[2];
+        bool okP = false, okY = false;
+        jv.period = periodText.toInt(&okP);
+        jv.year = yearText.toInt(&okY);
+        jv.date = QDate::fromString(dateText, Qt::ISODate);
+        jv.description = jv.headerCells[3];
+        const std::optional<bool> reverse = ReadImportFlag(jv.headerCells[4]);
+        QString warning;
+        if (!okP || !IsValidGLPeriod(jv.period))
+            refuseHeader(jv, row.line, QStringLiteral("Period '%1' is not 1 to 12").arg(periodText));
+        else if (!okY || jv.year < 1000 || jv.year > 9999)
+            refuseHeader(jv, row.line, QStringLiteral("Year '%1' is not a four-digit year").arg(yearText));
+        else if (!jv.date.isValid())
+            refuseHeader(jv, row.line, QStringLiteral("Date '%1' is not a date (YYYY-MM-DD)").arg(dateText));
+        else if (jv.description.isEmpty())
+            refuseHeader(jv, row.line, QStringLiteral("Field 'Description' must have a value"));
+        else if (const QString no = FitImportName(jv.description, QStringLiteral("Description"),
+                                                  m_descriptionSize, &warning);
+                 !no.isEmpty())
+            refuseHeader(jv, row.line, no);
+        else if (!reverse)
+            refuseHeader(jv, row.line, ImportFlagError(QStringLiteral("AutoReverse"), jv.headerCells[4]));
+        else
+            jv.autoReverse = *reverse;
+        if (!warning.isEmpty()) m_result.warnings.push_back({row.line, warning});
+    }
+
+    // A later line of a JV may leave a header cell empty or repeat it; any
+    // other value would be a second JV under the same key.
+    void checkRepeatedHeader(ImportJV &jv, const CsvRow &row)
+    {
+        for (qsizetype i = 0; i < kHeaderColumns.size(); ++i) {
+            const QString cell = m_columns.cell(row, kHeaderColumns[i]);
+            if (!cell.isEmpty() && cell.compare(jv.headerCells[i], Qt::CaseInsensitive) != 0)
+                refuse(jv, row.line,
+                       QStringLiteral("%1 '%2' differs from the JV's first line (line %3)")
+                           .arg(kHeaderColumns[i], cell)
+                           .arg(jv.line));
+        }
+    }
+
+    void addLine(ImportJV &jv, const CsvRow &row)
+    {
+        ImportLine line{row.line, {}, Money()};
+        if (const QString no = m_chart.resolve(m_columns, row, line.key); !no.isEmpty()) {
+            refuse(jv, row.line, no);
+            return;
+        }
+        const auto amount = ReadImportAmount(m_columns.cell(row, QStringLiteral("Amount")));
         if (!amount) {
-            refuse(row.line, amount.error());
-            continue;
+            refuse(jv, row.line, amount.error());
+            return;
         }
-        line.amount = amount->value_or(Money()).units();
+        line.amount = *amount;
         jv.lines.push_back(line);
     }
 
-    for (const ImportJV &jv : jvs) {
-        if (!IsValidGLPeriod(jv.period)) continue; // refused above
-        qint64 debit = 0, credit = 0;
-        for (const ImportLine &l : jv.lines)
-            (l.amount > 0 ? debit : credit) += l.amount;
-        const JVCheckResult check = CheckJVHeader(rules, jv.year, jv.period, debit, credit, acceptWarnings);
+    // The window's header checks, once every line is known. A JV with a
+    // refused line is checked for its period only: its lines are not all
+    // there, so an "out of balance" would be false.
+    void finishJV(ImportJV &jv)
+    {
+        if (jv.headerRefused) return;
+        if (jv.refused) {
+            const JVCheckResult period = CheckJVHeader(m_rules, jv.year, jv.period, 1, -1, m_acceptWarnings);
+            if (period.outcome != JVCheck::Ok && period.focus == QLatin1String("Period"))
+                refuse(jv.line, period.message + (period.outcome == JVCheck::Warning
+                                                      ? QStringLiteral(" (accept with --accept-warnings)")
+                                                      : QString()));
+            return;
+        }
+        Money debit, credit;
+        try {
+            for (const ImportLine &l : jv.lines)
+                (l.amount.isPositive() ? debit : credit) += l.amount;
+        } catch (const MoneyOverflowError &) {
+            refuse(jv, jv.line, QStringLiteral("The JV's total would be larger than the largest amount"));
+            return;
+        }
+        JVCheckResult check =
+            CheckJVHeader(m_rules, jv.year, jv.period, debit.units(), credit.units(), m_acceptWarnings);
+        if (check.outcome == JVCheck::Ok) check = CheckJVReversal(jv.year, jv.period, jv.autoReverse);
         if (check.outcome == JVCheck::Warning)
-            refuse(jv.line, check.message + QStringLiteral(" (accept with --accept-warnings)"));
+            refuse(jv, jv.line, check.message + QStringLiteral(" (accept with --accept-warnings)"));
         else if (check.outcome == JVCheck::Refused)
-            refuse(jv.line, check.message);
+            refuse(jv, jv.line, check.message);
+        jv.debit = debit;
     }
-    if (!result.refused.empty()) {
-        std::sort(result.refused.begin(), result.refused.end(),
-                  [](const JVImportRefusal &a, const JVImportRefusal &b) { return a.line < b.line; });
-        return result;
+
+    CsvStream m_csv;
+    const ChartCodes &m_chart;
+    const PeriodRules &m_rules;
+    bool m_acceptWarnings;
+    JVImportResult &m_result;
+    int m_descriptionSize;
+    ImportColumns m_columns;
+    std::optional<CsvRow> m_pending;
+    QHash<QString, int> m_started; // JV key -> its first line
+};
+
+// Writes the JVs of the second reading inside the caller's transaction.
+class JVWriter
+{
+public:
+    JVWriter(Database &db, const JVNumbers &numbers)
+        : m_db(db), m_numbers(numbers), m_free(db),
+          m_header(db.statement(QStringLiteral("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, "
+                                               "TransType, TransDate, TransDescription, JVAmount, Posted, "
+                                               "AutoReverse) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+                                QStringLiteral("JV"))),
+          m_detail(
+              db.statement(QStringLiteral("INSERT INTO JVDet (JVID, Seq, GLAccountID, SubAccount1ID, "
+                                          "SubAccount2ID, SubAccount3ID, GLAmount) VALUES (?,?,?,?,?,?,?)"),
+                           QStringLiteral("JVDet")))
+    {
     }
+
+    // Stores the JV; returns its number of lines.
+    int store(const ImportJV &jv)
+    {
+        const TableLayout &t = Database::layout(u"JV");
+        const SqlDialect &d = m_db.dialect();
+        const int id = m_numbers.firstJvId + m_done;
+        const int number = m_free.claim(jv.year, jv.period, m_numbers.jvNumbers[size_t(m_done)]);
+        ++m_done;
+        const QVariant values[] = {id,
+                                   jv.year,
+                                   jv.period,
+                                   number,
+                                   QStringLiteral("GL"),
+                                   QStringLiteral("JV"),
+                                   d.toStorage(*t.field(u"TransDate"), jv.date),
+                                   jv.description,
+                                   qlonglong(jv.debit.units()),
+                                   d.toStorage(*t.field(u"Posted"), false),
+                                   d.toStorage(*t.field(u"AutoReverse"), jv.autoReverse)};
+        for (int v = 0; v < 11; ++v)
+            m_header.bind(v, values[v]);
+        m_header.exec();
+        int seq = 0;
+        for (const ImportLine &l : jv.lines) {
+            m_detail.bind(0, id);
+            m_detail.bind(1, ++seq);
+            m_detail.bind(2, l.key.GLAccountID);
+            for (int level = 1; level <= 3; ++level) {
+                const std::optional<int> sub = l.key.subAccountID(level);
+                m_detail.bind(2 + level, sub ? QVariant(*sub) : QVariant());
+            }
+            m_detail.bind(6, qlonglong(l.amount.units()));
+            m_detail.exec();
+        }
+        return seq;
+    }
+    int stored() const { return m_done; }
+
+private:
+    Database &m_db;
+    const JVNumbers &m_numbers;
+    FreeJVNumbers m_free;
+    Database::Statement m_header;
+    Database::Statement m_detail;
+    int m_done = 0;
+};
+
+void sortByLine(std::vector<JVImportRefusal> &list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const JVImportRefusal &a, const JVImportRefusal &b) { return a.line < b.line; });
+}
+
+} // namespace
+
+JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings)
+{
+    JVImportResult result;
+    const ChartCodes chart(db);
+    const PeriodRules rules = PeriodRules::fromCompany(db.findByKey(u"Company", {1}));
+
+    // First reading: every JV checked, nothing kept but the count.
+    int count = 0;
+    {
+        JVReader reader(csv, chart, rules, acceptWarnings, result);
+        if (!reader.start()) return result;
+        for (ImportJV jv; reader.next(jv);)
+            ++count;
+    }
+    sortByLine(result.refused);
+    sortByLine(result.warnings);
+    if (!result.fileError.isEmpty() || !result.refused.empty() || count == 0) return result;
 
     // Hold the JV table's store lock for the whole import, so a posting run
     // under way elsewhere finishes first and never sees half of the file.
@@ -197,61 +402,42 @@ JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnin
         ~Release() { locks.releaseOwner(owner); }
     } release{db.locks(), owner};
     if (!db.locks().lockTableForStore(owner, tableNumber(Database::layout(u"JV"))).granted())
-        throw DbError(DbErrorKind::TableLocked,
-                      QStringLiteral("Unable to lock JVs table... this table is being "
-                                     "updated by another job."),
-                      QStringLiteral("JV"));
+        throw DbError(
+            DbErrorKind::TableLocked,
+            QStringLiteral("Unable to lock JVs table... this table is being updated by another job."),
+            QStringLiteral("JV"));
+    // Numbers are drawn before the import's transaction opens: the drawing
+    // commits on its own while it holds the control record, so two imports
+    // at once can never be handed the same numbers.
+    const JVNumbers numbers = AllocateJVNumbers(db, count);
+
+    // Second reading: the same JVs, stored as they are read.
+    if (!csv.seek(0))
+        throw DbError(DbErrorKind::Other, QStringLiteral("The file cannot be read a second time."));
+    JVImportResult again;
+    JVReader reader(csv, chart, rules, acceptWarnings, again);
     Database::Transaction tx(db);
-    const JVNumbers numbers = AllocateJVNumbers(db, int(jvs.size()));
-    const SqlDialect &d = db.dialect();
-    const TableLayout &jvTable = Database::layout(u"JV");
-    Database::Statement header = db.statement(
-        QStringLiteral("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, "
-                       "TransDescription, JVAmount, Posted, AutoReverse) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-        QStringLiteral("JV"));
-    Database::Statement detail = db.statement(
-        QStringLiteral(
-            "INSERT INTO JVDet (JVID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, "
-            "GLAmount) VALUES (?,?,?,?,?,?,?)"),
-        QStringLiteral("JVDet"));
-    const int descriptionSize = jvTable.field(u"TransDescription")->size;
-    const FieldDef &boolField = *jvTable.field(u"Posted");
-    const FieldDef &dateField = *jvTable.field(u"TransDate");
-    for (size_t i = 0; i < jvs.size(); ++i) {
-        const ImportJV &jv = jvs[i];
-        const int id = numbers.firstJvId + int(i);
-        qint64 debit = 0;
-        for (const ImportLine &l : jv.lines)
-            if (l.amount > 0) debit += l.amount;
-        const QVariant values[] = {id,
-                                   jv.year,
-                                   jv.period,
-                                   numbers.jvNumbers[i],
-                                   QStringLiteral("GL"),
-                                   QStringLiteral("JV"),
-                                   d.toStorage(dateField, jv.date),
-                                   jv.description.left(descriptionSize),
-                                   debit,
-                                   d.toStorage(boolField, false),
-                                   d.toStorage(boolField, jv.autoReverse)};
-        for (int v = 0; v < 11; ++v)
-            header.bind(v, values[v]);
-        header.exec();
-        int seq = 0;
-        for (const ImportLine &l : jv.lines) {
-            detail.bind(0, id);
-            detail.bind(1, ++seq);
-            detail.bind(2, l.accountId);
-            for (int s = 0; s < 3; ++s)
-                detail.bind(3 + s, l.subs[size_t(s)] ? QVariant(*l.subs[size_t(s)]) : QVariant());
-            detail.bind(6, l.amount);
-            detail.exec();
-            ++result.lines;
-        }
+    JVWriter writer(db, numbers);
+    if (!reader.start())
+        throw DbError(DbErrorKind::Other, QStringLiteral("The file changed while it was imported."));
+    for (ImportJV jv; reader.next(jv);) {
+        if (writer.stored() >= count || !again.refused.empty()) break;
+        result.lines += writer.store(jv);
     }
+    if (!again.refused.empty() || !again.fileError.isEmpty() || writer.stored() != count)
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("The file changed while it was imported; nothing was stored."));
     tx.commit();
-    result.jvs = int(jvs.size());
+    result.jvs = count;
     return result;
+}
+
+JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnings)
+{
+    QByteArray bytes = csvText.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ImportJVs(db, buffer, acceptWarnings);
 }
 
 } // namespace kor

@@ -22,6 +22,15 @@ QString JVWarningText()
     return QStringLiteral("GL Period is not within expected range \ras defined by \"Your Company\".");
 }
 
+JVCheckResult CheckJVReversal(int year, int period, bool autoReverse)
+{
+    if (autoReverse && year >= 9999 && period >= 12)
+        return {JVCheck::Refused,
+                QStringLiteral("An Auto-Reverse JV of period 12/9999 would be reversed in year 10000"),
+                QStringLiteral("Period")};
+    return {};
+}
+
 JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, qint64 debit, qint64 credit,
                             bool warningAccepted)
 {
@@ -48,9 +57,43 @@ JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, qint
     return {};
 }
 
+namespace {
+
+int nextNumber(int n)
+{
+    return n < 1001 || n > 10000000 ? 1001 : n;
+}
+
+} // namespace
+
+int FreeJVNumbers::claim(int year, int period, int drawn)
+{
+    auto highest = m_highest.find({year, period});
+    if (highest == m_highest.end()) {
+        const auto rows =
+            m_db.query(QStringLiteral("SELECT max(JVNumber) FROM JV WHERE GLYear = :y AND GLPeriod = :p"),
+                       {{QStringLiteral("y"), year}, {QStringLiteral("p"), period}});
+        highest = m_highest.emplace(std::pair{year, period}, rows.empty() ? 0 : rows.front().value(0).toInt())
+                      .first;
+    }
+    int number = drawn;
+    if (number <= highest->second) {
+        for (int tries = 0; m_db.locate(u"JV", {"GLYear", "GLPeriod", "JVNumber"}, {year, period, number});
+             ++tries) {
+            if (tries > 10000000)
+                throw DbError(
+                    DbErrorKind::Other,
+                    QStringLiteral("Every JV number of period %1/%2 is in use.").arg(period).arg(year),
+                    QStringLiteral("JV"));
+            number = nextNumber(number + 1);
+        }
+    }
+    highest->second = std::max(highest->second, number);
+    return number;
+}
+
 JVNumbers AllocateJVNumbers(Database &db, int count)
 {
-    auto nextNumber = [](int n) { return n < 1001 || n > 10000000 ? 1001 : n; };
     const Record before = db.allocate(
         u"JVCtl", [](Record &) {},
         [&](Record &r) {

@@ -5,6 +5,7 @@
 
 #include "database/Database.h"
 
+#include <map>
 #include <optional>
 
 namespace kor {
@@ -39,6 +40,10 @@ struct JVCheckResult
 JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, qint64 debit, qint64 credit,
                             bool warningAccepted = false);
 
+// An Auto-Reverse JV is reversed in the following period, which must still
+// be a four-digit year: refused for period 12 of 9999.
+JVCheckResult CheckJVReversal(int year, int period, bool autoReverse);
+
 // The warning question's text and caption.
 QString JVWarningText();
 
@@ -53,6 +58,21 @@ struct JVNumbers
 // numbers from NextJVNumber, which restarts at 1001 below 1001 and above
 // 10000000. Never hands out the same values twice, even to two users at once.
 JVNumbers AllocateJVNumbers(Database &db, int count = 1);
+
+// After the wrap at 10000000 a drawn number may already belong to a JV of
+// the period it is used in: then the next free number of that period is
+// taken instead. Remembers each period's highest number, so numbers above
+// it are taken without a look-up.
+class FreeJVNumbers
+{
+public:
+    explicit FreeJVNumbers(Database &db) : m_db(db) {}
+    int claim(int year, int period, int drawn);
+
+private:
+    Database &m_db;
+    std::map<std::pair<int, int>, int> m_highest;
+};
 
 // The check of an account or sub-account ID set on a line: empty when
 // accepted, else the message. `level` 0 is the account, 1-3 a sub-account.

@@ -49,6 +49,14 @@ TEST(JVRules, HeaderChecksInOrder)
     EXPECT_EQ(CheckJVHeader(rules, 2009, 1, 5, -5).outcome, JVCheck::Ok);
 }
 
+TEST(JVRules, AnAutoReverseJVMustReverseIntoAFourDigitYear)
+{
+    EXPECT_EQ(CheckJVReversal(9999, 12, true).outcome, JVCheck::Refused);
+    EXPECT_EQ(CheckJVReversal(9999, 12, true).focus, "Period");
+    EXPECT_EQ(CheckJVReversal(9999, 11, true).outcome, JVCheck::Ok);
+    EXPECT_EQ(CheckJVReversal(9999, 12, false).outcome, JVCheck::Ok);
+}
+
 using JVNumbering = CompanyFixture;
 
 TEST_P(JVNumbering, FreshTableThenWrapAboveTenMillion)
@@ -139,6 +147,109 @@ TEST_P(JVImporting, AnyRefusedJVStoresNothing)
     EXPECT_EQ(db->recordCount(u"JV"), 0);
     EXPECT_EQ(db->recordCount(u"JVDet"), 0);
     EXPECT_EQ(db->recordCount(u"JVCtl"), 0); // no number was used up
+}
+
+// What the import must not guess at: each file is refused whole, with the
+// line and the real reason, and nothing of it is stored.
+TEST_P(JVImporting, DataItMustNotGuessAtIsRefusedWithItsLine)
+{
+    prepare(*db);
+    const QString head = "JV,Period,Year,Date,Description,AutoReverse,GLAccount,Sub1,Amount\n";
+    const struct
+    {
+        const char *name;
+        QString csv;
+        int line;            // 0: a file error
+        const char *message; // the start of the (only) refusal or file error
+    } cases[] = {
+        {"unknown flag", head + "a,3,2004,2004-03-05,S,maybe,1000,,1\na,,,,,,4000,,-1\n", 2,
+         "'maybe' is not a valid AutoReverse value"},
+        {"lines of one key differ", head + "a,3,2004,2004-03-05,S,0,1000,,1\na,4,,,,,4000,,-1\n", 3,
+         "Period '4' differs from the JV's first line (line 2)"},
+        {"key split in two",
+         head + "a,3,2004,2004-03-05,S,0,1000,,1\na,,,,,,4000,,-1\nb,3,2004,2004-03-05,T,0,1000,,1\n"
+                "b,,,,,,4000,,-1\na,,,,,,4000,,0\n",
+         6, "the lines of JV 'a' must follow each other (it began on line 2)"},
+        {"refused line gives no false balance", head + "a,3,2004,2004-03-05,S,0,1000,,1\na,,,,,,9999,,-1\n",
+         3, "GL Account not found"},
+        {"empty amount", head + "a,3,2004,2004-03-05,S,0,1000,,\na,,,,,,4000,,0\n", 2,
+         "Field 'Amount' must have a value"},
+        {"Arabic-Indic digits",
+         head + QString::fromUtf8("a,3,2004,2004-03-05,S,0,1000,,١٠٠\na,,,,,,4000,,-100\n"), 2,
+         "'\u0661\u0660\u0660' is not a valid amount"},
+        {"account code too long", head + "a,3,2004,2004-03-05,S,0,10000000000,,1\na,,,,,,4000,,-1\n", 2,
+         "Field 'GL Account' is longer than 10 characters"},
+        {"control character in a code", head + "a,3,2004,2004-03-05,S,0,\"10\x01\",,1\na,,,,,,4000,,-1\n", 2,
+         "Field 'GL Account' holds a control character"},
+        {"control character in the description",
+         head + "a,3,2004,2004-03-05,\"S\x01\",0,1000,,1\na,,,,,,4000,,-1\n", 2,
+         "Field 'Description' holds a control character"},
+        {"extra field", head + "a,3,2004,2004-03-05,S,0,1000,,1,x\na,,,,,,4000,,-1\n", 2,
+         "the line has 10 fields but the header names 9"},
+        {"reversal in year 10000", head + "a,12,9999,9999-12-05,S,yes,1000,,1\na,,,,,,4000,,-1\n", 2,
+         "An Auto-Reverse JV of period 12/9999 would be reversed in year 10000"},
+        {"total beyond the range",
+         head + "a,3,2004,2004-03-05,S,0,1000,,922337203685477.5807\na,,,,,,1000,,1\n"
+                "a,,,,,,4000,,-922337203685477.5807\na,,,,,,4000,,-1\n",
+         2, "The JV's total would be larger than the largest amount"},
+        {"column named twice", "JV,Period,Year,Date,Description,GLAccount,Amount,amount\n", 0,
+         "line 1: the column 'Amount' is named twice"},
+        {"line too long", head + "a,3,2004,2004-03-05," + QString(70000, u'x') + ",0,1000,,1\n", 0,
+         "line 2: the line is longer than 65536 characters"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const JVImportResult r = ImportJVs(*db, c.csv, true);
+        if (c.line == 0) {
+            EXPECT_TRUE(r.fileError.startsWith(QLatin1String(c.message))) << r.fileError.toStdString();
+            EXPECT_LT(r.fileError.size(), 200); // the line is not echoed
+        } else {
+            ASSERT_EQ(r.refused.size(), 1u) << r.refused.back().message.toStdString();
+            EXPECT_EQ(r.refused[0].line, c.line);
+            EXPECT_TRUE(r.refused[0].message.startsWith(QString::fromUtf8(c.message)))
+                << r.refused[0].message.toStdString();
+        }
+        EXPECT_EQ(r.jvs, 0);
+        EXPECT_EQ(db->recordCount(u"JV"), 0);
+        EXPECT_EQ(db->recordCount(u"JVCtl"), 0);
+    }
+}
+
+// Flags read as the chart import reads them; a long description is cut
+// with a warning; drawn numbers already used in a period after the wrap
+// give way to the next free number.
+TEST_P(JVImporting, FlagsCutDescriptionsAndTheNextFreeNumber)
+{
+    prepare(*db);
+    ASSERT_TRUE(ImportJVs(*db,
+                          "JV,Period,Year,Date,Description,GLAccount,Amount\n"
+                          "x,3,2004,2004-03-05,First,1000,1\nx,,,,,4000,-1\n",
+                          false)
+                    .refused.empty());
+    db->execute("UPDATE JVCtl SET NextJVNumber = 10000000");
+    const JVImportResult r = ImportJVs(*db,
+                                       "JV,Period,Year,Date,Description,AutoReverse,GLAccount,Amount\n"
+                                       "a,3,2004,2004-03-05," +
+                                           QString(60, u'd') +
+                                           ",YES,1000,1\na,3,2004,,,yes,4000,-1\n"
+                                           "b,3,2004,2004-03-05,B,No,1000,1\nb,,,,,,4000,-1\n"
+                                           "c,4,2004,2004-04-05,C,true,1000,1\nc,,,,,,4000,-1\n",
+                                       false);
+    ASSERT_TRUE(r.refused.empty()) << r.refused.front().message.toStdString();
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0].line, 2);
+    const auto jvs = db->select({.table = "JV", .filter = "JVID >= 1"});
+    ASSERT_EQ(jvs.size(), 3u);
+    EXPECT_EQ(jvs[0].text(u"TransDescription"), QString(50, u'd'));
+    const struct
+    {
+        int number;
+        bool autoReverse;
+    } expected[] = {{10000000, true}, {1002, false}, {1002, true}}; // 1001 is JV x's; period 4 has none
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(jvs[i].integer(u"JVNumber"), expected[i].number) << i;
+        EXPECT_EQ(jvs[i].boolean(u"AutoReverse"), expected[i].autoReverse) << i;
+    }
 }
 
 KOR_ON_BOTH_BACKENDS(JVNumbering);
