@@ -11,6 +11,9 @@ GLAccountsList::GLAccountsList(CompanyContext &company, Prompts &prompts)
     : m_company(company), m_prompts(prompts), m_rows(*company.database)
 {
     m_owner = m_company.database->locks().newOwner();
+    // A list that cannot be read just now (another user's long update)
+    // says so and shows what it has; Refresh or a new level reads again.
+    m_rows.onReadError = [this](const DbError &e) { m_prompts.error(ProgramTitle(), e.message()); };
     Reselect();
 }
 

@@ -1,5 +1,6 @@
 // korgl: the windowed general ledger. Arguments: the company folder to open
 // (instead of the one open last time), then the private folder.
+#include "KorApplication.h"
 #include "accounts/LookUps.h"
 #include "accounts/ui/AccountsWindows.h"
 #include "companydata/ui/CompanyDataWindows.h"
@@ -16,7 +17,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    kor::KorApplication app(argc, argv);
     // The splash shows before anything else is read or opened.
     auto *splash = new kor::SplashWindow;
     splash->ShowNow();

@@ -60,12 +60,13 @@ bool takeFlag(QStringList &args, const QString &flag)
     return args.removeAll(flag) > 0;
 }
 
-QString readTextFile(const QString &path)
+std::unique_ptr<QFile> openInputFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Failure{QStringLiteral("cannot read '%1': %2").arg(path, f.errorString())};
-    return QString::fromUtf8(f.readAll());
+    auto f = std::make_unique<QFile>(path);
+    if (!f->open(QIODevice::ReadOnly))
+        throw Failure{QStringLiteral("cannot read '%1': %2").arg(path, f->errorString())};
+    if (f->isSequential()) throw Failure{QStringLiteral("'%1' is not a regular file").arg(path)};
+    return f;
 }
 
 JVAddress takeJVAddress(QStringList &args)
@@ -178,6 +179,11 @@ int runCli(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return 1;
     } catch (const DbError &e) {
         err << "kor " << command << ": " << e.message() << '\n';
+        return 1;
+    } catch (const std::exception &e) {
+        // Anything else is a fault of the program or of the data it met; the
+        // caller still gets one line and a failure code, never a signal.
+        err << "kor " << command << ": internal error: " << e.what() << '\n';
         return 1;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "common/AmountFormatter.h"
 #include "common/Dates.h"
+#include "common/JVFilter.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
 #include "journal/JVImport.h"
@@ -28,9 +29,9 @@ int post(Context &c)
     JVPosting posting(*db, db->sessionOwner());
     const PostingResult r = posting.postAll(neverRetry);
     c.out << "Posted " << r.posted << " JV(s), " << r.historyRecords << " history record(s)\n";
-    for (const QString &jv : r.unbalanced)
-        c.err << "kor post: " << jv << " was not posted: its lines do not balance\n";
-    return r.unbalanced.isEmpty() ? 0 : 1;
+    for (const NotPosted &n : r.notPosted)
+        c.err << "kor post: " << n.jv << " was not posted: " << n.reason << '\n';
+    return r.notPosted.empty() ? 0 : 1;
 }
 
 int unpost(Context &c)
@@ -69,9 +70,9 @@ int importJVs(Context &c)
         throw UsageError{c.args.isEmpty() ? QStringLiteral("missing FILE.csv")
                                           : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
     const QString file = c.args.first();
-    const QString text = readTextFile(file);
+    const auto input = openInputFile(file);
     auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
-    const JVImportResult r = ImportJVs(*db, text, acceptWarnings);
+    const JVImportResult r = ImportJVs(*db, *input, acceptWarnings);
     if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};
     if (!r.refused.empty()) {
         for (const JVImportRefusal &no : r.refused)
@@ -80,6 +81,8 @@ int importJVs(Context &c)
               << (r.refused.size() == 1 ? "" : "s") << ")\n";
         return 1;
     }
+    for (const JVImportRefusal &cut : r.warnings)
+        c.err << file << ':' << cut.line << ": warning: " << cut.message << '\n';
     c.out << "Imported " << r.jvs << " JV(s) with " << r.lines << " line(s)\n";
     return 0;
 }
@@ -94,10 +97,14 @@ int jv(Context &c)
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
     const AmountFormatter money(QLocale::c());
-    // Newest period first, as the JV list shows them.
+    // Newest period first, as the JV list shows them, under the window's
+    // own filter: an empty Posted is neither posted nor unposted.
+    JVFilter filter;
+    if (unpostedOnly) filter.posted = JVFilter::Posted::No;
     db->forEach(Selection{.table = QStringLiteral("JV"),
                           .index = QStringLiteral("PeriodJVNumberDESC"),
-                          .filter = unpostedOnly ? QStringLiteral("Posted = false") : QString()},
+                          .filter = filter.sql(),
+                          .filterParams = filter.params()},
                 [&](const Record &r) {
                     c.out << Periodppyyyy(r.integer(u"GLPeriod").value_or(0),
                                           r.integer(u"GLYear").value_or(0))

@@ -2,6 +2,7 @@
 // laid out as the preview shows them, written to PDF or to their text.
 #include "cli/Commands.h"
 
+#include "common/JVFilter.h"
 #include "common/Period.h"
 #include "reports/engine/PainterRenderer.h"
 #include "reports/engine/TextRenderer.h"
@@ -122,29 +123,26 @@ ListOrderFilter TakeJVListView(QStringList &args)
     else
         throw UsageError{QStringLiteral("--order takes period-desc, period or number")};
 
-    QStringList conditions;
+    // The window's own filter, so the report lists exactly the rows it shows.
+    JVFilter filter;
     const QString source = takeOption(args, QStringLiteral("--source")).toLower();
-    static const std::map<QString, std::pair<QString, QString>> sources = {
-        {QStringLiteral("gl"), {QStringLiteral("GL"), QString()}},
-        {QStringLiteral("ap-inv"), {QStringLiteral("AP"), QStringLiteral("Inv")}},
-        {QStringLiteral("ap-chq"), {QStringLiteral("AP"), QStringLiteral("Chq")}},
-        {QStringLiteral("ar-inv"), {QStringLiteral("AR"), QStringLiteral("Inv")}},
-        {QStringLiteral("ar-pmt"), {QStringLiteral("AR"), QStringLiteral("Pmt")}},
+    static const std::map<QString, JVFilter::Source> sources = {
+        {QStringLiteral("gl"), JVFilter::Source::GLJVs},
+        {QStringLiteral("ap-inv"), JVFilter::Source::APInvoices},
+        {QStringLiteral("ap-chq"), JVFilter::Source::APCheques},
+        {QStringLiteral("ar-inv"), JVFilter::Source::ARInvoices},
+        {QStringLiteral("ar-pmt"), JVFilter::Source::ARPayments},
     };
     if (!source.isEmpty()) {
         const auto it = sources.find(source);
         if (it == sources.end())
             throw UsageError{QStringLiteral("--source takes gl, ap-inv, ap-chq, ar-inv or ar-pmt")};
-        conditions << QStringLiteral("Source = :source");
-        view.filterParams[QStringLiteral("source")] = it->second.first;
-        if (!it->second.second.isEmpty()) {
-            conditions << QStringLiteral("TransType = :transType");
-            view.filterParams[QStringLiteral("transType")] = it->second.second;
-        }
+        filter.source = it->second;
     }
     if (const std::optional<bool> posted = TakeYesNo(args, QStringLiteral("--posted")))
-        conditions << BooleanCondition(QStringLiteral("Posted"), *posted);
-    view.filter = conditions.join(QStringLiteral(" AND "));
+        filter.posted = *posted ? JVFilter::Posted::Yes : JVFilter::Posted::No;
+    view.filter = filter.sql();
+    view.filterParams = filter.params();
     return view;
 }
 

@@ -14,6 +14,7 @@ void PagedRecords::reread()
     m_rows.clear();
     m_started = false;
     m_atEnd = false;
+    m_failed = false;
     if (wasReset) wasReset();
 }
 
@@ -30,6 +31,7 @@ int PagedRecords::count()
 
 bool PagedRecords::fetchMore()
 {
+    if (m_failed) return false;
     if (m_atEnd || m_selection.table.isEmpty()) {
         m_started = true;
         m_atEnd = true;
@@ -38,7 +40,16 @@ bool PagedRecords::fetchMore()
     Selection page = m_selection;
     page.limit = m_pageSize;
     if (!m_rows.empty()) page.after = m_rows.back();
-    std::vector<Record> rows = m_db->select(page);
+    std::vector<Record> rows;
+    try {
+        rows = m_db->select(page);
+    } catch (const DbError &e) {
+        if (!onReadError) throw;
+        m_started = true;
+        m_failed = true;
+        onReadError(e);
+        return false;
+    }
     m_started = true;
     m_atEnd = int(rows.size()) < m_pageSize;
     if (rows.empty()) return false;

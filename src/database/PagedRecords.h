@@ -23,7 +23,7 @@ public:
     // At least the first page is read by these.
     int count();
     bool isEmpty() { return count() == 0; }
-    bool atEnd() const { return m_atEnd; }
+    bool atEnd() const { return m_atEnd || m_failed; }
     int loadedCount() const { return int(m_rows.size()); }
     const Record &at(int row) const { return m_rows.at(size_t(row)); }
 
@@ -34,6 +34,12 @@ public:
     int find(const std::function<bool(const Record &)> &match);
     // The row of the record whose `field` equals `value`.
     int findValue(QStringView field, const QVariant &value);
+
+    // A page the database refuses to read (locked past the busy timeout, a
+    // lost server) goes here when set: the rows read so far stay, no more
+    // are read until the next reread(), and the owner shows the error.
+    // Unset, the error is thrown to the caller.
+    std::function<void(const DbError &)> onReadError;
 
     // Views follow the rows through these.
     std::function<void()> aboutToReset, wasReset;
@@ -49,6 +55,7 @@ private:
     std::vector<Record> m_rows;
     bool m_started = false;
     bool m_atEnd = false;
+    bool m_failed = false;
 };
 
 } // namespace kor

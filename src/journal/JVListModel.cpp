@@ -118,7 +118,16 @@ void JVListModel::fetchMore(const QModelIndex &parent)
     Selection s = selection();
     s.limit = PageSize;
     if (!m_rows.empty()) s.after = m_rows.back();
-    std::vector<Record> page = m_db.select(s);
+    std::vector<Record> page;
+    try {
+        page = m_db.select(s);
+    } catch (const DbError &e) {
+        // Another user's long update, a lost server: the list keeps what it
+        // shows and reads no further until it is read again.
+        m_atEnd = true;
+        m_prompts.error(ProgramTitle(), e.message());
+        return;
+    }
     if (int(page.size()) < PageSize) m_atEnd = true;
     if (page.empty()) return;
     beginInsertRows({}, rowCount(), rowCount() + int(page.size()) - 1);

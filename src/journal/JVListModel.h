@@ -3,8 +3,8 @@
 // JVs opens at once; find, delete and the texts of the list window.
 #pragma once
 
+#include "common/JVFilter.h"
 #include "database/Database.h"
-#include "journal/JVFilter.h"
 #include "session/Prompts.h"
 
 #include <QAbstractTableModel>

@@ -2,6 +2,8 @@
 
 #include "session/ShellError.h"
 
+#include <QFileInfo>
+
 #include <SimpleIni.h>
 
 namespace kor {
@@ -15,24 +17,44 @@ void Load(IniFile &ini, const QString &path)
 {
     ini.SetUnicode(true);
     ini.SetSpaces(false);
+    // A folder in the file's place holds no settings; writing reports it.
+    if (QFileInfo(path).isDir()) return;
     const SI_Error rc = ini.LoadFile(path.toLocal8Bit().constData());
     // A missing file is an empty one: the program writes it on first use.
     if (rc < 0 && rc != SI_FILE)
         throw ShellError(QStringLiteral("Cannot read the settings file '%1'.").arg(path));
 }
 
-void Save(IniFile &ini, const QString &path)
+} // namespace
+
+template <typename Ini> void KorIni::load(Ini &ini) const
 {
-    if (ini.SaveFile(path.toLocal8Bit().constData(), false) < 0)
-        throw ShellError(QStringLiteral("Cannot write the settings file '%1'.").arg(path));
+    if (!m_inMemory) return Load(ini, m_path);
+    ini.SetUnicode(true);
+    ini.SetSpaces(false);
+    ini.LoadData(*m_inMemory);
 }
 
-} // namespace
+template <typename Ini> void KorIni::save(Ini &ini)
+{
+    if (m_inMemory) {
+        m_inMemory->clear();
+        ini.Save(*m_inMemory, false);
+        return;
+    }
+    if (ini.SaveFile(m_path.toLocal8Bit().constData(), false) >= 0) return;
+    const QString message = QStringLiteral("Cannot write the settings file '%1'.").arg(m_path);
+    if (!onUnwritable) throw ShellError(message);
+    // What was read from the file plus this change carry on in memory.
+    m_inMemory = std::make_shared<std::string>();
+    ini.Save(*m_inMemory, false);
+    onUnwritable(message);
+}
 
 QString KorIni::readString(const QString &section, const QString &key, const QString &fallback) const
 {
     IniFile ini;
-    Load(ini, m_path);
+    load(ini);
     const char *value = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
     return value ? QString::fromUtf8(value) : fallback;
 }
@@ -40,11 +62,11 @@ QString KorIni::readString(const QString &section, const QString &key, const QSt
 void KorIni::writeString(const QString &section, const QString &key, const QString &value)
 {
     IniFile ini;
-    Load(ini, m_path);
+    load(ini);
     const QByteArray s = section.toUtf8(), k = key.toUtf8(), v = value.toUtf8();
     // Replace in place so a key keeps the spelling and position a person gave it.
     ini.SetValue(s.constData(), k.constData(), v.constData(), nullptr, true);
-    Save(ini, m_path);
+    save(ini);
 }
 
 bool KorIni::readBool(const QString &section, const QString &key, bool fallback) const
@@ -62,7 +84,7 @@ void KorIni::writeBool(const QString &section, const QString &key, bool value)
 QStringList KorIni::keys(const QString &section) const
 {
     IniFile ini;
-    Load(ini, m_path);
+    load(ini);
     IniFile::TNamesDepend names;
     ini.GetAllKeys(section.toUtf8().constData(), names);
     names.sort(IniFile::Entry::LoadOrder());
@@ -75,9 +97,9 @@ QStringList KorIni::keys(const QString &section) const
 void KorIni::removeKey(const QString &section, const QString &key)
 {
     IniFile ini;
-    Load(ini, m_path);
+    load(ini);
     ini.Delete(section.toUtf8().constData(), key.toUtf8().constData(), true);
-    Save(ini, m_path);
+    save(ini);
 }
 
 } // namespace kor

@@ -9,6 +9,7 @@
 #include "accounts/GLAccountsList.h"
 #include "accounts/LookUps.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -342,6 +343,35 @@ TEST_P(AccountWindows, AnEditHeldByAnotherProcessWaitsAndOffersARetry)
     EXPECT_TRUE(mine.Ok());
     EXPECT_EQ(company.database->lookup(u"GLAccnt", {"GLAccountID"}, {1}, u"AccountName").toString(),
               "Cash at bank");
+}
+
+// Another process holding the company file's write lock past the busy
+// timeout: switching the list's level shows the database's error instead of
+// ending the program, and once that process is done Refresh reads the rows.
+TEST_P(AccountWindows, AListThatCannotBeReadShowsTheErrorAndStaysUsable)
+{
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "the server's readers never wait for a writer";
+    GLAccountsList list(company, prompts);
+    QProcess other;
+    other.start(QStringLiteral("sqlite3"), {QDir(folder).filePath(Database::dataFileName())});
+    ASSERT_TRUE(other.waitForStarted()) << "sqlite3 is needed (scripts/setup installs it)";
+    other.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+    ASSERT_TRUE(other.waitForReadyRead(20000));
+    ASSERT_TRUE(other.readAllStandardOutput().startsWith("held"));
+
+    list.SetLevel(1); // waits out the busy timeout, then reports
+    EXPECT_EQ(list.rows().loadedCount(), 0);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].icon, Icon::Error);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QLatin1String("busy with another user")))
+        << prompts.shown[0].text.toStdString();
+
+    other.write("ROLLBACK;\n.quit\n");
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(20000));
+    list.Refresh();
+    EXPECT_EQ(numbers(list), QStringList{"E"});
+    EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
 KOR_ON_BOTH_BACKENDS(AccountWindows);

@@ -155,13 +155,25 @@ TEST(Cli, PostCheckUnpostAndList)
             line.setValue(u"GLAccountID", seq);
             line.setValue(u"GLAmount", seq == 1 ? 12'345'000 : -12'345'000);
             db->insert(line);
+            Record account(Database::layout(u"GLAccnt"));
+            account.setValue(u"GLAccountID", seq);
+            account.setValue(u"GLAccount", QString::number(seq * 1000));
+            account.setValue(u"AccountName", QStringLiteral("Account %1").arg(seq));
+            account.setValue(u"AccountType", 1);
+            db->insert(account);
         }
+        // Another program's JV with an empty Posted: neither posted nor unposted.
+        jv.setValue(u"JVID", 2);
+        jv.setValue(u"JVNumber", 1002);
+        jv.setValue(u"Posted", QVariant());
+        db->insert(jv);
     }
     EXPECT_EQ(kor({"jv", "list", dir, "--unposted"}).out,
               QStringLiteral("3/2004\t1001\tGL JV\t05 Mar 04\tRent\t1,234.50\tNo\n"));
     const KorRun posted = kor({"post", dir});
     EXPECT_EQ(posted.code, 0) << posted.err.toStdString();
     EXPECT_EQ(posted.out, QStringLiteral("Posted 1 JV(s), 2 history record(s)\n"));
+    EXPECT_EQ(kor({"jv", "list", dir}).out.count(u'\n'), 2);
     EXPECT_EQ(kor({"check", dir}).out, QStringLiteral("ok\n"));
     EXPECT_EQ(kor({"jv", "list", dir, "--unposted"}).out, QString());
     EXPECT_EQ(kor({"unpost", dir, "--jv", "1001", "--period", "3/2004"}).code, 0);
@@ -175,6 +187,28 @@ TEST(Cli, PostCheckUnpostAndList)
     EXPECT_EQ(broken.code, 1);
     EXPECT_TRUE(broken.out.contains(QLatin1String("JV 1001 (3/2004): posted but has no history")))
         << broken.out.toStdString();
+}
+
+// Amounts another program stored that no sum can hold: the report command
+// fails with one line and exit 1, never by a signal.
+TEST(Cli, AnInternalErrorIsOneLineAndExitOne)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("Acme"));
+    {
+        auto db = Database::createFolder(dir);
+        db->execute("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDescription, "
+                    "Posted, AutoReverse) VALUES (1, 2004, 3, 1001, 'GL', 'JV', 'Huge', 0, 0)");
+        for (int seq : {1, 2})
+            db->execute(QStringLiteral("INSERT INTO JVDet (JVID, Seq, GLAccountID, GLAmount) "
+                                       "VALUES (1, %1, 1, 9223372036854775807)")
+                            .arg(seq));
+    }
+    const KorRun r = kor({"report", "jv", dir, "--jv", "1001", "--period", "3/2004", "--out",
+                          tmp.filePath(QStringLiteral("jv.pdf"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QLatin1String("kor report: internal error: "))) << r.err.toStdString();
 }
 
 } // namespace

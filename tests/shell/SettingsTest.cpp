@@ -2,6 +2,9 @@
 #include "shell/KorIni.h"
 #include "shell/ProgramFolder.h"
 
+#include "session/ShellError.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,6 +27,26 @@ protected:
         f.write(text);
     }
 };
+
+// A settings file that cannot be written (here a folder stands in its
+// place) is reported once; the run carries on with its settings in memory.
+TEST_F(SettingsTest, AnUnwritableFileIsReportedOnceAndTheSettingsStayInMemory)
+{
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("Kor.ini")));
+    EXPECT_THROW(ini.writeString("General", "Database", "/a"), ShellError); // nobody to tell
+
+    QStringList reported;
+    ini.onUnwritable = [&](const QString &message) { reported << message; };
+    ini.writeString("General", "Database", "/a");
+    ini.writeBool("General", "ViewCompanyName", true);
+    ini.removeKey("General", "Database");
+    ini.writeString("Companies", "Acme", "/acme");
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.value(0).contains(path)) << reported.value(0).toStdString();
+    EXPECT_TRUE(ini.readBool("General", "ViewCompanyName", false));
+    EXPECT_EQ(ini.readString("General", "Database"), QString());
+    EXPECT_EQ(ini.keys("Companies"), QStringList{"Acme"});
+}
 
 TEST_F(SettingsTest, KeysIgnoreCaseAndBooleansFollowTheIntegerRule)
 {

@@ -2,7 +2,7 @@
 // (frmJVsFind) and posting (frmJVsPost).
 #pragma once
 
-#include "journal/JVFilter.h"
+#include "common/JVFilter.h"
 #include "journal/JVListModel.h"
 #include "journal/JVPostModel.h"
 

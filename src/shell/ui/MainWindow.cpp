@@ -49,6 +49,11 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
 {
     setObjectName(QStringLiteral("frmKor"));
     setWindowTitle(ProgramTitle());
+    m_ini.onUnwritable = [this](const QString &message) {
+        m_prompts.error(ProgramTitle(),
+                        QString(message + QStringLiteral("\rThe settings of this session are kept until the "
+                                                         "program ends.")));
+    };
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint);
     m_session.setCurrentDatabasePath(databaseArgument.isEmpty() ? m_ini.readString("General", "Database")

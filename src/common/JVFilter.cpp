@@ -1,4 +1,4 @@
-#include "journal/JVFilter.h"
+#include "common/JVFilter.h"
 
 namespace kor {
 
