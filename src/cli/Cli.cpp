@@ -131,6 +131,7 @@ const cli::CommandTable &commandTable()
         cli::registerJournalCommands(t);
         cli::registerShellCommands(t);
         cli::registerReportCommands(t);
+        cli::registerLedgerCommands(t);
         return t;
     }();
     return table;

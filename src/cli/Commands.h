@@ -84,6 +84,7 @@ void registerCompanyDataCommands(CommandTable &table);
 void registerJournalCommands(CommandTable &table);
 void registerShellCommands(CommandTable &table);
 void registerReportCommands(CommandTable &table);
+void registerLedgerCommands(CommandTable &table);
 
 // When the company has users: takes --user NAME from `login`, reads the
 // password from KOR_PASSWORD or standard input, verifies it, and checks

@@ -1,97 +1,17 @@
 // kor report jvs|jv|accounts: the JV list, one JV and the chart of accounts
 // laid out as the preview shows them, written to PDF or to their text.
 #include "cli/Commands.h"
+#include "cli/ReportOutput.h"
 
 #include "common/JVFilter.h"
 #include "common/Period.h"
-#include "reports/engine/PainterRenderer.h"
-#include "reports/engine/TextRenderer.h"
 #include "reports/lists/AccountListReport.h"
 #include "reports/lists/JVListReport.h"
 #include "reports/lists/JVReport.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 namespace kor::cli {
 
 namespace {
-
-// Counts the pages that pass through on their way to a file.
-class CountingProducer final : public PageProducer
-{
-public:
-    explicit CountingProducer(PageProducer &inner) : m_inner(inner) {}
-    bool NextPage(Page &page) override
-    {
-        if (!m_inner.NextPage(page)) return false;
-        ++m_pages;
-        return true;
-    }
-    int Pages() const { return m_pages; }
-
-private:
-    PageProducer &m_inner;
-    int m_pages = 0;
-};
-
-enum class OutputKind
-{
-    Pdf,
-    Text
-};
-
-OutputKind KindOf(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("pdf")) return OutputKind::Pdf;
-    if (suffix == QLatin1String("txt")) return OutputKind::Text;
-    throw UsageError{QStringLiteral("--out must name a .pdf or a .txt file")};
-}
-
-QString TakeOut(QStringList &args)
-{
-    const QString out = takeOption(args, QStringLiteral("--out"));
-    if (out.isEmpty()) throw UsageError{QStringLiteral("--out FILE is required")};
-    KindOf(out);
-    return out;
-}
-
-ReportSettings TakeSettings(QStringList &args)
-{
-    ReportSettings settings;
-    settings.PrinterPaperIsA4 = takeFlag(args, QStringLiteral("--a4"));
-    return settings;
-}
-
-// Pages go straight from the layout into the file, none kept. The file
-// appears only complete: a failure leaves any earlier file as it was.
-void Write(PageProducer &producer, const QString &path, Context &c)
-{
-    CountingProducer counted(producer);
-    if (KindOf(path) == OutputKind::Text) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, file.errorString())};
-        if (!WriteText(file, counted) || !file.commit())
-            throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, file.errorString())};
-    } else {
-        const QString part = path + QStringLiteral(".part");
-        const QString error = WritePdf(part, counted);
-        if (!error.isEmpty()) {
-            QFile::remove(part);
-            throw Failure{error};
-        }
-        QFile::remove(path);
-        if (!QFile::rename(part, path)) {
-            QFile::remove(part);
-            throw Failure{QStringLiteral("cannot write '%1'").arg(path)};
-        }
-    }
-    c.out << "Wrote " << counted.Pages() << " page(s) to " << QDir::toNativeSeparators(path) << '\n';
-}
 
 std::optional<bool> TakeYesNo(QStringList &args, const QString &option)
 {
@@ -175,43 +95,41 @@ ListOrderFilter TakeAccountsView(QStringList &args)
 
 int ReportJVs(Context &c)
 {
-    const QString out = TakeOut(c.args);
-    const ReportSettings settings = TakeSettings(c.args);
+    const QString out = takeReportOut(c.args);
+    const ReportSettings settings = takeReportSettings(c.args);
     const ListOrderFilter view = TakeJVListView(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
-    Write(*JVListReport(*db, view, settings), out, c);
+    writeReport({[&] { return JVListReport(*db, view, settings); }, [&] { return JVListCsv(*db, view); }},
+                out, c);
     return 0;
 }
 
 int ReportJV(Context &c)
 {
-    const QString out = TakeOut(c.args);
-    const ReportSettings settings = TakeSettings(c.args);
+    const QString out = takeReportOut(c.args);
+    const ReportSettings settings = takeReportSettings(c.args);
     const JVAddress address = takeJVAddress(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
     const int id = findJV(*db, address).integer(u"JVID").value_or(0);
-    std::unique_ptr<PageProducer> report = JVReport(*db, id, settings);
-    if (!report)
-        throw Failure{QStringLiteral("JV %1 of period %2 not found")
-                          .arg(address.number)
-                          .arg(address.period.toString())};
-    Write(*report, out, c);
+    writeReport({[&] { return JVReport(*db, id, settings); }, [&] { return *JVCsv(*db, id); }}, out, c);
     return 0;
 }
 
 int ReportAccounts(Context &c)
 {
-    const QString out = TakeOut(c.args);
-    const ReportSettings settings = TakeSettings(c.args);
+    const QString out = takeReportOut(c.args);
+    const ReportSettings settings = takeReportSettings(c.args);
     const ListOrderFilter view = TakeAccountsView(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts"));
-    Write(*AccountListReport(*db, view, settings), out, c);
+    writeReport(
+        {[&] { return AccountListReport(*db, view, settings); }, [&] { return AccountListCsv(*db, view); }},
+        out, c);
     return 0;
 }
 
@@ -221,7 +139,16 @@ int Report(Context &c)
     if (which == QLatin1String("jvs")) return ReportJVs(c);
     if (which == QLatin1String("jv")) return ReportJV(c);
     if (which == QLatin1String("accounts")) return ReportAccounts(c);
-    throw UsageError{QStringLiteral("report takes jvs, jv or accounts")};
+    static const ReportKinds kinds = [] {
+        ReportKinds k;
+        registerLedgerReports(k);
+        return k;
+    }();
+    if (const auto it = kinds.find(which); it != kinds.end()) return it->second(c);
+    QStringList names{QStringLiteral("jvs"), QStringLiteral("jv"), QStringLiteral("accounts")};
+    for (const auto &[name, run] : kinds)
+        names << name;
+    throw UsageError{QStringLiteral("report takes %1").arg(names.join(QStringLiteral(", ")))};
 }
 
 } // namespace
@@ -239,7 +166,8 @@ void registerReportCommands(CommandTable &table)
             "  report accounts DIR [--order number|name] [--type 1-5] [--suspended yes|no] [--a4] --out "
             "FILE\n"
             "                            the GL Accounts report\n"
-            "                            FILE ending .pdf gets PDF, .txt the pages' text\n")};
+            "                            FILE ending .pdf gets PDF, .txt the pages' text, .csv the report's\n"
+            "                            lines as CSV (column captions, exact amounts, summary last)\n")};
 }
 
 } // namespace kor::cli

@@ -39,17 +39,21 @@ ReportDefinition<AccountListRow> Definition(const ReportSettings &settings)
     return def;
 }
 
+Selection AccountsSelection(const ListOrderFilter &view)
+{
+    return Selection{.table = QStringLiteral("GLAccnt"),
+                     .index =
+                         view.index.isEmpty() ? QString::fromLatin1(AccountListDefaultIndex) : view.index,
+                     .filter = view.filter,
+                     .filterParams = view.filterParams};
+}
+
 } // namespace
 
 std::unique_ptr<PageProducer> AccountListReport(Database &db, const ListOrderFilter &view,
                                                 const ReportSettings &settings)
 {
-    Selection selection{.table = QStringLiteral("GLAccnt"),
-                        .index =
-                            view.index.isEmpty() ? QString::fromLatin1(AccountListDefaultIndex) : view.index,
-                        .filter = view.filter,
-                        .filterParams = view.filterParams};
-    auto records = std::make_shared<RecordStream>(db, std::move(selection));
+    auto records = std::make_shared<RecordStream>(db, AccountsSelection(view));
     auto source = [records](AccountListRow &row) {
         Record r;
         if (!records->Next(r)) return false;
@@ -60,6 +64,20 @@ std::unique_ptr<PageProducer> AccountListReport(Database &db, const ListOrderFil
         return true;
     };
     return std::make_unique<BandLayout<AccountListRow>>(Definition(settings), std::move(source));
+}
+
+CsvRows AccountListCsv(Database &db, const ListOrderFilter &view)
+{
+    auto records = std::make_shared<RecordStream>(db, AccountsSelection(view));
+    return {{QStringLiteral("Account no."), QStringLiteral("Name"), QStringLiteral("Type"),
+             QStringLiteral("Notes")},
+            [records](QStringList &fields) {
+                Record r;
+                if (!records->Next(r)) return false;
+                fields << r.text(u"GLAccount") << r.text(u"AccountName")
+                       << AccountTypeCaption(r.integer(u"AccountType").value_or(0)) << r.text(u"Notes");
+                return true;
+            }};
 }
 
 } // namespace kor

@@ -2,6 +2,7 @@
 // band per account, the notes wrapping and the band growing to hold them.
 #pragma once
 
+#include "reports/CsvRows.h"
 #include "reports/ListOrderFilter.h"
 #include "reports/ReportSettings.h"
 #include "reports/engine/PageProducer.h"
@@ -18,5 +19,7 @@ inline constexpr char AccountListDefaultIndex[] = "GLAccount";
 // `db` must outlive the producer.
 std::unique_ptr<PageProducer> AccountListReport(Database &db, const ListOrderFilter &view,
                                                 const ReportSettings &settings);
+// The same accounts as CSV.
+CsvRows AccountListCsv(Database &db, const ListOrderFilter &view);
 
 } // namespace kor

@@ -48,16 +48,20 @@ ReportDefinition<JVListRow> Definition(const ReportSettings &settings)
     return def;
 }
 
+Selection ListSelection(const ListOrderFilter &view)
+{
+    return Selection{.table = QStringLiteral("JV"),
+                     .index = view.index.isEmpty() ? QString::fromLatin1(JVListDefaultIndex) : view.index,
+                     .filter = view.filter,
+                     .filterParams = view.filterParams};
+}
+
 } // namespace
 
 std::unique_ptr<PageProducer> JVListReport(Database &db, const ListOrderFilter &view,
                                            const ReportSettings &settings)
 {
-    Selection selection{.table = QStringLiteral("JV"),
-                        .index = view.index.isEmpty() ? QString::fromLatin1(JVListDefaultIndex) : view.index,
-                        .filter = view.filter,
-                        .filterParams = view.filterParams};
-    auto records = std::make_shared<RecordStream>(db, std::move(selection));
+    auto records = std::make_shared<RecordStream>(db, ListSelection(view));
     const AmountFormatter money(settings.locale);
     const QLocale locale = settings.locale;
     auto source = [records, money, locale](JVListRow &row) {
@@ -74,6 +78,25 @@ std::unique_ptr<PageProducer> JVListReport(Database &db, const ListOrderFilter &
         return true;
     };
     return std::make_unique<BandLayout<JVListRow>>(Definition(settings), std::move(source));
+}
+
+CsvRows JVListCsv(Database &db, const ListOrderFilter &view)
+{
+    auto records = std::make_shared<RecordStream>(db, ListSelection(view));
+    return {{QStringLiteral("Period"), QStringLiteral("JV no."), QStringLiteral("Source"),
+             QStringLiteral("Type"), QStringLiteral("Date"), QStringLiteral("Description"),
+             QStringLiteral("Amount"), QStringLiteral("Posted")},
+            [records](QStringList &fields) {
+                Record r;
+                if (!records->Next(r)) return false;
+                fields << Periodppyyyy(r.integer(u"GLPeriod").value_or(0), r.integer(u"GLYear").value_or(0))
+                       << QString::number(r.integer(u"JVNumber").value_or(0)) << r.text(u"Source")
+                       << r.text(u"TransType") << r.date(u"TransDate").toString(Qt::ISODate)
+                       << r.text(u"TransDescription")
+                       << Money::fromUnits(r.units(u"JVAmount").value_or(0)).toExactString()
+                       << (r.boolean(u"Posted") ? QStringLiteral("True") : QStringLiteral("False"));
+                return true;
+            }};
 }
 
 } // namespace kor

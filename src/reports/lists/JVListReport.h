@@ -2,6 +2,7 @@
 // JV, read from the database page by page as the report's pages fill.
 #pragma once
 
+#include "reports/CsvRows.h"
 #include "reports/ListOrderFilter.h"
 #include "reports/ReportSettings.h"
 #include "reports/engine/PageProducer.h"
@@ -18,5 +19,7 @@ inline constexpr char JVListDefaultIndex[] = "PeriodJVNumberDESC";
 // `db` must outlive the producer.
 std::unique_ptr<PageProducer> JVListReport(Database &db, const ListOrderFilter &view,
                                            const ReportSettings &settings);
+// The same JVs as CSV.
+CsvRows JVListCsv(Database &db, const ListOrderFilter &view);
 
 } // namespace kor

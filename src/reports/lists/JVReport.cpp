@@ -184,4 +184,36 @@ std::unique_ptr<PageProducer> JVReport(Database &db, int jvId, const ReportSetti
                                                    [lines](JVLineRow &row) { return lines->Next(row); });
 }
 
+std::optional<CsvRows> JVCsv(Database &db, int jvId)
+{
+    if (!db.findByKey(u"JV", {jvId})) return std::nullopt;
+    auto lines = std::make_shared<JVLines>(db, jvId);
+    auto totals = std::make_shared<Totals>();
+    auto done = std::make_shared<bool>(false);
+    auto any = std::make_shared<bool>(false);
+    return CsvRows{{QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Account no."),
+                    QStringLiteral("Name")},
+                   [=](QStringList &fields) {
+                       if (*done) return false;
+                       JVLineRow row;
+                       if (lines->Next(row)) {
+                           *any = true;
+                           if (IsDebit(row.amount)) {
+                               totals->debit += row.amount;
+                               fields << row.amount.toExactString() << QString();
+                           } else {
+                               totals->credit += -row.amount;
+                               fields << QString() << (-row.amount).toExactString();
+                           }
+                           fields << row.account << row.name;
+                           return true;
+                       }
+                       *done = true;
+                       if (!*any) return false; // the totals print under lines only
+                       fields << totals->debit.toExactString() << totals->credit.toExactString()
+                              << QStringLiteral("Totals:") << QString();
+                       return true;
+                   }};
+}
+
 } // namespace kor

@@ -2,10 +2,12 @@
 // and Credit columns, and the totals after the last line.
 #pragma once
 
+#include "reports/CsvRows.h"
 #include "reports/ReportSettings.h"
 #include "reports/engine/PageProducer.h"
 
 #include <memory>
+#include <optional>
 
 namespace kor {
 
@@ -14,5 +16,8 @@ class Database;
 // The JV with this JVID; nullptr when there is none. `db`
 // must outlive the producer.
 std::unique_ptr<PageProducer> JVReport(Database &db, int jvId, const ReportSettings &settings);
+// Its lines as CSV (Debit, Credit, Account no., Name) and the totals line;
+// nothing when there is no such JV.
+std::optional<CsvRows> JVCsv(Database &db, int jvId);
 
 } // namespace kor

@@ -1,0 +1,246 @@
+// kor totals, kor history and kor report totals|history: the GL Totals and
+// GL History lists, their exports and their reports, with the windows'
+// filters, orders and access rights.
+#include "cli/Commands.h"
+#include "cli/ReportOutput.h"
+
+#include "common/AccountType.h"
+#include "common/AmountFormatter.h"
+#include "common/Dates.h"
+#include "common/Period.h"
+#include "common/SourceType.h"
+#include "ledger/AccountTexts.h"
+#include "ledger/ExportFile.h"
+#include "ledger/GLHistoryExport.h"
+#include "ledger/GLTotalsExport.h"
+#include "reports/ledger/GLHistoryReport.h"
+#include "reports/ledger/GLTotalsReport.h"
+
+namespace kor::cli {
+
+namespace {
+
+std::optional<int> TakeNumber(QStringList &args, const QString &option, int minimum, int maximum)
+{
+    const QString text = takeOption(args, option);
+    if (text.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < minimum || value > maximum)
+        throw UsageError{
+            QStringLiteral("%1 takes a whole number from %2 to %3").arg(option).arg(minimum).arg(maximum)};
+    return value;
+}
+
+std::optional<int> TakeType(QStringList &args)
+{
+    const QString text = takeOption(args, QStringLiteral("--type"));
+    if (text.isEmpty()) return std::nullopt;
+    const std::optional<int> code = AccountTypeCode(text);
+    if (!code) throw UsageError{QStringLiteral("--type takes asset, liability, revenue, expense or equity")};
+    return code;
+}
+
+GLTotalsData TakeData(QStringList &args)
+{
+    const QString data = takeOption(args, QStringLiteral("--data")).toLower();
+    if (data.isEmpty() || data == QLatin1String("auto")) return GLTotalsData::Auto;
+    if (data == QLatin1String("balance")) return GLTotalsData::Balance;
+    if (data == QLatin1String("net")) return GLTotalsData::NetChange;
+    throw UsageError{QStringLiteral("--data takes auto, balance or net")};
+}
+
+GLTotalsOrder TakeOrder(QStringList &args)
+{
+    const QString order = takeOption(args, QStringLiteral("--order")).toLower();
+    if (order.isEmpty() || order == QLatin1String("number")) return GLTotalsOrder::AccountNo;
+    if (order == QLatin1String("name")) return GLTotalsOrder::Name;
+    throw UsageError{QStringLiteral("--order takes number or name")};
+}
+
+GLTotalsFilter TakeTotalsFilter(QStringList &args)
+{
+    GLTotalsFilter filter;
+    filter.accountType = TakeType(args);
+    filter.year = TakeNumber(args, QStringLiteral("--year"), 0, 2050);
+    return filter;
+}
+
+HistorySource TakeSource(QStringList &args)
+{
+    const QString source = takeOption(args, QStringLiteral("--source")).toLower();
+    static const std::map<QString, HistorySource> sources = {
+        {QStringLiteral("ap-inv"), HistorySource::APInvoices},
+        {QStringLiteral("ap-chq"), HistorySource::APCheques},
+        {QStringLiteral("ar-inv"), HistorySource::ARInvoices},
+        {QStringLiteral("ar-pmt"), HistorySource::ARPayments},
+        {QStringLiteral("gl"), HistorySource::GLJVs}};
+    if (source.isEmpty()) return HistorySource::None;
+    const auto it = sources.find(source);
+    if (it == sources.end())
+        throw UsageError{QStringLiteral("--source takes ap-inv, ap-chq, ar-inv, ar-pmt or gl")};
+    return it->second;
+}
+
+// The history filter's options; the account number is resolved once the
+// company is open.
+struct HistoryOptions
+{
+    GLHistoryFilter filter;
+    QString accountNo;
+};
+
+HistoryOptions TakeHistoryOptions(QStringList &args)
+{
+    HistoryOptions o;
+    o.accountNo = takeOption(args, QStringLiteral("--account"));
+    o.filter.accountType = TakeType(args);
+    if (!o.accountNo.isEmpty() && o.filter.accountType)
+        throw UsageError{QStringLiteral("--account and --type exclude each other")};
+    o.filter.source = TakeSource(args);
+    o.filter.year = TakeNumber(args, QStringLiteral("--year"), 0, 2050);
+    o.filter.period = TakeNumber(args, QStringLiteral("--period"), 1, 12);
+    return o;
+}
+
+GLHistoryFilter Resolve(Database &db, const HistoryOptions &o)
+{
+    GLHistoryFilter filter = o.filter;
+    if (o.accountNo.isEmpty()) return filter;
+    const std::optional<Record> account = db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {o.accountNo});
+    if (!account) throw Failure{QStringLiteral("Account no. '%1' not found").arg(o.accountNo)};
+    filter.accountId = account->integer(u"GLAccountID");
+    filter.accountNo = o.accountNo;
+    return filter;
+}
+
+void Export(const QString &path, const std::function<void()> &write, Context &c)
+{
+    try {
+        write();
+    } catch (const ExportError &e) {
+        throw Failure{e.message()};
+    }
+    c.out << "Exported to " << path << '\n';
+}
+
+int Totals(Context &c)
+{
+    const QString exportFile = takeOption(c.args, QStringLiteral("--export"));
+    const GLTotalsFilter filter = TakeTotalsFilter(c.args);
+    const GLTotalsData data = TakeData(c.args);
+    const GLTotalsOrder order = TakeOrder(c.args);
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, QStringLiteral("GLBalances"), QStringLiteral("GL Totals"));
+    const std::vector<GLTotalsRow> rows = ReadGLTotals(*db, filter, order);
+    if (!exportFile.isEmpty()) {
+        Export(
+            exportFile,
+            [&] { WriteExportFile(exportFile, GLTotalsExportLines(rows, ExportSeparator(exportFile))); }, c);
+        return 0;
+    }
+    const AmountFormatter money(QLocale::c());
+    QStringList header{QStringLiteral("Account no."), QStringLiteral("Name"), QStringLiteral("Year"),
+                       QStringLiteral("Opening Balance")};
+    for (int i = 1; i <= 12; ++i)
+        header << QStringLiteral("Period %1").arg(i);
+    c.out << header.join(u'\t') << '\n';
+    auto shown = [&](const std::optional<Money> &m) { return m ? money.cr(*m) : QString(); };
+    for (const GLTotalsRow &row : rows) {
+        QStringList fields{row.GLAccountwSubs(), row.AccountNamewSubs(),
+                           row.GLYear ? QString::number(*row.GLYear) : QString(), shown(row.OpeningBal)};
+        for (const std::optional<Money> &period : PeriodColumns(row, data))
+            fields << shown(period);
+        c.out << fields.join(u'\t') << '\n';
+    }
+    return 0;
+}
+
+int History(Context &c)
+{
+    const QString exportFile = takeOption(c.args, QStringLiteral("--export"));
+    const HistoryOptions options = TakeHistoryOptions(c.args);
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, QStringLiteral("GLHistory"), QStringLiteral("GL History"));
+    const GLHistoryFilter filter = Resolve(*db, options);
+    AccountTexts texts(*db);
+    if (!exportFile.isEmpty()) {
+        Export(
+            exportFile, [&] { WriteGLHistoryExport(*db, filter, texts, exportFile); }, c);
+        return 0;
+    }
+    const AmountFormatter money(QLocale::c());
+    c.out << "Period\tDate\tJV no.\tSource\tDescription\tAmount\tAccount no.\tName\n";
+    db->forEach(filter.selection(), [&](const Record &r) {
+        c.out << Periodppyyyy(r.integer(u"GLPeriod").value_or(0), r.integer(u"GLYear").value_or(0)) << '\t'
+              << FormatShortDate(r.date(u"TransDate"), QLocale::c()) << '\t'
+              << r.value(u"JVNumber").toString() << '\t'
+              << SourceType(r.text(u"Source"), r.text(u"TransType")) << '\t' << r.text(u"TransDescription")
+              << '\t' << money.cr(Money::fromUnits(r.units(u"Amount").value_or(0))) << '\t'
+              << texts.GLAccountwSubs(r) << '\t' << texts.AccountNamewSubs(r) << '\n';
+        return true;
+    });
+    return 0;
+}
+
+int ReportTotals(Context &c)
+{
+    const QString out = takeReportOut(c.args);
+    const ReportSettings settings = takeReportSettings(c.args);
+    const GLTotalsFilter filter = TakeTotalsFilter(c.args);
+    const GLTotalsData data = TakeData(c.args);
+    const GLTotalsOrder order = TakeOrder(c.args);
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, QStringLiteral("GLBalances"), QStringLiteral("GL Totals"));
+    writeReport({[&] { return GLTotalsReport(ReadGLTotals(*db, filter, order), data, settings); },
+                 [&] { return GLTotalsCsv(ReadGLTotals(*db, filter, order), data); }},
+                out, c);
+    return 0;
+}
+
+int ReportHistory(Context &c)
+{
+    const QString out = takeReportOut(c.args);
+    const ReportSettings settings = takeReportSettings(c.args);
+    const HistoryOptions options = TakeHistoryOptions(c.args);
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, QStringLiteral("GLHistory"), QStringLiteral("GL History"));
+    const GLHistoryFilter filter = Resolve(*db, options);
+    writeReport(
+        {[&] { return GLHistoryReport(*db, filter, settings); }, [&] { return GLHistoryCsv(*db, filter); }},
+        out, c);
+    return 0;
+}
+
+} // namespace
+
+void registerLedgerReports(ReportKinds &kinds)
+{
+    kinds[QStringLiteral("totals")] = ReportTotals;
+    kinds[QStringLiteral("history")] = ReportHistory;
+}
+
+void registerLedgerCommands(CommandTable &table)
+{
+    table[QStringLiteral("totals")] = {
+        Totals,
+        QStringLiteral("  totals DIR [--type asset|liability|revenue|expense|equity] [--year YYYY]\n"
+                       "            [--data auto|balance|net] [--order number|name] [--export FILE]\n"
+                       "                            the GL Totals list, or its export file (tab-separated\n"
+                       "                            for .xls, comma-separated otherwise)\n"
+                       "  report totals DIR [the totals filters and --data] [--a4] --out FILE\n"
+                       "                            the GL Totals report\n")};
+    table[QStringLiteral("history")] = {
+        History,
+        QStringLiteral("  history DIR [--account NO | --type ...] [--source ap-inv|ap-chq|ar-inv|ar-pmt|gl]\n"
+                       "             [--year YYYY] [--period P] [--export FILE]\n"
+                       "                            the GL History list, newest first, or its export\n"
+                       "  report history DIR [the history filters] [--a4] --out FILE\n"
+                       "                            the GL History report\n")};
+}
+
+} // namespace kor::cli

@@ -1,0 +1,112 @@
+#include "cli/ReportOutput.h"
+
+#include "reports/engine/PainterRenderer.h"
+#include "reports/engine/TextRenderer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kor::cli {
+
+namespace {
+
+// Counts the pages that pass through on their way to a file.
+class CountingProducer final : public PageProducer
+{
+public:
+    explicit CountingProducer(PageProducer &inner) : m_inner(inner) {}
+    bool NextPage(Page &page) override
+    {
+        if (!m_inner.NextPage(page)) return false;
+        ++m_pages;
+        return true;
+    }
+    int Pages() const { return m_pages; }
+
+private:
+    PageProducer &m_inner;
+    int m_pages = 0;
+};
+
+enum class OutputKind
+{
+    Pdf,
+    Text,
+    Csv
+};
+
+OutputKind KindOf(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("pdf")) return OutputKind::Pdf;
+    if (suffix == QLatin1String("txt")) return OutputKind::Text;
+    if (suffix == QLatin1String("csv")) return OutputKind::Csv;
+    throw UsageError{QStringLiteral("--out must name a .pdf, .txt or .csv file")};
+}
+
+Failure CannotWrite(const QString &path, const QString &reason)
+{
+    return Failure{QStringLiteral("cannot write '%1': %2").arg(path, reason)};
+}
+
+void WriteCsvFile(CsvRows rows, const QString &path, Context &c)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw CannotWrite(path, file.errorString());
+    const qint64 count = WriteCsv(file, rows);
+    if (count < 0 || !file.commit()) throw CannotWrite(path, file.errorString());
+    c.out << "Wrote " << count << " row(s) to " << QDir::toNativeSeparators(path) << '\n';
+}
+
+// Pages go straight from the layout into the file, none kept.
+void WritePages(PageProducer &producer, const QString &path, Context &c)
+{
+    CountingProducer counted(producer);
+    if (KindOf(path) == OutputKind::Text) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) throw CannotWrite(path, file.errorString());
+        if (!WriteText(file, counted) || !file.commit()) throw CannotWrite(path, file.errorString());
+    } else {
+        const QString part = path + QStringLiteral(".part");
+        const QString error = WritePdf(part, counted);
+        if (!error.isEmpty()) {
+            QFile::remove(part);
+            throw Failure{error};
+        }
+        QFile::remove(path);
+        if (!QFile::rename(part, path)) {
+            QFile::remove(part);
+            throw Failure{QStringLiteral("cannot write '%1'").arg(path)};
+        }
+    }
+    c.out << "Wrote " << counted.Pages() << " page(s) to " << QDir::toNativeSeparators(path) << '\n';
+}
+
+} // namespace
+
+QString takeReportOut(QStringList &args)
+{
+    const QString out = takeOption(args, QStringLiteral("--out"));
+    if (out.isEmpty()) throw UsageError{QStringLiteral("--out FILE is required")};
+    KindOf(out);
+    return out;
+}
+
+ReportSettings takeReportSettings(QStringList &args)
+{
+    ReportSettings settings;
+    settings.PrinterPaperIsA4 = takeFlag(args, QStringLiteral("--a4"));
+    return settings;
+}
+
+void writeReport(const ReportForms &report, const QString &path, Context &c)
+{
+    if (KindOf(path) == OutputKind::Csv) return WriteCsvFile(report.csv(), path, c);
+    const std::unique_ptr<PageProducer> pages = report.pages();
+    if (!pages) throw Failure{QStringLiteral("nothing to write to '%1'").arg(path)};
+    WritePages(*pages, path, c);
+}
+
+} // namespace kor::cli

@@ -1,0 +1,53 @@
+#include "ledger/AllBox.h"
+
+#include <algorithm>
+
+namespace kor {
+
+void AllBox::SetAll(bool all, int fill)
+{
+    m_all = all;
+    m_text = all ? AllText : QString::number(fill);
+}
+
+void AllBox::Typed(const QString &text)
+{
+    m_all = false;
+    m_text = text;
+}
+
+void AllBox::Arrow(int step, std::optional<int> arrowStart)
+{
+    bool ok = false;
+    int value = m_text.trimmed().toInt(&ok);
+    // An arrow on "<All>" shows where the box starts; after that it steps.
+    if (m_all || !ok)
+        value = arrowStart.value_or(m_min);
+    else
+        value += step;
+    m_all = false;
+    m_text = QString::number(std::clamp(value, m_min, m_max));
+}
+
+void AllBox::Leave()
+{
+    if (m_text.trimmed().isEmpty()) Clear();
+}
+
+void AllBox::SetValue(int value)
+{
+    m_all = false;
+    m_text = QString::number(value);
+}
+
+AllBox::Value AllBox::Read(const QString &boxName) const
+{
+    if (m_all || m_text == AllText) return {};
+    bool ok = false;
+    const int value = m_text.trimmed().toInt(&ok);
+    if (!ok || value < m_min || value > m_max)
+        return {std::nullopt, QStringLiteral("'%1' is not a valid %2").arg(m_text, boxName)};
+    return {value, {}};
+}
+
+} // namespace kor

@@ -1,0 +1,29 @@
+// The delimited export files of the totals and history windows: a tab for
+// an .xls name, a comma for any other; UTF-8 lines ended by CR LF, written
+// to a temporary file renamed into place, so a failed export leaves any
+// earlier file as it was and never half a file.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace kor {
+
+// The file could not be written; what() holds the system's reason.
+class ExportError : public std::runtime_error
+{
+public:
+    explicit ExportError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+QChar ExportSeparator(const QString &path);
+void WriteExportFile(const QString &path, const QStringList &lines);
+// The same for lines handed out one at a time (`next` says false at the
+// end), so a long list is never held whole.
+void WriteExportFile(const QString &path, const std::function<bool(QString &line)> &next);
+
+} // namespace kor

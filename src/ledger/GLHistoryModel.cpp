@@ -1,0 +1,179 @@
+#include "ledger/GLHistoryModel.h"
+
+#include "common/AmountFormatter.h"
+#include "common/Dates.h"
+#include "common/Period.h"
+#include "common/SourceType.h"
+#include "ledger/ExportFile.h"
+#include "ledger/GLHistoryExport.h"
+#include "session/ProgramTexts.h"
+
+namespace kor {
+
+HistoryJV FindHistoryJV(Database &db, const Record &line)
+{
+    const std::optional<int> number = line.integer(u"JVNumber");
+    if (!number) return {};
+    std::optional<Record> jv;
+    if (const std::optional<int> id = line.integer(u"JVID")) {
+        jv = db.findByKey(u"JV", {*id});
+    } else {
+        FiscalPeriod period{line.integer(u"GLYear").value_or(0), line.integer(u"GLPeriod").value_or(0)};
+        if (line.text(u"TransType") == TransTypeJVR && period.isValid()) period = period.previous();
+        jv = db.locate(u"JV",
+                       {QStringLiteral("GLYear"), QStringLiteral("GLPeriod"), QStringLiteral("JVNumber")},
+                       {period.year, period.period, *number});
+    }
+    if (!jv) return {HistoryJV::Kind::NotFound, 0};
+    return {HistoryJV::Kind::Found, jv->integer(u"JVID").value_or(0)};
+}
+
+GLHistoryModel::GLHistoryModel(Database &db, Prompts &prompts, QObject *parent)
+    : QAbstractTableModel(parent), m_db(db), m_prompts(prompts), m_texts(db)
+{
+}
+
+QString GLHistoryModel::caption() const
+{
+    return m_filter.active() ? QStringLiteral("GL History (Filtered)") : QStringLiteral("GL History");
+}
+
+void GLHistoryModel::ShowAllHistory()
+{
+    SetFilter({});
+}
+
+void GLHistoryModel::ShowAccountHistory(int glAccountId, const QString &glAccount, std::optional<int> year)
+{
+    SetFilter(GLHistoryFilter::ForAccount(glAccountId, glAccount, year));
+}
+
+void GLHistoryModel::SetFilter(const GLHistoryFilter &filter)
+{
+    m_filter = filter;
+    Reload();
+}
+
+void GLHistoryModel::Refresh()
+{
+    m_texts.Reread();
+    Reload();
+}
+
+void GLHistoryModel::Reload()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_atEnd = false;
+    endResetModel();
+    if (canFetchMore()) fetchMore();
+}
+
+const Record *GLHistoryModel::line(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
+}
+
+std::optional<int> GLHistoryModel::JVToOpen(int row, bool sourceOnly)
+{
+    const Record *r = line(row);
+    if (!r) return std::nullopt;
+    if (sourceOnly && r->text(u"Source") != SourceGL) return std::nullopt;
+    const HistoryJV jv = FindHistoryJV(m_db, *r);
+    if (jv.kind == HistoryJV::Kind::Found) return jv.jvId;
+    if (jv.kind == HistoryJV::Kind::NotFound)
+        m_prompts.information(ProgramTitle(),
+                              QStringLiteral("JV '%1' not found...\rIt may have been deleted or purged.")
+                                  .arg(r->integer(u"JVNumber").value_or(0)));
+    return std::nullopt;
+}
+
+bool GLHistoryModel::Export(const QString &path)
+{
+    try {
+        WriteGLHistoryExport(m_db, m_filter, m_texts, path);
+        return true;
+    } catch (const ExportError &e) {
+        m_prompts.error(ProgramTitle(), e.message());
+        return false;
+    }
+}
+
+int GLHistoryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int GLHistoryModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant GLHistoryModel::data(const QModelIndex &index, int role) const
+{
+    const Record *r = line(index.row());
+    if (!r) return {};
+    if (role == Qt::TextAlignmentRole) {
+        switch (index.column()) {
+        case PeriodColumn:
+        case NumberColumn:
+        case AmountColumn:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    }
+    if (role != Qt::DisplayRole) return {};
+    auto &texts = const_cast<AccountTexts &>(m_texts);
+    switch (index.column()) {
+    case PeriodColumn:
+        return Periodppyyyy(r->integer(u"GLPeriod").value_or(0), r->integer(u"GLYear").value_or(0));
+    case DateColumn:
+        return FormatShortDate(r->date(u"TransDate"));
+    case NumberColumn:
+        return r->value(u"JVNumber");
+    case SourceColumn:
+        return SourceType(r->text(u"Source"), r->text(u"TransType"));
+    case DescriptionColumn:
+        return r->text(u"TransDescription");
+    case AmountColumn:
+        return AmountFormatter().cr(Money::fromUnits(r->units(u"Amount").value_or(0)));
+    case AccountColumn:
+        return texts.GLAccountwSubs(*r);
+    case NameColumn:
+        return texts.AccountNamewSubs(*r);
+    default:
+        return {};
+    }
+}
+
+QVariant GLHistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char *titles[] = {"Period",      "Date",   "JV no.",      "Source",
+                                   "Description", "Amount", "Account no.", "Name"};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
+}
+
+bool GLHistoryModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_atEnd;
+}
+
+void GLHistoryModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || m_atEnd) return;
+    Selection s = selection();
+    s.limit = PageSize;
+    if (!m_rows.empty()) s.after = m_rows.back();
+    std::vector<Record> page = m_db.select(s);
+    if (int(page.size()) < PageSize) m_atEnd = true;
+    if (page.empty()) return;
+    beginInsertRows({}, rowCount(), rowCount() + int(page.size()) - 1);
+    for (Record &r : page)
+        m_rows.push_back(std::move(r));
+    endInsertRows();
+}
+
+} // namespace kor

@@ -1,0 +1,43 @@
+#include "ledger/GLTotalsExport.h"
+
+#include "common/AccountType.h"
+#include "common/ExportText.h"
+
+namespace kor {
+
+namespace {
+
+QString Plain(const std::optional<Money> &amount)
+{
+    return amount ? amount->toPlainString() : QString();
+}
+
+} // namespace
+
+QStringList GLTotalsExportLines(const std::vector<GLTotalsRow> &rows, QChar separator)
+{
+    QStringList header{
+        QStringLiteral("GLAccount"), QStringLiteral("Sub1"),        QStringLiteral("Sub2"),
+        QStringLiteral("Sub3"),      QStringLiteral("AccountName"), QStringLiteral("Sub1Name"),
+        QStringLiteral("Sub2Name"),  QStringLiteral("Sub3Name"),    QStringLiteral("AccountType"),
+        QStringLiteral("GLYear"),    QStringLiteral("OpeningBal")};
+    for (int i = 1; i <= 12; ++i)
+        header << QStringLiteral("Period%1").arg(i);
+    QStringList lines{header.join(separator)};
+    for (const GLTotalsRow &row : rows) {
+        QStringList fields{QuoteExportText(row.GLAccount)};
+        for (const QString &code : row.SubAccount)
+            fields << QuoteExportText(code);
+        fields << QuoteExportText(row.AccountName);
+        for (const QString &name : row.SubAccountName)
+            fields << QuoteExportText(name);
+        fields << AccountTypeCaption(row.AccountType)
+               << (row.GLYear ? QString::number(*row.GLYear) : QString()) << Plain(row.OpeningBal);
+        for (const std::optional<Money> &amount : row.Amount)
+            fields << Plain(amount);
+        lines << fields.join(separator);
+    }
+    return lines;
+}
+
+} // namespace kor

@@ -1,0 +1,19 @@
+// "GL History": exactly the history window's records in its order, with
+// the report total (left out when there are none); and the same as CSV.
+#pragma once
+
+#include "ledger/GLHistoryFilter.h"
+#include "reports/CsvRows.h"
+#include "reports/ReportSettings.h"
+#include "reports/engine/PageProducer.h"
+
+#include <memory>
+
+namespace kor {
+
+// `db` must outlive the producer.
+std::unique_ptr<PageProducer> GLHistoryReport(Database &db, const GLHistoryFilter &filter,
+                                              const ReportSettings &settings);
+CsvRows GLHistoryCsv(Database &db, const GLHistoryFilter &filter);
+
+} // namespace kor

@@ -1,0 +1,19 @@
+// "GL Totals": the totals window's rows (same filter and order) under its
+// data choice, landscape, with the report totals except on Auto; and the
+// same lines as CSV.
+#pragma once
+
+#include "ledger/GLTotals.h"
+#include "reports/CsvRows.h"
+#include "reports/ReportSettings.h"
+#include "reports/engine/PageProducer.h"
+
+#include <memory>
+
+namespace kor {
+
+std::unique_ptr<PageProducer> GLTotalsReport(std::vector<GLTotalsRow> rows, GLTotalsData data,
+                                             const ReportSettings &settings);
+CsvRows GLTotalsCsv(std::vector<GLTotalsRow> rows, GLTotalsData data);
+
+} // namespace kor

@@ -1,0 +1,229 @@
+// GL Totals: the period columns under each data choice, the row set with
+// its sub-account texts, orders and filter, the window model's positioning
+// and the export file.
+#include "LedgerFixture.h"
+#include "ScriptedPrompts.h"
+
+#include "common/AmountFormatter.h"
+#include "ledger/GLTotalsExport.h"
+#include "ledger/GLTotalsFilterModel.h"
+#include "ledger/GLTotalsModel.h"
+
+#include <QFile>
+
+namespace kor::test {
+namespace {
+
+std::optional<Money> M(double amount)
+{
+    return Money::fromUnits(qRound64(amount * 10000));
+}
+
+QStringList Shown(const PeriodAmounts &periods, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << (periods[size_t(i)] ? AmountFormatter(QLocale::c()).cr(*periods[size_t(i)])
+                                   : QStringLiteral("-"));
+    return out;
+}
+
+TEST(TotalsColumns, DataChoicesFollowTheBalanceRule)
+{
+    struct Case
+    {
+        const char *what;
+        int type;
+        GLTotalsData data;
+        std::optional<Money> opening;
+        PeriodAmounts amounts;
+        QStringList expected; // periods 1..4, "-" for an empty cell
+    };
+    const Case cases[] = {
+        {"balance from the opening balance",
+         1,
+         GLTotalsData::Balance,
+         M(1000),
+         {std::nullopt, M(-1500)},
+         {"1,000.00", "500.00CR", "500.00CR", "500.00CR"}},
+        {"nothing at all stays empty", 1, GLTotalsData::Balance, std::nullopt, {}, {"-", "-", "-", "-"}},
+        {"a zero balance shows where an amount was posted",
+         1,
+         GLTotalsData::Balance,
+         std::nullopt,
+         {M(5), M(-5), std::nullopt, M(0)},
+         {"5.00", "0.00", "-", "0.00"}},
+        {"net change keeps empty cells",
+         1,
+         GLTotalsData::NetChange,
+         M(1000),
+         {std::nullopt, M(-1500)},
+         {"-", "1,500.00CR", "-", "-"}},
+        {"auto: revenue shows net change",
+         3,
+         GLTotalsData::Auto,
+         M(10),
+         {M(-2), M(-3)},
+         {"2.00CR", "3.00CR", "-", "-"}},
+        {"auto: expense shows net change",
+         4,
+         GLTotalsData::Auto,
+         std::nullopt,
+         {M(1.2345)},
+         {"1.235", "-", "-", "-"}},
+        {"auto: an asset shows balances",
+         1,
+         GLTotalsData::Auto,
+         M(10),
+         {M(-2), M(-3)},
+         {"8.00", "5.00", "5.00", "5.00"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GLTotalsRow row;
+        row.AccountType = c.type;
+        row.GLYear = 2004;
+        row.OpeningBal = c.opening;
+        row.Amount = c.amounts;
+        EXPECT_EQ(Shown(PeriodColumns(row, c.data), 4), c.expected);
+    }
+}
+
+TEST(TotalsExport, SeparatorsQuotingAndPlainAmounts)
+{
+    GLTotalsRow row;
+    row.GLAccount = QStringLiteral("4000");
+    row.AccountName = QStringLiteral("Sales \"Retail\"");
+    row.SubAccount = {QString(), QStringLiteral("B2"), QString()};
+    row.SubAccountName = {QString(), QStringLiteral("Retail"), QString()};
+    row.AccountType = 3;
+    row.GLYear = 2004;
+    row.Amount[0] = M(-1500);
+    row.Amount[1] = M(12.3456);
+    GLTotalsRow empty;
+    empty.GLAccount = QStringLiteral("1500");
+    empty.AccountName = QStringLiteral("Equipment");
+    empty.AccountType = 1;
+
+    const QStringList tabs = GLTotalsExportLines({row, empty}, u'\t');
+    ASSERT_EQ(tabs.size(), 3);
+    EXPECT_EQ(tabs[0].split(u'\t').size(), 23);
+    EXPECT_TRUE(tabs[0].startsWith(QLatin1String("GLAccount\tSub1\tSub2\tSub3\tAccountName\tSub1Name")));
+    EXPECT_TRUE(tabs[0].endsWith(QLatin1String("Period11\tPeriod12")));
+    EXPECT_EQ(
+        tabs[1],
+        QStringLiteral("\"4000\"\t\t\"B2\"\t\t\"Sales \"\"Retail\"\"\"\t\t\"Retail\"\t\tRevenue\t2004\t\t-"
+                       "1500\t12.3456\t\t\t\t\t\t\t\t\t\t"));
+    EXPECT_EQ(tabs[2], QStringLiteral("\"1500\"\t\t\t\t\"Equipment\"\t\t\t\tAsset\t\t") + QString(12, u'\t'));
+
+    const QStringList commas = GLTotalsExportLines({row}, u',');
+    EXPECT_TRUE(commas[1].startsWith(
+        QLatin1String("\"4000\",,\"B2\",,\"Sales \"\"Retail\"\"\",,\"Retail\",,Revenue,2004,,-1500,")));
+}
+
+TEST(TotalsFilterDialog, YearBoxRules)
+{
+    GLTotalsFilterModel dialog(2005);
+    EXPECT_EQ(dialog.year().text(), QStringLiteral("<All>"));
+    dialog.SetAllYears(false);
+    EXPECT_EQ(dialog.year().text(), QStringLiteral("2005"));
+    dialog.SetAllYears(true);
+    dialog.YearArrow(+1); // starts from the fiscal year
+    EXPECT_FALSE(dialog.year().all());
+    EXPECT_EQ(dialog.year().text(), QStringLiteral("2005"));
+    dialog.YearArrow(+1);
+    EXPECT_EQ(dialog.year().text(), QStringLiteral("2006"));
+
+    dialog.Shown();
+    dialog.SetType(4);
+    dialog.year().Typed(QString());
+    dialog.Cancel(); // back to what was shown
+    EXPECT_EQ(dialog.type(), std::nullopt);
+    EXPECT_EQ(dialog.year().text(), QStringLiteral("2006"));
+
+    dialog.year().Typed(QStringLiteral("20x4"));
+    EXPECT_FALSE(dialog.Ok().error.isEmpty());
+    dialog.year().Typed(QString()); // empty means all years
+    const GLTotalsFilterModel::Result all = dialog.Ok();
+    ASSERT_TRUE(all.filter);
+    EXPECT_FALSE(all.filter->active());
+    EXPECT_TRUE(dialog.year().all());
+
+    GLTotalsFilterModel noYear(0);
+    noYear.SetAllYears(false);
+    EXPECT_EQ(noYear.year().text(), QStringLiteral("1997"));
+}
+
+class Totals : public LedgerFixture
+{
+};
+
+QStringList Accounts(const std::vector<GLTotalsRow> &rows)
+{
+    QStringList out;
+    for (const GLTotalsRow &r : rows)
+        out << r.GLAccountwSubs() + u'|' + r.AccountNamewSubs() + u'|' +
+                   (r.GLYear ? QString::number(*r.GLYear) : QString());
+    return out;
+}
+
+TEST_P(Totals, RowsCarrySubAccountTextsInEitherOrder)
+{
+    EXPECT_EQ(Accounts(ReadGLTotals(*db, {}, GLTotalsOrder::AccountNo)),
+              (QStringList{"1000|Cash|2004", "1500|Equipment|", "4000- -B2|Sales \"Retail\" - Retail|2004",
+                           "4000-A1-B2|Sales \"Retail\" - East - Retail|2004", "5100|Rent|2005"}));
+    EXPECT_EQ(Accounts(ReadGLTotals(*db, {}, GLTotalsOrder::Name)),
+              (QStringList{"1000|Cash|2004", "1500|Equipment|", "5100|Rent|2005",
+                           "4000- -B2|Sales \"Retail\" - Retail|2004",
+                           "4000-A1-B2|Sales \"Retail\" - East - Retail|2004"}));
+    // A year filter drops the account without rows; a type filter keeps it.
+    EXPECT_EQ(Accounts(ReadGLTotals(*db, {std::nullopt, 2005}, GLTotalsOrder::AccountNo)),
+              QStringList{"5100|Rent|2005"});
+    EXPECT_EQ(Accounts(ReadGLTotals(*db, {1, std::nullopt}, GLTotalsOrder::AccountNo)),
+              (QStringList{"1000|Cash|2004", "1500|Equipment|"}));
+}
+
+TEST_P(Totals, WindowModelKeepsPositionFindsAndExports)
+{
+    ScriptedPrompts prompts;
+    GLTotalsModel model(*db, prompts);
+    model.ResetForOpening();
+    EXPECT_EQ(model.caption(), QStringLiteral("GL Totals"));
+    EXPECT_EQ(model.currentRow(), 0);
+    EXPECT_EQ(model.index(0, GLTotalsModel::FirstPeriodColumn + 1).data().toString(),
+              QStringLiteral("500.00CR"));
+
+    model.setCurrentRow(3); // 4000-A1-B2
+    model.SetData(GLTotalsData::NetChange);
+    EXPECT_EQ(model.currentRow(), 3);
+    EXPECT_EQ(model.index(0, GLTotalsModel::FirstPeriodColumn).data(), QVariant());
+    model.SetOrder(GLTotalsOrder::Name);
+    EXPECT_EQ(model.currentRow(), 0);
+
+    EXPECT_TRUE(model.FoundAccount(3, QStringLiteral("Rent")));
+    EXPECT_EQ(model.row(model.currentRow())->GLAccount, QStringLiteral("5100"));
+    model.SetFilter({std::nullopt, 2004});
+    EXPECT_EQ(model.caption(), QStringLiteral("GL Totals (Filtered)"));
+    const int before = model.currentRow();
+    EXPECT_FALSE(model.FoundAccount(3, QStringLiteral("Rent")));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("'Rent' not found in list"));
+    EXPECT_EQ(model.currentRow(), before);
+
+    const QString path = tmp.filePath(QStringLiteral("GLTotals.txt"));
+    ASSERT_TRUE(model.Export(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5); // header, three 2004 rows, after the last CR LF
+    EXPECT_TRUE(lines[0].endsWith("Period12\r"));
+    EXPECT_TRUE(lines[1].startsWith("\"1000\",,,,\"Cash\",,,,Asset,2004,1000,,-1500,"));
+
+    EXPECT_FALSE(model.Export(tmp.filePath(QStringLiteral("no/such/folder/GLTotals.xls"))));
+    EXPECT_EQ(prompts.shown.size(), 2u);
+}
+
+KOR_ON_BOTH_BACKENDS(Totals);
+
+} // namespace
+} // namespace kor::test
