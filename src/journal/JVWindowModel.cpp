@@ -209,6 +209,12 @@ bool JVWindowModel::readOnly() const
     return posted() || m_header.text(u"Source") != SourceGL;
 }
 
+bool JVWindowModel::refuseChange()
+{
+    if (!readOnly() || m_unposting) return false;
+    return !beginHeaderChange();
+}
+
 bool JVWindowModel::beginHeaderChange()
 {
     if (m_state != State::Browsing) return true;
@@ -579,6 +585,11 @@ bool JVWindowModel::storeLine(bool cancelHasFocus)
     if (m_editRow < 0) return true;
     if (cancelHasFocus) return false;
     JVLine &l = m_lines[size_t(m_editRow)];
+    if (!m_editBefore.stored && l == m_editBefore) {
+        // A new line that was never typed in is no line: it goes silently.
+        abandonLine();
+        return true;
+    }
     if (l.ids[0].isNull()) {
         error(QString(QStringLiteral("Field 'GL Account' must have a value") + kLineSuffix));
         focus(JVFocus::GLAccountCell);

@@ -127,6 +127,9 @@ public:
     bool unpostEnabled();
     bool contextMenuOffered() const { return !posted(); }
     bool readOnly() const;
+    // A key that would change a JV that cannot be changed: shows why and
+    // returns true. False when the JV may be changed.
+    bool refuseChange();
 
     // --- lines ------------------------------------------------------------
     int lineCount() const { return int(m_lines.size()); }

@@ -14,12 +14,15 @@ bool PrinterInstalled(PrintingSystem &printing)
     }
 }
 
+QString NoPrinterMessage()
+{
+    return QStringLiteral("You do not have a default printer defined.\r\rTo preview or print reports a "
+                          "printer must be defined, though not necessarily attached.");
+}
+
 void RequirePrinter(PrintingSystem &printing)
 {
-    if (!PrinterInstalled(printing))
-        throw ShellError(
-            QStringLiteral("You do not have a default printer defined.\r\rTo preview or print reports a "
-                           "printer must be defined, though not necessarily attached."));
+    if (!PrinterInstalled(printing)) throw ShellError(NoPrinterMessage());
 }
 
 } // namespace kor

@@ -17,6 +17,8 @@ public:
 };
 
 bool PrinterInstalled(PrintingSystem &printing);
+// The refusal when there is no default printer.
+QString NoPrinterMessage();
 // Throws ShellError with the refusal when PrinterInstalled is false.
 void RequirePrinter(PrintingSystem &printing);
 

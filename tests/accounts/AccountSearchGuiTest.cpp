@@ -3,9 +3,12 @@
 #include "CompanyFixture.h"
 
 #include "accounts/ui/AccountSearchDialog.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -84,6 +87,61 @@ TEST_F(SearchDialogs, SubAccountCheckBoxMeansNoSubAccount)
     d.usedBox()->click();
     EXPECT_EQ(d.ChosenSubAccount(), std::nullopt);
     EXPECT_EQ(d.codeBox()->text(), "");
+}
+
+// Placed below a grid cell at the foot of the screen, both dialogs move up
+// until the whole window is on the screen, as they open from the JV grid.
+TEST_F(SearchDialogs, PlacedBelowACellStayOnTheScreen)
+{
+    QWidget owner;
+    owner.show();
+    const QRect area = owner.screen()->availableGeometry();
+    const QRect cell(area.right() - 40, area.bottom() - 30, 60, 20);
+    GLAccountSearchDialog accounts(*db, &owner);
+    accounts.SetCaption("GL Account", true);
+    GLAccountSubSearchDialog subs(*db, &owner);
+    subs.SetLevel(1);
+    for (QDialog *d : std::initializer_list<QDialog *>{&accounts, &subs}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        if (d == &accounts)
+            accounts.PlaceBelow(cell);
+        else
+            subs.PlaceBelow(cell);
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        EXPECT_TRUE(area.contains(d->frameGeometry()))
+            << d->frameGeometry().x() << "," << d->frameGeometry().y() << " " << d->frameGeometry().width()
+            << "x" << d->frameGeometry().height();
+        d->hide();
+    }
+}
+
+// Edit windows open centred over the window that opened them, the wizard
+// centred on the screen; either way whole on the screen.
+TEST_F(SearchDialogs, CentredOverTheOwnerOrTheScreen)
+{
+    QWidget owner;
+    owner.setGeometry(300, 200, 600, 400);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    const QRect screen = owner.screen()->availableGeometry();
+    for (const QWidget *over :
+         {static_cast<const QWidget *>(&owner), static_cast<const QWidget *>(nullptr)}) {
+        QDialog dialog(&owner);
+        dialog.resize(200, 100);
+        CentreOver(&dialog, over);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint centre = over ? owner.frameGeometry().center() : screen.center();
+        EXPECT_LE((dialog.frameGeometry().center() - centre).manhattanLength(), 2);
+    }
+    owner.move(screen.right() - 100, 0); // an owner at the screen's edge
+    QDialog dialog(&owner);
+    dialog.resize(200, 100);
+    CentreOver(&dialog, &owner);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
 }
 
 } // namespace

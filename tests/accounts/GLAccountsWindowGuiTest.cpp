@@ -7,10 +7,12 @@
 #include "accounts/ui/AccountDialog.h"
 #include "accounts/ui/AccountSearchDialog.h"
 #include "accounts/ui/GLAccountsWindow.h"
+#include "shell/CompanySession.h"
 #include "shell/KorIni.h"
 #include "widgets/FirstSize.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -79,32 +81,47 @@ TEST_F(GLAccountsWindowGui, CaptionLevelsSizeAndTypingOpensFind)
     QTest::mouseDClick(w->toolBar(), Qt::LeftButton, {}, QPoint(w->toolBar()->width() - 3, 5));
     EXPECT_EQ(w->size(), first);
 
-    // A character typed in the grid opens Find Account with that character.
+    // A character typed in the grid opens Find Account with that character
+    // in the box that takes it: a letter starts a name, a digit a number.
     // The dialog is modal: a polling timer reads and closes it, with a
     // deadline so that a dialog that never comes fails instead of hanging.
-    QString caption, typed;
-    QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        GLAccountSearchDialog *find = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *d = dynamic_cast<GLAccountSearchDialog *>(top); d && d->isVisible()) find = d;
-        if (find) {
-            poll.stop();
-            caption = find->windowTitle();
-            typed = find->nameBox()->text();
-            find->accept();
-        } else if (waited.elapsed() > 5000) {
-            poll.stop();
-        }
-    });
-    poll.start(10);
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_S);
-    EXPECT_EQ(caption, "Find Account");
-    EXPECT_EQ(typed, "s");
-    EXPECT_EQ(grid->currentIndex().row(), 2); // the list moved to Sales
+    const struct
+    {
+        Qt::Key key;
+        const char *name, *number;
+        int row;
+    } typings[] = {{Qt::Key_S, "s", "", 2}, {Qt::Key_2, "", "2", 1}};
+    for (const auto &t : typings) {
+        SCOPED_TRACE(t.row);
+        QString caption, name, number;
+        bool numberFocused = false;
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            GLAccountSearchDialog *find = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *d = dynamic_cast<GLAccountSearchDialog *>(top); d && d->isVisible()) find = d;
+            if (find) {
+                poll.stop();
+                caption = find->windowTitle();
+                name = find->nameBox()->text();
+                number = find->numberBox()->text();
+                numberFocused = find->focusWidget() == find->numberBox();
+                find->accept();
+            } else if (waited.elapsed() > 5000) {
+                poll.stop();
+            }
+        });
+        poll.start(10);
+        grid->setFocus();
+        QTest::keyClick(grid, t.key);
+        EXPECT_EQ(caption, "Find Account");
+        EXPECT_EQ(name, t.name);
+        EXPECT_EQ(number, t.number);
+        EXPECT_EQ(numberFocused, !number.isEmpty());
+        EXPECT_EQ(grid->currentIndex().row(), t.row); // the list moved to the account found
+    }
 
     w->model().ApplyFilter(AccountsFilter{.type = 3});
     w->RunShowStep();
@@ -160,6 +177,43 @@ TEST_F(GLAccountsWindowGui, SubaccountDialogOkAndCancelClose)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(db.recordCount(u"GLAcSub1"), 1);
+    EXPECT_EQ(prompts.unexpected, 0);
+}
+
+// Typing an account without the mouse: Enter moves to the next field in
+// both dialogs and never presses OK; the Suspended box beside the number is
+// not next in line, so neither Enter nor a space typed in the flow ticks it.
+TEST_F(GLAccountsWindowGui, EnterMovesOnInTheAccountDialogs)
+{
+    Database &db = *session.context().database;
+    const auto type = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    for (const int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        auto *raw = new AccountDialog(db, prompts, windows, ChartLevel{level}, std::nullopt);
+        QPointer<AccountDialog> d(raw);
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        const QString code = level == 0 ? "1008" : "E";
+        type(code);
+        enter();
+        type("Petty Cash");
+        for (int i = 0; i < 8 && !d->suspended()->hasFocus(); ++i)
+            enter(); // through the rest of the fields to Suspended, the last
+        ASSERT_TRUE(d->suspended()->hasFocus());
+        enter();
+        ASSERT_FALSE(d.isNull()) << "Enter closed the dialog";
+        EXPECT_FALSE(d->suspended()->hasFocus());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->box(level == 0 ? "GLAccount" : "SubAccount")->text(), code);
+        EXPECT_EQ(d->box(level == 0 ? "AccountName" : "SubAccountName")->text(), "Petty Cash");
+        EXPECT_FALSE(d->suspended()->isChecked());
+        EXPECT_FALSE(d->model().record().boolean(u"Suspended"));
+        d->model().Cancel();
+        delete raw;
+    }
+    EXPECT_EQ(db.recordCount(u"GLAcSub1"), 0);
     EXPECT_EQ(prompts.unexpected, 0);
 }
 

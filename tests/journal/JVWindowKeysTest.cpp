@@ -3,15 +3,19 @@
 #include "ScriptedPrompts.h"
 
 #include "accounts/LookUps.h"
+#include "journal/ui/CalendarDialog.h"
 #include "journal/ui/JVCellDelegate.h"
 #include "journal/ui/JVWindow.h"
 #include "widgets/FirstSize.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace kor::test {
 namespace {
@@ -309,6 +313,153 @@ TEST_P(JVWindowKeys, DateMaskAndFirstSize)
     w->model().cancel();
     delete w;
     QLocale::setDefault(before);
+}
+
+// The date picker takes the arrow keys from its first key: the day grid has
+// the focus when it opens.
+TEST_P(JVWindowKeys, CalendarArrowsFromTheFirstKey)
+{
+    CalendarDialog calendar;
+    bool daysFocused = false;
+    QTimer poll; // once the dialog is active, the keys go where its focus is
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!calendar.isActiveWindow()) return;
+        poll.stop();
+        QWidget *focus = QApplication::focusWidget();
+        daysFocused = focus && calendar.calendar()->isAncestorOf(focus);
+        QTest::keyClick(focus, Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    poll.start(10);
+    QTimer::singleShot(5000, &calendar, &QDialog::reject); // fails rather than hangs
+    const std::optional<QDate> picked = calendar.pick("Transaction Date", QDate(2004, 3, 5), nullptr);
+    EXPECT_TRUE(daysFocused);
+    EXPECT_EQ(picked, QDate(2004, 3, 13));
+}
+
+// Lines start from the keyboard wherever the user is (Enter after the
+// description, typing into the empty grid), and a new line left untouched
+// goes away without a word however it is left.
+TEST_P(JVWindowKeys, StartingAndLeavingLines)
+{
+    auto *w = open();
+    w->model().startNew();
+    w->model().setAccountSearch([](const AccountSearchRequest &) -> std::optional<QVariant> { return 1; });
+    w->refresh();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTableView *grid = w->grid();
+    const auto type = [](const QString &text) { // each key where the focus is then
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    };
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto at = [grid] {
+        return std::make_pair(grid->currentIndex().row(), grid->currentIndex().column());
+    };
+
+    w->descriptionBox()->setFocus();
+    type("Rent");
+    press(Qt::Key_Return); // from the last header field into line 1
+    ASSERT_EQ(w->model().lineCount(), 1);
+    EXPECT_EQ(at(), std::make_pair(0, 0));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    w->descriptionBox()->setFocus(); // leaving the untouched line drops it
+    QApplication::processEvents();
+    EXPECT_EQ(w->model().lineCount(), 0);
+    EXPECT_EQ(w->model().header().text(u"TransDescription"), "Rent");
+
+    grid->setFocus(); // an empty grid: typing starts line 1 with the key
+    type("100");
+    ASSERT_EQ(w->model().lineCount(), 1);
+    EXPECT_EQ(at(), std::make_pair(0, 0));
+    press(Qt::Key_Return);
+    EXPECT_EQ(w->model().line(0).amount, 1'000'000);
+    type("1");
+    for (int c = 1; c < JVColumnCount; ++c)
+        press(Qt::Key_Return); // past Name: a new line 2
+    ASSERT_EQ(w->model().lineCount(), 2);
+    press(Qt::Key_Up); // leaves line 2 untouched
+    QApplication::processEvents();
+    EXPECT_EQ(w->model().lineCount(), 1);
+    EXPECT_EQ(at(), std::make_pair(0, 0));
+    press(Qt::Key_PageDown);
+    press(Qt::Key_PageDown); // the untouched line 2 gives way to another
+    EXPECT_EQ(w->model().lineCount(), 2);
+    EXPECT_EQ(db->recordCount(u"JVDet"), 1);
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join("|").toStdString();
+
+    w->model().cancel();
+    delete w;
+    EXPECT_EQ(prompts.unexpected, 0);
+}
+
+// A posted JV refuses the first key typed in any field with the posted
+// message and keeps every field as it was.
+TEST_P(JVWindowKeys, PostedJVRefusesTyping)
+{
+    db->insert(make(u"JV", {{"JVID", 40},
+                            {"GLYear", 2004},
+                            {"GLPeriod", 3},
+                            {"JVNumber", 1005},
+                            {"Source", "GL"},
+                            {"TransType", "JV"},
+                            {"TransDate", QDate(2004, 3, 9)},
+                            {"TransDescription", "Payroll"},
+                            {"JVAmount", 700'000},
+                            {"Posted", true}}));
+    db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 1}, {"GLAccountID", 1}, {"GLAmount", 700'000}}));
+    db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 2}, {"GLAccountID", 2}, {"GLAmount", -700'000}}));
+    auto *w = open();
+    w->model().openExisting(40);
+    w->refresh();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const Record before = w->model().header();
+
+    for (QWidget *field : std::initializer_list<QWidget *>{w->periodBox(), w->yearBox(), w->dateBox(),
+                                                           w->numberBox(), w->descriptionBox(), w->grid()}) {
+        SCOPED_TRACE(field->metaObject()->className());
+        prompts.shown.clear();
+        field->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(field, "1");
+        QTest::keyClick(field, Qt::Key_Backspace);
+        ASSERT_EQ(prompts.shown.size(), 2u) << prompts.texts().join("|").toStdString();
+        EXPECT_TRUE(prompts.texts().front().startsWith("Posted JVs cannot be changed...\r\r"));
+    }
+    w->descriptionBox()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.shown.size(), 2u); // leaving the fields said nothing more
+    for (const char16_t *f : {u"GLPeriod", u"GLYear", u"TransDate", u"JVNumber", u"TransDescription"})
+        EXPECT_EQ(w->model().header().value(f), before.value(f));
+    EXPECT_EQ(w->periodBox()->text(), "3");
+    EXPECT_EQ(w->numberBox()->text(), "1005");
+    EXPECT_EQ(w->descriptionBox()->text(), "Payroll");
+    EXPECT_EQ(w->model().lineCount(), 2);
+
+    // The header does not shift when POSTED shows: the Date box of a new JV
+    // of the same size is where the posted one's is.
+    auto *fresh = open();
+    fresh->model().startNew();
+    fresh->refresh();
+    fresh->resize(w->size());
+    fresh->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh));
+    EXPECT_EQ(fresh->dateBox()->mapTo(fresh, QPoint()), w->dateBox()->mapTo(w, QPoint()));
+    // A five-character sub-account code fits beside the cell's button.
+    QTableView *grid = fresh->grid();
+    const int code = grid->fontMetrics().horizontalAdvance("WWWWW");
+    for (int c = 2; c <= 4; ++c) {
+        const QRect cell(0, 0, grid->columnWidth(c), grid->verticalHeader()->defaultSectionSize());
+        EXPECT_GE(cell.width() - JVCellDelegate::ButtonRect(cell).width(), code + 4) << c;
+    }
+    fresh->model().cancel();
+    delete fresh;
+    delete w;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, JVWindowKeys, ::testing::Values(::kor::Backend::SQLite),

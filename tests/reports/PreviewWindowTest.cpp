@@ -5,6 +5,7 @@
 
 #include "reports/ui/PreviewPrompts.h"
 #include "reports/ui/PreviewWindow.h"
+#include "session/PrinterCheck.h"
 
 #include <QFile>
 #include <QLabel>
@@ -47,8 +48,16 @@ public:
         }
         return acceptPrint;
     }
-    QString ChoosePdfFile(QWidget *, const QString &) override { return pdfFile; }
+    QString ChoosePdfFile(QWidget *, const QString &suggestedName) override
+    {
+        suggestedPdfNames << suggestedName;
+        return pdfFile;
+    }
     void Error(QWidget *, const QString &text) override { errors << text; }
+    bool PrinterInstalled() override { return printer; }
+
+    bool printer = true;
+    QStringList suggestedPdfNames;
 };
 
 int PdfPageCount(const QString &path)
@@ -164,6 +173,28 @@ TEST_F(PreviewWindowTest, ClosingReleasesTheReportAndShowAndWaitReturns)
     PreviewWindow::ShowAndWait(Pages(AccountListReport(LetterPage()), SampleAccounts(5)),
                                QStringLiteral("Kor"), m_prompts);
     EXPECT_TRUE(seen.isNull()); // deleted on close, pages with it
+}
+
+// With no printer, Print says so before anything else while Save as PDF
+// still works and proposes the report's title as the file name.
+TEST_F(PreviewWindowTest, NoPrinterRefusesPrintButSavesPdfUnderTheTitle)
+{
+    PreviewWindow window(Pages(AccountListReport(ShortPage()), SampleAccounts(5)), QStringLiteral("Kor"),
+                         m_prompts);
+    window.SetReportTitle(QStringLiteral("JV:  1005"));
+    window.show();
+    m_prompts.printer = false;
+    window.PrintButton()->click();
+    EXPECT_TRUE(m_prompts.printDialogs.empty());
+    EXPECT_EQ(m_prompts.errors, QStringList{NoPrinterMessage()});
+    EXPECT_EQ(window.LastPrintJobs(), 0);
+
+    m_prompts.pdfFile = File(QStringLiteral("saved.pdf"));
+    window.SavePdfButton()->click();
+    EXPECT_EQ(m_prompts.suggestedPdfNames, QStringList{"JV 1005.pdf"});
+    EXPECT_EQ(PdfPageCount(m_prompts.pdfFile), 1);
+    EXPECT_EQ(PreviewWindow::PdfFileName(QStringLiteral("a/b")), "a b.pdf");
+    EXPECT_EQ(PreviewWindow::PdfFileName(QString()), "report.pdf");
 }
 
 } // namespace

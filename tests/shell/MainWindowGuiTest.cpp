@@ -2,18 +2,24 @@
 // toolbar, company items, View toggles and company name; Your Company's year boxes.
 #include "ScriptedPrompts.h"
 #include "shell/NewCompanyWizard.h"
+#include "shell/ui/HelpTopics.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/NewCompanyWizardDialog.h"
 #include "shell/ui/YourCompanyWindow.h"
+#include "widgets/WindowPlacement.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace kor;
@@ -63,6 +69,11 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     EXPECT_EQ(buttons[1]->text(), "JVs");
     EXPECT_EQ(buttons[1]->width(), w.model().Scaled(56));
     EXPECT_FALSE(buttons[0]->isEnabled());
+    for (int i = 0; i < buttons.size(); ++i) // four different pictures
+        for (int j = i + 1; j < buttons.size(); ++j)
+            EXPECT_NE(buttons[i]->icon().pixmap(32).toImage(), buttons[j]->icon().pixmap(32).toImage())
+                << i << " " << j;
+    EXPECT_GE(w.width(), CaptionWidth(&w)); // the title bar shows the whole caption
 
     QMenu *view = w.menuBar()->actions()[1]->menu();
     QAction *companyName = view->actions()[0];
@@ -141,6 +152,66 @@ TEST(YourCompanyGui, YearBoxesShowTwoDigitsWhileEditedAndStoreTheFullYear)
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(session.context().companyName(), "Acme Two");
     EXPECT_EQ(session.context().company->integer(u"FiscalYear"), 2012);
+}
+
+// A fiscal year the store refuses sends the focus to its box, where the
+// correction is typed.
+TEST(YourCompanyGui, RefusedFiscalYearTakesTheFocus)
+{
+    QTemporaryDir home;
+    kor::test::ScriptedPrompts prompts;
+    WindowRegistry windows;
+    CompanySession session(prompts, windows);
+    Database::createFolder(home.filePath("Acme"));
+    ASSERT_TRUE(session.OpenCompany("Acme", home.filePath("Acme")));
+    Record company = NewCompanyRecord(2008);
+    company.setValue(u"CompanyName", "Acme");
+    session.context().database->insert(company);
+
+    YourCompanyWindow w(session.context(), prompts);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *year = w.findChild<QLineEdit *>("editFiscalYear");
+    year->setFocus();
+    year->selectAll();
+    QTest::keyClicks(year, "88"); // 1988
+    w.findChild<QLineEdit *>("editCompanyName")->setFocus();
+    w.accept();
+    ASSERT_EQ(prompts.texts(), QStringList{"Fiscal Year must be between 1989 and 2050"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), year);
+    w.reject();
+}
+
+// Help Topics opens the page's file; with no page, or nothing to show it,
+// the user is told where the file is.
+TEST(HelpTopicsGui, WithoutABrowserTheMessageNamesThePage)
+{
+    const QString index = QDir::toNativeSeparators(QDir(HelpFolder()).filePath("index.html"));
+    const struct
+    {
+        int topic;
+        bool opens;
+        QString message;
+    } cases[] = {{0, true, {}},
+                 {0, false, "No program was found to show the help.\r\rThe help page is \"" + index + "\"."},
+                 {99999, true,
+                  "The help page \"" + QDir::toNativeSeparators(QDir(HelpFolder()).filePath("99999.html")) +
+                      "\" was not found."}};
+    for (const auto &c : cases) {
+        kor::test::ScriptedPrompts prompts;
+        QUrl opened;
+        const bool shown = OpenHelpTopic(c.topic, prompts, [&](const QUrl &url) {
+            opened = url;
+            return c.opens;
+        });
+        EXPECT_EQ(shown, c.message.isEmpty());
+        EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (c.topic == 0) {
+            EXPECT_EQ(QDir::toNativeSeparators(opened.toLocalFile()), index);
+        }
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -221,6 +222,9 @@ TEST_F(OpenCompanyGui, SecurityWindowAddsAUserThroughTheUserDialogAndGuardsClosi
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), "New User");
     auto *name = dialog->findChild<QLineEdit *>("editUserName");
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    EXPECT_EQ(QApplication::focusWidget(), name); // the user name is typed first
     name->setText("Alice");
     Q_EMIT name->textEdited("Alice");
     EXPECT_EQ(dialog->windowTitle(), "Alice");

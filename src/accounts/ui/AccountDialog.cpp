@@ -19,6 +19,18 @@
 
 namespace kor {
 
+namespace {
+
+// The boxes and check and radio buttons; the buttons keep Enter, and the
+// notes (a QPlainTextEdit) take it as a line break.
+bool MovesOnWithEnter(QObject *w)
+{
+    return qobject_cast<QLineEdit *>(w) ||
+           (qobject_cast<QAbstractButton *>(w) && !qobject_cast<QPushButton *>(w));
+}
+
+} // namespace
+
 AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &windows, ChartLevel level,
                              std::optional<int> id, QWidget *parent)
     : QDialog(parent), m_model(db, prompts, level, id), m_windows(windows)
@@ -87,9 +99,22 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
     layout->addWidget(m_pages);
     layout->addWidget(buttons);
 
-    // Enter moves on, except in the notes.
-    for (QLineEdit *box : {number, name})
-        box->installEventFilter(this);
+    // Typing goes number, name, type, then the rarer check boxes: Suspended
+    // sits beside the number but is not next in line, so text typed after
+    // Enter on the number lands in the name and never ticks it.
+    QWidget *last = name;
+    for (QWidget *next : m_types) {
+        setTabOrder(last, next);
+        last = next;
+    }
+    if (m_retained) {
+        setTabOrder(last, m_retained);
+        last = m_retained;
+    }
+    setTabOrder(last, m_suspended);
+    // Enter moves on from every field except the notes.
+    for (QWidget *field : findChildren<QWidget *>())
+        if (MovesOnWithEnter(field)) field->installEventFilter(this);
     ShowRecord();
     m_windows.add(this);
     m_openingSize = sizeHint();
@@ -171,8 +196,7 @@ bool AccountDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            qobject_cast<QLineEdit *>(watched)) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && MovesOnWithEnter(watched)) {
             focusNextChild();
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "common/AccountType.h"
 #include "widgets/RecordsTableModel.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kor {
@@ -48,16 +50,10 @@ void SelectRow(QTableView *grid, int row)
     grid->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
-// Moves a top-level widget up or left as far as needed to stay on its screen.
-void KeepOnScreen(QWidget *w, QPoint topLeft)
+// Once shown, the window's real frame is known: still on the screen with it?
+void KeepShownOnScreen(QWidget *dialog)
 {
-    const QScreen *screen = QGuiApplication::screenAt(topLeft);
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
-    const QSize size = w->frameSize().isValid() && w->isVisible() ? w->frameSize() : w->sizeHint();
-    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() - size.width())));
-    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() - size.height())));
-    w->move(topLeft);
+    QTimer::singleShot(0, dialog, [dialog] { KeepOnScreen(dialog, dialog->frameGeometry().topLeft()); });
 }
 
 bool IsTyped(const QKeyEvent *key)
@@ -142,15 +138,12 @@ void GLAccountSearchDialog::SetCaption(const QString &caption, bool toolWindow)
 
 void GLAccountSearchDialog::PlaceBelow(const QRect &globalCell)
 {
-    KeepOnScreen(this, globalCell.bottomLeft());
+    KeepOnScreen(this, globalCell.bottomLeft() + QPoint(0, 1));
 }
 
 void GLAccountSearchDialog::CentreOver(const QWidget *window)
 {
-    const QSize size = sizeHint().expandedTo(this->size());
-    const QRect over =
-        window ? window->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
-    KeepOnScreen(this, over.center() - QPoint(size.width() / 2, size.height() / 2));
+    kor::CentreOver(this, window);
 }
 
 void GLAccountSearchDialog::SetBaseFilter(const QString &filter)
@@ -196,18 +189,39 @@ void GLAccountSearchDialog::ShowCurrent()
 void GLAccountSearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    KeepShownOnScreen(this);
     if (m_model.typeFilter() != 0) m_model.SetTypeFilter(0);
     m_type->setCurrentIndex(0);
     QLineEdit *box = m_model.order() == AccountSearchOrder::Number ? m_number : m_name;
+    QLineEdit *other = box == m_number ? m_name : m_number;
+    const QChar first = m_firstKey;
+    m_firstKey = QChar();
+    // A digit is most likely the start of a number, whatever the order.
+    if (first.isDigit() && box != m_number) std::swap(box, other);
     box->setFocus();
     m_number->clear();
     m_name->clear();
     ShowCurrent();
-    if (!m_firstKey.isNull() && m_firstKey.unicode() > 27) {
-        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(m_firstKey));
-        eventFilter(box, &typed);
+    if (first.isNull() || first.unicode() <= 27) return;
+    // The typed character goes to the box that can take it: a letter typed
+    // in the number column still finds a name.
+    if (Search(box, QString(first))) return;
+    if (Search(other, QString(first))) {
+        other->setFocus();
+        return;
     }
-    m_firstKey = QChar();
+    m_model.SetOrder(box == m_number ? AccountSearchOrder::Number : AccountSearchOrder::Name);
+    ShowCurrent();
+    QApplication::beep();
+}
+
+bool GLAccountSearchDialog::Search(QLineEdit *box, const QString &typed)
+{
+    const QString text = box->text() + typed;
+    if (!(box == m_number ? m_model.SearchNumber(text) : m_model.SearchName(text))) return false;
+    box->setText(text);
+    ShowCurrent();
+    return true;
 }
 
 bool GLAccountSearchDialog::eventFilter(QObject *watched, QEvent *event)
@@ -243,14 +257,7 @@ bool GLAccountSearchDialog::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (!IsTyped(key)) return false;
-    const QString text = box->text() + key->text();
-    const bool found = box == m_number ? m_model.SearchNumber(text) : m_model.SearchName(text);
-    if (found) {
-        box->setText(text);
-        ShowCurrent();
-    } else {
-        QApplication::beep();
-    }
+    if (!Search(box, key->text())) QApplication::beep();
     return true;
 }
 
@@ -316,7 +323,7 @@ void GLAccountSubSearchDialog::SetLevel(int level)
 
 void GLAccountSubSearchDialog::PlaceBelow(const QRect &globalCell)
 {
-    KeepOnScreen(this, globalCell.bottomLeft());
+    KeepOnScreen(this, globalCell.bottomLeft() + QPoint(0, 1));
 }
 
 void GLAccountSubSearchDialog::SetCurrentSubAccount(std::optional<int> subAccountId)
@@ -347,6 +354,7 @@ void GLAccountSubSearchDialog::ShowCurrent()
 void GLAccountSubSearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    KeepShownOnScreen(this);
     m_code->setFocus();
     m_code->clear();
     m_name->clear();

@@ -61,6 +61,8 @@ protected:
 
 private:
     void ShowCurrent();
+    // Searches with the box's text plus `typed`; on a match the box takes it.
+    bool Search(QLineEdit *box, const QString &typed);
 
     AccountSearch m_model;
     RecordsTableModel *m_rows = nullptr;

@@ -7,6 +7,7 @@
 #include "widgets/FirstSize.h"
 #include "widgets/QtPrompts.h"
 #include "widgets/RecordsTableModel.h"
+#include "widgets/WindowPlacement.h"
 
 #if __has_include("reports/ui/ListReports.h")
 #include "reports/ui/ListReports.h"
@@ -327,6 +328,7 @@ void GLAccountsWindow::OpenDialog(const EditTarget &target)
                                          target.id, m_env.mainWindow);
         dialog->setWindowFlag(Qt::Window);
         dialog->model().onSaved = [this](ChartLevel level, int id) { Saved(level, id); };
+        CentreOver(dialog, this);
         dialog->show();
     } catch (const DbError &e) {
         m_env.prompts.error(ProgramTitle(), e.message());

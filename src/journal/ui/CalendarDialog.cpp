@@ -97,6 +97,8 @@ std::optional<QDate> CalendarDialog::pick(const QString &caption, const QDate &d
         }
         move(at);
     }
+    // The arrow keys are for the days from the first key on.
+    m_calendar->setFocus();
     if (exec() != QDialog::Accepted) return std::nullopt;
     return m_model.date();
 }

@@ -10,6 +10,7 @@
 #include "session/ShellError.h"
 #include "widgets/FirstSize.h"
 #include "widgets/QtPrompts.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -173,6 +174,7 @@ void JVListWindow::openJVWindow(const std::function<void(JVWindowModel &)> &star
         return;
     }
     w->refresh();
+    CentreOver(w, this);
     w->show();
 }
 

@@ -20,12 +20,25 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace kor {
+
+namespace {
+
+// A key that would type into or erase from a field.
+bool ChangesText(const QKeyEvent *key)
+{
+    if (key->modifiers() & Qt::ControlModifier) return false;
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return true;
+    return !key->text().isEmpty() && key->text().front().isPrint();
+}
+
+} // namespace
 
 // The grid's view of the model's lines; only the Amount column is typed in,
 // the account columns are set through the searches.
@@ -100,6 +113,9 @@ JVWindow::JVWindow(Database &db, std::optional<Record> company, Prompts &prompts
 JVWindow::~JVWindow()
 {
     m_windows.remove(this);
+    // The widgets outlive the model for a moment: a header box losing the
+    // focus as they go must not commit into it.
+    m_closing = true;
     m_model.reset();
     m_db.locks().releaseOwner(m_owner);
 }
@@ -129,6 +145,13 @@ void JVWindow::buildLayout()
     m_postedLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     m_unpost = new QPushButton(QStringLiteral("Unpost"), this);
     m_unpost->setToolTip(QStringLiteral("Unpost this JV"));
+    // Their room is kept while they are hidden, so the header's fields stay
+    // where they are when a JV turns out to be posted.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_postedLabel, m_unpost}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 
     auto *periodRow = new QHBoxLayout;
     periodRow->addWidget(m_period);
@@ -163,9 +186,23 @@ void JVWindow::buildLayout()
                             QAbstractItemView::SelectedClicked);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {110, 90, 55, 55, 55};
-    for (int c = 0; c < 5; ++c)
-        m_grid->setColumnWidth(c, int(std::lround(widths[c] * m_scaleFactor)));
+    // A sub-account column holds a whole code (five characters) beside the
+    // search button, in any font.
+    const int button = m_grid->verticalHeader()->defaultSectionSize();
+    const int margins =
+        2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1) + 4;
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    const struct
+    {
+        int width, characters;
+    } columns[] = {{110, 0}, {90, 0}, {55, 5}, {55, 5}, {55, 5}};
+    for (int c = 0; c < 5; ++c) {
+        const int code =
+            columns[c].characters > 0
+                ? metrics.horizontalAdvance(QString(columns[c].characters, u'W')) + button + margins
+                : 0;
+        m_grid->setColumnWidth(c, std::max(int(std::lround(columns[c].width * m_scaleFactor)), code));
+    }
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(m_grid, 1);
     auto *newLine = new QAction(QStringLiteral("New"), m_grid);
@@ -249,6 +286,8 @@ void JVWindow::refreshHeader()
 {
     setWindowTitle(m_model->caption());
     const bool readOnly = m_model->readOnly();
+    for (QLineEdit *box : {m_period, m_year, m_date, m_number, m_description})
+        box->setReadOnly(readOnly);
     if (!m_period->hasFocus()) m_period->setText(m_model->periodText());
     if (!m_year->hasFocus()) m_year->setText(m_model->yearText(false));
     if (!m_date->hasFocus()) showDate(false);
@@ -345,8 +384,18 @@ void JVWindow::goTo(int row, int column)
     m_grid->setFocus();
 }
 
+void JVWindow::enterLines()
+{
+    // From the header into the first line, a new one when there is none.
+    if (m_lines->rowCount() > 0)
+        goTo(0, 0);
+    else if (const int added = m_model->appendLine(); added >= 0)
+        goTo(added, 0);
+}
+
 void JVWindow::pickDate()
 {
+    if (m_model->refuseChange()) return;
     if (!m_calendar) m_calendar = new CalendarDialog(this);
     if (const std::optional<QDate> d = m_calendar->pick(QStringLiteral("Transaction Date"),
                                                         m_model->header().date(u"TransDate"), m_date))
@@ -471,6 +520,12 @@ bool JVWindow::gridKey(QKeyEvent *key)
         break;
     }
     const QString text = key->text();
+    if (row < 0 && !control && !text.isEmpty() && text.front().isPrint()) {
+        // Typing into a grid with no line starts the first one; the key then
+        // opens the Amount cell's editor as it would on any line.
+        enterLines();
+        return !m_grid->currentIndex().isValid();
+    }
     if (column > 0 && row >= 0 && !control && !text.isEmpty() && text.front().isPrint()) {
         search(row, column, text);
         return true;
@@ -480,18 +535,19 @@ bool JVWindow::gridKey(QKeyEvent *key)
 
 bool JVWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_model) return QWidget::eventFilter(watched, event); // being destroyed
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == m_grid) return gridKey(key) || QWidget::eventFilter(watched, event);
         // Keys a cell editor passes on rise through the viewport to the grid,
         // whose own handling they are meant for.
         if (watched == m_grid->viewport()) return QWidget::eventFilter(watched, event);
-        if (key->key() == Qt::Key_PageDown) {
-            // From the header into the first line (a new one when there is none).
-            if (m_lines->rowCount() > 0)
-                goTo(0, 0);
-            else if (const int added = m_model->appendLine(); added >= 0)
-                goTo(added, 0);
+        // A JV that cannot be changed says so at the first key, not after
+        // the text was typed (a date typed into it would be read first).
+        if (m_model->readOnly() && ChangesText(key) && m_model->refuseChange()) return true;
+        if (watched == m_grid) return gridKey(key) || QWidget::eventFilter(watched, event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (key->key() == Qt::Key_PageDown || (enter && watched == m_description)) {
+            enterLines();
             return true;
         }
         if (watched == m_date) {

@@ -65,6 +65,7 @@ private:
     void commitHeader(QLineEdit *box);
     void focusOn(JVFocus focus);
     void goTo(int row, int column);
+    void enterLines();
     bool gridKey(QKeyEvent *key);
     void enterInGrid(int row, int column);
     bool amountEntered(QWidget *editor);

@@ -46,14 +46,11 @@ private:
     Prompts &m_prompts;
 };
 
-bool Preview(Prompts &prompts, PrintingSystem &printing,
+bool Preview(Prompts &prompts, PrintingSystem &printing, const QString &title,
              const std::function<std::unique_ptr<PageProducer>()> &make)
 {
     if (!PrinterInstalled(printing)) {
-        prompts.error(
-            ProgramTitle(),
-            QStringLiteral("You do not have a default printer defined.\r\rTo preview or print reports a "
-                           "printer must be defined, though not necessarily attached."));
+        prompts.error(ProgramTitle(), NoPrinterMessage());
         return false;
     }
     std::unique_ptr<PageProducer> producer;
@@ -67,7 +64,7 @@ bool Preview(Prompts &prompts, PrintingSystem &printing,
     QtPreviewPrompts previewPrompts(ProgramTitle());
     PreviewWindow::ShowAndWait(
         std::make_unique<ReportPages>(std::make_unique<ReportFailureGuard>(std::move(producer), prompts)),
-        ProgramTitle(), previewPrompts);
+        ProgramTitle(), previewPrompts, title);
     return true;
 }
 
@@ -76,20 +73,27 @@ bool Preview(Prompts &prompts, PrintingSystem &printing,
 bool ShowJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
                       const ReportSettings &settings)
 {
-    return Preview(prompts, printing, [&] { return JVListReport(db, view, settings); });
+    return Preview(prompts, printing, QStringLiteral("Journal Vouchers"),
+                   [&] { return JVListReport(db, view, settings); });
 }
 
 bool ShowJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, PrintingSystem &printing,
                   const ReportSettings &settings)
 {
     if (!jvId) return false;
-    return Preview(prompts, printing, [&] { return JVReport(db, *jvId, settings); });
+    // Named as its title prints, "JV:  " and the number.
+    const auto number =
+        db.query(QStringLiteral("SELECT JVNumber FROM JV WHERE JVID = :id"), {{QStringLiteral("id"), *jvId}});
+    const QString title =
+        QStringLiteral("JV ") + (number.empty() ? QString() : number.front().value(0).toString());
+    return Preview(prompts, printing, title, [&] { return JVReport(db, *jvId, settings); });
 }
 
 bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &prompts,
                            PrintingSystem &printing, const ReportSettings &settings)
 {
-    return Preview(prompts, printing, [&] { return AccountListReport(db, view, settings); });
+    return Preview(prompts, printing, QStringLiteral("GL Accounts"),
+                   [&] { return AccountListReport(db, view, settings); });
 }
 
 } // namespace kor

@@ -1,9 +1,12 @@
 #include "reports/ui/PreviewPrompts.h"
 
+#include "session/ProgramTexts.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace kor {
 
@@ -38,7 +41,12 @@ QString QtPreviewPrompts::ChoosePdfFile(QWidget *parent, const QString &suggeste
 
 void QtPreviewPrompts::Error(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, m_title, text);
+    QMessageBox::critical(parent, m_title, LineBreaks(text));
+}
+
+bool QtPreviewPrompts::PrinterInstalled()
+{
+    return !QPrinterInfo::defaultPrinterName().isEmpty();
 }
 
 } // namespace kor

@@ -21,6 +21,9 @@ public:
     // A file to save the report as PDF in; empty when cancelled.
     virtual QString ChoosePdfFile(QWidget *parent, const QString &suggestedName) = 0;
     virtual void Error(QWidget *parent, const QString &text) = 0;
+    // Whether there is a printer to print on. The preview itself needs none
+    // (Save as PDF works without), but Print is refused up front.
+    virtual bool PrinterInstalled() = 0;
 };
 
 // The real dialogs: the system print dialog, a file dialog, a message box.
@@ -31,6 +34,7 @@ public:
     bool ChoosePrinter(QWidget *parent, QPrinter &printer, const PrintDialogSetup &setup) override;
     QString ChoosePdfFile(QWidget *parent, const QString &suggestedName) override;
     void Error(QWidget *parent, const QString &text) override;
+    bool PrinterInstalled() override;
 
 private:
     QString m_title;

@@ -3,6 +3,7 @@
 #include "reports/engine/PainterRenderer.h"
 #include "reports/ui/PreviewPrompts.h"
 #include "reports/ui/ReportPrinter.h"
+#include "session/PrinterCheck.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -164,6 +165,10 @@ void PreviewWindow::Print()
 {
     ReportPages *pages = m_model.Pages();
     if (!pages) return;
+    if (!m_prompts.PrinterInstalled()) {
+        m_prompts.Error(this, NoPrinterMessage());
+        return;
+    }
     pages->LayOutAll(); // the dialog's range needs the page count
     Refresh();
     if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -179,11 +184,20 @@ void PreviewWindow::SaveAsPdf()
 {
     ReportPages *pages = m_model.Pages();
     if (!pages) return;
-    const QString path = m_prompts.ChoosePdfFile(this, QStringLiteral("report.pdf"));
+    const QString path = m_prompts.ChoosePdfFile(this, PdfFileName(m_reportTitle));
     if (path.isEmpty()) return;
     const QString error = WritePdf(path, *pages);
     Refresh();
     if (!error.isEmpty()) m_prompts.Error(this, error);
+}
+
+QString PreviewWindow::PdfFileName(const QString &title)
+{
+    QString name;
+    for (const QChar c : title)
+        name += c.isPrint() && !QStringLiteral("/\\:*?\"<>|").contains(c) ? c : QChar(u' ');
+    name = name.simplified();
+    return (name.isEmpty() ? QStringLiteral("report") : name) + QStringLiteral(".pdf");
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)
@@ -194,9 +208,10 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
 }
 
 void PreviewWindow::ShowAndWait(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
-                                PreviewPrompts &prompts)
+                                PreviewPrompts &prompts, const QString &reportTitle)
 {
     QPointer<PreviewWindow> window = new PreviewWindow(std::move(pages), applicationTitle, prompts);
+    window->SetReportTitle(reportTitle);
     window->setAttribute(Qt::WA_DeleteOnClose);
     QEventLoop loop;
     connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -31,7 +31,13 @@ public:
     // Shows the window non-modally and returns once it has closed; the window
     // deletes itself on close, releasing the report.
     static void ShowAndWait(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
-                            PreviewPrompts &prompts);
+                            PreviewPrompts &prompts, const QString &reportTitle = {});
+
+    // The report's title, which Save as PDF proposes as the file name.
+    void SetReportTitle(const QString &title) { m_reportTitle = title; }
+    // `title` as a file name: characters a file name cannot hold become
+    // spaces; "report.pdf" when nothing is left.
+    static QString PdfFileName(const QString &title);
 
     PreviewModel &Model() { return m_model; }
     QToolButton *FirstButton() const { return m_first; }
@@ -78,6 +84,7 @@ private:
     int m_shownPage = 0;
     int m_shownZoom = 0;
     int m_lastPrintJobs = 0;
+    QString m_reportTitle;
 };
 
 } // namespace kor

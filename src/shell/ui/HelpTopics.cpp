@@ -1,5 +1,9 @@
 #include "shell/ui/HelpTopics.h"
 
+#include "session/ProgramTexts.h"
+#include "session/Prompts.h"
+#include "widgets/QtPrompts.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -15,12 +19,25 @@ QString HelpFolder()
     return QStringLiteral(KOR_SOURCE_HELP_DIR);
 }
 
-bool OpenHelpTopic(int topic)
+bool OpenHelpTopic(int topic, Prompts &prompts, const std::function<bool(const QUrl &)> &open)
 {
     const QString page = topic == 0 ? QStringLiteral("index.html") : QStringLiteral("%1.html").arg(topic);
-    const QString file = QDir(HelpFolder()).filePath(page);
-    if (!QFileInfo::exists(file)) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    const QString file = QDir::toNativeSeparators(QDir(HelpFolder()).filePath(page));
+    if (!QFileInfo::exists(file)) {
+        prompts.information(ProgramTitle(), QStringLiteral("The help page \"%1\" was not found.").arg(file));
+        return false;
+    }
+    if (open(QUrl::fromLocalFile(file))) return true;
+    prompts.information(
+        ProgramTitle(),
+        QStringLiteral("No program was found to show the help.\r\rThe help page is \"%1\".").arg(file));
+    return false;
+}
+
+bool OpenHelpTopic(int topic)
+{
+    QtPrompts prompts;
+    return OpenHelpTopic(topic, prompts, [](const QUrl &url) { return QDesktopServices::openUrl(url); });
 }
 
 } // namespace kor

@@ -3,13 +3,23 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QUrl;
 
 namespace kor {
+
+class Prompts;
 
 // The folder holding the pages: "help" beside the program, else the one of
 // the source tree the program was built from.
 QString HelpFolder();
-// Opens topic `topic` (0: the contents page); false when there is no page.
+// Opens topic `topic` (0: the contents page) with `open` (the desktop's
+// handler by default). When there is no page, or nothing to show it, an
+// information box says so and names the page's file, so the user can open
+// it some other way. False then.
+bool OpenHelpTopic(int topic, Prompts &prompts, const std::function<bool(const QUrl &)> &open);
+// The same with message boxes and the desktop's handler.
 bool OpenHelpTopic(int topic);
 
 } // namespace kor

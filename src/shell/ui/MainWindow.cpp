@@ -16,6 +16,7 @@
 #include "shell/ui/NewCompanyWizardDialog.h"
 #include "shell/ui/WelcomeDialog.h"
 #include "shell/ui/YourCompanyWindow.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,12 +74,23 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
     layout->addWidget(rule);
     m_toolbarPanel = new QWidget;
     m_toolbarPanel->setFixedHeight(m_model.Scaled(44));
-    for (const char *hint : {"Accounts", "JVs", "Budget", "Reports"}) {
+    // The desktop theme's icon where it has one, else a distinct one of the style's.
+    const struct
+    {
+        const char *hint, *themeIcon;
+        QStyle::StandardPixmap styleIcon;
+    } tools[] = {{"Accounts", "x-office-address-book", QStyle::SP_FileDialogListView},
+                 {"JVs", "accessories-text-editor", QStyle::SP_FileDialogContentsView},
+                 {"Budget", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
+                 {"Reports", "document-print-preview", QStyle::SP_FileDialogInfoView}};
+    for (const auto &tool : tools) {
+        const char *hint = tool.hint;
         auto *b = new QToolButton(m_toolbarPanel);
         b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(hint));
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        b->setIcon(
+            QIcon::fromTheme(QString::fromLatin1(tool.themeIcon), style()->standardIcon(tool.styleIcon)));
         connect(b, &QToolButton::clicked, this,
                 [this, hint] { RunArea(QStringLiteral("GL/") + QLatin1String(hint)); });
         m_toolButtons << b;
@@ -280,6 +292,7 @@ void MainWindow::ShowYourCompany()
         window =
             new YourCompanyWindow(m_session.context(), m_prompts, &m_windows, m_model.scaleFactor(), this);
         window->setWindowFlag(Qt::Window);
+        CentreOver(window, this);
         connect(window, &QDialog::finished, this, [this] { ShowCompanyName(); });
     }
     if (window->isMinimized()) window->showNormal();
@@ -307,7 +320,8 @@ void MainWindow::ArrangeToolbar()
 void MainWindow::ApplySize()
 {
     const int height = m_model.ClientHeight(m_toolbarPanel->height(), 2) + menuBar()->sizeHint().height();
-    setFixedSize(m_model.ClientWidth(), height);
+    // Wide enough for the toolbar and for the caption not to be cut.
+    setFixedSize(std::max(m_model.ClientWidth(), CaptionWidth(this)), height);
 }
 
 void MainWindow::RebuildCompanyMenu()
@@ -377,6 +391,7 @@ void MainWindow::RunWizard(const QString &name)
     NewCompanyWizard wizard(m_session.context());
     wizard.companyName = name;
     NewCompanyWizardDialog dialog(wizard, m_prompts, this);
+    CentreOver(&dialog, nullptr); // on the screen: the main window is only a toolbar
     dialog.exec();
     ShowCompanyName();
 }

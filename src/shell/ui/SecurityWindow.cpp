@@ -2,6 +2,7 @@
 
 #include "shell/ui/HelpTopics.h"
 #include "shell/ui/UserDialog.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -122,6 +123,7 @@ void SecurityWindow::OpenUser(const QString &userName)
         },
         parentWidget());
     dialog->setWindowFlag(Qt::Window);
+    CentreOver(dialog, this);
     dialog->show();
 }
 

@@ -116,6 +116,7 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
     resize(int(std::lround(std::max(natural.width(), 380) * scaleFactor)),
            int(std::lround(std::max(natural.height(), 300) * scaleFactor)));
     m_windows.add(this);
+    m_name->setFocus(); // before the rights tabs, which come first in the layout
 }
 
 UserDialog::~UserDialog()

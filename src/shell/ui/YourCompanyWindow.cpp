@@ -215,7 +215,14 @@ bool YourCompanyWindow::eventFilter(QObject *watched, QEvent *event)
 void YourCompanyWindow::accept()
 {
     if (QWidget *f = focusWidget()) f->clearFocus(); // commits a year being typed
-    if (!m_model.Ok()) return;
+    if (!m_model.Ok()) {
+        // The refused box takes the focus, so the correction is typed there.
+        const char *refused = m_model.focus() == YourCompany::Focus::Name         ? "editCompanyName"
+                              : m_model.focus() == YourCompany::Focus::FiscalYear ? "editFiscalYear"
+                                                                                  : nullptr;
+        if (auto *box = refused ? findChild<QLineEdit *>(QLatin1String(refused)) : nullptr) box->setFocus();
+        return;
+    }
     m_closing = true;
     QDialog::accept();
     Finished();
