@@ -130,6 +130,8 @@ const cli::CommandTable &commandTable()
         cli::registerJournalCommands(t);
         cli::registerShellCommands(t);
         cli::registerReportCommands(t);
+        cli::registerYearEndCommands(t);
+        cli::registerBudgetCommands(t);
         return t;
     }();
     return table;
