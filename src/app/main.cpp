@@ -5,6 +5,8 @@
 #include "accounts/ui/AccountsWindows.h"
 #include "companydata/ui/CompanyDataWindows.h"
 #include "journal/ui/JournalWindows.h"
+#include "ledger/ui/BudgetListWindow.h"
+#include "ledger/ui/YearEndDialog.h"
 #include "session/ProgramTexts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/MainWindow.h"
@@ -33,6 +35,8 @@ int main(int argc, char **argv)
     kor::RegisterShellWindows(areas);
     kor::RegisterJournalWindows(areas);
     kor::RegisterAccountsWindows(areas);
+    kor::RegisterYearEndWindows(areas);
+    kor::RegisterBudgetWindows(areas);
     kor::MainWindow window(programFolder, args.value(0), areas);
     // dmLookUps: one lookup cache for the whole run. It reads whichever
     // company is open and drops its tables when the company's windows close.

@@ -132,6 +132,8 @@ const cli::CommandTable &commandTable()
         cli::registerShellCommands(t);
         cli::registerReportCommands(t);
         cli::registerLedgerCommands(t);
+        cli::registerYearEndCommands(t);
+        cli::registerBudgetCommands(t);
         return t;
     }();
     return table;

@@ -4,6 +4,7 @@
 
 #include "common/Period.h"
 #include "database/Database.h"
+#include "ledger/BudgetRows.h"
 
 #include <QFile>
 #include <QStringList>
@@ -71,6 +72,10 @@ JVAddress takeJVAddress(QStringList &args);
 // The JV at the address; a failure naming it when there is none.
 Record findJV(Database &db, const JVAddress &address);
 
+// The GL Budget list's --type and --year, and its --order.
+BudgetListFilter takeBudgetFilter(QStringList &args);
+BudgetOrder takeBudgetOrder(QStringList &args);
+
 struct Command
 {
     std::function<int(Context &)> run;
@@ -85,6 +90,8 @@ void registerJournalCommands(CommandTable &table);
 void registerShellCommands(CommandTable &table);
 void registerReportCommands(CommandTable &table);
 void registerLedgerCommands(CommandTable &table);
+void registerYearEndCommands(CommandTable &table);
+void registerBudgetCommands(CommandTable &table);
 
 // When the company has users: takes --user NAME from `login`, reads the
 // password from KOR_PASSWORD or standard input, verifies it, and checks

@@ -5,6 +5,7 @@
 
 #include "common/JVFilter.h"
 #include "common/Period.h"
+#include "reports/ledger/BudgetReport.h"
 #include "reports/lists/AccountListReport.h"
 #include "reports/lists/JVListReport.h"
 #include "reports/lists/JVReport.h"
@@ -133,6 +134,30 @@ int ReportAccounts(Context &c)
     return 0;
 }
 
+// The GL Budget report; FILE.csv gets its lines as CSV.
+int ReportBudget(Context &c)
+{
+    const QString out = takeOption(c.args, QStringLiteral("--out"));
+    if (out.isEmpty()) throw UsageError{QStringLiteral("--out FILE is required")};
+    const bool csv = QFileInfo(out).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    if (!csv) KindOf(out);
+    const ReportSettings settings = TakeSettings(c.args);
+    const BudgetListFilter filter = takeBudgetFilter(c.args);
+    const BudgetOrder order = takeBudgetOrder(c.args);
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, QStringLiteral("GLBudget"), QStringLiteral("GL Budget"));
+    if (!csv) {
+        Write(*BudgetReport(*db, filter, order, settings), out, c);
+        return 0;
+    }
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || !WriteBudgetReportCsv(*db, filter, order, file) || !file.commit())
+        throw Failure{QStringLiteral("cannot write '%1': %2").arg(out, file.errorString())};
+    c.out << "Wrote " << QDir::toNativeSeparators(out) << '\n';
+    return 0;
+}
+
 int Report(Context &c)
 {
     const QString which = c.args.isEmpty() ? QString() : c.args.takeFirst();
@@ -144,8 +169,9 @@ int Report(Context &c)
         registerLedgerReports(k);
         return k;
     }();
+    if (which == QLatin1String("budget")) return ReportBudget(c);
     if (const auto it = kinds.find(which); it != kinds.end()) return it->second(c);
-    QStringList names{QStringLiteral("jvs"), QStringLiteral("jv"), QStringLiteral("accounts")};
+    QStringList names{QStringLiteral("jvs"), QStringLiteral("jv"), QStringLiteral("accounts"), QStringLiteral("budget")};
     for (const auto &[name, run] : kinds)
         names << name;
     throw UsageError{QStringLiteral("report takes %1").arg(names.join(QStringLiteral(", ")))};
@@ -166,6 +192,8 @@ void registerReportCommands(CommandTable &table)
             "  report accounts DIR [--order number|name] [--type 1-5] [--suspended yes|no] [--a4] --out "
             "FILE\n"
             "                            the GL Accounts report\n"
+            "  report budget DIR [--type asset|...|equity] [--year YYYY] [--order number|name] [--a4]\n"
+            "             --out FILE    the GL Budget report\n"
             "                            FILE ending .pdf gets PDF, .txt the pages' text, .csv the report's\n"
             "                            lines as CSV (column captions, exact amounts, summary last)\n")};
 }

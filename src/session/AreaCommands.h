@@ -82,6 +82,10 @@ public:
     }
 
     StatementActions statements;
+    // Shows the Year-End dialog for the company's fiscal year; true when it
+    // ended with OK (the carry-forward was done). Empty when the ledger's
+    // year-end is not built in.
+    std::function<bool(AreaEnvironment &)> yearEnd;
 
 private:
     std::map<QString, AreaCommand> m_commands;

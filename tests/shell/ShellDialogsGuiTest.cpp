@@ -207,6 +207,33 @@ TEST_F(OpenCompanyGui, YourCompanyIsOneModelessWindowThatGoesAwayWhenClosed)
     EXPECT_EQ(window->findChild<QLabel *>("lblCompanyName")->text(), "Acme Two");
 }
 
+TEST_F(OpenCompanyGui, YearEndButtonRunsTheLedgersDialogThenMovesTheYearOnYes)
+{
+    int runs = 0;
+    areas.yearEnd = [&](AreaEnvironment &env) {
+        EXPECT_TRUE(env.companyOpen());
+        return ++runs == 2; // the first run ends with Cancel
+    };
+    window->ShowYourCompany();
+    auto *form = dynamic_cast<YourCompanyWindow *>(window->windows().find("frmCompany"));
+    ASSERT_TRUE(form);
+    QPushButton *yearEnd = nullptr;
+    for (QPushButton *b : form->findChildren<QPushButton *>())
+        if (b->text() == "Year-End...") yearEnd = b;
+    ASSERT_TRUE(yearEnd);
+    yearEnd->click(); // cancelled: nothing asked, nothing moved
+    EXPECT_TRUE(prompts.shown.empty());
+    prompts.answers = {Answer::Yes};
+    yearEnd->click();
+    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith("Year End: Permanently close 2024?"));
+    EXPECT_EQ(form->model().record().integer(u"FiscalYear"), 2025);
+    EXPECT_EQ(form->findChild<QLineEdit *>("editFiscalYear")->text(), "2025");
+    form->accept();
+    EXPECT_EQ(window->session().context().database->findByKey(u"Company", {1})->integer(u"FiscalYear"), 2025);
+}
+
 TEST_F(OpenCompanyGui, SecurityWindowAddsAUserThroughTheUserDialogAndGuardsClosing)
 {
     GeneralItem(*window, 3)->trigger(); // File > General > Security

@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "reports/engine/ReportPages.h"
+#include "reports/ledger/BudgetReport.h"
 #include "reports/lists/AccountListReport.h"
 #include "reports/lists/JVListReport.h"
 #include "reports/lists/JVReport.h"
@@ -94,6 +95,12 @@ bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &p
 {
     return Preview(prompts, printing, QStringLiteral("GL Accounts"),
                    [&] { return AccountListReport(db, view, settings); });
+}
+
+bool ShowBudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order, Prompts &prompts,
+                      PrintingSystem &printing, const ReportSettings &settings)
+{
+    return Preview(prompts, printing, [&] { return BudgetReport(db, filter, order, settings); });
 }
 
 } // namespace kor

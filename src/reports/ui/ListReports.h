@@ -3,6 +3,7 @@
 // database and shows it in the preview window, returning when it closes.
 #pragma once
 
+#include "ledger/BudgetRows.h"
 #include "reports/ListOrderFilter.h"
 #include "reports/ReportSettings.h"
 
@@ -30,5 +31,9 @@ bool ShowJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, Print
 // account number) and under its filter.
 bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &prompts,
                            PrintingSystem &printing, const ReportSettings &settings = {});
+
+// "GL Budget": the budget list's rows under its filter and in its order.
+bool ShowBudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order, Prompts &prompts,
+                      PrintingSystem &printing, const ReportSettings &settings = {});
 
 } // namespace kor

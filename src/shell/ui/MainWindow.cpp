@@ -293,6 +293,11 @@ void MainWindow::ShowYourCompany()
             new YourCompanyWindow(m_session.context(), m_prompts, &m_windows, m_model.scaleFactor(), this);
         window->setWindowFlag(Qt::Window);
         CentreOver(window, this);
+        if (m_areas.yearEnd)
+            window->setYearEndDialog([this] {
+                AreaEnvironment environment = Environment();
+                return m_areas.yearEnd(environment);
+            });
         connect(window, &QDialog::finished, this, [this] { ShowCompanyName(); });
     }
     if (window->isMinimized()) window->showNormal();

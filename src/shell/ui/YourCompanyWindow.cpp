@@ -91,10 +91,11 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // The Year-End dialog arrives with the ledger's year-end; until then the
-    // button only saves first.
     yearEnd->setEnabled(m_model.yearEndEnabled());
-    connect(yearEnd, &QPushButton::clicked, this, [this] { m_model.YearEnd({}); });
+    connect(yearEnd, &QPushButton::clicked, this, [this] {
+        m_model.YearEnd(m_yearEndDialog);
+        ShowRecord();
+    });
     connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(410); });
 
     if (scaleFactor != 1.0) {

@@ -7,6 +7,7 @@
 #include "shell/YourCompany.h"
 
 #include <QDialog>
+#include <functional>
 #include <map>
 
 class QLineEdit;
@@ -24,6 +25,9 @@ public:
                       double scaleFactor = 1.0, QWidget *parent = nullptr);
     ~YourCompanyWindow() override;
     YourCompany &model() { return m_model; }
+    // Shows the Year-End dialog; true when it ended with OK. The ledger
+    // provides it, so the shell does not depend on the ledger.
+    void setYearEndDialog(std::function<bool()> dialog) { m_yearEndDialog = std::move(dialog); }
 
     QString windowName() const override { return objectName(); }
     bool isShown() const override { return isVisible(); }
@@ -52,6 +56,7 @@ private:
     bool m_closing = false;
     WindowRegistry *m_windows;
     QSize m_firstSize;
+    std::function<bool()> m_yearEndDialog;
 };
 
 } // namespace kor

@@ -1,0 +1,79 @@
+// kor yearend: the carry-forward of Your Company's Year-End button, and with
+// --close the move of the fiscal year that follows a Yes.
+#include "cli/Commands.h"
+
+#include "common/Money.h"
+#include "ledger/YearEnd.h"
+#include "session/CompanyContext.h"
+#include "shell/YourCompany.h"
+
+namespace kor::cli {
+
+namespace {
+
+QString oneLine(QString text)
+{
+    return text.replace(u'\r', u' ').simplified();
+}
+
+// The close-for-good question is answered Yes: --close asked for it. Any
+// error box fails the command with its text.
+class CloseYearPrompts final : public Prompts
+{
+public:
+    void message(Icon icon, const QString &, const QString &text) override
+    {
+        if (icon == Icon::Error) throw Failure{oneLine(text)};
+    }
+    Answer question(Icon, const QString &, const QString &, Buttons) override { return Answer::Yes; }
+};
+
+int yearEnd(Context &c)
+{
+    const bool close = takeFlag(c.args, QStringLiteral("--close"));
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    CompanyContext context;
+    context.database = openPlace(p, c, QStringLiteral("YourCompany"), QStringLiteral("Your Company"));
+    context.refreshCompany();
+    const int fiscalYear = context.company ? context.company->integer(u"FiscalYear").value_or(0) : 0;
+    if (fiscalYear <= 0) throw Failure{QStringLiteral("the company has no fiscal year set")};
+
+    Database &db = *context.database;
+    YearEndResult result;
+    {
+        YearEnd run(db, db.sessionOwner());
+        run.lock();
+        try {
+            result = run.run(fiscalYear);
+        } catch (const YearEndRefusal &e) {
+            throw Failure{oneLine(e.message())};
+        }
+    }
+    if (result.retainedEarnings)
+        c.out << "Year-end " << fiscalYear << ": carried " << result.carried << " row(s) into "
+              << fiscalYear + 1 << "; retained earnings opening balance "
+              << Money::fromUnits(*result.retainedEarnings).toExactString() << '\n';
+    else
+        c.out << "Year-end " << fiscalYear << ": nothing to carry forward\n";
+    if (!close) return 0;
+
+    CloseYearPrompts prompts;
+    YourCompany form(context, prompts);
+    form.YearEnd([] { return true; });
+    if (!form.Ok()) throw Failure{QStringLiteral("the company record could not be stored")};
+    c.out << "Fiscal year " << fiscalYear << " closed; the fiscal year is now " << fiscalYear + 1 << '\n';
+    return 0;
+}
+
+} // namespace
+
+void registerYearEndCommands(CommandTable &table)
+{
+    table[QStringLiteral("yearend")] = {
+        yearEnd,
+        QStringLiteral("  yearend DIR [--close]     carry the fiscal year's balances into the next year;\n"
+                       "                            --close then moves the fiscal year forward\n")};
+}
+
+} // namespace kor::cli

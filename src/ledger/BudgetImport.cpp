@@ -1,0 +1,142 @@
+#include "ledger/BudgetImport.h"
+
+#include "common/CsvReader.h"
+#include "common/Money.h"
+#include "ledger/BudgetAccountModel.h"
+
+#include <QHash>
+
+namespace kor {
+
+namespace {
+
+QString oneLine(const QString &message)
+{
+    return QString(message).replace(u'\r', u' ');
+}
+
+// The dialog's boxes for one row: errors are kept as the row's refusal; a
+// direction warning is answered OK only when warnings are accepted, and
+// kept as the refusal otherwise.
+class RowPrompts final : public Prompts
+{
+public:
+    explicit RowPrompts(bool acceptWarnings) : m_acceptWarnings(acceptWarnings) {}
+    QString refusal;
+
+    void message(Icon, const QString &, const QString &text) override
+    {
+        if (refusal.isEmpty()) refusal = text;
+    }
+    Answer question(Icon, const QString &, const QString &text, Buttons) override
+    {
+        if (m_acceptWarnings) return Answer::Ok;
+        if (refusal.isEmpty()) refusal = text;
+        return Answer::Cancel;
+    }
+
+private:
+    bool m_acceptWarnings;
+};
+
+QStringList knownColumns()
+{
+    QStringList known{"GLAccount", "Sub1", "Sub2", "Sub3", "Year", "OpeningBal"};
+    for (int p = 1; p <= 12; ++p)
+        known << QStringLiteral("Amount%1").arg(p);
+    return known;
+}
+
+} // namespace
+
+BudgetImportResult ImportBudget(Database &db, const QString &csvText, bool acceptWarnings)
+{
+    BudgetImportResult result;
+    QString error;
+    const std::vector<CsvRow> rows = ReadCsv(csvText, &error);
+    if (!error.isEmpty() || rows.empty()) {
+        result.fileError =
+            rows.empty() && error.isEmpty() ? QStringLiteral("the file has no header row") : error;
+        return result;
+    }
+    const QStringList known = knownColumns();
+    QHash<QString, int> column;
+    for (int i = 0; i < rows.front().fields.size(); ++i) {
+        const QString name = rows.front().fields[i].trimmed();
+        const auto match = std::find_if(known.begin(), known.end(), [&](const QString &k) {
+            return k.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (match == known.end()) {
+            result.fileError =
+                QStringLiteral("line 1: unknown column '%1' (columns: %2)").arg(name, known.join(", "));
+            return result;
+        }
+        column.insert(*match, i);
+    }
+    for (const QString &required : known)
+        if (!required.startsWith(QLatin1String("Sub")) && !column.contains(required)) {
+            result.fileError = QStringLiteral("line 1: the column '%1' is missing").arg(required);
+            return result;
+        }
+
+    Database::Transaction all(db);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow &row = rows[r];
+        const auto field = [&](const QString &name) {
+            return column.contains(name) ? row.fields.value(column[name]).trimmed() : QString();
+        };
+        const auto refuse = [&](const QString &message) {
+            result.refused.push_back({row.line, oneLine(message)});
+        };
+        // Each row in its own savepoint: a refused store leaves the others intact.
+        Database::Transaction one(db);
+        RowPrompts prompts(acceptWarnings);
+        BudgetAccountModel dialog(db, prompts, std::nullopt);
+        if (!dialog.LeaveAccountNumber(field(QStringLiteral("GLAccount")))) {
+            refuse(prompts.refusal);
+            continue;
+        }
+        bool ok = true;
+        for (int level = 1; level <= 3 && ok; ++level) {
+            const QString code = field(QStringLiteral("Sub%1").arg(level));
+            if (code.isEmpty()) continue;
+            const auto sub =
+                db.locate(QStringLiteral("GLAcSub%1").arg(level), {QStringLiteral("SubAccount")}, {code});
+            if (!sub) {
+                refuse(QStringLiteral("Subaccount %1 '%2' not found").arg(level).arg(code));
+                ok = false;
+            } else {
+                dialog.SetSubAccount(level, sub->integer(u"SubAccountID"));
+            }
+        }
+        const QString yearText = field(QStringLiteral("Year"));
+        bool yearOk = false;
+        const int year = yearText.toInt(&yearOk);
+        if (ok && !yearText.isEmpty() && (!yearOk || yearText.size() != 4)) {
+            refuse(QStringLiteral("Year '%1' is not a four-digit year").arg(yearText));
+            ok = false;
+        }
+        if (ok && yearOk) dialog.SetYear(year);
+        for (int i = 0; i < 13 && ok; ++i) {
+            const QString name = BudgetAmountField(i);
+            const auto parsed = Money::parse(field(name), QLocale::c());
+            if (!parsed) {
+                refuse(QStringLiteral("%1: %2").arg(name, parsed.error()));
+                ok = false;
+            } else {
+                dialog.SetAmount(i, *parsed);
+            }
+        }
+        if (!ok) continue;
+        if (!dialog.Ok()) {
+            refuse(prompts.refusal);
+            continue;
+        }
+        one.commit();
+        ++result.records;
+    }
+    if (result.refused.empty()) all.commit();
+    return result;
+}
+
+} // namespace kor

@@ -1,0 +1,73 @@
+// Year-end: carries the fiscal year's closing balances into the next year's
+// opening balances. Balance-sheet accounts carry their balance; revenue and
+// expense close to zero into the retained earnings account, whose row without
+// sub-accounts receives the year's result plus its own balance.
+#pragma once
+
+#include "database/Database.h"
+
+#include <functional>
+#include <stdexcept>
+
+namespace kor {
+
+// A refusal the user must mend first (unposted documents, no or several
+// retained earnings accounts): nothing was changed.
+class YearEndRefusal : public std::runtime_error
+{
+public:
+    explicit YearEndRefusal(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct YearEndResult
+{
+    // GLActual rows of the fiscal year that were carried forward.
+    int carried = 0;
+    // The retained earnings account's new opening balance (ten-thousandths);
+    // empty when there was nothing to carry.
+    std::optional<qint64> retainedEarnings;
+};
+
+class YearEnd
+{
+public:
+    // `owner` holds the GLActual table lock for the run.
+    YearEnd(Database &db, LockOwnerId owner) : m_db(db), m_owner(owner) {}
+    // Gives the lock back when an error left the run early.
+    ~YearEnd();
+    YearEnd(const YearEnd &) = delete;
+    YearEnd &operator=(const YearEnd &) = delete;
+
+    // Locks GLActual for the run; throws the database's lock error
+    // (TableLocked) when another job holds it, nothing changed.
+    void lock();
+    void unlock();
+
+    // Runs the checks and the carry-forward of `fiscalYear` into the next
+    // year under the lock taken by lock(). The whole carry-forward is one
+    // transaction: a failure or a crash leaves the next year's opening
+    // balances all as they were or all new. `label` is told each step's
+    // text, `progress(done, total)` follows the rows.
+    YearEndResult run(int fiscalYear, const std::function<void(const QString &)> &label = {},
+                      const std::function<void(int, int)> &progress = {});
+
+    static QString checkingLabel() { return QStringLiteral("Checking data..."); }
+    static QString carryLabel() { return QStringLiteral("GL: Carry forward balances, etc."); }
+
+private:
+    void checkUnposted(int fiscalYear);
+    int retainedEarningsAccount();
+
+    Database &m_db;
+    LockOwnerId m_owner;
+    bool m_locked = false;
+};
+
+} // namespace kor

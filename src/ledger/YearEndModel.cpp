@@ -1,0 +1,52 @@
+#include "ledger/YearEndModel.h"
+
+#include "common/Money.h"
+#include "session/ProgramTexts.h"
+
+namespace kor {
+
+YearEndModel::YearEndModel(Database &db, Prompts &prompts, int fiscalYear)
+    : m_db(db), m_prompts(prompts), m_fiscalYear(fiscalYear)
+{
+}
+
+bool YearEndModel::Ok()
+{
+    YearEnd yearEnd(m_db, m_db.locks().newOwner());
+    try {
+        yearEnd.lock();
+    } catch (const DbError &e) {
+        m_prompts.error(ProgramTitle(), e.message());
+        return false;
+    }
+    const auto report = [this] {
+        if (onProgress) onProgress();
+    };
+    try {
+        m_carried = yearEnd.run(
+            m_fiscalYear,
+            [&](const QString &text) {
+                m_label = text;
+                report();
+            },
+            [&](int done, int total) {
+                m_maximum = total;
+                m_position = done;
+                report();
+            });
+        m_result = Result::Ok;
+    } catch (const YearEndRefusal &e) {
+        m_result = Result::Cancel;
+        m_prompts.error(ProgramTitle(), e.message());
+    } catch (const DbError &e) {
+        m_result = Result::Cancel;
+        m_prompts.error(ProgramTitle(), e.message());
+    } catch (const MoneyOverflowError &e) {
+        m_result = Result::Cancel;
+        m_prompts.error(ProgramTitle(), QString::fromUtf8(e.what()));
+    }
+    yearEnd.unlock();
+    return true;
+}
+
+} // namespace kor

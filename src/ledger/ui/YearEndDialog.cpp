@@ -1,0 +1,61 @@
+#include "ledger/ui/YearEndDialog.h"
+
+#include "session/AreaCommands.h"
+#include "widgets/BusyCursor.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kor {
+
+YearEndDialog::YearEndDialog(Database &db, Prompts &prompts, int fiscalYear, QWidget *parent)
+    : QDialog(parent), m_model(db, prompts, fiscalYear), m_label(new QLabel), m_bar(new QProgressBar)
+{
+    setObjectName(QStringLiteral("frmYearEnd"));
+    setWindowTitle(tr("Year-End"));
+    m_label->setMinimumWidth(320);
+    m_bar->setTextVisible(false);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addWidget(m_bar);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { RunOk(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_model.onProgress = [this] { ShowProgress(); };
+    ShowProgress();
+}
+
+void YearEndDialog::ShowProgress()
+{
+    m_label->setText(m_model.label());
+    m_bar->setMaximum(std::max(1, m_model.progressMaximum()));
+    m_bar->setValue(m_model.progressPosition());
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void YearEndDialog::RunOk()
+{
+    ShowBusy(true);
+    const bool ends = m_model.Ok();
+    ShowBusy(false);
+    if (ends) done(m_model.result() == YearEndModel::Result::Ok ? Accepted : Rejected);
+}
+
+void RegisterYearEndWindows(AreaCommands &areas)
+{
+    areas.yearEnd = [](AreaEnvironment &env) {
+        if (!env.companyOpen()) return false;
+        env.context.refreshCompany();
+        const int fiscalYear =
+            env.context.company ? env.context.company->integer(u"FiscalYear").value_or(0) : 0;
+        YearEndDialog dialog(*env.context.database, env.prompts, fiscalYear, env.mainWindow);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+} // namespace kor

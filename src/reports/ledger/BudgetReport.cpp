@@ -1,0 +1,134 @@
+#include "reports/ledger/BudgetReport.h"
+
+#include "common/AmountFormatter.h"
+#include "common/ExportText.h"
+#include "reports/ReportPage.h"
+#include "reports/engine/BandLayout.h"
+
+namespace kor {
+
+namespace {
+
+struct BudgetLine
+{
+    QString account, name, year;
+    std::array<QString, 13> amounts;
+};
+
+QStringList Captions()
+{
+    QStringList captions{QStringLiteral("Account no."), QStringLiteral("Name"), QStringLiteral("Year"),
+                         QStringLiteral("Opening Bal.")};
+    for (int p = 1; p <= 12; ++p)
+        captions << QStringLiteral("Period %1").arg(p);
+    return captions;
+}
+
+ReportDefinition<BudgetLine> Definition(const ReportSettings &settings)
+{
+    ReportDefinition<BudgetLine> def;
+    ApplySettings(def, settings, QPageLayout::Landscape);
+    const double width = def.ContentWidth();
+    def.title =
+        Band<BudgetLine>(32).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("GL Budget"));
+
+    const QStringList captions = Captions();
+    std::vector<ReportColumn> columns = {
+        {captions[0], 0, 50}, {captions[1], 54, 120}, {captions[2], 176, 20, Qt::AlignRight}};
+    const double moneyLeft = 200;
+    const double moneyWidth = (width - moneyLeft) / 13;
+    for (int i = 0; i < 13; ++i)
+        columns.push_back({captions[3 + i], moneyLeft + i * moneyWidth, moneyWidth - 2, Qt::AlignRight});
+    def.columnHeader =
+        ColumnHeaderBetweenRules<BudgetLine>(columns, width, RuleWeight::Heavy, ReportFont::Bold(6));
+
+    const ReportFont font = ReportFont::Regular(6);
+    Band<BudgetLine> detail(10);
+    detail.Field({columns[0].left, 1, columns[0].width, 9}, font, &BudgetLine::account);
+    detail.Field({columns[1].left, 1, columns[1].width, 9}, font, &BudgetLine::name);
+    detail.Field({columns[2].left, 1, columns[2].width, 9}, font, &BudgetLine::year, Qt::AlignRight);
+    for (int i = 0; i < 13; ++i) {
+        const ReportColumn &c = columns[size_t(3 + i)];
+        detail.Field(
+            {c.left, 1, c.width, 9}, font, [i](const BudgetLine &line) { return line.amounts[size_t(i)]; },
+            Qt::AlignRight);
+    }
+    def.details.push_back(detail);
+    def.pageFooter = StandardPageFooter<BudgetLine>(width);
+    return def;
+}
+
+// Rows read page by page as the report's pages fill.
+class BudgetRowStream
+{
+public:
+    BudgetRowStream(Database &db, BudgetListFilter filter, BudgetOrder order)
+        : m_db(db), m_filter(filter), m_order(order)
+    {
+    }
+    bool Next(BudgetRow &row)
+    {
+        if (m_next == m_page.size()) {
+            if (m_done) return false;
+            const std::vector<QVariant> after =
+                m_page.empty() ? std::vector<QVariant>() : m_page.back().sortKeys;
+            m_page = ReadBudgetRows(m_db, m_filter, m_order, after, 500);
+            m_done = m_page.size() < 500;
+            m_next = 0;
+            if (m_page.empty()) return false;
+        }
+        row = m_page[m_next++];
+        return true;
+    }
+
+private:
+    Database &m_db;
+    BudgetListFilter m_filter;
+    BudgetOrder m_order;
+    std::vector<BudgetRow> m_page;
+    size_t m_next = 0;
+    bool m_done = false;
+};
+
+} // namespace
+
+std::unique_ptr<PageProducer> BudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order,
+                                           const ReportSettings &settings)
+{
+    auto rows = std::make_shared<BudgetRowStream>(db, filter, order);
+    const AmountFormatter money(settings.locale);
+    auto source = [rows, money](BudgetLine &line) {
+        BudgetRow r;
+        if (!rows->Next(r)) return false;
+        line.account = r.accountWithSubs();
+        line.name = r.nameWithSubs();
+        line.year = r.year ? QString::number(*r.year) : QString();
+        for (size_t i = 0; i < 13; ++i)
+            line.amounts[i] = r.amounts[i] ? money.cr(*r.amounts[i]) : QString();
+        return true;
+    };
+    return std::make_unique<BandLayout<BudgetLine>>(Definition(settings), std::move(source));
+}
+
+bool WriteBudgetReportCsv(Database &db, const BudgetListFilter &filter, BudgetOrder order, QIODevice &device)
+{
+    const auto write = [&](const QStringList &fields) {
+        return device.write((fields.join(u',') + QStringLiteral("\r\n")).toUtf8()) >= 0;
+    };
+    QStringList header;
+    for (const QString &caption : Captions())
+        header << QuoteExportText(caption);
+    bool ok = write(header);
+    // Texts quoted as the exports quote them; the year and amounts plain.
+    ForEachBudgetRow(db, filter, order, [&](const BudgetRow &r) {
+        QStringList fields{QuoteExportText(r.accountWithSubs()), QuoteExportText(r.nameWithSubs()),
+                           r.year ? QString::number(*r.year) : QString()};
+        for (const std::optional<Money> &a : r.amounts)
+            fields << (a ? a->toExactString() : QString());
+        ok = write(fields) && ok;
+        return ok;
+    });
+    return ok;
+}
+
+} // namespace kor

@@ -1,0 +1,23 @@
+// "GL Budget": the budget list as the window shows it (same filter and
+// order), one line per row with the stored amounts; no totals. Also its
+// CSV form: the column captions, then one row per printed line.
+#pragma once
+
+#include "ledger/BudgetRows.h"
+#include "reports/ReportSettings.h"
+#include "reports/engine/PageProducer.h"
+
+#include <QIODevice>
+#include <memory>
+
+namespace kor {
+
+// `db` must outlive the producer.
+std::unique_ptr<PageProducer> BudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order,
+                                           const ReportSettings &settings);
+
+// The report's lines as CSV (amounts exact, '-' for credits), CR LF line
+// ends; false when the device refused a write.
+bool WriteBudgetReportCsv(Database &db, const BudgetListFilter &filter, BudgetOrder order, QIODevice &device);
+
+} // namespace kor
