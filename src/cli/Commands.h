@@ -58,6 +58,11 @@ QString takeOption(QStringList &args, const QString &option);
 bool takeFlag(QStringList &args, const QString &flag);
 QString readTextFile(const QString &path);
 
+// P/YYYY, as --period takes it; a usage error naming the text otherwise.
+FiscalPeriod parsePeriod(const QString &text);
+// The required "--period P/YYYY".
+FiscalPeriod takePeriod(QStringList &args);
+
 // "--jv NUMBER --period P/YYYY": one JV, named as the JV list names it.
 struct JVAddress
 {

@@ -1,10 +1,13 @@
-// kor report jvs|jv|accounts: the JV list, one JV and the chart of accounts
-// laid out as the preview shows them, written to PDF or to their text.
+// kor report jvs|jv|accounts|trial-balance|general-ledger: the list and
+// ledger reports laid out as the preview shows them, written to PDF or to
+// their text; the ledger reports also as CSV.
 #include "cli/Commands.h"
 
 #include "common/Period.h"
 #include "reports/engine/PainterRenderer.h"
 #include "reports/engine/TextRenderer.h"
+#include "reports/ledger/GeneralLedgerReport.h"
+#include "reports/ledger/TrialBalanceReport.h"
 #include "reports/lists/AccountListReport.h"
 #include "reports/lists/JVListReport.h"
 #include "reports/lists/JVReport.h"
@@ -39,7 +42,8 @@ private:
 enum class OutputKind
 {
     Pdf,
-    Text
+    Text,
+    Csv
 };
 
 OutputKind KindOf(const QString &path)
@@ -47,15 +51,32 @@ OutputKind KindOf(const QString &path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf")) return OutputKind::Pdf;
     if (suffix == QLatin1String("txt")) return OutputKind::Text;
-    throw UsageError{QStringLiteral("--out must name a .pdf or a .txt file")};
+    if (suffix == QLatin1String("csv")) return OutputKind::Csv;
+    throw UsageError{QStringLiteral("--out must name a .pdf, .txt or .csv file")};
 }
 
-QString TakeOut(QStringList &args)
+QString TakeOut(QStringList &args, bool csvAllowed = false)
 {
     const QString out = takeOption(args, QStringLiteral("--out"));
     if (out.isEmpty()) throw UsageError{QStringLiteral("--out FILE is required")};
-    KindOf(out);
+    if (KindOf(out) == OutputKind::Csv && !csvAllowed)
+        throw UsageError{QStringLiteral("--out must name a .pdf or a .txt file")};
     return out;
+}
+
+// The CSV form, complete or not at all.
+void WriteCsv(const QString &path, const std::function<void(QIODevice &)> &write, Context &c)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, file.errorString())};
+    try {
+        write(file);
+    } catch (const std::runtime_error &e) {
+        throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, QString::fromUtf8(e.what()))};
+    }
+    if (!file.commit()) throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, file.errorString())};
+    c.out << "Wrote " << QDir::toNativeSeparators(path) << '\n';
 }
 
 ReportSettings TakeSettings(QStringList &args)
@@ -217,13 +238,53 @@ int ReportAccounts(Context &c)
     return 0;
 }
 
+int ReportTrialBalance(Context &c)
+{
+    const QString out = TakeOut(c.args, true);
+    const ReportSettings settings = TakeSettings(c.args);
+    const FiscalPeriod period = takePeriod(c.args);
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
+    TrialBalance balance = ComputeTrialBalance(*db, period);
+    if (KindOf(out) == OutputKind::Csv)
+        WriteCsv(
+            out, [&](QIODevice &file) { WriteTrialBalanceCsv(balance, file); }, c);
+    else
+        Write(*TrialBalanceReport(std::move(balance), settings), out, c);
+    return 0;
+}
+
+int ReportGeneralLedger(Context &c)
+{
+    const QString out = TakeOut(c.args, true);
+    const ReportSettings settings = TakeSettings(c.args);
+    const FiscalPeriod period = takePeriod(c.args);
+    const QString account = takeOption(c.args, QStringLiteral("--account"));
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
+    if (!account.isEmpty() && !db->locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {account}))
+        throw Failure{QStringLiteral("account '%1' not found").arg(account)};
+    if (KindOf(out) == OutputKind::Csv) {
+        GeneralLedgerLines lines(*db, period, account);
+        WriteCsv(
+            out, [&](QIODevice &file) { WriteGeneralLedgerCsv(lines, period.period, file); }, c);
+    } else {
+        Write(*GeneralLedgerReport(*db, period, settings, account), out, c);
+    }
+    return 0;
+}
+
 int Report(Context &c)
 {
     const QString which = c.args.isEmpty() ? QString() : c.args.takeFirst();
     if (which == QLatin1String("jvs")) return ReportJVs(c);
     if (which == QLatin1String("jv")) return ReportJV(c);
     if (which == QLatin1String("accounts")) return ReportAccounts(c);
-    throw UsageError{QStringLiteral("report takes jvs, jv or accounts")};
+    if (which == QLatin1String("trial-balance")) return ReportTrialBalance(c);
+    if (which == QLatin1String("general-ledger")) return ReportGeneralLedger(c);
+    throw UsageError{QStringLiteral("report takes jvs, jv, accounts, trial-balance or general-ledger")};
 }
 
 } // namespace
@@ -241,7 +302,12 @@ void registerReportCommands(CommandTable &table)
             "  report accounts DIR [--order number|name] [--type 1-5] [--suspended yes|no] [--a4] --out "
             "FILE\n"
             "                            the GL Accounts report\n"
-            "                            FILE ending .pdf gets PDF, .txt the pages' text\n")};
+            "  report trial-balance DIR --period P/YYYY [--a4] --out FILE\n"
+            "                            the trial balance of a period\n"
+            "  report general-ledger DIR --period P/YYYY [--account NO] [--a4] --out FILE\n"
+            "                            the general ledger of a period (of one account)\n"
+            "                            FILE ending .pdf gets PDF, .txt the pages' text,\n"
+            "                            .csv (ledger reports) the figures as CSV\n")};
 }
 
 } // namespace kor::cli

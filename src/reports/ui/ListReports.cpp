@@ -64,14 +64,19 @@ bool Preview(Prompts &prompts, PrintingSystem &printing,
         return false;
     }
     if (!producer) return false;
-    QtPreviewPrompts previewPrompts(ProgramTitle());
-    PreviewWindow::ShowAndWait(
-        std::make_unique<ReportPages>(std::make_unique<ReportFailureGuard>(std::move(producer), prompts)),
-        ProgramTitle(), previewPrompts);
+    ShowReportPreview(std::move(producer), prompts);
     return true;
 }
 
 } // namespace
+
+void ShowReportPreview(std::unique_ptr<PageProducer> producer, Prompts &prompts)
+{
+    QtPreviewPrompts previewPrompts(ProgramTitle());
+    PreviewWindow::ShowAndWait(
+        std::make_unique<ReportPages>(std::make_unique<ReportFailureGuard>(std::move(producer), prompts)),
+        ProgramTitle(), previewPrompts);
+}
 
 bool ShowJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
                       const ReportSettings &settings)
