@@ -7,6 +7,7 @@
 #include "journal/ui/JournalWindows.h"
 #include "ledger/ui/BudgetListWindow.h"
 #include "ledger/ui/YearEndDialog.h"
+#include "reports/ui/GLReportsWindow.h"
 #include "session/ProgramTexts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/MainWindow.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     kor::RegisterAccountsWindows(areas);
     kor::RegisterYearEndWindows(areas);
     kor::RegisterBudgetWindows(areas);
+    kor::RegisterReportWindows(areas);
     kor::MainWindow window(programFolder, args.value(0), areas);
     // dmLookUps: one lookup cache for the whole run. It reads whichever
     // company is open and drops its tables when the company's windows close.

@@ -69,6 +69,23 @@ std::unique_ptr<QFile> openInputFile(const QString &path)
     return f;
 }
 
+FiscalPeriod parsePeriod(const QString &text)
+{
+    const QStringList parts = text.split(u'/');
+    bool okP = false, okY = false;
+    const FiscalPeriod period{parts.value(1).toInt(&okY), parts.value(0).toInt(&okP)};
+    if (parts.size() != 2 || !okP || !okY || !period.isValid() || period.year < 1000 || period.year > 9999)
+        throw UsageError{QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(text)};
+    return period;
+}
+
+FiscalPeriod takePeriod(QStringList &args)
+{
+    const QString text = takeOption(args, QStringLiteral("--period"));
+    if (text.isEmpty()) throw UsageError{QStringLiteral("--period P/YYYY is required")};
+    return parsePeriod(text);
+}
+
 JVAddress takeJVAddress(QStringList &args)
 {
     const QString number = takeOption(args, QStringLiteral("--jv"));
@@ -79,14 +96,7 @@ JVAddress takeJVAddress(QStringList &args)
     bool ok = false;
     address.number = number.toInt(&ok);
     if (!ok) throw UsageError{QStringLiteral("'%1' is not a JV number").arg(number)};
-    const QStringList parts = periodText.split(u'/');
-    bool okP = false, okY = false;
-    address.period.period = parts.value(0).toInt(&okP);
-    address.period.year = parts.value(1).toInt(&okY);
-    if (parts.size() != 2 || !okP || !okY || !IsValidGLPeriod(address.period.period) ||
-        address.period.year < 1000 || address.period.year > 9999)
-        throw UsageError{
-            QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(periodText)};
+    address.period = parsePeriod(periodText);
     return address;
 }
 

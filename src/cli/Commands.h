@@ -61,6 +61,11 @@ bool takeFlag(QStringList &args, const QString &flag);
 // An input file opened for reading; a Failure naming it when it cannot be.
 std::unique_ptr<QFile> openInputFile(const QString &path);
 
+// P/YYYY, as --period takes it; a usage error naming the text otherwise.
+FiscalPeriod parsePeriod(const QString &text);
+// The required "--period P/YYYY".
+FiscalPeriod takePeriod(QStringList &args);
+
 // "--jv NUMBER --period P/YYYY": one JV, named as the JV list names it.
 struct JVAddress
 {

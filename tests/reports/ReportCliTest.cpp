@@ -111,6 +111,47 @@ TEST_F(ReportCli, OneJVAndTheAccountsAsText)
     EXPECT_GT(expenses, 0);
 }
 
+// After posting, the sample's actual balances net to zero in every period;
+// the CSV carries the same figures as the text.
+TEST_F(ReportCli, LedgerReportsOfThePostedSample)
+{
+    ASSERT_EQ(Kor({"post", company}).code, 0);
+    const QDate today = QDate::currentDate();
+    const QString period = QStringLiteral("%1/%2").arg(today.month()).arg(today.year());
+    KorRun r = Kor({"report", "trial-balance", company, "--period", period, "--out", Out("tb.csv")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList csv = ReadFile(Out("tb.csv")).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(csv.size(), 3);
+    EXPECT_EQ(csv.first(), QStringLiteral("Account no.,Name,Type,Actual Change,Actual Balance,Budget Change,"
+                                          "Budget Balance"));
+    const QStringList totals = csv.last().split(u',');
+    ASSERT_EQ(totals.size(), 7) << csv.last().toStdString();
+    EXPECT_EQ(totals[1], QStringLiteral("\"Report Totals:\""));
+    EXPECT_EQ(totals[3], QStringLiteral("0.00"));
+    EXPECT_EQ(totals[4], QStringLiteral("0.00"));
+
+    r = Kor({"report", "trial-balance", company, "--period", period, "--out", Out("tb.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString text = ReadFile(Out("tb.txt"));
+    EXPECT_TRUE(text.contains(QLatin1String("Trial Balance")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Period: %1/%2").arg(today.month(), 2, 10, QLatin1Char('0')).arg(today.year())));
+    // The first account's line holds its CSV figures, formatted.
+    const QString firstNumber = csv[1].section(u',', 0, 0).remove(u'"');
+    EXPECT_TRUE(text.contains(firstNumber)) << firstNumber.toStdString();
+
+    const QString account = firstNumber.section(u'-', 0, 0);
+    r = Kor({"report", "general-ledger", company, "--period", period, "--account", account, "--out",
+             Out("gl.csv")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList gl = ReadFile(Out("gl.csv")).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(gl.size(), 2);
+    EXPECT_EQ(gl.first(),
+              QStringLiteral("Kind,Account no.,Name,Source,JV no.,Date,Description,Debit,Credit,Balance"));
+    for (const QString &row : gl.mid(1))
+        EXPECT_TRUE(row.section(u',', 1, 1).startsWith(u'"' + account)) << row.toStdString();
+}
+
 TEST_F(ReportCli, BadArgumentsAreRefusedAndWriteNothing)
 {
     struct Case
@@ -129,6 +170,11 @@ TEST_F(ReportCli, BadArgumentsAreRefusedAndWriteNothing)
         {{"report", "jv", company, "--jv", "1001", "--out", out}, 2},
         {{"report", "jv", company, "--jv", "999999", "--period", "1/2001", "--out", out}, 1},
         {{"report", "ledger", company, "--out", out}, 2},
+        {{"report", "jvs", company, "--out", Out("bad.csv")}, 2},
+        {{"report", "trial-balance", company, "--out", out}, 2},
+        {{"report", "trial-balance", company, "--period", "13/2004", "--out", out}, 2},
+        {{"report", "general-ledger", company, "--period", "3/04", "--out", out}, 2},
+        {{"report", "general-ledger", company, "--period", "3/2004", "--account", "NOPE", "--out", out}, 1},
         {{"report", "jvs", tmp.filePath("Nowhere"), "--out", out}, 1},
     };
     for (const Case &c : cases) {

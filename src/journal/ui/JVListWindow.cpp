@@ -1,5 +1,7 @@
 #include "journal/ui/JVListWindow.h"
 
+#include "session/Access.h"
+
 #include "reports/ui/ListReports.h"
 
 #include "journal/JVPostModel.h"
@@ -310,6 +312,15 @@ void RegisterJournalWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("GL/JVs"), [](AreaEnvironment &env) {
         ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
+    });
+    // For windows that offer to post first (the general ledger report): the
+    // JV list as the menu opens it, then its posting dialog when it lists any JV.
+    areas.add(QStringLiteral("GL/JVs/Post"), [](AreaEnvironment &env) {
+        if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("JVs"), QStringLiteral("JVs")))
+            return;
+        ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
+        auto *list = dynamic_cast<JVListWindow *>(env.windows.find(QStringLiteral("frmJVs")));
+        if (list && list->model().rowCount() > 0) list->postJVs();
     });
 }
 

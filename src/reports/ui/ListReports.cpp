@@ -62,14 +62,19 @@ bool Preview(Prompts &prompts, PrintingSystem &printing, const QString &title,
         return false;
     }
     if (!producer) return false;
-    QtPreviewPrompts previewPrompts(ProgramTitle());
-    PreviewWindow::ShowAndWait(
-        std::make_unique<ReportPages>(std::make_unique<ReportFailureGuard>(std::move(producer), prompts)),
-        ProgramTitle(), previewPrompts, title);
+    ShowReportPreview(std::move(producer), prompts, title);
     return true;
 }
 
 } // namespace
+
+void ShowReportPreview(std::unique_ptr<PageProducer> producer, Prompts &prompts, const QString &title)
+{
+    QtPreviewPrompts previewPrompts(ProgramTitle());
+    PreviewWindow::ShowAndWait(
+        std::make_unique<ReportPages>(std::make_unique<ReportFailureGuard>(std::move(producer), prompts)),
+        ProgramTitle(), previewPrompts, title);
+}
 
 bool ShowJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
                       const ReportSettings &settings)

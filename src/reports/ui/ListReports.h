@@ -7,6 +7,7 @@
 #include "reports/ListOrderFilter.h"
 #include "reports/ReportSettings.h"
 
+#include <memory>
 #include <optional>
 
 namespace kor {
@@ -14,6 +15,12 @@ namespace kor {
 class Database;
 class Prompts;
 class PrintingSystem;
+class PageProducer;
+
+// Shows a report's pages in the preview, returning when it closes. A
+// database failure while pages are laid out ends the report there and is
+// told through `prompts`.
+void ShowReportPreview(std::unique_ptr<PageProducer> producer, Prompts &prompts, const QString &title = {});
 
 // "Journal Vouchers": the JVs of the list window, in its order (default
 // newest period first) and under its filter. Returns false when nothing was

@@ -1,0 +1,145 @@
+#include "reports/ledger/TrialBalanceReport.h"
+
+#include "common/AccountType.h"
+#include "common/AmountFormatter.h"
+#include "common/ExportText.h"
+#include "reports/ReportPage.h"
+#include "reports/engine/BandLayout.h"
+#include "reports/ledger/LedgerCsv.h"
+#include "reports/ledger/LedgerRows.h"
+
+namespace kor {
+
+namespace {
+
+void AddRow(TrialBalanceLine &line, const LedgerRow &row, GLPeriod period)
+{
+    if (row.actual) {
+        line.actualChange += row.amount(period);
+        line.actualBalance += row.balanceThrough(period);
+    } else {
+        line.budgetChange += row.amount(period);
+        line.budgetBalance += row.balanceThrough(period);
+    }
+}
+
+struct Columns
+{
+    static constexpr double number = 0, numberWidth = 84;
+    static constexpr double name = 88, nameWidth = 226;
+    static constexpr double type = 318, typeWidth = 56;
+    static constexpr double amountWidth = 84;
+    // Left edges of actual change, actual balance, budget change, budget balance.
+    static constexpr double amounts[4] = {376, 464, 568, 656};
+};
+
+Band<TrialBalanceLine> ColumnHeader(double width)
+{
+    const ReportFont bold = ReportFont::Bold(8);
+    Band<TrialBalanceLine> band(36);
+    band.Rule(0, 1, width, RuleWeight::Heavy);
+    const double actualLeft = Columns::amounts[0], budgetLeft = Columns::amounts[2];
+    band.Label({actualLeft, 4, budgetLeft - actualLeft - 4, 13}, bold,
+               QStringLiteral("----------- Actual -----------"), Qt::AlignHCenter);
+    band.Label({budgetLeft, 4, Columns::amounts[3] + Columns::amountWidth - budgetLeft, 13}, bold,
+               QStringLiteral("---------- Budget -----------"), Qt::AlignHCenter);
+    band.Label({Columns::number, 18, Columns::numberWidth, 13}, bold, QStringLiteral("Account no."));
+    band.Label({Columns::name, 18, Columns::nameWidth, 13}, bold, QStringLiteral("Name"));
+    band.Label({Columns::type, 18, Columns::typeWidth, 13}, bold, QStringLiteral("Type"));
+    const QString captions[4] = {QStringLiteral("Change"), QStringLiteral("Balance"),
+                                 QStringLiteral("Change"), QStringLiteral("Balance")};
+    for (int i = 0; i < 4; ++i)
+        band.Label({Columns::amounts[i], 18, Columns::amountWidth, 13}, bold, captions[i], Qt::AlignRight);
+    band.Rule(0, 33, width, RuleWeight::Heavy);
+    return band;
+}
+
+using AmountOf = Money TrialBalanceLine::*;
+constexpr AmountOf Amounts[4] = {&TrialBalanceLine::actualChange, &TrialBalanceLine::actualBalance,
+                                 &TrialBalanceLine::budgetChange, &TrialBalanceLine::budgetBalance};
+
+ReportDefinition<TrialBalanceLine> Definition(const TrialBalance &balance, const ReportSettings &settings)
+{
+    ReportDefinition<TrialBalanceLine> def;
+    ApplySettings(def, settings, QPageLayout::Portrait);
+    const double width = def.ContentWidth();
+    def.title = Band<TrialBalanceLine>(32)
+                    .Label({0, 0, 240, 26}, ReportFont::Bold(16), QStringLiteral("Trial Balance"))
+                    .Label({248, 6, 240, 18}, ReportFont::Bold(10), PeriodLabel(balance.period));
+    def.columnHeader = ColumnHeader(width);
+
+    const AmountFormatter money(settings.locale);
+    const ReportFont font = ReportFont::Regular(8);
+    Band<TrialBalanceLine> line(14);
+    line.Field({Columns::number, 1, Columns::numberWidth, 13}, font, &TrialBalanceLine::number)
+        .Field({Columns::name, 1, Columns::nameWidth, 13}, font, &TrialBalanceLine::name)
+        .Field({Columns::type, 1, Columns::typeWidth, 13}, font, &TrialBalanceLine::typeName);
+    for (int i = 0; i < 4; ++i)
+        line.Field(
+            {Columns::amounts[i], 1, Columns::amountWidth, 13}, font,
+            [money, amount = Amounts[i]](const TrialBalanceLine &l) { return money.cr(l.*amount); },
+            Qt::AlignRight);
+    def.details.push_back(line);
+
+    Band<TrialBalanceLine> summary(22);
+    summary.Label({Columns::name, 6, Columns::nameWidth, 13}, ReportFont::Bold(8),
+                  QStringLiteral("Report Totals:"));
+    for (int i = 0; i < 4; ++i) {
+        const QString total = money.cr(balance.totals.*Amounts[i]);
+        summary.Rule(Columns::amounts[i] + 20, 2, Columns::amountWidth - 20)
+            .Label({Columns::amounts[i], 6, Columns::amountWidth, 13}, ReportFont::Bold(8), total,
+                   Qt::AlignRight);
+    }
+    def.summary = summary;
+    def.pageFooter = StandardPageFooter<TrialBalanceLine>(width);
+    return def;
+}
+
+} // namespace
+
+TrialBalance ComputeTrialBalance(Database &db, FiscalPeriod period)
+{
+    TrialBalance balance{period, {}, {}};
+    // Consecutive rows of one display number make one line: an actual and a
+    // budget row of the same key print side by side.
+    for (const LedgerRow &row : ReadLedgerRows(db, period.year, LedgerRowSet::ActualAndBudget)) {
+        if (balance.lines.empty() || balance.lines.back().number != row.number)
+            balance.lines.push_back({row.number, row.name, {}, {}, {}, {}, {}});
+        TrialBalanceLine &line = balance.lines.back();
+        line.typeName = AccountTypeCaption(row.accountType);
+        AddRow(line, row, period.period);
+        AddRow(balance.totals, row, period.period);
+    }
+    return balance;
+}
+
+std::unique_ptr<PageProducer> TrialBalanceReport(TrialBalance balance, const ReportSettings &settings)
+{
+    auto lines = std::make_shared<const std::vector<TrialBalanceLine>>(std::move(balance.lines));
+    balance.lines.clear();
+    auto source = [lines, next = size_t(0)](TrialBalanceLine &row) mutable {
+        if (next == lines->size()) return false;
+        row = (*lines)[next++];
+        return true;
+    };
+    return std::make_unique<BandLayout<TrialBalanceLine>>(Definition(balance, settings), std::move(source));
+}
+
+void WriteTrialBalanceCsv(const TrialBalance &balance, QIODevice &out)
+{
+    CsvWriter csv(out);
+    csv.Row({QStringLiteral("Account no."), QStringLiteral("Name"), QStringLiteral("Type"),
+             QStringLiteral("Actual Change"), QStringLiteral("Actual Balance"),
+             QStringLiteral("Budget Change"), QStringLiteral("Budget Balance")});
+    auto row = [&csv](const QString &number, const QString &name, const TrialBalanceLine &l) {
+        QStringList fields{QuoteExportText(number), QuoteExportText(name), QuoteExportText(l.typeName)};
+        for (AmountOf amount : Amounts)
+            fields << (l.*amount).toExactString();
+        csv.Row(fields);
+    };
+    for (const TrialBalanceLine &l : balance.lines)
+        row(l.number, l.name, l);
+    row({}, QStringLiteral("Report Totals:"), balance.totals);
+}
+
+} // namespace kor

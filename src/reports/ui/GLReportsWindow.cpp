@@ -1,0 +1,382 @@
+#include "reports/ui/GLReportsWindow.h"
+
+#include "reports/ui/ListReports.h"
+#include "session/Access.h"
+#include "session/ProgramTexts.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/QtPrompts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTimer>
+
+namespace kor {
+
+namespace {
+
+using Selector = GLReportsSelector;
+
+QLabel *PageIcon(QWidget *page, QStyle::StandardPixmap pixmap, int size)
+{
+    auto *icon = new QLabel(page);
+    icon->setPixmap(page->style()->standardIcon(pixmap).pixmap(size, size));
+    return icon;
+}
+
+} // namespace
+
+GLReportsWindow::GLReportsWindow(AreaEnvironment env, const AreaCommands &areas, PrintingSystem &printing,
+                                 QWidget *parent)
+    : QDialog(parent), m_env(env)
+{
+    m_model = std::make_unique<GLReportsSelector>(*env.context.database, env.prompts, printing, Hooks(areas));
+    setObjectName(windowName());
+    setWindowTitle(QStringLiteral("GL Reports"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(Scaled(296), Scaled(201));
+    m_pages = new QStackedWidget(this);
+    m_pages->setGeometry(0, 0, Scaled(296), Scaled(164));
+    m_pages->addWidget(ReportsPage());
+    m_pages->addWidget(StatementsPage());
+    m_pages->addWidget(OptionsPage());
+    BottomBar();
+    m_env.windows.add(this);
+}
+
+GLReportsWindow::~GLReportsWindow()
+{
+    EndBusy();
+    m_env.windows.remove(this);
+}
+
+GLReportsHooks GLReportsWindow::Hooks(const AreaCommands &areas)
+{
+    GLReportsHooks hooks;
+    hooks.preview = [this](std::unique_ptr<PageProducer> report) {
+        ShowPage();
+        EndBusy();
+        ShowReportPreview(std::move(report), m_env.prompts);
+    };
+    hooks.postJVs = [this, &areas] {
+        EndBusy();
+        if (const AreaCommand *post = areas.find(QStringLiteral("GL/JVs/Post"))) {
+            AreaEnvironment env = m_env;
+            (*post)(env);
+        }
+    };
+    const StatementActions &statements = areas.statements;
+    if (statements.edit)
+        hooks.editStatement = [this, &statements](std::optional<int> id) { statements.edit(m_env, id); };
+    if (statements.remove)
+        hooks.removeStatement = [this, &statements](int id) { return statements.remove(m_env, id); };
+    if (statements.validate)
+        hooks.validateStatement = [this, &statements](int id) { return statements.validate(m_env, id); };
+    if (statements.preview)
+        hooks.previewStatement = [this, &statements](const StatementRun &run) {
+            ShowPage();
+            EndBusy();
+            statements.preview(m_env, run);
+        };
+    return hooks;
+}
+
+QWidget *GLReportsWindow::ReportsPage()
+{
+    auto *page = new QWidget;
+    PageIcon(page, QStyle::SP_FileDialogDetailedView, Scaled(32))->move(Scaled(16), Scaled(16));
+    auto *caption = new QLabel(QStringLiteral("Choose a report."), page);
+    caption->move(Scaled(64), Scaled(16));
+    m_reports = new QListWidget(page);
+    m_reports->setObjectName(QStringLiteral("lstReports"));
+    m_reports->setGeometry(Scaled(64), Scaled(40), Scaled(200), Scaled(110));
+    connect(m_reports, &QListWidget::itemDoubleClicked, this, [this] { Next(); });
+    return page;
+}
+
+QWidget *GLReportsWindow::StatementsPage()
+{
+    auto *page = new QWidget;
+    PageIcon(page, QStyle::SP_FileDialogContentsView, Scaled(32))->move(Scaled(16), Scaled(16));
+    auto *caption = new QLabel(QStringLiteral("Choose a financial statement."), page);
+    caption->move(Scaled(64), Scaled(16));
+    m_statements = new QListWidget(page);
+    m_statements->setObjectName(QStringLiteral("grdStatements"));
+    m_statements->setGeometry(Scaled(64), Scaled(40), Scaled(160), Scaled(116));
+    m_statements->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_statements, &QListWidget::itemDoubleClicked, this, [this] { Next(); });
+    connect(m_statements, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_model->setCurrentStatement(row); });
+    const struct
+    {
+        const char *button, *menu;
+    } actions[] = {{"Ne&w", "New"}, {"&Edit", "Edit"}, {"&Delete", "Delete"}};
+    for (int i = 0; i < 3; ++i) {
+        const std::function<void()> run = [this, i] {
+            m_statements->setFocus();
+            if (i == 0) m_model->NewStatement();
+            if (i == 1) m_model->EditStatement();
+            if (i == 2) {
+                ShowBusy(true);
+                m_busy = true;
+                m_model->DeleteStatement();
+                EndBusy();
+            }
+            FillStatements();
+        };
+        auto *button = new QPushButton(QString::fromLatin1(actions[i].button), page);
+        button->setGeometry(Scaled(232), Scaled(40 + 30 * i), Scaled(56), Scaled(25));
+        connect(button, &QPushButton::clicked, this, run);
+        auto *menuItem = new QAction(QString::fromLatin1(actions[i].menu), m_statements);
+        connect(menuItem, &QAction::triggered, this, run);
+        m_statements->addAction(menuItem);
+    }
+    return page;
+}
+
+QWidget *GLReportsWindow::OptionsPage()
+{
+    auto *page = new QWidget;
+    m_title = new QLabel(page);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    m_title->setFont(bold);
+    m_title->setGeometry(Scaled(20), Scaled(12), Scaled(260), Scaled(24));
+    m_periodLabel = new QLabel(QStringLiteral("Period:"), page);
+    m_period = new QLineEdit(page);
+    m_period->setObjectName(QStringLiteral("editPeriod"));
+    m_period->setMaxLength(2);
+    m_year = new QLineEdit(page);
+    m_year->setObjectName(QStringLiteral("editYear"));
+    m_year->setMaxLength(4);
+    for (QLineEdit *box : {m_period, m_year})
+        box->installEventFilter(this);
+
+    m_statementOptions = new QWidget(page);
+    m_statementOptions->setGeometry(0, Scaled(72), Scaled(296), Scaled(92));
+    for (int level = 1; level <= 3; ++level) {
+        auto *label = new QLabel(QStringLiteral("Subaccount %1:").arg(level), m_statementOptions);
+        label->move(Scaled(20), Scaled(4 + 24 * (level - 1)));
+        QComboBox *&combo = m_subs[size_t(level - 1)];
+        combo = new QComboBox(m_statementOptions);
+        combo->setObjectName(QStringLiteral("cboSubAccount%1").arg(level));
+        combo->setGeometry(Scaled(102), Scaled(24 * (level - 1)), Scaled(170), Scaled(22));
+        combo->installEventFilter(this);
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, level](int row) { m_model->setSubAccount(level, row); });
+    }
+    m_validate = new QCheckBox(QStringLiteral("Validate"), m_statementOptions);
+    m_validate->move(Scaled(102), Scaled(72));
+    connect(m_validate, &QCheckBox::toggled, this, [this](bool on) { m_model->setValidate(on); });
+    return page;
+}
+
+QWidget *GLReportsWindow::BottomBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setGeometry(0, Scaled(164), Scaled(296), Scaled(37));
+    m_back = new QPushButton(QStringLiteral("< &Back"), bar);
+    m_next = new QPushButton(bar);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), bar);
+    int left = 52;
+    for (QPushButton *button : {m_back, m_next, cancel}) {
+        button->setGeometry(Scaled(left), Scaled(6), Scaled(75), Scaled(25));
+        // A click leaves the focus where it was, so Next can check the box it is in.
+        button->setFocusPolicy(Qt::TabFocus);
+        left += 81;
+    }
+    m_next->setDefault(true);
+    connect(m_back, &QPushButton::clicked, this, [this] { Back(); });
+    connect(m_next, &QPushButton::clicked, this, [this] { Next(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return bar;
+}
+
+void GLReportsWindow::ShowSelector()
+{
+    m_model->Show(m_env.context.company, QDate::currentDate());
+    m_reports->clear();
+    for (Selector::Report report : m_model->reports())
+        m_reports->addItem(Selector::ReportName(report));
+    m_reports->setCurrentRow(0);
+    for (int level = 1; level <= 3; ++level) {
+        QComboBox *combo = m_subs[size_t(level - 1)];
+        const QSignalBlocker block(combo);
+        combo->clear();
+        for (const Selector::SubAccount &sub : m_model->subAccounts(level))
+            combo->addItem(sub.name, sub.id);
+        combo->setCurrentIndex(-1);
+    }
+    m_validate->setChecked(true);
+    FillStatements();
+    ShowPage();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    m_reports->setFocus();
+}
+
+void GLReportsWindow::FillStatements()
+{
+    const QSignalBlocker block(m_statements);
+    m_statements->clear();
+    for (const Selector::Statement &statement : m_model->statements())
+        m_statements->addItem(statement.title);
+    m_statements->setCurrentRow(m_model->currentStatement());
+}
+
+// The page, captions and option rows as the model has them.
+void GLReportsWindow::ShowPage()
+{
+    m_pages->setCurrentIndex(int(m_model->page()));
+    m_back->setEnabled(m_model->backEnabled());
+    m_next->setText(m_model->nextCaption());
+    if (m_model->page() != Selector::Page::Options) return;
+    m_title->setText(m_model->optionsTitle());
+    const bool statement = m_model->statementOptionsShown();
+    m_statementOptions->setVisible(statement);
+    // Without the sub-account rows the period moves down to the middle of the page.
+    m_periodLabel->move(Scaled(statement ? 20 : 76), Scaled(statement ? 52 : 76));
+    m_period->setGeometry(Scaled(statement ? 102 : 124), Scaled(statement ? 48 : 72), Scaled(25), Scaled(21));
+    m_year->setGeometry(Scaled(statement ? 129 : 151), Scaled(statement ? 48 : 72), Scaled(41), Scaled(21));
+    m_period->setText(m_model->periodText());
+    m_year->setText(m_model->yearText());
+}
+
+void GLReportsWindow::Next()
+{
+    const Selector::Page before = m_model->page();
+    if (before == Selector::Page::Reports) {
+        const std::vector<Selector::Report> reports = m_model->reports();
+        const int row = m_reports->currentRow();
+        if (row >= 0 && row < int(reports.size())) m_model->setReport(reports[size_t(row)]);
+    }
+    Selector::Box focused = Selector::Box::None;
+    QString text;
+    if (m_period->hasFocus()) focused = Selector::Box::Period, text = m_period->text();
+    if (m_year->hasFocus()) focused = Selector::Box::Year, text = m_year->text();
+    for (QComboBox *combo : m_subs)
+        combo->hidePopup();
+    if (before == Selector::Page::Options) {
+        ShowBusy(true);
+        m_busy = true;
+    }
+    m_checking = true;
+    const Selector::Box refused = m_model->Next(focused, text);
+    m_checking = false;
+    EndBusy();
+    if (refused != Selector::Box::None) {
+        QLineEdit *box = refused == Selector::Box::Period ? m_period : m_year;
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+    ShowPage();
+    if (m_model->page() == before) return;
+    switch (m_model->page()) {
+    case Selector::Page::Reports:
+        m_reports->setFocus();
+        break;
+    case Selector::Page::Statements:
+        m_statements->setFocus();
+        break;
+    case Selector::Page::Options:
+        m_period->setFocus();
+        break;
+    }
+}
+
+void GLReportsWindow::Back()
+{
+    m_model->Back();
+    ShowPage();
+    if (m_model->page() == Selector::Page::Statements)
+        m_statements->setFocus();
+    else
+        m_reports->setFocus();
+}
+
+// On leaving a box: the model checks it; a refusal puts the focus back.
+void GLReportsWindow::CheckBox(QLineEdit *box)
+{
+    m_checking = true;
+    const bool ok =
+        box == m_period ? m_model->LeavePeriodBox(box->text()) : m_model->LeaveYearBox(box->text());
+    m_checking = false;
+    if (ok) {
+        box->setText(box == m_period ? m_model->periodText() : m_model->yearText());
+        return;
+    }
+    QTimer::singleShot(0, box, [box] {
+        box->setFocus();
+        box->selectAll();
+    });
+}
+
+bool GLReportsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (box && (box == m_period || box == m_year)) {
+        if (event->type() == QEvent::FocusIn) {
+            box->setText(box == m_period ? m_model->EnterPeriodBox() : m_model->EnterYearBox());
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        } else if (event->type() == QEvent::FocusOut && !m_checking) {
+            // A message box or another window taking the focus is no leaving.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
+                CheckBox(box);
+        }
+    }
+    auto *combo = qobject_cast<QComboBox *>(watched);
+    if (combo && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        combo->setCurrentIndex(-1); // Delete clears the choice
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Statements edited in their own windows show when the selector is active again.
+void GLReportsWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        m_model->page() == Selector::Page::Statements) {
+        m_model->RefreshStatements();
+        FillStatements();
+    }
+    QDialog::changeEvent(event);
+}
+
+void GLReportsWindow::EndBusy()
+{
+    if (!m_busy) return;
+    m_busy = false;
+    ShowBusy(false);
+}
+
+void RegisterReportWindows(AreaCommands &areas)
+{
+    auto window = std::make_shared<QPointer<GLReportsWindow>>();
+    areas.add(QStringLiteral("GL/Reports"), [window, &areas](AreaEnvironment &env) {
+        if (!Access(env.context, env.prompts)
+                 .CheckAccess(QStringLiteral("GLReports"), QStringLiteral("GL Reports")))
+            return;
+        static QtPrintingSystem printing; // stateless: asks Qt each time
+        if (!*window) *window = new GLReportsWindow(env, areas, printing, env.mainWindow);
+        (*window)->ShowSelector();
+    });
+}
+
+} // namespace kor

@@ -1,0 +1,97 @@
+// The GL Reports window bound to its model: opened by the Reports command,
+// its pages, captions and boxes follow the model, and a refused year keeps
+// the user on the options page.
+#include "CompanyFixture.h"
+#include "ScriptedPrompts.h"
+
+#include "reports/ui/GLReportsWindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace kor::test {
+namespace {
+
+class GLReportsWindowTest : public CompanyFixture
+{
+protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        db->insert(
+            make(u"Company", {{"CompanyName", "Test"}, {"DefaultPeriodPP", 1}, {"DefaultPeriodYYYY", 2005}}));
+        context.database = openAgain();
+        context.refreshCompany();
+        RegisterReportWindows(areas);
+    }
+    void TearDown() override
+    {
+        if (ShellWindow *w = windows.find(QStringLiteral("frmGLReports"))) w->destroyWindow();
+        context.database.reset();
+        CompanyFixture::TearDown();
+    }
+    GLReportsWindow *Open()
+    {
+        AreaEnvironment env{context, false, prompts, windows, nullptr};
+        (*areas.find(QStringLiteral("GL/Reports")))(env);
+        return dynamic_cast<GLReportsWindow *>(windows.find(QStringLiteral("frmGLReports")));
+    }
+
+    CompanyContext context;
+    ScriptedPrompts prompts;
+    WindowRegistry windows;
+    AreaCommands areas;
+};
+
+TEST_P(GLReportsWindowTest, WalksFromTheReportListToTheOptionsAndBack)
+{
+    GLReportsWindow *w = Open();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("GL Reports"));
+    auto *list = w->findChild<QListWidget *>(QStringLiteral("lstReports"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 2); // no statements area in this program
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("General Ledger"));
+
+    list->setCurrentRow(1);
+    w->nextButton()->click();
+    EXPECT_EQ(w->model().page(), GLReportsSelector::Page::Options);
+    EXPECT_EQ(w->nextButton()->text(), QStringLiteral("&Preview"));
+    // Period 1 of 2005 as the company default: period 12 of 2004.
+    EXPECT_EQ(w->periodBox()->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->yearBox()->text(), QStringLiteral("2004"));
+    EXPECT_EQ(w->model().optionsTitle(), QStringLiteral("Trial Balance"));
+
+    // Reopening starts over on the reports page.
+    Open();
+    EXPECT_EQ(w->model().page(), GLReportsSelector::Page::Reports);
+    EXPECT_EQ(w->nextButton()->text(), QStringLiteral("&Next >"));
+}
+
+TEST_P(GLReportsWindowTest, ARefusedYearKeepsTheOptionsPageAndItsFocus)
+{
+    GLReportsWindow *w = Open();
+    ASSERT_TRUE(w);
+    w->nextButton()->click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->yearBox()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->yearBox()->hasFocus());
+    EXPECT_EQ(w->yearBox()->text(), QStringLiteral("04")); // two digits while typing
+    w->yearBox()->setText(QStringLiteral("2004"));
+    w->nextButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Period invalid...\rEnter year as 2 digits")});
+    EXPECT_EQ(w->model().page(), GLReportsSelector::Page::Options);
+    EXPECT_TRUE(w->yearBox()->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, GLReportsWindowTest, ::testing::Values(Backend::SQLite), backendName);
+
+} // namespace
+} // namespace kor::test
