@@ -10,6 +10,7 @@
 #include "shell/ui/ProgramIcon.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/SplashWindow.h"
+#include "statements/ui/StatementWindows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     kor::RegisterShellWindows(areas);
     kor::RegisterJournalWindows(areas);
     kor::RegisterAccountsWindows(areas);
+    kor::RegisterStatementWindows(areas);
     kor::MainWindow window(programFolder, args.value(0), areas);
     // dmLookUps: one lookup cache for the whole run. It reads whichever
     // company is open and drops its tables when the company's windows close.

@@ -130,6 +130,7 @@ const cli::CommandTable &commandTable()
         cli::registerJournalCommands(t);
         cli::registerShellCommands(t);
         cli::registerReportCommands(t);
+        cli::registerStatementCommands(t);
         return t;
     }();
     return table;

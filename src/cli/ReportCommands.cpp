@@ -223,10 +223,16 @@ int Report(Context &c)
     if (which == QLatin1String("jvs")) return ReportJVs(c);
     if (which == QLatin1String("jv")) return ReportJV(c);
     if (which == QLatin1String("accounts")) return ReportAccounts(c);
-    throw UsageError{QStringLiteral("report takes jvs, jv or accounts")};
+    if (which == QLatin1String("statement")) return reportStatement(c);
+    throw UsageError{QStringLiteral("report takes jvs, jv, accounts or statement")};
 }
 
 } // namespace
+
+void writeReportFile(PageProducer &producer, const QString &path, Context &c)
+{
+    Write(producer, path, c);
+}
 
 void registerReportCommands(CommandTable &table)
 {
@@ -241,6 +247,9 @@ void registerReportCommands(CommandTable &table)
             "  report accounts DIR [--order number|name] [--type 1-5] [--suspended yes|no] [--a4] --out "
             "FILE\n"
             "                            the GL Accounts report\n"
+            "  report statement DIR --title TITLE --period P/YYYY [--sub1 CODE] [--sub2 CODE] [--sub3 CODE]\n"
+            "             [--no-validate] [--a4] --out FILE\n"
+            "                            a financial statement, after its validation; FILE may end .csv\n"
             "                            FILE ending .pdf gets PDF, .txt the pages' text\n")};
 }
 

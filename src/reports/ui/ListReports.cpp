@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "reports/engine/ReportPages.h"
+#include "reports/ledger/StatementReport.h"
 #include "reports/lists/AccountListReport.h"
 #include "reports/lists/JVListReport.h"
 #include "reports/lists/JVReport.h"
@@ -90,6 +91,13 @@ bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &p
                            PrintingSystem &printing, const ReportSettings &settings)
 {
     return Preview(prompts, printing, [&] { return AccountListReport(db, view, settings); });
+}
+
+bool ShowStatementReport(Database &db, const StatementRun &run, const QString &companyName, Prompts &prompts,
+                         PrintingSystem &printing, const ReportSettings &settings)
+{
+    return Preview(prompts, printing,
+                   [&] { return StatementReport(ComputeStatement(db, run), companyName, settings); });
 }
 
 } // namespace kor

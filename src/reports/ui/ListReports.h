@@ -10,6 +10,7 @@
 
 namespace kor {
 
+struct StatementRun;
 class Database;
 class Prompts;
 class PrintingSystem;
@@ -30,5 +31,10 @@ bool ShowJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, Print
 // account number) and under its filter.
 bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &prompts,
                            PrintingSystem &printing, const ReportSettings &settings = {});
+
+// A financial statement computed for the run, titled by the statement and
+// headed by the company's name.
+bool ShowStatementReport(Database &db, const StatementRun &run, const QString &companyName, Prompts &prompts,
+                         PrintingSystem &printing, const ReportSettings &settings = {});
 
 } // namespace kor
