@@ -14,6 +14,7 @@
 #include "shell/ui/ProgramIcon.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/SplashWindow.h"
+#include "statements/ui/StatementWindows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     kor::RegisterYearEndWindows(areas);
     kor::RegisterBudgetWindows(areas);
     kor::RegisterReportWindows(areas);
+    kor::RegisterStatementWindows(areas);
     kor::MainWindow window(programFolder, args.value(0), areas);
     // dmLookUps: one lookup cache for the whole run. It reads whichever
     // company is open and drops its tables when the company's windows close.

@@ -144,6 +144,7 @@ const cli::CommandTable &commandTable()
         cli::registerLedgerCommands(t);
         cli::registerYearEndCommands(t);
         cli::registerBudgetCommands(t);
+        cli::registerStatementCommands(t);
         return t;
     }();
     return table;

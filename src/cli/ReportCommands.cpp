@@ -304,18 +304,24 @@ int Report(Context &c)
         registerLedgerReports(k);
         return k;
     }();
+    if (which == QLatin1String("statement")) return reportStatement(c);
     if (which == QLatin1String("budget")) return ReportBudget(c);
     if (which == QLatin1String("trial-balance")) return ReportTrialBalance(c);
     if (which == QLatin1String("general-ledger")) return ReportGeneralLedger(c);
     if (const auto it = kinds.find(which); it != kinds.end()) return it->second(c);
     QStringList names{QStringLiteral("jvs"), QStringLiteral("jv"), QStringLiteral("accounts"), QStringLiteral("budget"),
-                      QStringLiteral("trial-balance"), QStringLiteral("general-ledger")};
+                      QStringLiteral("trial-balance"), QStringLiteral("general-ledger"), QStringLiteral("statement")};
     for (const auto &[name, run] : kinds)
         names << name;
     throw UsageError{QStringLiteral("report takes %1").arg(names.join(QStringLiteral(", ")))};
 }
 
 } // namespace
+
+void writeReportFile(PageProducer &producer, const QString &path, Context &c)
+{
+    Write(producer, path, c);
+}
 
 void registerReportCommands(CommandTable &table)
 {
@@ -336,6 +342,9 @@ void registerReportCommands(CommandTable &table)
             "                            the trial balance of a period\n"
             "  report general-ledger DIR --period P/YYYY [--account NO] [--a4] --out FILE\n"
             "                            the general ledger of a period (of one account)\n"
+            "  report statement DIR --title TITLE --period P/YYYY [--sub1 CODE] [--sub2 CODE] [--sub3 CODE]\n"
+            "             [--no-validate] [--a4] --out FILE\n"
+            "                            a financial statement, after its validation\n"
             "                            FILE ending .pdf gets PDF, .txt the pages' text, .csv the report's\n"
             "                            lines as CSV (column captions, exact amounts, summary last)\n")};
 }

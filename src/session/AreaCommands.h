@@ -66,6 +66,9 @@ struct StatementActions
     std::function<bool(AreaEnvironment &, int stmtId)> validate;
     // Computes the statement and shows it in the preview.
     std::function<void(AreaEnvironment &, const StatementRun &)> preview;
+    // Set by the selector: told the StmtID when an editor's OK stored its
+    // statement, so the selector's list can move to it.
+    std::function<void(int stmtId)> saved;
 };
 
 // Command names: "GL/Accounts", "GL/JVs", "GL/Budget", "GL/Totals",

@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "reports/engine/ReportPages.h"
 #include "reports/ledger/BudgetReport.h"
+#include "reports/ledger/StatementReport.h"
 #include "reports/lists/AccountListReport.h"
 #include "reports/lists/JVListReport.h"
 #include "reports/lists/JVReport.h"
@@ -106,6 +107,13 @@ bool ShowBudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder 
                       PrintingSystem &printing, const ReportSettings &settings)
 {
     return Preview(prompts, printing, [&] { return BudgetReport(db, filter, order, settings); });
+}
+
+bool ShowStatementReport(Database &db, const StatementRun &run, const QString &companyName, Prompts &prompts,
+                         PrintingSystem &printing, const ReportSettings &settings)
+{
+    return Preview(prompts, printing,
+                   [&] { return StatementReport(ComputeStatement(db, run), companyName, settings); });
 }
 
 } // namespace kor

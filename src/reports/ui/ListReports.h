@@ -12,6 +12,7 @@
 
 namespace kor {
 
+struct StatementRun;
 class Database;
 class Prompts;
 class PrintingSystem;
@@ -42,5 +43,9 @@ bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &p
 // "GL Budget": the budget list's rows under its filter and in its order.
 bool ShowBudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order, Prompts &prompts,
                       PrintingSystem &printing, const ReportSettings &settings = {});
+// A financial statement computed for the run, titled by the statement and
+// headed by the company's name.
+bool ShowStatementReport(Database &db, const StatementRun &run, const QString &companyName, Prompts &prompts,
+                         PrintingSystem &printing, const ReportSettings &settings = {});
 
 } // namespace kor

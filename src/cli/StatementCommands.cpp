@@ -1,0 +1,225 @@
+// kor statement list|autocreate|validate|export|import, and the statement
+// report behind `kor report statement`: the same services as the statement
+// editor, its validation window and the report selector.
+#include "cli/Commands.h"
+
+#include "reports/ledger/StatementReport.h"
+#include "statements/AutoCreate.h"
+#include "statements/StatementComputation.h"
+#include "statements/StatementStore.h"
+#include "statements/StatementText.h"
+#include "statements/StatementValidation.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kor::cli {
+
+namespace {
+
+const QString Right = QStringLiteral("GLReports");
+const QString Area = QStringLiteral("GL Reports");
+
+int StatementIdByTitle(Database &db, const QString &title)
+{
+    if (title.isEmpty()) throw UsageError{QStringLiteral("--title TITLE is required")};
+    const std::optional<int> id = StatementStore(db).findByTitle(title);
+    if (!id) throw Failure{QStringLiteral("no statement is titled '%1'").arg(title)};
+    return *id;
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, file.errorString())};
+}
+
+int List(Context &c)
+{
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, Right, Area);
+    for (const StatementSummary &s : StatementStore(*db).list())
+        c.out << s.title << '\t' << s.format << '\t' << s.lineCount << " line(s)\n";
+    return 0;
+}
+
+int Create(Context &c)
+{
+    const QString kind = takeOption(c.args, QStringLiteral("--kind"));
+    if (kind != QLatin1String("income") && kind != QLatin1String("balance"))
+        throw UsageError{QStringLiteral("--kind takes income or balance")};
+    const QString title = takeOption(c.args, QStringLiteral("--title"));
+    const QString format = takeOption(c.args, QStringLiteral("--format"));
+    if (!format.isEmpty() && !IsColumnFormat(format))
+        throw UsageError{QStringLiteral("--format takes one of: ") +
+                         StatementColumnFormats().join(QStringLiteral("; "))};
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, Right, Area);
+    const GeneratedStatement g = GenerateStatement(
+        kind == QLatin1String("income") ? StatementKind::IncomeStatement : StatementKind::BalanceSheet, title,
+        format, ReadChart(*db));
+    StatementStore(*db).create(g.definition);
+    c.out << "Created '" << g.definition.title << "' (" << g.definition.format << ") with "
+          << g.definition.lines.size() << " line(s)\n";
+    return 0;
+}
+
+void PrintList(QTextStream &out, const char *caption, const std::vector<ValidationEntry> &entries)
+{
+    out << caption << '\n';
+    for (const ValidationEntry &e : entries)
+        out << "  " << e.account << '\t' << e.name << '\t' << e.typeName << '\n';
+}
+
+// The validation window's three lists; true when the statement passes.
+bool PrintValidation(Database &db, int stmtId, QTextStream &out)
+{
+    const StatementValidation v = ValidateStatement(db, stmtId);
+    if (v.passed()) return true;
+    out << v.caption << '\n';
+    PrintList(out, "Accounts missing:", v.missing);
+    PrintList(out, "Accounts occurring more than once:", v.moreThanOnce);
+    PrintList(out, "Account type discrepancy:", v.typeDiscrepancy);
+    return false;
+}
+
+int Validate(Context &c)
+{
+    const QString title = takeOption(c.args, QStringLiteral("--title"));
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, Right, Area);
+    if (!PrintValidation(*db, StatementIdByTitle(*db, title), c.out)) return 1;
+    c.out << "The statement passed validation.\n";
+    return 0;
+}
+
+int Export(Context &c)
+{
+    const QString title = takeOption(c.args, QStringLiteral("--title"));
+    const Place p = takePlace(c.args);
+    if (c.args.isEmpty()) throw UsageError{QStringLiteral("missing FILE")};
+    const QString file = c.args.takeFirst();
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, Right, Area);
+    const StatementDefinition def = StatementStore(*db).load(StatementIdByTitle(*db, title));
+    try {
+        WriteFile(file, WriteStatementText(def).toUtf8());
+    } catch (const StatementTextError &e) {
+        throw Failure{QString::fromUtf8(e.what())};
+    }
+    c.out << "Wrote '" << def.title << "' to " << file << '\n';
+    return 0;
+}
+
+int Import(Context &c)
+{
+    const Place p = takePlace(c.args);
+    if (c.args.isEmpty()) throw UsageError{QStringLiteral("missing FILE")};
+    const QString file = c.args.takeFirst();
+    noMoreArguments(c.args);
+    StatementDefinition def;
+    try {
+        def = ReadStatementText(readTextFile(file));
+    } catch (const StatementTextError &e) {
+        throw Failure{file + QStringLiteral(": ") + QString::fromUtf8(e.what())};
+    }
+    auto db = openPlace(p, c, Right, Area);
+    StatementStore(*db).create(def);
+    c.out << "Imported '" << def.title << "' with " << def.lines.size() << " line(s)\n";
+    return 0;
+}
+
+int Statement(Context &c)
+{
+    const QString which = c.args.isEmpty() ? QString() : c.args.takeFirst();
+    if (which == QLatin1String("list")) return List(c);
+    if (which == QLatin1String("autocreate")) return Create(c);
+    if (which == QLatin1String("validate")) return Validate(c);
+    if (which == QLatin1String("export")) return Export(c);
+    if (which == QLatin1String("import")) return Import(c);
+    throw UsageError{QStringLiteral("statement takes list, autocreate, validate, export or import")};
+}
+
+FiscalPeriod TakePeriod(QStringList &args)
+{
+    const QString text = takeOption(args, QStringLiteral("--period"));
+    if (text.isEmpty()) throw UsageError{QStringLiteral("--period P/YYYY is required")};
+    const QStringList parts = text.split(u'/');
+    bool okP = false, okY = false;
+    FiscalPeriod period{GLYear(parts.value(1).toInt(&okY)), GLPeriod(parts.value(0).toInt(&okP))};
+    if (parts.size() != 2 || !okP || !okY || !period.isValid() || period.year < 1000 || period.year > 9999)
+        throw UsageError{QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(text)};
+    return period;
+}
+
+// The sub-account chosen on one level by its code: its ID and name.
+std::pair<int, QString> SubAccount(Database &db, int level, const QString &code)
+{
+    if (code.isEmpty()) return {0, QString()};
+    const auto r = db.locate(QStringLiteral("GLAcSub%1").arg(level), {QStringLiteral("SubAccount")}, {code});
+    if (!r) throw Failure{QStringLiteral("no sub-account %1 on level %2").arg(code).arg(level)};
+    return {r->integer(u"SubAccountID").value_or(0), r->text(u"SubAccountName")};
+}
+
+} // namespace
+
+int reportStatement(Context &c)
+{
+    const QString out = takeOption(c.args, QStringLiteral("--out"));
+    const QString suffix = QFileInfo(out).suffix().toLower();
+    if (out.isEmpty() ||
+        (suffix != QLatin1String("pdf") && suffix != QLatin1String("txt") && suffix != QLatin1String("csv")))
+        throw UsageError{QStringLiteral("--out FILE.pdf, FILE.txt or FILE.csv is required")};
+    ReportSettings settings;
+    settings.PrinterPaperIsA4 = takeFlag(c.args, QStringLiteral("--a4"));
+    const QString title = takeOption(c.args, QStringLiteral("--title"));
+    const FiscalPeriod period = TakePeriod(c.args);
+    const QString subs[3] = {takeOption(c.args, QStringLiteral("--sub1")),
+                             takeOption(c.args, QStringLiteral("--sub2")),
+                             takeOption(c.args, QStringLiteral("--sub3"))};
+    const bool validate = !takeFlag(c.args, QStringLiteral("--no-validate"));
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, Right, Area);
+
+    StatementRun run{StatementIdByTitle(*db, title), period.period, period.year, {0, 0, 0}, QString()};
+    QStringList names;
+    for (int level = 0; level < 3; ++level) {
+        const auto [id, name] = SubAccount(*db, level + 1, subs[level]);
+        run.subAccountIds[level] = id;
+        if (id > 0) names << name;
+    }
+    run.subAccountCaption = names.join(QStringLiteral(" - "));
+    if (validate && !PrintValidation(*db, run.stmtId, c.out)) return 1;
+
+    ComputedStatement statement = ComputeStatement(*db, run);
+    if (suffix == QLatin1String("csv")) {
+        WriteFile(out, StatementCsv(statement).toUtf8());
+        c.out << "Wrote " << statement.lines.size() << " line(s) to " << out << '\n';
+        return 0;
+    }
+    const auto company = db->findByKey(u"Company", {1});
+    const QString companyName = company ? company->text(u"CompanyName") : QString();
+    writeReportFile(*StatementReport(std::move(statement), companyName, settings), out, c);
+    return 0;
+}
+
+void registerStatementCommands(CommandTable &table)
+{
+    table[QStringLiteral("statement")] = {
+        Statement,
+        QStringLiteral("  statement list DIR          titles, formats and line counts of the statements\n"
+                       "  statement autocreate DIR --kind income|balance [--title TITLE] [--format FORMAT]\n"
+                       "                            a new statement generated from the chart of accounts\n"
+                       "  statement validate DIR --title TITLE\n"
+                       "                            accounts missing, counted twice or of the wrong type;\n"
+                       "                            exit 1 when any\n"
+                       "  statement export DIR --title TITLE FILE\n"
+                       "  statement import DIR FILE   a statement definition as a readable text file\n")};
+}
+
+} // namespace kor::cli

@@ -1,0 +1,146 @@
+#include "reports/ledger/StatementReport.h"
+
+#include "common/AmountFormatter.h"
+#include "reports/ReportPage.h"
+#include "reports/engine/BandLayout.h"
+#include "statements/StatementTypes.h"
+
+namespace kor {
+
+namespace {
+
+constexpr int ColumnCount = 6;
+constexpr double CaptionLeft[ColumnCount] = {245, 330, 415, 500, 585, 670};
+constexpr double CellLeft[ColumnCount] = {246, 331, 416, 501, 586, 671};
+constexpr double TotalRuleLeft[ColumnCount] = {280, 365, 450, 535, 620, 705};
+constexpr double ColumnWidth = 84;
+constexpr double HeadingWidth = 229;
+
+struct StatementRow
+{
+    QString heading;
+    QString type;
+    QString cells[ColumnCount];
+};
+
+// How a line of each type sits in its band.
+struct LineStyle
+{
+    bool bold;
+    double headingLeft;
+    double height;
+    double textTop;
+    bool rules;
+};
+
+LineStyle StyleOf(const QString &type)
+{
+    if (type == LineTypes::Heading) return {true, 12, 18, 0, false};
+    if (IsTotalType(type)) return {false, 24, 20, 4, true};
+    return {false, 36, 16, 0, false};
+}
+
+Band<StatementRow> LineBand(const LineStyle &style, int columnCount,
+                            std::function<bool(const QString &)> isType)
+{
+    Band<StatementRow> band(style.height);
+    const ReportFont font = style.bold ? ReportFont::Bold(8) : ReportFont::Regular(8);
+    band.Field({style.headingLeft, style.textTop, HeadingWidth - (style.headingLeft - 12), 14}, font,
+               [](const StatementRow &r) { return r.heading; });
+    for (int i = 0; i < ColumnCount; ++i)
+        band.Field(
+            {CellLeft[i], style.textTop, ColumnWidth, 14}, ReportFont::Regular(8),
+            [i](const StatementRow &r) { return r.cells[i]; }, Qt::AlignRight);
+    if (style.rules)
+        for (int i = 0; i < columnCount; ++i)
+            band.Rule(TotalRuleLeft[i], 0, 50);
+    band.printIf = [isType = std::move(isType)](const BandContext<StatementRow> &c) {
+        return c.row && isType(c.row->type);
+    };
+    return band;
+}
+
+ReportDefinition<StatementRow> Definition(const ComputedStatement &s, const QString &companyName,
+                                          const ReportSettings &settings)
+{
+    ReportDefinition<StatementRow> def;
+    ApplySettings(def, settings, QPageLayout::Portrait);
+    def.page.margins = QMarginsF(Inches(0.23), Inches(0.2), Inches(0.35), Inches(0.6));
+    const double width = def.ContentWidth();
+
+    Band<StatementRow> title(56);
+    title.Label({0, 0, width / 2, 16}, ReportFont::Bold(10), s.title);
+    title.Label({0, 0, width, 16}, ReportFont::Bold(10), companyName, Qt::AlignHCenter);
+    title.Label({0, 20, width / 2, 13}, ReportFont::Regular(8), s.periodLabel);
+    title.Label({0, 34, width / 2, 13}, ReportFont::Regular(8), s.subAccountCaption);
+    def.title = title;
+
+    Band<StatementRow> header(32);
+    for (size_t i = 0; i < s.columns.size() && i < ColumnCount; ++i)
+        header.Label({CaptionLeft[i], 12, ColumnWidth, 14}, ReportFont::Bold(8).Underlined(),
+                     s.columns[i].caption, Qt::AlignRight);
+    def.columnHeader = header;
+
+    const int columns = int(s.columns.size());
+    def.details.push_back(LineBand(StyleOf(LineTypes::Heading), columns,
+                                   [](const QString &t) { return t == LineTypes::Heading; }));
+    def.details.push_back(LineBand(StyleOf(LineTypes::Total), columns, IsTotalType));
+    def.details.push_back(LineBand(StyleOf(LineTypes::Detail), columns, [](const QString &t) {
+        return t != LineTypes::Heading && !IsTotalType(t);
+    }));
+    def.pageFooter = StandardPageFooter<StatementRow>(width, RuleWeight::Heavy);
+    return def;
+}
+
+} // namespace
+
+std::unique_ptr<PageProducer> StatementReport(ComputedStatement statement, const QString &companyName,
+                                              const ReportSettings &settings)
+{
+    auto def = Definition(statement, companyName, settings);
+    auto lines = std::make_shared<ComputedStatement>(std::move(statement));
+    auto next = std::make_shared<size_t>(0);
+    const AmountFormatter money(settings.locale);
+    auto source = [lines, next, money](StatementRow &row) {
+        if (*next >= lines->lines.size()) return false;
+        const ComputedLine &line = lines->lines[(*next)++];
+        row = StatementRow{line.heading, line.type, {}};
+        for (size_t i = 0; i < lines->columns.size() && i < ColumnCount; ++i)
+            if (const std::optional<Money> v = line.value(lines->columns[i].field))
+                row.cells[i] = money.parens(*v);
+        return true;
+    };
+    return std::make_unique<BandLayout<StatementRow>>(std::move(def), std::move(source));
+}
+
+namespace {
+
+QString CsvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && text.trimmed() == text)
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+} // namespace
+
+QString StatementCsv(const ComputedStatement &statement)
+{
+    QStringList header{QStringLiteral("Line Heading"), QStringLiteral("Line Type")};
+    for (const StatementColumn &c : statement.columns)
+        header << c.caption;
+    QString csv = header.join(QLatin1Char(',')) + QLatin1Char('\n');
+    for (const ComputedLine &line : statement.lines) {
+        QStringList fields{CsvField(line.heading), CsvField(line.type)};
+        for (const StatementColumn &c : statement.columns) {
+            const std::optional<Money> v = line.value(c.field);
+            fields << (v ? v->toExactString() : QString());
+        }
+        csv += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return csv;
+}
+
+} // namespace kor

@@ -1,0 +1,22 @@
+// The financial statement report: a computed statement laid out on the page
+// (title, period and sub-account captions, the format's columns, one band
+// per line styled by its type), and the same figures as CSV.
+#pragma once
+
+#include "reports/ReportSettings.h"
+#include "reports/engine/PageProducer.h"
+#include "statements/StatementComputation.h"
+
+#include <memory>
+
+namespace kor {
+
+std::unique_ptr<PageProducer> StatementReport(ComputedStatement statement, const QString &companyName,
+                                              const ReportSettings &settings);
+
+// "Line Heading,Line Type" and the printed columns' captions, then one row
+// per line with its amounts exact ("1075.00", "-0.125"); a heading line's
+// cells are empty.
+QString StatementCsv(const ComputedStatement &statement);
+
+} // namespace kor

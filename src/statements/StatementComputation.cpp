@@ -1,0 +1,227 @@
+#include "statements/StatementComputation.h"
+
+#include "database/Database.h"
+#include "statements/StatementRows.h"
+#include "statements/StatementStore.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace kor {
+
+namespace {
+
+using Slots = std::array<Money, 13>; // [0] opening balance, [1..12] periods
+
+struct AmountSet
+{
+    Slots a{}; // actual, report year
+    Slots l{}; // actual, year before
+    Slots b{}; // budget, report year
+
+    AmountSet &operator+=(const AmountSet &o)
+    {
+        for (size_t i = 0; i < 13; ++i) {
+            a[i] += o.a[i];
+            l[i] += o.l[i];
+            b[i] += o.b[i];
+        }
+        return *this;
+    }
+};
+
+void Negate(Slots &s)
+{
+    for (Money &m : s)
+        m = -m;
+}
+
+Money Sum(const Slots &s, int from, int to)
+{
+    Money total;
+    for (int i = from; i <= to; ++i)
+        total += s[size_t(i)];
+    return total;
+}
+
+// The sub-account levels chosen for the run: a row passes when each chosen
+// level's ID equals it, so rows without sub-accounts drop out.
+struct SubAccountFilter
+{
+    QString condition; // " AND (SubAccount1ID = ?)" ...
+    std::vector<QVariant> binds;
+};
+
+SubAccountFilter FilterOf(const StatementRun &run)
+{
+    SubAccountFilter f;
+    for (int level = 0; level < 3; ++level) {
+        if (run.subAccountIds[level] <= 0) continue;
+        f.condition += QStringLiteral(" AND (SubAccount%1ID = ?)").arg(level + 1);
+        f.binds.push_back(run.subAccountIds[level]);
+    }
+    return f;
+}
+
+// The amounts of every account of the two years, keyed by GLAccountID:
+// each GLActual (GLBudget) row is read once.
+void ReadAmounts(Database &db, const QString &table, const StatementRun &run, const SubAccountFilter &filter,
+                 bool budget, std::unordered_map<int, AmountSet> &sets)
+{
+    QString sql = QStringLiteral("SELECT GLAccountID, GLYear, OpeningBal");
+    for (int k = 1; k <= 12; ++k)
+        sql += QStringLiteral(", Amount%1").arg(k);
+    sql += QStringLiteral(" FROM %1 WHERE GLYear BETWEEN ? AND ?").arg(table) + filter.condition;
+    std::vector<QVariant> binds{budget ? run.year : run.year - 1, run.year};
+    binds.insert(binds.end(), filter.binds.begin(), filter.binds.end());
+    ForEachStatementRow(db, sql, binds, [&](const Database::Statement &row) {
+        AmountSet &set = sets[row.value(0).toInt()];
+        const bool reportYear = row.value(1).toInt() == run.year;
+        Slots &target = budget ? set.b : (reportYear ? set.a : set.l);
+        for (int i = 0; i < 13; ++i)
+            target[size_t(i)] += Money::fromUnits(row.value(2 + i).toLongLong());
+    });
+}
+
+struct ChartEntry
+{
+    QByteArray number;
+    int id = 0;
+};
+
+// Per Seq: the raw amounts of the line's ranges (an account covered twice counts twice).
+std::map<int, AmountSet> RangeSums(const StatementDefinition &def, std::vector<ChartEntry> chart,
+                                   const std::unordered_map<int, AmountSet> &amounts)
+{
+    std::sort(chart.begin(), chart.end(),
+              [](const ChartEntry &x, const ChartEntry &y) { return x.number < y.number; });
+    std::map<int, AmountSet> sums;
+    const AmountSet none;
+    for (const StatementRange &r : def.ranges) {
+        AmountSet &sum = sums[r.seq];
+        const QByteArray from = r.range.from.toUtf8();
+        const QByteArray to = r.range.to.isEmpty() ? from : r.range.to.toUtf8();
+        auto it = std::lower_bound(chart.begin(), chart.end(), from,
+                                   [](const ChartEntry &e, const QByteArray &key) { return e.number < key; });
+        for (; it != chart.end() && !(to < it->number); ++it) {
+            const auto found = amounts.find(it->id);
+            sum += found == amounts.end() ? none : found->second;
+        }
+    }
+    return sums;
+}
+
+void Fill(ComputedLine &line, const AmountSet &s, int m, const QString &format)
+{
+    auto set = [&line](StatementField f, Money v) { line.fields[size_t(f)] = v; };
+    set(StatementField::ActChgThisMon, s.a[size_t(m)]);
+    set(StatementField::ActChgLastMon, m == 1 ? s.l[12] : s.a[size_t(m - 1)]);
+    set(StatementField::ActChgThisMonLastYr, s.l[size_t(m)]);
+    set(StatementField::ActChgYTD, Sum(s.a, 1, m));
+    set(StatementField::ActChgYTDLastYr, Sum(s.l, 1, m));
+    set(StatementField::ActBalThisMon, Sum(s.a, 0, m));
+    set(StatementField::ActBalThisMonLastYr, Sum(s.l, 0, m));
+    set(StatementField::BudChgThisMon, s.b[size_t(m)]);
+    set(StatementField::BudChgYTD, Sum(s.b, 1, m));
+    set(StatementField::BudBalThisMon, Sum(s.b, 0, m));
+    auto v = [&line](StatementField f) { return *line.value(f); };
+    using F = StatementField;
+    if (format == ColumnFormats::NetCompareMonth) {
+        set(F::Variance1, v(F::ActChgThisMon) - v(F::ActChgLastMon));
+    } else if (format == ColumnFormats::NetCompareYear) {
+        set(F::Variance1, v(F::ActChgThisMon) - v(F::ActChgThisMonLastYr));
+        set(F::Variance2, v(F::ActChgYTD) - v(F::ActChgYTDLastYr));
+    } else if (format == ColumnFormats::NetCompareBudget) {
+        set(F::Variance1, v(F::ActChgThisMon) - v(F::BudChgThisMon));
+        set(F::Variance2, v(F::ActChgYTD) - v(F::BudChgYTD));
+    } else if (format == ColumnFormats::BalanceCompareYear) {
+        set(F::Variance1, v(F::ActBalThisMon) - v(F::ActBalThisMonLastYr));
+    } else if (format == ColumnFormats::BalanceCompareBudget) {
+        set(F::Variance1, v(F::ActBalThisMon) - v(F::BudBalThisMon));
+    }
+}
+
+} // namespace
+
+std::vector<StatementColumn> StatementColumnsOf(const QString &format)
+{
+    using F = StatementField;
+    auto c = [](F f, const char *caption) { return StatementColumn{f, QString::fromLatin1(caption)}; };
+    if (format == ColumnFormats::NetSimple)
+        return {c(F::ActChgThisMon, "This Period"), c(F::ActChgYTD, "Year to Date")};
+    if (format == ColumnFormats::NetCompareMonth)
+        return {c(F::ActChgThisMon, "This Period"), c(F::ActChgLastMon, "Last Period"),
+                c(F::Variance1, "Variance"), c(F::ActChgYTD, "Year to Date")};
+    if (format == ColumnFormats::NetCompareYear)
+        return {c(F::ActChgThisMon, "This Year"),  c(F::ActChgThisMonLastYr, "Last Year"),
+                c(F::Variance1, "Variance"),       c(F::ActChgYTD, "This YTD"),
+                c(F::ActChgYTDLastYr, "Last YTD"), c(F::Variance2, "Variance")};
+    if (format == ColumnFormats::NetCompareBudget)
+        return {c(F::ActChgThisMon, "Actual"), c(F::BudChgThisMon, "Budget"), c(F::Variance1, "Variance"),
+                c(F::ActChgYTD, "Actual YTD"), c(F::BudChgYTD, "Budget YTD"), c(F::Variance2, "Variance")};
+    if (format == ColumnFormats::BalanceSimple) return {c(F::ActBalThisMon, "Balance")};
+    if (format == ColumnFormats::BalanceCompareYear)
+        return {c(F::ActBalThisMon, "This Year"), c(F::ActBalThisMonLastYr, "Last Year"),
+                c(F::Variance1, "Variance")};
+    if (format == ColumnFormats::BalanceCompareBudget)
+        return {c(F::ActBalThisMon, "Actual"), c(F::BudBalThisMon, "Budget"), c(F::Variance1, "Variance")};
+    return {};
+}
+
+QString StatementPeriodLabel(int period, int year)
+{
+    return QStringLiteral("Period: %1/%2").arg(period, 2, 10, QLatin1Char('0')).arg(year);
+}
+
+ComputedStatement ComputeStatement(Database &db, const StatementRun &run)
+{
+    if (run.period < 1 || run.period > 12)
+        throw std::invalid_argument("a statement is computed for a period from 1 to 12");
+    const StatementDefinition def = StatementStore(db).load(run.stmtId);
+    ComputedStatement result;
+    result.title = def.title;
+    result.format = def.format;
+    result.periodLabel = StatementPeriodLabel(run.period, run.year);
+    result.subAccountCaption = run.subAccountCaption;
+    result.columns = StatementColumnsOf(def.format);
+
+    std::vector<ChartEntry> chart;
+    ForEachStatementRow(db, QStringLiteral("SELECT GLAccountID, GLAccount FROM GLAccnt"), {},
+                        [&](const Database::Statement &r) {
+                            chart.push_back({r.value(1).toString().toUtf8(), r.value(0).toInt()});
+                        });
+    const SubAccountFilter filter = FilterOf(run);
+    std::unordered_map<int, AmountSet> amounts;
+    ReadAmounts(db, QStringLiteral("GLActual"), run, filter, false, amounts);
+    if (IsBudgetFormat(def.format)) ReadAmounts(db, QStringLiteral("GLBudget"), run, filter, true, amounts);
+    const std::map<int, AmountSet> rangeSums = RangeSums(def, std::move(chart), amounts);
+    auto rangeSum = [&rangeSums](int seq) {
+        const auto it = rangeSums.find(seq);
+        return it == rangeSums.end() ? AmountSet() : it->second;
+    };
+
+    for (const StatementLine &line : def.lines) {
+        ComputedLine out{line.heading, line.type, {}};
+        if (line.type != LineTypes::Heading) {
+            AmountSet set;
+            if (IsTotalType(line.type)) {
+                for (int detail : def.detailsInto(line.seq))
+                    set += rangeSum(detail);
+            } else {
+                set = rangeSum(line.seq);
+            }
+            if (IsRevenueType(line.type) && IsNetFormat(def.format)) {
+                Negate(set.a);
+                Negate(set.l);
+                if (def.format == ColumnFormats::NetCompareBudget) Negate(set.b);
+            }
+            Fill(out, set, run.period, def.format);
+        }
+        result.lines.push_back(std::move(out));
+    }
+    return result;
+}
+
+} // namespace kor

@@ -1,0 +1,105 @@
+#include "statements/ui/StatementWindows.h"
+
+#include "reports/ui/ListReports.h"
+#include "session/Access.h"
+#include "session/AreaCommands.h"
+#include "session/EditError.h"
+#include "session/ProgramTexts.h"
+#include "statements/StatementStore.h"
+#include "statements/ui/FStmtValidationDialog.h"
+#include "statements/ui/FinancialStmtWindow.h"
+#include "widgets/QtPrompts.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace kor {
+
+namespace {
+
+bool Allowed(AreaEnvironment &env)
+{
+    return env.companyOpen() && Access(env.context, env.prompts)
+                                    .CheckAccess(QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
+}
+
+void Edit(AreaCommands &areas, AreaEnvironment &env, std::optional<int> stmtId)
+{
+    if (!Allowed(env)) return;
+    FinancialStmtWindow *window = nullptr;
+    try {
+        window = new FinancialStmtWindow(*env.context.database, stmtId, env.prompts, env.windows,
+                                         env.scaleFactor, env.mainWindow);
+    } catch (const std::exception &e) {
+        env.prompts.error(ProgramTitle(), QString::fromUtf8(e.what()));
+        return;
+    }
+    window->onSaved = [&areas](int id) {
+        if (areas.statements.saved) areas.statements.saved(id);
+    };
+    window->show();
+}
+
+bool Remove(AreaEnvironment &env, int stmtId)
+{
+    if (!Allowed(env)) return false;
+    Database &db = *env.context.database;
+    StatementStore store(db);
+    const std::optional<Record> head = store.header(stmtId);
+    if (!head) return false;
+    if (env.prompts.question(Icon::Confirmation, ProgramTitle(),
+                             QStringLiteral("Delete statement '") + head->text(u"StmtTitle") +
+                                 QStringLiteral("'?"),
+                             Buttons::OkCancel, Answer::Cancel) != Answer::Ok)
+        return false;
+    const LockOwnerId owner = db.locks().newOwner();
+    bool removed = false;
+    try {
+        removed =
+            WithEditError(env.prompts, QStringLiteral("tblFStmt"), [&] { store.remove(stmtId, owner); });
+    } catch (const std::exception &e) {
+        env.prompts.error(ProgramTitle(), QString::fromUtf8(e.what()));
+    }
+    db.locks().releaseOwner(owner);
+    return removed;
+}
+
+bool Validate(AreaEnvironment &env, int stmtId)
+{
+    const StatementValidation result = ValidateStatement(*env.context.database, stmtId);
+    if (result.passed()) return true;
+    FStmtValidationDialog dialog(result, env.scaleFactor, env.mainWindow);
+    QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : env.mainWindow;
+    if (over) {
+        QRect frame(QPoint(), dialog.sizeHint());
+        frame.moveCenter(over->frameGeometry().center());
+        const QRect screen = over->screen()->availableGeometry();
+        frame.moveLeft(std::max(screen.left(), std::min(frame.left(), screen.right() - frame.width())));
+        frame.moveTop(std::max(screen.top(), std::min(frame.top(), screen.bottom() - frame.height())));
+        dialog.move(frame.topLeft());
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void Preview(AreaEnvironment &env, const StatementRun &run)
+{
+    if (!Allowed(env)) return;
+    static QtPrintingSystem printing; // stateless: asks Qt each time
+    ReportSettings settings;
+    ShowStatementReport(*env.context.database, run, env.context.companyName(), env.prompts, printing,
+                        settings);
+}
+
+} // namespace
+
+void RegisterStatementWindows(AreaCommands &areas)
+{
+    areas.statements.edit = [&areas](AreaEnvironment &env, std::optional<int> stmtId) {
+        Edit(areas, env, stmtId);
+    };
+    areas.statements.remove = Remove;
+    areas.statements.validate = Validate;
+    areas.statements.preview = Preview;
+}
+
+} // namespace kor

@@ -1,0 +1,105 @@
+// The sample company's AutoCreated income statement and balance sheet,
+// posted and printed in every column format, against reviewed reference
+// text; and the figures that must agree whatever the format: the balance
+// sheet balances and net income is revenue less expenses.
+#include "ReportFixtures.h"
+
+#include "companydata/SampleData.h"
+#include "journal/JVPosting.h"
+#include "reports/engine/ReportPages.h"
+#include "reports/engine/TextRenderer.h"
+#include "reports/ledger/StatementReport.h"
+#include "statements/AutoCreate.h"
+#include "statements/StatementStore.h"
+#include "statements/StatementValidation.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kor::test {
+namespace {
+
+class SampleStatements : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_db = Database::createFolder(m_tmp.filePath(QStringLiteral("Sample")));
+        LoadSampleData(*m_db, SampleRegion::Generic, QDate(2008, 5, 15));
+        JVPosting(*m_db, m_db->locks().newOwner()).postAll(nullptr);
+        const auto last = m_db->query(QStringLiteral("SELECT MAX(GLYear * 100 + GLPeriod) FROM JV"));
+        const int key = last.front().value(0).toInt();
+        m_year = key / 100;
+        m_period = key % 100;
+    }
+
+    // An AutoCreated statement printed in `format` (the generated one's when empty).
+    ComputedStatement compute(StatementKind kind, const QString &format)
+    {
+        StatementDefinition def = GenerateStatement(kind, {}, {}, ReadChart(*m_db)).definition;
+        if (!format.isEmpty()) def.format = format;
+        const int id = StatementStore(*m_db).create(def);
+        EXPECT_TRUE(ValidateStatement(*m_db, id).passed() ||
+                    IsIncomeStatementFormat(def.format) != (kind == StatementKind::IncomeStatement));
+        return ComputeStatement(*m_db, StatementRun{id, m_period, m_year, {0, 0, 0}, QString()});
+    }
+
+    static Money figure(const ComputedStatement &s, const QString &heading, StatementField field)
+    {
+        for (const ComputedLine &l : s.lines)
+            if (l.heading == heading) return l.value(field).value_or(Money());
+        ADD_FAILURE() << heading.toStdString();
+        return {};
+    }
+
+    static QString text(ComputedStatement s)
+    {
+        ReportSettings settings;
+        settings.locale = QLocale::c();
+        settings.printedAt = QDateTime(QDate(2008, 5, 15), QTime(9, 0));
+        ReportPages pages(StatementReport(std::move(s), QStringLiteral("Sample Company"), settings));
+        return RenderText(pages, PageSeparator::Banner);
+    }
+
+    QTemporaryDir m_tmp;
+    std::unique_ptr<Database> m_db;
+    int m_year = 0;
+    int m_period = 0;
+};
+
+TEST_F(SampleStatements, BalanceSheetBalancesAndNetIncomeIsRevenueLessExpenses)
+{
+    const ComputedStatement balance = compute(StatementKind::BalanceSheet, ColumnFormats::BalanceCompareYear);
+    for (StatementField f : {StatementField::ActBalThisMon, StatementField::ActBalThisMonLastYr}) {
+        const Money assets = figure(balance, "Total Assets", f);
+        if (f == StatementField::ActBalThisMon) EXPECT_FALSE(assets.isZero());
+        EXPECT_EQ(assets + figure(balance, "Total Liabilities & Equity", f), Money());
+    }
+
+    const ComputedStatement income = compute(StatementKind::IncomeStatement, ColumnFormats::NetSimple);
+    for (StatementField f : {StatementField::ActChgThisMon, StatementField::ActChgYTD}) {
+        const Money net = figure(income, "Net Income", f);
+        EXPECT_EQ(net, figure(income, "Total Revenue", f) - figure(income, "Total Expenses", f));
+        // The balance sheet carries this year's result as retained earnings
+        // (a credit when there is a profit); nothing was brought forward.
+        if (f == StatementField::ActChgYTD)
+            EXPECT_EQ(-net, figure(balance, "Retained Earnings Current Year", StatementField::ActBalThisMon));
+    }
+}
+
+TEST_F(SampleStatements, EveryFormatMatchesItsReference)
+{
+    int n = 0;
+    for (const QString &format : StatementColumnFormats()) {
+        ++n;
+        SCOPED_TRACE(format.toStdString());
+        ExpectGolden(QStringLiteral("statement_income_%1").arg(n),
+                     text(compute(StatementKind::IncomeStatement, format)));
+        ExpectGolden(QStringLiteral("statement_balance_%1").arg(n),
+                     text(compute(StatementKind::BalanceSheet, format)));
+    }
+}
+
+} // namespace
+} // namespace kor::test

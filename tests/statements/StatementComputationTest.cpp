@@ -1,0 +1,140 @@
+// Statement figures on both engines: every field and variance, the revenue
+// sign rule, account ranges as byte strings, sub-account filters, and the
+// CSV written from the same figures.
+#include "StatementFixture.h"
+
+#include "reports/ledger/StatementReport.h"
+#include "statements/StatementComputation.h"
+
+namespace kor::test {
+namespace {
+
+class StatementFigures : public StatementFixture
+{
+protected:
+    void SetUp() override
+    {
+        StatementFixture::SetUp();
+        if (!db) return;
+        addAccount(1, "1000", "Bank", 1);
+        addAccount(2, "4000", "Sales", 3);
+        addAccount(3, "40000", "Export sales", 3);
+        addAccount(4, "49999", "Other revenue", 3);
+        addAccount(5, "5000", "Rent", 4);
+        addAmounts(2, 2004, {{1, -1000}, {2, -200}, {3, -300}});
+        addAmounts(2, 2004, {{1, -5}}, {QVariant(), 7, QVariant()});
+        addAmounts(2, 2004, {{1, -2}}, {3, 7, QVariant()});
+        addAmounts(2, 2003, {{0, -50}, {1, -100}, {12, -700}});
+        addAmounts(3, 2004, {{1, -10}});
+        addAmounts(4, 2004, {{1, -99999}});
+        addAmounts(5, 2004, {{1, 400}, {3, 50}});
+        addAmounts(5, 2003, {{1, 300}});
+        addAmounts(5, 2002, {{1, 123456}}); // two years back: never read
+        addAmounts(2, 2004, {{1, -900}}, {}, QStringLiteral("GLBudget"));
+        addAmounts(5, 2004, {{1, 500}}, {}, QStringLiteral("GLBudget"));
+
+        m_def.title = QStringLiteral("Test");
+        m_def.lines = {{1, 1, "Revenue", LineTypes::Heading},
+                       {2, 2, "Sales", LineTypes::DetailRevenue},
+                       {3, 3, "Rent", LineTypes::Detail},
+                       {4, 4, "Backwards", LineTypes::Detail},
+                       {5, 5, "Net Income", LineTypes::TotalRevenue},
+                       {6, 6, "Total Revenue", LineTypes::Total},
+                       {7, 7, "Unlinked", LineTypes::Total}};
+        m_def.ranges = {{2, {"4000", "4999"}}, {3, {"5000", ""}}, {4, {"5000", "4000"}}};
+        m_def.links = {{2, 5}, {2, 6}, {3, 5}};
+    }
+
+    ComputedStatement compute(const QString &format, int period, std::array<int, 3> subs = {0, 0, 0})
+    {
+        StatementDefinition def = m_def;
+        def.format = format;
+        StatementRun run{store(def), period, 2004, {subs[0], subs[1], subs[2]}, QString()};
+        return ComputeStatement(*db, run);
+    }
+
+    static QString field(const ComputedStatement &s, const QString &heading, StatementField f)
+    {
+        for (const ComputedLine &l : s.lines)
+            if (l.heading == heading) {
+                const auto v = l.value(f);
+                return v ? v->toExactString() : QStringLiteral("empty");
+            }
+        return QStringLiteral("no line");
+    }
+
+    StatementDefinition m_def;
+};
+
+using F = StatementField;
+
+TEST_P(StatementFigures, FieldsByFormatAndPeriod)
+{
+    struct Case
+    {
+        QString format;
+        int period;
+        std::array<int, 3> subs;
+        const char *line;
+        F field;
+        const char *expected;
+    } cases[] = {
+        // Compare month in period 1 takes period 12 of the year before; revenue prints positive.
+        {ColumnFormats::NetCompareMonth, 1, {}, "Sales", F::ActChgThisMon, "1017.00"},
+        {ColumnFormats::NetCompareMonth, 1, {}, "Sales", F::ActChgLastMon, "700.00"},
+        {ColumnFormats::NetCompareMonth, 1, {}, "Sales", F::Variance1, "317.00"},
+        {ColumnFormats::NetCompareMonth, 2, {}, "Sales", F::ActChgLastMon, "1017.00"},
+        {ColumnFormats::NetCompareMonth, 3, {}, "Sales", F::ActChgYTD, "1517.00"},
+        {ColumnFormats::NetCompareMonth, 1, {}, "Sales", F::Variance2, "empty"},
+        // Balance formats never invert; Compare year in period 3 adds opening and periods 1..3.
+        {ColumnFormats::BalanceSimple, 3, {}, "Sales", F::ActBalThisMon, "-1517.00"},
+        {ColumnFormats::BalanceCompareYear, 3, {}, "Sales", F::ActBalThisMonLastYr, "-150.00"},
+        {ColumnFormats::BalanceCompareYear, 3, {}, "Sales", F::Variance1, "-1367.00"},
+        // Net Income as Total Revenue: revenue minus expenses, positive.
+        {ColumnFormats::NetSimple, 1, {}, "Net Income", F::ActChgThisMon, "617.00"},
+        {ColumnFormats::NetSimple, 3, {}, "Net Income", F::ActChgYTD, "1067.00"},
+        // A plain Total over a revenue line keeps the ledger's sign.
+        {ColumnFormats::NetSimple, 1, {}, "Total Revenue", F::ActChgThisMon, "-1017.00"},
+        {ColumnFormats::NetCompareYear, 1, {}, "Rent", F::ActChgThisMonLastYr, "300.00"},
+        {ColumnFormats::NetCompareYear, 1, {}, "Rent", F::Variance1, "100.00"},
+        {ColumnFormats::NetCompareYear, 3, {}, "Rent", F::Variance2, "150.00"},
+        // From > To covers nothing; an unlinked total is zero; a heading has no figures.
+        {ColumnFormats::NetSimple, 1, {}, "Backwards", F::ActChgThisMon, "0.00"},
+        {ColumnFormats::BalanceCompareYear, 1, {}, "Unlinked", F::Variance1, "0.00"},
+        {ColumnFormats::NetSimple, 1, {}, "Revenue", F::ActChgThisMon, "empty"},
+        // Budget: revenue budget inverted with the actuals on the net-change budget format only.
+        {ColumnFormats::NetCompareBudget, 1, {}, "Sales", F::BudChgThisMon, "900.00"},
+        {ColumnFormats::NetCompareBudget, 1, {}, "Sales", F::Variance1, "117.00"},
+        {ColumnFormats::NetCompareBudget, 1, {}, "Rent", F::Variance2, "-100.00"},
+        {ColumnFormats::BalanceCompareBudget, 1, {}, "Sales", F::BudBalThisMon, "-900.00"},
+        // Sub-account filters keep only rows whose chosen levels match.
+        {ColumnFormats::NetSimple, 1, {0, 7, 0}, "Sales", F::ActChgThisMon, "7.00"},
+        {ColumnFormats::NetSimple, 1, {3, 7, 0}, "Sales", F::ActChgThisMon, "2.00"},
+        {ColumnFormats::NetSimple, 1, {0, 7, 0}, "Rent", F::ActChgThisMon, "0.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 p%2 %3").arg(c.format).arg(c.period).arg(c.line).toStdString());
+        EXPECT_EQ(field(compute(c.format, c.period, c.subs), c.line, c.field), c.expected);
+    }
+}
+
+TEST_P(StatementFigures, CsvCarriesThePrintedColumns)
+{
+    const ComputedStatement s = compute(ColumnFormats::NetCompareYear, 1);
+    EXPECT_EQ(s.periodLabel, "Period: 01/2004");
+    EXPECT_EQ(StatementCsv(s),
+              QStringLiteral("Line Heading,Line Type,This Year,Last Year,Variance,This YTD,Last "
+                             "YTD,Variance\n"
+                             "Revenue,Heading,,,,,,\n"
+                             "Sales,Detail Revenue,1017.00,100.00,917.00,1017.00,100.00,917.00\n"
+                             "Rent,Detail,400.00,300.00,100.00,400.00,300.00,100.00\n"
+                             "Backwards,Detail,0.00,0.00,0.00,0.00,0.00,0.00\n"
+                             "Net Income,Total Revenue,617.00,-200.00,817.00,617.00,-200.00,817.00\n"
+                             "Total Revenue,Total,-1017.00,-100.00,-917.00,-1017.00,-100.00,-917.00\n"
+                             "Unlinked,Total,0.00,0.00,0.00,0.00,0.00,0.00\n"));
+}
+
+KOR_ON_BOTH_BACKENDS(StatementFigures);
+
+} // namespace
+} // namespace kor::test

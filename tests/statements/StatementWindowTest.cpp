@@ -1,0 +1,84 @@
+// The statement editor window on a real widget (offscreen): the type keys,
+// PageDown, moving lines, and the properties shown only for detail lines.
+#include "ScriptedPrompts.h"
+
+#include "statements/StatementStore.h"
+#include "statements/ui/FinancialStmtWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kor::test {
+namespace {
+
+class StatementWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        db = Database::createFolder(tmp.filePath(QStringLiteral("Co")));
+        StatementDefinition def;
+        def.title = QStringLiteral("Small");
+        def.format = ColumnFormats::NetSimple;
+        def.lines = {{1, 1, "Revenue", LineTypes::Heading}, {2, 2, "Sales", LineTypes::DetailRevenue}};
+        def.ranges = {{2, {"4000", "4999"}}};
+        stmtId = StatementStore(*db).create(def);
+    }
+
+    QString cell(QTableWidget *grid, int row, int column) { return grid->item(row, column)->text(); }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<Database> db;
+    int stmtId = 0;
+    ScriptedPrompts prompts;
+    WindowRegistry windows;
+};
+
+TEST_F(StatementWindow, TypeKeysPageDownAndMoves)
+{
+    auto *w = new FinancialStmtWindow(*db, stmtId, prompts, windows, 1.0, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w); // shortcuts reach only the active window
+    QTableWidget *lines = w->linesGrid();
+    lines->setFocus();
+    lines->setCurrentCell(0, 1);
+    QTest::keyClick(lines, Qt::Key_T);
+    EXPECT_EQ(cell(lines, 0, 1), "Total");
+    QTest::keyClick(lines, Qt::Key_T);
+    EXPECT_EQ(cell(lines, 0, 1), "Total Revenue");
+    QTest::keyClick(lines, Qt::Key_H);
+    EXPECT_EQ(cell(lines, 0, 1), "Heading");
+
+    // The detail line shows its ranges; it cannot become a heading while it has one.
+    lines->setCurrentCell(1, 1);
+    EXPECT_FALSE(w->rangesGrid()->isHidden());
+    EXPECT_EQ(cell(w->rangesGrid(), 0, 0), "4000");
+    QTest::keyClick(lines, Qt::Key_H);
+    EXPECT_EQ(cell(lines, 1, 1), "Detail Revenue");
+    EXPECT_EQ(prompts.texts(), QStringList({StatementMessages::DeletePropertiesFirst}));
+    QTest::keyClick(lines, Qt::Key_D);
+    EXPECT_EQ(cell(lines, 1, 1), "Detail");
+
+    QTest::keyClick(lines, Qt::Key_PageDown);
+    ASSERT_EQ(lines->rowCount(), 3);
+    EXPECT_EQ(lines->currentRow(), 2);
+    QTest::keyClick(lines, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(lines->currentRow(), 1);
+    EXPECT_EQ(cell(lines, 2, 0), "Sales");
+
+    w->findChild<QComboBox *>()->setCurrentText(ColumnFormats::BalanceSimple);
+    prompts.answers = {Answer::No};
+    w->close();
+    EXPECT_EQ(prompts.texts().last(), "Do you want to save changes?");
+    EXPECT_EQ(StatementStore(*db).load(stmtId).lines.size(), 2u);
+    EXPECT_EQ(StatementStore(*db).load(stmtId).format, ColumnFormats::NetSimple);
+}
+
+} // namespace
+} // namespace kor::test
