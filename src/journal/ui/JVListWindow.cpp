@@ -1,5 +1,7 @@
 #include "journal/ui/JVListWindow.h"
 
+#include "session/Access.h"
+
 #include "reports/ui/ListReports.h"
 
 #include "journal/JVPostModel.h"
@@ -307,6 +309,8 @@ void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windo
 void RegisterJournalWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("GL/JVs"), [](AreaEnvironment &env) {
+        if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("JVs"), QStringLiteral("JVs")))
+            return;
         ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
     });
 }
