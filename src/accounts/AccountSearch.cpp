@@ -15,10 +15,14 @@ QString And(const QString &a, const QString &b)
 
 // A leading-characters test written by the program; the typed text only
 // ever travels as the :prefix parameter.
-QString PrefixCondition(const QString &field, qsizetype length, bool ignoreCase)
+// Ignoring case follows the indexes' folding rule on both engines, for
+// every letter (the typed text comes lowered).
+QString PrefixCondition(Backend backend, const QString &field, qsizetype length, bool ignoreCase)
 {
     const QString part = QStringLiteral("substr(%1, 1, %2)").arg(field).arg(length);
-    return ignoreCase ? QStringLiteral("lower(%1) = :prefix").arg(part) : part + QStringLiteral(" = :prefix");
+    if (!ignoreCase) return part + QStringLiteral(" = :prefix");
+    return backend == Backend::SQLite ? part + QStringLiteral(" = :prefix COLLATE KOR_NOCASE")
+                                      : QStringLiteral("lower(%1 COLLATE \"und-x-icu\") = :prefix").arg(part);
 }
 
 } // namespace
@@ -109,13 +113,14 @@ bool AccountSearch::MoveToFirstMatch(const QString &condition, const QString &pr
 bool AccountSearch::SearchNumber(const QString &text)
 {
     SetOrder(AccountSearchOrder::Number);
-    return MoveToFirstMatch(PrefixCondition(QStringLiteral("GLAccount"), text.size(), false), text);
+    return MoveToFirstMatch(PrefixCondition(m_db.backend(), QStringLiteral("GLAccount"), text.size(), false),
+                            text);
 }
 
 bool AccountSearch::SearchName(const QString &text)
 {
     SetOrder(AccountSearchOrder::Name);
-    return MoveToFirstMatch(PrefixCondition(QStringLiteral("AccountName"), text.size(), true),
+    return MoveToFirstMatch(PrefixCondition(m_db.backend(), QStringLiteral("AccountName"), text.size(), true),
                             text.toLower());
 }
 
@@ -193,14 +198,15 @@ bool SubAccountSearch::MoveToFirstMatch(const QString &condition, const QString 
 bool SubAccountSearch::SearchCode(const QString &text)
 {
     if (m_byName) Reselect(false);
-    return MoveToFirstMatch(PrefixCondition(QStringLiteral("SubAccount"), text.size(), false), text);
+    return MoveToFirstMatch(PrefixCondition(m_db.backend(), QStringLiteral("SubAccount"), text.size(), false),
+                            text);
 }
 
 bool SubAccountSearch::SearchName(const QString &text)
 {
     if (!m_byName) Reselect(true);
-    return MoveToFirstMatch(PrefixCondition(QStringLiteral("SubAccountName"), text.size(), true),
-                            text.toLower());
+    return MoveToFirstMatch(
+        PrefixCondition(m_db.backend(), QStringLiteral("SubAccountName"), text.size(), true), text.toLower());
 }
 
 std::optional<int> SubAccountSearch::ChosenSubAccount() const

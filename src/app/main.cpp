@@ -2,19 +2,12 @@
 // (instead of the one open last time), then the private folder.
 #include "KorApplication.h"
 #include "accounts/LookUps.h"
-#include "accounts/ui/AccountsWindows.h"
-#include "companydata/ui/CompanyDataWindows.h"
-#include "journal/ui/JournalWindows.h"
-#include "ledger/ui/BudgetListWindow.h"
-#include "ledger/ui/YearEndDialog.h"
-#include "reports/ui/GLReportsWindow.h"
+#include "app/AreaRegistry.h"
 #include "session/ProgramTexts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ProgramIcon.h"
-#include "shell/ui/ShellWindows.h"
 #include "shell/ui/SplashWindow.h"
-#include "statements/ui/StatementWindows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -33,14 +26,7 @@ int main(int argc, char **argv)
 
     // Each area of the ledger adds the openers of its windows here.
     kor::AreaCommands areas;
-    kor::RegisterCompanyDataWindows(areas);
-    kor::RegisterShellWindows(areas);
-    kor::RegisterJournalWindows(areas);
-    kor::RegisterAccountsWindows(areas);
-    kor::RegisterYearEndWindows(areas);
-    kor::RegisterBudgetWindows(areas);
-    kor::RegisterReportWindows(areas);
-    kor::RegisterStatementWindows(areas);
+    kor::RegisterAreaCommands(areas);
     kor::MainWindow window(programFolder, args.value(0), areas);
     // dmLookUps: one lookup cache for the whole run. It reads whichever
     // company is open and drops its tables when the company's windows close.

@@ -2,6 +2,7 @@
 
 #include "KorVersion.h"
 #include "cli/Commands.h"
+#include "shell/CompanySession.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,18 @@ std::unique_ptr<Database> openPlaceUnchecked(const Place &p, QTextStream &err)
 {
     auto db = p.server ? Database::openServer(p.location) : Database::openFolder(p.folder);
     if (!db->sharingWarning().isEmpty()) err << "kor: warning: " << db->sharingWarning() << '\n';
+    // The program's own check on opening: a previous version's company is
+    // imported first. A Company table too damaged to read is for Pack/Repair.
+    std::optional<Record> company;
+    try {
+        company = db->first(Selection{.table = QStringLiteral("Company")});
+    } catch (const DbError &e) {
+        if (e.kind() != DbErrorKind::Corrupt) throw;
+    }
+    if (IsPreviousVersionCompany(company))
+        throw Failure{PreviousVersionMessage(p.server ? p.location.database : p.folder)
+                          .replace(u'\r', u' ')
+                          .simplified()};
     return db;
 }
 

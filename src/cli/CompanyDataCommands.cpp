@@ -52,7 +52,9 @@ int sample(Context &c)
 
 int backup(Context &c)
 {
+    const bool toGiven = c.args.contains(QStringLiteral("--to"));
     const QString to = takeOption(c.args, QStringLiteral("--to"));
+    if (toGiven && to.trimmed().isEmpty()) throw Failure{QStringLiteral("Backup to folder must be entered")};
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c);
@@ -68,7 +70,12 @@ int pack(Context &c)
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("PackRepair"), QStringLiteral("Pack/Repair"));
-    guarded([&] { PackCompany(*db, ProgramTitle()); });
+    const PackResult r = guarded([&] { return PackCompany(*db, ProgramTitle()); });
+    for (const TableMend &mend : r.mended)
+        c.out << "Repaired " << DescribeMend(mend) << '\n';
+    if (!r.mended.empty())
+        c.out << "The files as they were before are kept in " << QDir::toNativeSeparators(r.backupFolder)
+              << '\n';
     c.out << "Packed " << PackOrder().size() << " tables\n";
     return 0;
 }

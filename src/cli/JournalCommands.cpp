@@ -52,9 +52,17 @@ int unpost(Context &c)
 
 int check(Context &c)
 {
+    const bool full = takeFlag(c.args, QStringLiteral("--full"));
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
+    // The ledger's sums mean nothing in a damaged file, so the file comes first.
+    if (const QStringList damage = db->integrityProblems(full); !damage.isEmpty()) {
+        for (const QString &line : damage)
+            c.out << "damaged: " << line << '\n';
+        c.out << "The company's data file is damaged; run Pack/Repair (kor pack) to mend it.\n";
+        return 1;
+    }
     const QStringList problems = CheckLedger(*db);
     for (const QString &problem : problems)
         c.out << problem << '\n';
@@ -131,7 +139,8 @@ void registerJournalCommands(CommandTable &table)
     table[QStringLiteral("check")] = {
         check,
         QStringLiteral(
-            "  check DIR                 verify totals against history and posted JVs; 'ok' when sound\n")};
+            "  check DIR [--full]        check the data file (--full: indexes too), then verify totals\n"
+            "                            against history and posted JVs; 'ok' when sound\n")};
     table[QStringLiteral("jv")] = {
         jv,
         QStringLiteral(

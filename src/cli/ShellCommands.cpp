@@ -36,9 +36,11 @@ CompanyContext OpenContext(const Place &place, QTextStream &err)
     return context;
 }
 
-QString ReadPassword()
+// A password from the environment variable `variable`, else the next line
+// of standard input.
+QString ReadPassword(const char *variable = "KOR_PASSWORD")
 {
-    const QByteArray env = qgetenv("KOR_PASSWORD");
+    const QByteArray env = qgetenv(variable);
     if (!env.isNull()) return QString::fromUtf8(env);
     char line[256] = {};
     if (!std::fgets(line, sizeof line, stdin)) return {};
@@ -89,14 +91,15 @@ int RunNew(Context &c)
         CompanyContext none;
         NewCompanyWizard check(none);
         check.companyName = name;
-        check.fiscalYear = year.isEmpty() ? 0 : Year(year, QStringLiteral("--fiscal-year"));
+        // Without --fiscal-year the wizard's own proposal: the current year.
+        if (!year.isEmpty()) check.fiscalYear = Year(year, QStringLiteral("--fiscal-year"));
         if (const auto r = check.Check()) throw Failure{r->message};
     }
     context.database =
         place.server ? Database::createServer(place.location) : Database::createFolder(place.folder);
     NewCompanyWizard wizard(context);
     wizard.companyName = name;
-    wizard.fiscalYear = year.toInt();
+    if (!year.isEmpty()) wizard.fiscalYear = year.toInt();
     for (int i = 0; i < address.size(); ++i)
         wizard.address[i] = address[i];
     wizard.Finish();
@@ -212,7 +215,8 @@ int RunUsers(Context &c)
         CliPrompts prompts;
         Access access(context, prompts);
         try {
-            access.AddUser(name, ReadPassword(), rights);
+            // Never the login's own password: that one is the administrator's.
+            access.AddUser(name, ReadPassword("KOR_NEW_PASSWORD"), rights);
         } catch (const ShellError &e) {
             throw Failure{e.message()};
         }
@@ -223,7 +227,12 @@ int RunUsers(Context &c)
         noMoreArguments(c.args);
         const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {name});
         if (!user) throw Failure{QStringLiteral("User '%1' does not exist").arg(name)};
+        // Removing the last user who may reach Security would lock everyone out of it.
+        Database::Transaction tx(db);
         db.remove(*user);
+        CliPrompts prompts;
+        Access(context, prompts).HasSecurityUser();
+        tx.commit();
         c.out << "User '" << name << "' removed\n";
         return 0;
     }
@@ -241,7 +250,7 @@ void requireCliLogin(Database &db, QStringList args, const QString &right, const
             QStringLiteral("this company has users: give --user NAME and the password on standard input "
                            "or in KOR_PASSWORD")};
     const auto record = db.locate(u"Users", {QStringLiteral("UserName")}, {user});
-    if (!record || !VerifyPassword(ReadPassword(), record->text(u"Password")))
+    if (!record || !CheckUserPassword(db, *record, ReadPassword()))
         throw Failure{QStringLiteral("Invalid User Name or Password.")};
     if (!right.isEmpty() && !record->boolean(right))
         throw Failure{
@@ -252,8 +261,9 @@ void registerShellCommands(CommandTable &table)
 {
     table[QStringLiteral("new")] = {
         RunNew,
-        QStringLiteral("  new DIR --name NAME --fiscal-year YYYY [--address LINE]...\n"
-                       "                            create a company with the starter chart of accounts\n")};
+        QStringLiteral("  new DIR --name NAME [--fiscal-year YYYY] [--address LINE]...\n"
+                       "                            create a company with the starter chart of accounts\n"
+                       "                            (the fiscal year is the current one unless given)\n")};
     table[QStringLiteral("company")] = {
         RunCompany,
         QStringLiteral("  company show DIR          print the company settings\n"
@@ -263,9 +273,11 @@ void registerShellCommands(CommandTable &table)
                        "                            change the company settings\n")};
     table[QStringLiteral("users")] = {
         RunUsers,
-        QStringLiteral("  users list DIR            list the users and their rights\n"
-                       "  users add DIR NAME --rights RIGHT,...   add a user (password on standard input)\n"
-                       "  users remove DIR NAME     remove a user\n")};
+        QStringLiteral(
+            "  users list DIR            list the users and their rights\n"
+            "  users add DIR NAME --rights RIGHT,...   add a user (password from KOR_NEW_PASSWORD or\n"
+            "                            the next line of standard input)\n"
+            "  users remove DIR NAME     remove a user\n")};
 }
 
 } // namespace kor::cli

@@ -1,9 +1,14 @@
 #include "companydata/CompanyPack.h"
 
+#include "companydata/CompanyBackup.h"
 #include "companydata/CompanyDataError.h"
 #include "companydata/ExclusiveCompanyUse.h"
 
+#include <QDir>
 #include <QSqlError>
+
+#include <limits>
+#include <optional>
 
 namespace kor {
 
@@ -33,41 +38,143 @@ bool intact(const QStringList &check)
     return check.size() == 1 && check.first() == QLatin1String("ok");
 }
 
-// SQLite checks one table with its indexes; a broken index is mended by
-// rebuilding it from the rows, which is what goes wrong in practice. A
-// table whose rows themselves are damaged cannot be mended in place.
-void packSqliteTable(Database &db, const TableLayout &t)
+// A statement that may meet damage: its first column's values, or nothing
+// when the engine stopped with an error.
+std::optional<QStringList> tryRun(Database &db, const QString &sql)
 {
-    const QString name = db.dialect().table(t);
-    const QString check = QStringLiteral("PRAGMA integrity_check(%1)").arg(name);
-    if (!intact(run(db, t.name, check))) {
-        run(db, t.name, QStringLiteral("REINDEX %1").arg(name));
-        const QStringList after = run(db, t.name, check);
-        if (!intact(after)) failed(t.name, after.join(u"; "));
-    }
-    run(db, t.name, QStringLiteral("REINDEX %1").arg(name));
-}
-
-// The rows of a damaged table that can still be read, in stored order:
-// reading stops at the first damaged page.
-std::vector<QVariantList> readableRows(Database &db, const TableLayout &t)
-{
-    const QString name = db.dialect().table(t);
-    QStringList columns;
-    for (const FieldDef &f : t.fields)
-        columns << db.dialect().column(f);
-    std::vector<QVariantList> rows;
     QSqlQuery q(db.connection());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u", "), name))) return rows;
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < columns.size(); ++i)
-            row << q.value(i);
-        rows.push_back(std::move(row));
-    }
+    if (!q.exec(sql)) return std::nullopt;
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString();
+    const bool failedMidway = q.lastError().isValid();
+    q.finish();
+    if (failedMidway) return std::nullopt;
     return rows;
 }
+
+bool tableIntact(Database &db, const TableLayout &t)
+{
+    const auto check = tryRun(db, QStringLiteral("PRAGMA integrity_check(%1)").arg(db.dialect().table(t)));
+    return check && intact(*check);
+}
+
+// How many rows the table held, as far as any of its trees can still tell:
+// the table itself or one of its indexes, whichever counts most.
+std::optional<qint64> rowsHeld(Database &db, const TableLayout &t)
+{
+    const QString name = db.dialect().table(t);
+    QStringList ways{QStringLiteral("NOT INDEXED")};
+    QSqlQuery q(db.connection());
+    q.prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = lower(?) "
+                       "AND sql IS NOT NULL AND sql NOT LIKE '% WHERE %'"));
+    q.addBindValue(t.name);
+    if (q.exec())
+        while (q.next())
+            ways << QStringLiteral("INDEXED BY \"%1\"").arg(q.value(0).toString());
+    q.finish();
+    std::optional<qint64> most;
+    for (const QString &way : ways)
+        if (const auto n = tryRun(db, QStringLiteral("SELECT count(*) FROM %1 %2").arg(name, way));
+            n && !n->isEmpty())
+            most = std::max(most.value_or(0), n->first().toLongLong());
+    return most;
+}
+
+// The rows of a damaged table that can still be read, in rowid order. A
+// damaged page stops a scan; the scan then seeks ever further ahead for the
+// first rowid it can reach again and narrows that point down, so every row
+// on a sound page is kept.
+class RowSalvage
+{
+public:
+    RowSalvage(Database &db, const TableLayout &t) : m_db(db)
+    {
+        for (const FieldDef &f : t.fields)
+            m_columns << db.dialect().column(f);
+        m_table = db.dialect().table(t);
+    }
+
+    std::vector<QVariantList> rows()
+    {
+        std::optional<qint64> after;
+        while (!scanFrom(after)) {
+            const std::optional<qint64> stuck = after;
+            const auto next = nextReachableRow(after);
+            if (!next) break;
+            after = *next - 1;
+            // A row whose own content is damaged (an overflow page) is skipped.
+            if (stuck && *after <= *stuck) after = *next;
+        }
+        return std::move(m_rows);
+    }
+
+private:
+    // Reads on after `after` (from the start when empty); true at the end of
+    // the table, false at damage, with `after` at the last row read.
+    bool scanFrom(std::optional<qint64> &after)
+    {
+        QSqlQuery q(m_db.connection());
+        q.setForwardOnly(true);
+        const QString where = after ? QStringLiteral(" WHERE rowid > %1").arg(*after) : QString();
+        if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
+                        .arg(m_columns.join(u", "), m_table, where)))
+            return false;
+        while (q.next()) {
+            after = q.value(0).toLongLong();
+            QVariantList row;
+            for (int i = 1; i <= m_columns.size(); ++i)
+                row << q.value(i);
+            m_rows.push_back(std::move(row));
+        }
+        const bool done = !q.lastError().isValid();
+        q.finish();
+        return done;
+    }
+
+    // A seek to the first rowid >= `from`: empty when it meets damage,
+    // else the rowid found (empty past the last row).
+    std::optional<std::optional<qint64>> seek(qint64 from)
+    {
+        const auto found =
+            tryRun(m_db, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= %2 ORDER BY rowid LIMIT 1")
+                             .arg(m_table)
+                             .arg(from));
+        if (!found) return std::nullopt;
+        return found->isEmpty() ? std::optional<qint64>()
+                                : std::optional<qint64>(found->first().toLongLong());
+    }
+
+    // The first rowid after `after` that a seek reaches: seeks ever further
+    // ahead until one passes the damage, then narrows the point down.
+    std::optional<qint64> nextReachableRow(const std::optional<qint64> &after)
+    {
+        constexpr qint64 top = std::numeric_limits<qint64>::max();
+        const qint64 start = after ? *after + 1 : std::numeric_limits<qint64>::min();
+        if (const auto found = seek(start)) return *found;
+        qint64 lo = start; // a seek from here meets damage
+        for (qint64 step = 1; step <= top / 2 && start <= top - step; step *= 2) {
+            if (!seek(start + step)) {
+                lo = start + step;
+                continue;
+            }
+            qint64 hi = start + step;
+            while (hi - lo > 1) {
+                const qint64 mid = lo + (hi - lo) / 2;
+                (seek(mid) ? hi : lo) = mid;
+            }
+            return *seek(hi);
+        }
+        return std::nullopt;
+    }
+
+    Database &m_db;
+    QStringList m_columns;
+    QString m_table;
+    std::vector<QVariantList> m_rows;
+};
 
 // Rebuilds a table whose pages are damaged. Its entries are taken out of the
 // schema (a damaged tree cannot be dropped the ordinary way) and the table is
@@ -113,7 +220,28 @@ void rebuildSqliteTable(Database &db, const TableLayout &t, const std::vector<QV
         insert.finish();
         transaction.commit();
     }
-    run(db, stored, QStringLiteral("VACUUM"));
+}
+
+// Checks one table with its indexes and mends it: an index whose entries no
+// longer match the rows is rebuilt; when that is not enough (a damaged page
+// of the table or of an index) the table is built afresh from every row that
+// can still be read. The pages left behind go with the final VACUUM.
+std::optional<TableMend> packSqliteTable(Database &db, const TableLayout &t)
+{
+    const QString name = db.dialect().table(t);
+    if (tableIntact(db, t)) {
+        run(db, t.name, QStringLiteral("REINDEX %1").arg(name));
+        return std::nullopt;
+    }
+    if (tryRun(db, QStringLiteral("REINDEX %1").arg(name)) && tableIntact(db, t))
+        return TableMend{t.name, db.recordCount(t.name), 0, false};
+    const std::optional<qint64> held = rowsHeld(db, t);
+    const std::vector<QVariantList> rows = RowSalvage(db, t).rows();
+    rebuildSqliteTable(db, t, rows);
+    if (!tableIntact(db, t)) failed(t.name, QStringLiteral("the table is still damaged after its rebuild"));
+    const auto kept = qint64(rows.size());
+    return TableMend{t.name, kept,
+                     held ? std::optional<qint64>(std::max<qint64>(0, *held - kept)) : std::nullopt, true};
 }
 
 void packServerTable(Database &db, const TableLayout &t)
@@ -146,37 +274,36 @@ void RepairTable(Database &db, const QString &table, const QString &programTitle
         packServerTable(db, t);
         return;
     }
-    const QString name = db.dialect().table(t);
-    const QString check = QStringLiteral("PRAGMA integrity_check(%1)").arg(name);
-    QSqlQuery probe(db.connection());
-    const bool checked = probe.exec(check);
-    QStringList result;
-    while (checked && probe.next())
-        result << probe.value(0).toString();
-    probe.finish();
-    if (checked && intact(result)) {
-        run(db, t.name, QStringLiteral("REINDEX %1").arg(name));
-        return;
-    }
-    rebuildSqliteTable(db, t, readableRows(db, t));
-    if (!intact(run(db, t.name, QStringLiteral("PRAGMA integrity_check"))))
-        failed(t.name, QStringLiteral("the company's data file is still damaged"));
+    if (packSqliteTable(db, t)) run(db, t.name, QStringLiteral("VACUUM"));
 }
 
-void PackCompany(Database &db, const QString &programTitle, const std::function<void(int)> &progress)
+QString DescribeMend(const TableMend &mend)
+{
+    if (!mend.rowsRebuilt) return QStringLiteral("%1.DAT: indexes rebuilt").arg(mend.table);
+    return QStringLiteral("%1.DAT: rebuilt with %2 records; %3 lost")
+        .arg(mend.table)
+        .arg(mend.rowsKept)
+        .arg(mend.rowsLost ? QString::number(*mend.rowsLost)
+                           : QStringLiteral("an unknown number of records"));
+}
+
+PackResult PackCompany(Database &db, const QString &programTitle, const std::function<void(int)> &progress)
 {
     if (db.inTransaction())
         throw CompanyDataError(CompanyDataError::Kind::Refused,
                                QStringLiteral("Pack/Repair cannot start while changes are being stored."));
+    PackResult result;
+    const bool sqlite = db.backend() == Backend::SQLite;
+    // Mending may drop damaged pages: what they held stays in this copy.
+    if (sqlite) result.backupFolder = BackupCompany(db, PackBackupFolder(db.location()), programTitle).folder;
     ExclusiveCompanyUse exclusive(db, programTitle);
     int step = 1;
     if (progress) progress(step);
-    const bool sqlite = db.backend() == Backend::SQLite;
     const QStringList &order = PackOrder();
     for (qsizetype i = 0; i < order.size(); ++i) {
         const TableLayout &t = Database::layout(order[i]);
         if (sqlite) {
-            packSqliteTable(db, t);
+            if (auto mend = packSqliteTable(db, t)) result.mended.push_back(std::move(*mend));
             // SQLite compacts the whole file at once; doing it after the
             // last table's check keeps one rewrite instead of 54.
             if (i == order.size() - 1) run(db, t.name, QStringLiteral("VACUUM"));
@@ -185,6 +312,23 @@ void PackCompany(Database &db, const QString &programTitle, const std::function<
         }
         if (progress) progress(++step);
     }
+    return result;
+}
+
+QString MendsMessage(const PackResult &result)
+{
+    if (result.mended.empty()) return {};
+    QStringList lines{QStringLiteral("Damaged tables were repaired:")};
+    for (const TableMend &mend : result.mended)
+        lines << DescribeMend(mend);
+    lines << QStringLiteral("The files as they were before are kept in %1.")
+                 .arg(QDir::toNativeSeparators(result.backupFolder));
+    return lines.join(u'\r');
+}
+
+QString PackBackupFolder(const QString &companyFolder)
+{
+    return QDir(companyFolder).filePath(QStringLiteral("backup/Before Pack"));
 }
 
 } // namespace kor

@@ -1,5 +1,7 @@
 #include "companydata/ImportConversions.h"
 
+#include "session/Access.h"
+
 namespace kor {
 
 namespace {
@@ -32,6 +34,8 @@ std::optional<Record> ImportConversions::convert(const OldRow &row)
     plainCopy(row, record);
     if (m_rule && !m_rule(row, record)) return std::nullopt;
     const QString &t = m_layout->name;
+    // Older versions kept passwords as typed; they are never stored so here.
+    if (t == QLatin1String("Users")) record.setValue(u"Password", StoredPassword(record.text(u"Password")));
     if (t == QLatin1String("ARPmt") && !m_old.has(u"Reconciled")) record.setValue(u"Reconciled", true);
     if (t == QLatin1String("GLHist") && !m_old.has(u"Reconciled")) {
         record.setValue(u"Reconciled", false);

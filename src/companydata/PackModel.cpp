@@ -34,12 +34,13 @@ bool PackModel::Ok()
     m_progressMaximum = PackSteps;
     m_progress = 0;
     if (changed) changed();
-    QString failure;
+    QString failure, mends;
     try {
-        PackCompany(db, ProgramTitle(), [this](int step) {
+        const PackResult result = PackCompany(db, ProgramTitle(), [this](int step) {
             m_progress = step;
             if (changed) changed();
         });
+        mends = MendsMessage(result);
     } catch (const CompanyDataError &e) {
         failure = e.message();
     } catch (const DbError &e) {
@@ -49,7 +50,10 @@ bool PackModel::Ok()
     // Only the Company record is read again; every other window reads its
     // tables afresh when it is next used.
     m_company.refreshCompany();
-    if (failure.isEmpty()) return true;
+    if (failure.isEmpty()) {
+        if (!mends.isEmpty()) m_prompts.information(ProgramTitle(), mends);
+        return true;
+    }
     m_prompts.error(ProgramTitle(), failure);
     return false;
 }

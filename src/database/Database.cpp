@@ -1,8 +1,12 @@
 #include "database/Database.h"
 
+#include "database/CompanyFileProbe.h"
+#include "database/locks/FileLockBackend.h"
+
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -13,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace kor {
@@ -41,6 +46,15 @@ QString layoutIndexName(const TableLayout *t, const QString &engineName)
         pk && pk->fields.size() == 1 && engineName.endsWith(u'.' + pk->fields.front(), Qt::CaseInsensitive))
         return QStringLiteral("primary");
     return engineName;
+}
+
+// KOR_NOCASE: text compared ignoring case for every letter, not only ASCII
+// as SQLite's NOCASE does; the same rule as the PostgreSQL indexes'.
+int FoldedCompare(void *, int size1, const void *text1, int size2, const void *text2)
+{
+    const QStringView a(static_cast<const char16_t *>(text1), size1 / 2);
+    const QStringView b(static_cast<const char16_t *>(text2), size2 / 2);
+    return a.compare(b, Qt::CaseInsensitive);
 }
 
 bool syncFolder(const QString &folder)
@@ -87,16 +101,26 @@ const TableLayout &Database::layout(QStringView table)
 // ---------------------------------------------------------------------------
 // Connecting
 
-void Database::connectFolderFile(const QString &file)
+void Database::connectFolderFile(const QString &file, bool readOnly)
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(file);
+    m_readOnly = readOnly;
     // Several users may share the folder: the busy timeout lets a writer wait
     // for another's commit instead of failing at once. It is generous because
     // a commit's disk syncs can take seconds on a busy file server; SQLite
     // reports a true deadlock at once rather than waiting it out.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000") +
+                           (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     if (!m_db.open()) fail(m_db.lastError(), {});
+    const QVariant handle = m_db.driver()->handle();
+    sqlite3 *native = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                          ? *static_cast<sqlite3 *const *>(handle.data())
+                          : nullptr;
+    if (!native || sqlite3_create_collation(native, "KOR_NOCASE", SQLITE_UTF16_ALIGNED, nullptr,
+                                            FoldedCompare) != SQLITE_OK)
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("The company database's comparison rule could not be set up."));
     // A rollback journal with full syncs is safe on a folder that several
     // machines share; WAL needs every user on one host.
     // A generous page cache keeps a large transaction (a posting run) from
@@ -104,6 +128,7 @@ void Database::connectFolderFile(const QString &file)
     // each time.
     for (const char *pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL",
                                "PRAGMA foreign_keys=OFF", "PRAGMA cache_size=-65536"}) {
+        if (readOnly && std::strstr(pragma, "journal_mode")) continue;
         QSqlQuery q(m_db);
         if (!q.exec(QString::fromLatin1(pragma))) fail(q.lastError(), {});
     }
@@ -141,6 +166,22 @@ void Database::openLocks(const QString &lockPlace, const ServerLocation *server)
     if (!server) m_sharingWarning = LockManager::unsharedLockWarning(lockPlace);
 }
 
+QStringList Database::integrityProblems(bool full, int limit)
+{
+    if (!m_dialect.isSqlite()) return {};
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    QStringList problems;
+    const QLatin1String check(full ? "integrity_check" : "quick_check");
+    if (q.exec(QStringLiteral("PRAGMA %1(%2)").arg(check).arg(limit)))
+        while (q.next())
+            problems << q.value(0).toString();
+    // Damage can stop the check itself; that is a finding too.
+    if (q.lastError().isValid()) problems << q.lastError().text();
+    if (problems == QStringList{QStringLiteral("ok")}) problems.clear();
+    return problems;
+}
+
 std::unique_ptr<Database> Database::openFolder(const QString &folder)
 {
     const QDir dir(folder);
@@ -149,9 +190,19 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder)
     if (!folderHoldsCompany(folder))
         throw DbError(DbErrorKind::Other,
                       QStringLiteral("The folder '%1' does not hold a company.").arg(folder));
+    const QString file = dir.filePath(dataFileName());
+    // Another program's file is left exactly as it is.
+    if (ProbeCompanyFile(file) == CompanyFileKind::NotCompany)
+        throw DbError(
+            DbErrorKind::Other,
+            QStringLiteral("The folder '%1' does not hold a company: its %2 is not a company database.")
+                .arg(QDir::toNativeSeparators(folder), dataFileName()));
     std::unique_ptr<Database> db(new Database(Backend::SQLite, dir.absolutePath()));
     db->openLocks(dir.absolutePath(), nullptr);
-    db->connectFolderFile(dir.filePath(dataFileName()));
+    // A user who may read the folder but not write it still reads the books.
+    const bool readOnly = ::access(QFile::encodeName(file).constData(), W_OK) != 0 ||
+                          ::access(QFile::encodeName(dir.absolutePath()).constData(), W_OK) != 0;
+    db->connectFolderFile(file, readOnly);
     return db;
 }
 
@@ -471,6 +522,8 @@ void Database::fail(const QSqlError &error, const QString &table) const
                 QStringLiteral("The company database is busy with another user's update; try again. (%1)")
                     .arg(text),
                 tableName);
+        if (primary == 8 && m_readOnly)
+            throw DbError(DbErrorKind::Other, ReadOnlyFolderMessage(m_location), tableName);
         if (primary == 11 || primary == 26)
             throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text),
                           tableName);

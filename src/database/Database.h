@@ -91,6 +91,11 @@ public:
     // --- tables ----------------------------------------------------------
     static const TableLayout &layout(QStringView table); // throws for an unknown name
     bool tableExists(QStringView table);
+    // What the engine's own check finds wrong in the file: SQLite's quick
+    // check (structure only) or, when `full`, its integrity check (indexes
+    // against rows as well); at most `limit` lines. PostgreSQL keeps its
+    // pages checked itself: nothing to report there.
+    QStringList integrityProblems(bool full, int limit = 20);
     qint64 recordCount(QStringView table, const QString &filter = {}, const QVariantMap &params = {});
     // Creates every company table in one transaction, in creation order.
     void createCompanyTables();
@@ -236,7 +241,7 @@ public:
 
 private:
     Database(Backend backend, QString location);
-    void connectFolderFile(const QString &file);
+    void connectFolderFile(const QString &file, bool readOnly = false);
     void connectServer(const QString &host, const QString &database);
     void openLocks(const QString &lockPlace, const ServerLocation *server);
 
@@ -274,6 +279,8 @@ private:
     std::unique_ptr<LockManager> m_locks;
     LockOwnerId m_sessionOwner = 0;
     QString m_sharingWarning;
+    // A company folder this user may only read: every write is refused.
+    bool m_readOnly = false;
     int m_transactionDepth = 0;
 };
 

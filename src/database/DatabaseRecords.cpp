@@ -60,7 +60,11 @@ public:
     StoreLock(LockManager &locks, LockOwnerId owner, const TableLayout &t, QByteArray key)
         : m_locks(locks), m_owner(owner), m_table(tableNumber(t)), m_key(std::move(key))
     {
-        if (!m_locks.lockRecord(m_owner, m_table, m_key).granted())
+        const LockResult lock = m_locks.lockRecord(m_owner, m_table, m_key);
+        // A lock that failed rather than met another user's (a folder this
+        // user may only read) is no reason to offer a retry.
+        if (lock.status == LockStatus::Failed) throw DbError(DbErrorKind::Other, lock.message, t.name);
+        if (!lock.granted())
             throw DbError(DbErrorKind::RecordLocked,
                           QStringLiteral("The record of table '%1' is locked by another user.").arg(t.name),
                           t.name);

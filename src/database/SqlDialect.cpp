@@ -16,6 +16,13 @@ QString quoted(const QString &name)
 // indexes use it to make an empty value equal to another empty value.
 constexpr auto kSqliteEmpty = "-9e999";
 
+// A text folded for comparison on PostgreSQL: lowered for every letter,
+// ordered by code point.
+QString PgFolded(const QString &expression)
+{
+    return QStringLiteral("(lower(%1 COLLATE \"und-x-icu\") COLLATE \"C\")").arg(expression);
+}
+
 QString pgCast(FieldType type)
 {
     switch (type) {
@@ -153,7 +160,7 @@ QStringList SqlDialect::createTable(const TableLayout &t) const
         for (const QString &name : ix.fields) {
             const FieldDef &f = *t.field(name);
             emptyKeys << QStringLiteral("ifnull(%1, %2)").arg(column(f), kSqliteEmpty) +
-                             (ix.caseInsensitive && isText(f.type) ? QStringLiteral(" COLLATE NOCASE")
+                             (ix.caseInsensitive && isText(f.type) ? QStringLiteral(" COLLATE KOR_NOCASE")
                                                                    : QString());
             if (!neverNull(t, f)) emptyTests << column(f) + QStringLiteral(" IS NULL");
         }
@@ -170,15 +177,19 @@ QStringList SqlDialect::createTable(const TableLayout &t) const
 QString SqlDialect::keyExpr(const FieldDef &f, bool caseInsensitive) const
 {
     if (!caseInsensitive || !isText(f.type)) return column(f);
-    return isSqlite() ? column(f) + QStringLiteral(" COLLATE NOCASE")
-                      : QStringLiteral("lower(%1)").arg(column(f));
+    // One folding rule on both engines, for every letter: SQLite's own NOCASE
+    // and PostgreSQL's lower() under the "C" collation fold ASCII only, so
+    // SQLite gets the program's collation (Database registers it on every
+    // connection) and PostgreSQL lowers under ICU's root locale, then orders
+    // the result by code point as SQLite does.
+    return isSqlite() ? column(f) + QStringLiteral(" COLLATE KOR_NOCASE") : PgFolded(column(f));
 }
 
 QString SqlDialect::keyParam(const FieldDef &f, bool caseInsensitive, const QString &placeholder) const
 {
     if (isSqlite()) return placeholder;
     const QString cast = QStringLiteral("CAST(%1 AS %2)").arg(placeholder, pgCast(f.type));
-    return caseInsensitive && isText(f.type) ? QStringLiteral("lower(%1)").arg(cast) : cast;
+    return caseInsensitive && isText(f.type) ? PgFolded(cast) : cast;
 }
 
 QString SqlDialect::orderTerm(const FieldDef &f, bool caseInsensitive, bool descending) const

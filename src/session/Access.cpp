@@ -54,11 +54,46 @@ QString HashPassword(const QString &password)
     return QString::fromLatin1(kHashMark + seed.toBase64(b64) + key.toBase64(b64));
 }
 
+bool IsPasswordHash(const QString &stored)
+{
+    return stored.startsWith(QLatin1String(kHashMark)) && stored.size() == 28;
+}
+
+QString StoredPassword(const QString &stored)
+{
+    return stored.isEmpty() || IsPasswordHash(stored) ? stored : HashPassword(stored);
+}
+
+bool CheckUserPassword(Database &db, const Record &user, const QString &typed)
+{
+    const QString stored = user.text(u"Password");
+    if (IsPasswordHash(stored)) return VerifyPassword(typed, stored);
+    if (typed != stored) return false;
+    Record upgraded = user;
+    upgraded.setValue(u"Password", HashPassword(typed));
+    // The login stands even where the hash cannot be stored now (a folder
+    // this user may only read, the record held by another): the next login
+    // stores it.
+    try {
+        db.update(user, upgraded);
+    } catch (const DbError &) {
+    }
+    return true;
+}
+
+void CheckUserName(const QString &userName)
+{
+    if (userName.isEmpty()) throw ShellError(QStringLiteral("Field 'User Name' must have a value"));
+    const int size = Database::layout(u"Users").field(u"UserName")->size;
+    if (userName.size() > size)
+        throw ShellError(QStringLiteral("The user name can have at most %1 characters.").arg(size));
+}
+
 bool VerifyPassword(const QString &password, const QString &storedHash)
 {
     InitSodium();
+    if (!IsPasswordHash(storedHash)) return false;
     const QByteArray stored = storedHash.toLatin1();
-    if (!stored.startsWith(kHashMark) || stored.size() != 28) return false;
     const auto b64 = QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors;
     const auto seed = QByteArray::fromBase64Encoding(stored.mid(4, 8), b64);
     const auto kept = QByteArray::fromBase64Encoding(stored.mid(12), b64);
@@ -91,7 +126,7 @@ bool Access::LoginUser(const LoginDialog &dialog, const QString &systemUserName)
         if (!typed) return false;
         m_company.currentUserName = typed->first;
         const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {typed->first});
-        if (user && VerifyPassword(typed->second, user->text(u"Password"))) return true;
+        if (user && CheckUserPassword(db, *user, typed->second)) return true;
         m_prompts.error(SecurityCaption(), QStringLiteral("Invalid User Name or Password."));
     }
 }
@@ -123,7 +158,7 @@ bool Access::HasSecurityUser()
 
 void Access::AddUser(const QString &userName, const QString &password, const QStringList &rights)
 {
-    if (userName.isEmpty()) throw ShellError(QStringLiteral("Field 'User Name' must have a value"));
+    CheckUserName(userName);
     if (password.size() > 30)
         throw ShellError(QStringLiteral("The password can have at most 30 characters."));
     Database &db = *m_company.database;

@@ -13,6 +13,17 @@ namespace kor {
 // An Argon2id hash string of the password (libsodium's own format).
 QString HashPassword(const QString &password);
 bool VerifyPassword(const QString &password, const QString &storedHash);
+// Whether a stored password is in the hashed form; another program of the
+// suite, or an older version, may have stored one as typed.
+bool IsPasswordHash(const QString &stored);
+// The stored form of a password read from elsewhere: a hash stays as it is,
+// a password kept as typed is hashed (an empty one stays empty).
+QString StoredPassword(const QString &stored);
+// Whether `typed` is `user`'s password. A password stored as typed is
+// compared once and, when it matches, replaced by its hash in `db`.
+bool CheckUserPassword(Database &db, const Record &user, const QString &typed);
+// Refuses an empty user name or one longer than the Users field.
+void CheckUserName(const QString &userName);
 
 // What the login dialog returns: the typed user name and password, or
 // nothing on Cancel. It is shown with the last typed name and an empty password.

@@ -9,6 +9,7 @@
 #include "session/WindowRegistry.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <map>
@@ -82,6 +83,14 @@ public:
     {
         const auto it = m_commands.find(name);
         return it == m_commands.end() ? nullptr : &it->second;
+    }
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (const auto &entry : m_commands)
+            list << entry.first;
+        return list;
     }
 
     StatementActions statements;

@@ -62,14 +62,9 @@ bool CompanySession::OpenCompany(const QString &name, const QString &path)
     m_context.databasePath = path;
     try {
         Connect(path);
-        if (m_context.company && m_context.company->text(u"ApplicationVersion") != ProgramVersion()) {
+        if (IsPreviousVersionCompany(m_context.company)) {
             // The table stays open: importing is the way forward.
-            m_prompts.error(
-                ProgramTitle(),
-                QStringLiteral("Database '%1' was created by a previous version...").arg(path) +
-                    QStringLiteral("\r\rData entered to a previous version must be imported so as to be "
-                                   "compatible with the new version.\rPlease see readme.txt for "
-                                   "instructions."));
+            m_prompts.error(ProgramTitle(), PreviousVersionMessage(path));
             return false;
         }
         return true;
@@ -123,6 +118,18 @@ void CompanySession::SetCompanyMenusEnabled(bool enabled)
 {
     m_menusEnabled = enabled;
     if (onMenusEnabledChanged) onMenusEnabledChanged(enabled);
+}
+
+bool IsPreviousVersionCompany(const std::optional<Record> &company)
+{
+    return company && company->text(u"ApplicationVersion") != ProgramVersion();
+}
+
+QString PreviousVersionMessage(const QString &path)
+{
+    return QStringLiteral("Database '%1' was created by a previous version...").arg(path) +
+           QStringLiteral("\r\rData entered to a previous version must be imported so as to be "
+                          "compatible with the new version.\rPlease see readme.txt for instructions.");
 }
 
 Record NewCompanyRecord(int fiscalYear)

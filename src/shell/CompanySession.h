@@ -65,4 +65,10 @@ private:
 // The record the Your Company window gives a new Company record.
 Record NewCompanyRecord(int fiscalYear);
 
+// Whether the company was created by another version of the program, whose
+// data must be imported before this one works on it.
+bool IsPreviousVersionCompany(const std::optional<Record> &company);
+// The refusal shown then, naming the company's folder or database.
+QString PreviousVersionMessage(const QString &path);
+
 } // namespace kor

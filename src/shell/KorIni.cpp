@@ -2,8 +2,8 @@
 
 #include "session/ShellError.h"
 
+#include <QFile>
 #include <QFileInfo>
-
 #include <SimpleIni.h>
 
 namespace kor {
@@ -13,15 +13,31 @@ namespace {
 // Keys and sections ignore case; values keep the text as written.
 using IniFile = CSimpleIniA; // SimpleIni: "A" ignores case, "CaseA" does not
 
+// The file as text the parser reads whole: a NUL would end it early and a
+// later write would drop every entry after it, so NULs and other control
+// bytes (all but tab and line ends) are skipped rather than trusted.
+QByteArray CleanText(QByteArray data)
+{
+    data.removeIf([](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && c != '\t' && c != '\n' && c != '\r') || b == 0x7f;
+    });
+    return data;
+}
+
 void Load(IniFile &ini, const QString &path)
 {
     ini.SetUnicode(true);
     ini.SetSpaces(false);
     // A folder in the file's place holds no settings; writing reports it.
     if (QFileInfo(path).isDir()) return;
-    const SI_Error rc = ini.LoadFile(path.toLocal8Bit().constData());
+    QFile file(path);
     // A missing file is an empty one: the program writes it on first use.
-    if (rc < 0 && rc != SI_FILE)
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw ShellError(QStringLiteral("Cannot read the settings file '%1'.").arg(path));
+    const QByteArray text = CleanText(file.readAll());
+    if (ini.LoadData(text.constData(), size_t(text.size())) < 0)
         throw ShellError(QStringLiteral("Cannot read the settings file '%1'.").arg(path));
 }
 

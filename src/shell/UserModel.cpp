@@ -4,6 +4,7 @@
 #include "session/EditError.h"
 #include "session/ProgramTexts.h"
 #include "session/SaveChanges.h"
+#include "session/ShellError.h"
 
 namespace kor {
 
@@ -161,6 +162,13 @@ bool UserModel::Ok()
     if (name.isEmpty()) {
         m_focus = Focus::Name;
         m_prompts.error(ProgramTitle(), QStringLiteral("Field 'User Name' must have a value"));
+        return false;
+    }
+    try {
+        CheckUserName(name);
+    } catch (const ShellError &e) {
+        m_focus = Focus::Name;
+        m_prompts.error(ProgramTitle(), e.message());
         return false;
     }
     const bool renamed = m_isNew || name != m_original.text(u"UserName");

@@ -71,6 +71,16 @@ TEST_P(AccountSearchTest, TypingMovesToTheFirstMatchOrIsRefused)
     EXPECT_TRUE(s.SearchName("pe"));
     EXPECT_EQ(currentNo(s), "1250");
     EXPECT_FALSE(s.SearchName("pex"));
+    // Letters beyond ASCII fold too: "é" finds "Éclair".
+    db->insert(make(u"GLAccnt", {{"GLAccountID", 20},
+                                 {"GLAccount", "6000"},
+                                 {"AccountName", "Éclair supplies"},
+                                 {"AccountType", 4}}));
+    AccountSearch withEclair(*db);
+    EXPECT_TRUE(withEclair.SearchName("é"));
+    EXPECT_EQ(currentNo(withEclair), "6000");
+    EXPECT_TRUE(withEclair.SearchName("ÉCL"));
+    EXPECT_EQ(currentNo(withEclair), "6000");
     // A typed % or _ is a character, not a pattern.
     EXPECT_FALSE(s.SearchName("%"));
     EXPECT_FALSE(s.SearchNumber("_"));

@@ -1,4 +1,5 @@
 #include "CompanyFixture.h"
+#include "PageDamage.h"
 
 #include "companydata/CompanyBackup.h"
 #include "companydata/CompanyDataError.h"
@@ -140,7 +141,7 @@ void damageAccountIndex(const QString &file)
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(h,
                        "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name='GLAccnt' "
-                       "AND sql IS NOT NULL LIMIT 1",
+                       "AND sql IS NOT NULL AND sql NOT LIKE '%KOR_NOCASE%' LIMIT 1",
                        -1, &st, nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     const QByteArray name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
@@ -180,6 +181,54 @@ TEST_P(LocalPack, PackMendsADamagedIndex)
     EXPECT_EQ(check(), "ok");
     EXPECT_EQ(db->recordCount(u"GLAccnt"), 72);
     EXPECT_TRUE(db->locate(u"GLAccnt", {"GLAccount"}, {QStringLiteral("4000")}));
+}
+
+// Real damaged pages: Pack copies the files first, then keeps every row
+// it can still read, rebuilds the table and says how many rows were lost.
+TEST_P(LocalPack, PackSalvagesEveryReadableRowOfADamagedPage)
+{
+    constexpr int kAccounts = 3000;
+    const struct
+    {
+        DamagedPage page;
+        qint64 fewestLost, mostLost;
+    } cases[] = {
+        {DamagedPage::Index, 0, 0}, {DamagedPage::Data, 1, 5}, {DamagedPage::Interior, 6, kAccounts - 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.page));
+        const QString company = tmp.filePath(QStringLiteral("Damaged%1").arg(int(c.page)));
+        const QString file = QDir(company).filePath(Database::dataFileName());
+        fillWideAccounts(*Database::createFolder(company), kAccounts);
+        damageAccountsPage(file, c.page);
+        const QByteArray damaged = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        auto damagedDb = Database::openFolder(company);
+        ASSERT_FALSE(damagedDb->integrityProblems(true).isEmpty());
+
+        const PackResult r = PackCompany(*damagedDb, Title);
+        ASSERT_EQ(r.mended.size(), 1u);
+        const TableMend &mend = r.mended.front();
+        EXPECT_EQ(mend.table, "GLAccnt");
+        ASSERT_TRUE(mend.rowsLost.has_value());
+        EXPECT_GE(*mend.rowsLost, c.fewestLost);
+        EXPECT_LE(*mend.rowsLost, c.mostLost);
+        EXPECT_EQ(mend.rowsKept + *mend.rowsLost, kAccounts);
+        EXPECT_EQ(damagedDb->recordCount(u"GLAccnt"), mend.rowsKept);
+        EXPECT_TRUE(damagedDb->integrityProblems(true).isEmpty());
+        // The first account sits on a sound page in every case and is found by its index.
+        EXPECT_TRUE(damagedDb->locate(u"GLAccnt", {"GLAccount"}, {QStringLiteral("100000")}));
+        EXPECT_TRUE(DescribeMend(mend).startsWith("GLAccnt.DAT: "));
+        // The file as it was stays in the backup folder, page for page (the
+        // engine's copy renews only the file header's counters).
+        EXPECT_EQ(r.backupFolder, QDir::cleanPath(PackBackupFolder(company)));
+        QFile kept(QDir(r.backupFolder).filePath(Database::dataFileName()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        const QByteArray copy = kept.readAll();
+        EXPECT_EQ(copy.size(), damaged.size());
+        EXPECT_TRUE(copy.mid(100) == damaged.mid(100));
+    }
 }
 
 // A stop from the progress window, before the first file or in the middle

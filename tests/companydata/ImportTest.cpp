@@ -2,6 +2,7 @@
 
 #include "companydata/CompanyDataError.h"
 #include "companydata/PreviousVersionImport.h"
+#include "session/Access.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -145,6 +146,21 @@ TEST_P(ImportTest, ConvertsOlderLayouts)
     EXPECT_TRUE(warnings.contains("JV.DAT data could not be imported."));
     EXPECT_EQ(statuses.first(), "Deleting JVDet.DAT");
     EXPECT_TRUE(statuses.contains("Importing FStmtCtl.DAT"));
+}
+
+TEST_P(ImportTest, UsersLogInAfterwardsAndNoPasswordStaysAsTyped)
+{
+    const QString kept = HashPassword("Hashed1");
+    QStringList layouts = OldLayouts;
+    layouts << "CREATE TABLE Users (UserName TEXT, Password TEXT, Security INTEGER)"
+            << QString("INSERT INTO Users VALUES ('Ann', 'Secret', 1), ('Bob', '%1', 0), ('Cy', '', 0)")
+                   .arg(kept);
+    import(writeOldCompany(tmp.filePath("Old"), layouts));
+    const QString ann = field("Users", "UserName", "Ann", "Password").toString();
+    EXPECT_TRUE(IsPasswordHash(ann));
+    EXPECT_TRUE(VerifyPassword("Secret", ann));
+    EXPECT_EQ(field("Users", "UserName", "Bob", "Password").toString(), kept);
+    EXPECT_EQ(field("Users", "UserName", "Cy", "Password").toString(), "");
 }
 
 TEST_P(ImportTest, StopLeavesTheCompanyAsItWas)

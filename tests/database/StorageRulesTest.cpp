@@ -97,6 +97,32 @@ TEST_P(StorageRules, CaseRulesOfAccountNumbersAndNames)
               DbErrorKind::DuplicateKey);
 }
 
+// One folding rule for every letter on both engines, not ASCII alone, and
+// names that differ in more than case stay apart.
+TEST_P(StorageRules, NamesIgnoreCaseForEveryLetter)
+{
+    db->insert(account(1, QStringLiteral("1"), QStringLiteral("Café")));
+    db->insert(account(2, QStringLiteral("2"), QStringLiteral("Ölmühle Ærø")));
+    const struct
+    {
+        const char *name;
+        std::optional<DbErrorKind> result;
+    } cases[] = {{"CAFÉ", DbErrorKind::DuplicateKey},
+                 {"café", DbErrorKind::DuplicateKey},
+                 {"ÖLMÜHLE ÆRØ", DbErrorKind::DuplicateKey},
+                 {"Cafe", kStored},
+                 {"Cafés", kStored}};
+    int id = 10;
+    for (const auto &c : cases)
+        EXPECT_EQ(errorOf([&] { db->insert(account(++id, QString::number(id), QString::fromUtf8(c.name))); }),
+                  c.result)
+            << c.name;
+    // Reading by the folded index finds the stored spelling.
+    const auto found = db->locate(u"GLAccnt", {"AccountName"}, {QStringLiteral("CAFÉ")}, Match::IgnoreCase);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->text(u"AccountName"), QStringLiteral("Café"));
+}
+
 TEST_P(StorageRules, JVNumbersAreUniqueWithinAPeriod)
 {
     auto jv = [](int id, int year, int period, int number) {

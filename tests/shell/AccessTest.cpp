@@ -58,6 +58,44 @@ TEST_P(AccessTest, NoUsersMeansNoLoginAndEveryAreaOpens)
     EXPECT_TRUE(access.HasSecurityUser());
 }
 
+TEST_P(AccessTest, APasswordStoredAsTypedIsComparedExactlyOnceThenKeptHashed)
+{
+    Database &db = *context().database;
+    Record user(Database::layout(u"Users"));
+    user.setValue(u"UserName", QStringLiteral("Old"));
+    user.setValue(u"Password", QStringLiteral("Plain"));
+    db.insert(user);
+    const auto stored = [&] {
+        return db.lookup(u"Users", {"UserName"}, {QStringLiteral("Old")}, u"Password").toString();
+    };
+
+    EXPECT_FALSE(CheckUserPassword(db, *db.locate(u"Users", {"UserName"}, {QStringLiteral("Old")}), "plain"));
+    EXPECT_EQ(stored(), "Plain");
+    Access access(context(), prompts);
+    std::deque<std::pair<QString, QString>> typed{{"Old", "Plai"}, {"Old", "Plain"}};
+    EXPECT_TRUE(access.LoginUser(
+        [&](const QString &, const QString &) {
+            auto t = typed.front();
+            typed.pop_front();
+            return std::optional(t);
+        },
+        "osuser"));
+    EXPECT_EQ(prompts.texts(), QStringList{"Invalid User Name or Password."});
+    EXPECT_TRUE(IsPasswordHash(stored()));
+    const Record upgraded = *db.locate(u"Users", {"UserName"}, {QStringLiteral("Old")});
+    EXPECT_TRUE(CheckUserPassword(db, upgraded, "Plain"));
+    EXPECT_FALSE(CheckUserPassword(db, upgraded, upgraded.text(u"Password"))); // the hash is no password
+}
+
+TEST_P(AccessTest, UserNamesLongerThanTheFieldAreRefusedNotCut)
+{
+    Access access(context(), prompts);
+    EXPECT_THROW(access.AddUser(QString(31, u'a'), "pw", {}), ShellError);
+    EXPECT_THROW(access.AddUser(QString(), "pw", {}), ShellError);
+    access.AddUser(QString(30, u'a'), "pw", {});
+    EXPECT_EQ(context().database->recordCount(u"Users"), 1);
+}
+
 TEST_P(AccessTest, WrongLoginsRetryWithoutLimitAndCancelFails)
 {
     addUser("Alice", {"Security"});

@@ -47,7 +47,9 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
         ini.writeString("WebLinks", "HomePage", "https://example.org/kor");
         ini.writeString("WebLinks", "Contact", "file:///etc/passwd"); // not a web address
     }
-    const AreaCommands areas;
+    // Only the JV list is built in: the other areas' items are hidden.
+    AreaCommands areas;
+    areas.add("GL/JVs", [](AreaEnvironment &) {});
     MainWindow w(program, {}, areas);
     EXPECT_EQ(w.windowTitle(), "Kor General Ledger");
     EXPECT_EQ(Captions(w.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
@@ -55,6 +57,10 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     EXPECT_EQ(Captions(file->actions()), (QStringList{"&GL", "Ge&neral", "&Companies", "E&xit"}));
     EXPECT_EQ(Captions(file->actions()[0]->menu()->actions()),
               (QStringList{"&Accounts", "&JVs", "&Budget", "&Totals", "&History", "&Reports"}));
+    QStringList shownItems;
+    for (QAction *a : file->actions()[0]->menu()->actions())
+        if (a->isVisible()) shownItems << a->text();
+    EXPECT_EQ(shownItems, QStringList{"&JVs"});
     EXPECT_FALSE(file->actions()[0]->isEnabled()); // no company open yet
     // Six companies plus the sample: five names and "&More...".
     const QStringList companies = Captions(w.companiesMenu()->actions());
@@ -66,6 +72,8 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     for (const char *name : {"btnAccounts", "btnJVs", "btnBudget", "btnReports"})
         buttons << w.findChild<QToolButton *>(name);
     ASSERT_FALSE(buttons.contains(nullptr));
+    EXPECT_TRUE(buttons[1]->isVisibleTo(&w));
+    EXPECT_FALSE(buttons[0]->isVisibleTo(&w));
     EXPECT_EQ(buttons[1]->text(), "JVs");
     EXPECT_EQ(buttons[1]->width(), w.model().Scaled(56));
     EXPECT_FALSE(buttons[0]->isEnabled());

@@ -65,6 +65,26 @@ TEST_F(SettingsTest, KeysIgnoreCaseAndBooleansFollowTheIntegerRule)
     EXPECT_FALSE(text.contains("VIEWCOMPANYNAME"));
 }
 
+// A stray control byte (a NUL from a crash mid-write, an escape) is
+// skipped: no company shortcut after it is lost, on reading or on the next write.
+TEST_F(SettingsTest, ControlBytesDropNoEntries)
+{
+    for (const char bad : {'\0', '\x01', '\x1b', '\x7f'}) {
+        SCOPED_TRACE(int(bad));
+        QByteArray text = "[Companies]\nAlpha=/data/a\n";
+        text += bad;
+        text += "Beta=/data/b\n[General]\nDatabase=/data/a\n[Companies]\nGam";
+        text += bad;
+        text += "ma=/data/g\n";
+        writeFile(text);
+        EXPECT_EQ(ini.keys("Companies"), (QStringList{"Alpha", "Beta", "Gamma"}));
+        ini.writeString("General", "Database", "/data/b");
+        EXPECT_EQ(ini.keys("Companies"), (QStringList{"Alpha", "Beta", "Gamma"}));
+        EXPECT_EQ(ini.readString("Companies", "Gamma"), "/data/g");
+        EXPECT_EQ(ini.readString("General", "Database"), "/data/b");
+    }
+}
+
 TEST_F(SettingsTest, MissingFileReadsAsEmptyAndIsWrittenOnFirstUse)
 {
     EXPECT_EQ(ini.readString("General", "Database"), QString());

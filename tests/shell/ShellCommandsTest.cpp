@@ -2,6 +2,7 @@
 #include "cli/ShellCommands.h"
 #include "cli/Cli.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,13 @@ TEST(ShellCommands, NewShowAndSetWithTheWindowsChecks)
     EXPECT_EQ(Kor({"company", "set", dir, "--fiscal-year", "1988"}).failure,
               "Fiscal Year must be between 1989 and 2050");
     EXPECT_EQ(Kor({"company", "set", dir, "--default-period", "13/2008"}).rc, 2);
+    EXPECT_EQ(Kor({"backup", dir, "--to", ""}).failure, "Backup to folder must be entered");
+
+    // Without --fiscal-year, the current year, as the wizard proposes.
+    const QString now = tmp.filePath("Now");
+    ASSERT_EQ(Kor({"new", now, "--name", "Now"}).rc, 0);
+    EXPECT_TRUE(Kor({"company", "show", now})
+                    .out.contains(QStringLiteral("Fiscal Year: %1\n").arg(QDate::currentDate().year())));
 }
 
 TEST(ShellCommands, UsersNeedAValidLoginOnceTheyExist)
@@ -62,9 +70,10 @@ TEST(ShellCommands, UsersNeedAValidLoginOnceTheyExist)
     QTemporaryDir tmp;
     const QString dir = tmp.filePath("Acme");
     ASSERT_EQ(Kor({"new", dir, "--name", "Acme", "--fiscal-year", "2008"}).rc, 0);
-    qputenv("KOR_PASSWORD", "Secret1");
+    qputenv("KOR_NEW_PASSWORD", "Secret1");
     const KorRun added = Kor({"users", "add", dir, "Boss", "--rights", "Security,JVs"});
     ASSERT_EQ(added.rc, 0) << added.failure.toStdString();
+    qputenv("KOR_PASSWORD", "Secret1");
     EXPECT_EQ(Kor({"users", "list", dir}).failure,
               "this company has users: give --user NAME and the password on "
               "standard input or in KOR_PASSWORD");
@@ -75,7 +84,26 @@ TEST(ShellCommands, UsersNeedAValidLoginOnceTheyExist)
     EXPECT_EQ(Kor({"company", "show", dir, "--user", "Boss"}).failure,
               "Boss is not allowed access to Your Company.");
     EXPECT_EQ(Kor({"users", "add", dir, "Boss", "--user", "Boss"}).failure, "User already exists");
+    EXPECT_EQ(Kor({"users", "add", dir, QString(31, u'c'), "--user", "Boss"}).failure,
+              "The user name can have at most 30 characters.");
+
+    // The new user's password is never the administrator's login password.
+    qputenv("KOR_NEW_PASSWORD", "Clerk1");
+    ASSERT_EQ(Kor({"users", "add", dir, "Clerk", "--rights", "JVs", "--user", "Boss"}).rc, 0);
+    EXPECT_EQ(Kor({"users", "list", dir, "--user", "Clerk"}).failure, "Invalid User Name or Password.");
+    qputenv("KOR_PASSWORD", "Clerk1");
+    EXPECT_EQ(Kor({"users", "list", dir, "--user", "Clerk"}).failure,
+              "Clerk is not allowed access to Security.");
+
+    // The last user who may reach Security stays.
+    qputenv("KOR_PASSWORD", "Secret1");
+    EXPECT_EQ(Kor({"users", "remove", dir, "Boss", "--user", "Boss"}).failure,
+              "Exit not allowed yet... If security is active (one or more users specified), then at least "
+              "one user must be allowed access to Security.");
+    EXPECT_EQ(Kor({"users", "list", dir, "--user", "Boss"}).out, "Boss\tSecurity,JVs\nClerk\tJVs\n");
+    ASSERT_EQ(Kor({"users", "remove", dir, "Clerk", "--user", "Boss"}).rc, 0);
     qunsetenv("KOR_PASSWORD");
+    qunsetenv("KOR_NEW_PASSWORD");
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kor {
@@ -19,14 +21,42 @@ QString systemError(int err)
 
 } // namespace
 
+QString ReadOnlyFolderMessage(const QString &folder)
+{
+    return QStringLiteral(
+               "The company folder %1 can be read but not written by this user; nothing was changed.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 std::unique_ptr<FileLockBackend> FileLockBackend::open(const QString &companyFolder, QString *error)
 {
-    const QString path = QDir(companyFolder).absoluteFilePath(lockFileName());
+    const QDir folder(companyFolder);
+    const QString path = folder.absoluteFilePath(lockFileName());
+    const QByteArray name = QFile::encodeName(path);
+    // The lock file gets the data file's permissions, so whoever may use the
+    // company may also lock it (the umask would otherwise decide).
+    struct stat data;
+    const mode_t mode =
+        ::stat(QFile::encodeName(folder.absoluteFilePath(QStringLiteral("company.DAT"))).constData(),
+               &data) == 0
+            ? (data.st_mode & 0666)
+            : 0666;
     // Read-write because exclusive locks over NFSv4 need a writable
     // descriptor; close-on-exec because a child that inherited the
     // description would keep our locks alive after we die. The file itself
     // is never read or written.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    bool readOnly = false;
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0)
+        ::fchmod(fd, mode);
+    else if (errno == EEXIST)
+        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    // A user who may read but not write the folder still takes shared locks,
+    // which a read-only descriptor allows; only writing is refused then.
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        readOnly = fd >= 0;
+    }
     if (fd < 0) {
         const int err = errno;
         if (error)
@@ -34,7 +64,7 @@ std::unique_ptr<FileLockBackend> FileLockBackend::open(const QString &companyFol
                          .arg(QDir::toNativeSeparators(path), systemError(err));
         return nullptr;
     }
-    return std::unique_ptr<FileLockBackend>(new FileLockBackend(fd, path));
+    return std::unique_ptr<FileLockBackend>(new FileLockBackend(fd, path, readOnly));
 }
 
 FileLockBackend::~FileLockBackend()
@@ -46,6 +76,8 @@ FileLockBackend::~FileLockBackend()
 LockResult FileLockBackend::change(const LockResource &resource, HeldMode from, HeldMode to)
 {
     if (from == to) return LockResult::ok();
+    if (m_readOnly && to == HeldMode::Exclusive)
+        return {LockStatus::Failed, ReadOnlyFolderMessage(QFileInfo(m_path).absolutePath())};
 
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);

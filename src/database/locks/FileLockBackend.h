@@ -13,8 +13,9 @@ namespace kor {
 class FileLockBackend : public LockBackend
 {
 public:
-    // Opens (creating when missing) company.LCK in the folder; nullptr and
-    // *error when that fails.
+    // Opens (creating when missing, with the data file's permissions)
+    // company.LCK in the folder, read-only when it may not be written;
+    // nullptr and *error when that fails.
     static std::unique_ptr<FileLockBackend> open(const QString &companyFolder, QString *error);
     ~FileLockBackend() override;
 
@@ -24,11 +25,19 @@ public:
     static QString lockFileName() { return QStringLiteral("company.LCK"); }
 
 private:
-    FileLockBackend(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+    FileLockBackend(int fd, QString path, bool readOnly)
+        : m_fd(fd), m_path(std::move(path)), m_readOnly(readOnly)
+    {
+    }
 
     int m_fd = -1;
     QString m_path;
     QString m_lostLocks;
+    // Opened read-only: shared locks only.
+    bool m_readOnly = false;
 };
+
+// The refusal of any write to a company folder the user may only read.
+QString ReadOnlyFolderMessage(const QString &folder);
 
 } // namespace kor

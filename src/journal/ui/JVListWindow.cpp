@@ -311,6 +311,8 @@ void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windo
 void RegisterJournalWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("GL/JVs"), [](AreaEnvironment &env) {
+        if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("JVs"), QStringLiteral("JVs")))
+            return;
         ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
     });
     // For windows that offer to post first (the general ledger report): the

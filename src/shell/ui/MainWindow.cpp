@@ -91,8 +91,9 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIcon(
             QIcon::fromTheme(QString::fromLatin1(tool.themeIcon), style()->standardIcon(tool.styleIcon)));
-        connect(b, &QToolButton::clicked, this,
-                [this, hint] { RunArea(QStringLiteral("GL/") + QLatin1String(hint)); });
+        const QString command = QStringLiteral("GL/") + QLatin1String(hint);
+        connect(b, &QToolButton::clicked, this, [this, command] { RunArea(command); });
+        b->setVisible(m_areas.find(command) != nullptr);
         m_toolButtons << b;
     }
     layout->addWidget(m_toolbarPanel);
@@ -134,11 +135,9 @@ AreaEnvironment MainWindow::Environment()
 
 void MainWindow::RunArea(const QString &command)
 {
+    // Items of areas that are not built in are hidden, so none reaches here.
     const AreaCommand *open = m_areas.find(command);
-    if (!open) {
-        m_prompts.information(ProgramTitle(), tr("This window is not part of this build yet."));
-        return;
-    }
+    if (!open) return;
     AreaEnvironment environment = Environment();
     try {
         (*open)(environment);
@@ -153,18 +152,24 @@ void MainWindow::BuildMenus()
     m_glMenu = file->addMenu(tr("&GL"));
     for (const char *caption : {"&Accounts", "&JVs", "&Budget", "&Totals", "&History", "&Reports"}) {
         const QString command = QStringLiteral("GL/") + QString::fromLatin1(caption).remove(u'&');
-        m_glMenu->addAction(tr(caption), this, [this, command] { RunArea(command); });
+        m_glMenu->addAction(tr(caption), this, [this, command] { RunArea(command); })
+            ->setVisible(m_areas.find(command) != nullptr);
     }
     m_generalMenu = file->addMenu(tr("Ge&neral"));
     m_generalMenu->addAction(tr("&Your Company"), this, &MainWindow::ShowYourCompany);
     for (const char *caption : {"&Pack/Repair", "&Import", "&Security"}) {
         const QString command =
             QStringLiteral("General/") + QString::fromLatin1(caption).remove(u'&').remove(u'/');
-        m_generalMenu->addAction(tr(caption), this, [this, command] { RunArea(command); });
+        m_generalMenu->addAction(tr(caption), this, [this, command] { RunArea(command); })
+            ->setVisible(m_areas.find(command) != nullptr);
     }
     QMenu *backup = m_generalMenu->addMenu(tr("Back&up"));
-    backup->addAction(tr("&Options..."), this, [this] { RunArea(QStringLiteral("General/BackupOptions")); });
-    backup->addAction(tr("&Backup..."), this, [this] { RunArea(QStringLiteral("General/Backup")); });
+    for (const auto &[caption, command] :
+         {std::pair{"&Options...", "General/BackupOptions"}, std::pair{"&Backup...", "General/Backup"}}) {
+        const QString name = QString::fromLatin1(command);
+        backup->addAction(tr(caption), this, [this, name] { RunArea(name); })
+            ->setVisible(m_areas.find(name) != nullptr);
+    }
     // No backups are taken of a server database from here.
     backup->setEnabled(!m_session.serverMode());
     m_companiesMenu = file->addMenu(tr("&Companies"));

@@ -1,0 +1,26 @@
+#include "app/AreaRegistry.h"
+
+#include "accounts/ui/AccountsWindows.h"
+#include "companydata/ui/CompanyDataWindows.h"
+#include "journal/ui/JournalWindows.h"
+#include "ledger/ui/BudgetListWindow.h"
+#include "ledger/ui/YearEndDialog.h"
+#include "reports/ui/GLReportsWindow.h"
+#include "statements/ui/StatementWindows.h"
+#include "shell/ui/ShellWindows.h"
+
+namespace kor {
+
+void RegisterAreaCommands(AreaCommands &areas)
+{
+    RegisterCompanyDataWindows(areas);
+    RegisterShellWindows(areas);
+    RegisterJournalWindows(areas);
+    RegisterAccountsWindows(areas);
+    RegisterYearEndWindows(areas);
+    RegisterBudgetWindows(areas);
+    RegisterReportWindows(areas);
+    RegisterStatementWindows(areas);
+}
+
+} // namespace kor

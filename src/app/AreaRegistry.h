@@ -1,0 +1,11 @@
+// Every area's window openers, registered in one place so the program and
+// the test that walks every command see the same list.
+#pragma once
+
+#include "session/AreaCommands.h"
+
+namespace kor {
+
+void RegisterAreaCommands(AreaCommands &areas);
+
+} // namespace kor
