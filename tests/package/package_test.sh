@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks what it holds, installs it with apt-get,
 # runs the installed programs and removes the package again. Needs root.
+# Usage: package_test.sh [build-dir [build-type]] (as scripts/package).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-deb=$(bash scripts/package | tail -n 1)
+deb=$(bash scripts/package "$@" | tail -n 1)
 echo "package: $deb"
 fail() { echo "package: $*" >&2; exit 1; }
 
