@@ -1,12 +1,11 @@
 #include "journal/ui/JVListWindow.h"
 
-#include "session/Access.h"
-
 #include "reports/ui/ListReports.h"
 
 #include "journal/JVPostModel.h"
 #include "journal/ui/JVListDialogs.h"
 #include "journal/ui/JVWindow.h"
+#include "session/Access.h"
 #include "session/AreaCommands.h"
 #include "session/ProgramTexts.h"
 #include "session/ShellError.h"
