@@ -4,6 +4,7 @@
 #include "common/Money.h"
 #include "ledger/BudgetAccountModel.h"
 
+#include <QBuffer>
 #include <QHash>
 
 namespace kor {
@@ -38,6 +39,20 @@ public:
 private:
     bool m_acceptWarnings;
 };
+
+// A budget file is a few hundred rows: read whole, then checked row by row.
+std::vector<CsvRow> ReadCsv(const QString &text, QString *error)
+{
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CsvStream stream(buffer);
+    std::vector<CsvRow> rows;
+    for (CsvRow row; stream.next(row);)
+        rows.push_back(row);
+    *error = stream.error();
+    return rows;
+}
 
 QStringList knownColumns()
 {
