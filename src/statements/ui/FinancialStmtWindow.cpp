@@ -1,13 +1,13 @@
 #include "statements/ui/FinancialStmtWindow.h"
 
 #include "accounts/ui/AccountSearchDialog.h"
+#include "shell/ui/HelpTopics.h"
 #include "statements/ui/FinancialStmtAutoDialog.h"
 #include "widgets/FirstSize.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -247,8 +247,7 @@ void FinancialStmtWindow::buildBottom(QVBoxLayout *layout)
     connect(down, &QToolButton::clicked, this, [this] { moveLine(false); });
     connect(ok, &QPushButton::clicked, this, [this] { finish(true); });
     connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
-    connect(help, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(QStringLiteral("help/360.html"))); });
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(360); });
     new FirstSize(this, m_lines, 16, panel);
 }
 
@@ -516,8 +515,27 @@ bool FinancialStmtWindow::eventFilter(QObject *watched, QEvent *event)
         }
         if (!ctrl && typeKey(key)) return true;
     }
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == m_totals && enter && !ctrl) {
+        // The next link, or a new one past the last.
+        if (m_totals->currentRow() + 1 < m_totals->rowCount())
+            m_totals->setCurrentCell(m_totals->currentRow() + 1, 0);
+        else
+            newLink();
+        return true;
+    }
     if (watched == m_ranges) {
-        if (ctrl && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) return true;
+        if (ctrl && enter) return true; // a line feed means nothing here
+        if (enter) {
+            const int row = m_ranges->currentRow();
+            if (row >= 0 && m_ranges->currentColumn() == 0)
+                m_ranges->setCurrentCell(row, 1);
+            else if (row + 1 < m_ranges->rowCount())
+                m_ranges->setCurrentCell(row + 1, 0);
+            else
+                newRange();
+            return true;
+        }
         const QString text = key->text();
         if (!ctrl && !text.isEmpty() && text.at(0).isPrint()) {
             const int row = m_ranges->currentRow() < 0 ? m_ranges->rowCount() : m_ranges->currentRow();
