@@ -228,6 +228,15 @@ void GLReportsWindow::ShowSelector()
     m_reports->setFocus();
 }
 
+void GLReportsWindow::StatementSaved(int stmtId)
+{
+    m_model->RefreshStatements();
+    const auto &list = m_model->statements();
+    for (size_t row = 0; row < list.size(); ++row)
+        if (list[row].stmtId == stmtId) m_model->setCurrentStatement(int(row));
+    FillStatements();
+}
+
 void GLReportsWindow::FillStatements()
 {
     const QSignalBlocker block(m_statements);
@@ -377,6 +386,10 @@ void RegisterReportWindows(AreaCommands &areas)
         if (!*window) *window = new GLReportsWindow(env, areas, printing, env.mainWindow);
         (*window)->ShowSelector();
     });
+    // An editor's OK moves the statement list to the statement it stored.
+    areas.statements.saved = [window](int stmtId) {
+        if (*window) (*window)->StatementSaved(stmtId);
+    };
 }
 
 } // namespace kor

@@ -29,6 +29,8 @@ public:
     GLReportsSelector &model() { return *m_model; }
     // Each showing starts over on the reports page with the default period.
     void ShowSelector();
+    // The statement list re-read and moved to the statement an editor stored.
+    void StatementSaved(int stmtId);
 
     QString windowName() const override { return QStringLiteral("frmGLReports"); }
     bool isShown() const override { return isVisible(); }
