@@ -81,18 +81,35 @@ TEST_P(Schema, CreatingOverAnExistingCompanyIsRefusedAndChangesNothing)
 
 KOR_ON_BOTH_BACKENDS(Schema);
 
-TEST(LocalCompany, ADamagedDataFileIsReportedAsCorrupt)
+// A company file whose schema page is damaged is corrupt (repair may save
+// it); a file without even the engine's header is no company at all and is
+// left exactly as it is, without a lock file beside it.
+TEST(LocalCompany, ADamagedDataFileIsCorruptAndAForeignOneNoCompany)
 {
-    QTemporaryDir tmp;
-    QFile f(tmp.filePath(Database::dataFileName()));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
-    try {
-        Database::openFolder(tmp.path());
-        FAIL() << "opened a damaged file";
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.kind(), DbErrorKind::Corrupt) << e.message().toStdString();
+    const struct
+    {
+        bool keepHeader;
+        DbErrorKind kind;
+    } cases[] = {{true, DbErrorKind::Corrupt}, {false, DbErrorKind::Other}};
+    for (const auto &c : cases) {
+        QTemporaryDir tmp;
+        if (c.keepHeader) Database::createFolder(tmp.path());
+        QFile f(tmp.filePath(Database::dataFileName()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(c.keepHeader ? 100 : 0);
+        f.write(QByteArray(c.keepHeader ? 4096 - 100 : 4096, 'x'));
+        f.close();
+        QFile::remove(tmp.filePath("company.LCK"));
+        try {
+            Database::openFolder(tmp.path());
+            ADD_FAILURE() << "opened a damaged file";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
+            if (!c.keepHeader) {
+                EXPECT_TRUE(e.message().endsWith("is not a company database.")) << e.message().toStdString();
+                EXPECT_FALSE(QFile::exists(tmp.filePath("company.LCK")));
+            }
+        }
     }
 }
 

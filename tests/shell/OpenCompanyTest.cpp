@@ -169,7 +169,10 @@ TEST_F(LocalOpenTest, DamagedDatabaseWarnsAndRepairsWithAPlaceholderRecord)
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.write(QByteArray(4096, '\x5a')); // the header is gone
+        // The schema page is gone; the file header still says SQLite (with
+        // no header at all the file is no company database, left alone).
+        f.seek(100);
+        f.write(QByteArray(4096 - 100, '\x5a'));
     }
     EXPECT_FALSE(session.OpenCompany("Broken", folder));
     ASSERT_EQ(prompts.shown.size(), 2u);
