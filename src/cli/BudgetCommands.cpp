@@ -45,7 +45,7 @@ int importBudget(Context &c)
         throw UsageError{c.args.isEmpty() ? QStringLiteral("missing FILE.csv")
                                           : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
     const QString file = c.args.first();
-    const QString text = readTextFile(file);
+    const QString text = QString::fromUtf8(openInputFile(file)->readAll());
     auto db = openPlace(p, c, QStringLiteral("GLBudget"), QStringLiteral("GL Budget"));
     const BudgetImportResult r = ImportBudget(*db, text, acceptWarnings);
     if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};

@@ -1,19 +1,22 @@
-// kor report jvs|jv|accounts|trial-balance|general-ledger: the list and
-// ledger reports laid out as the preview shows them, written to PDF or to
-// their text; the ledger reports also as CSV.
+// kor report KIND: the list and ledger reports laid out as the preview shows
+// them, written to PDF or to their text, or their lines as CSV.
 #include "cli/Commands.h"
 #include "cli/ReportOutput.h"
 
 #include "common/JVFilter.h"
 #include "common/Period.h"
-#include "reports/ledger/BudgetReport.h"
 #include "reports/engine/PainterRenderer.h"
 #include "reports/engine/TextRenderer.h"
+#include "reports/ledger/BudgetReport.h"
 #include "reports/ledger/GeneralLedgerReport.h"
 #include "reports/ledger/TrialBalanceReport.h"
 #include "reports/lists/AccountListReport.h"
 #include "reports/lists/JVListReport.h"
 #include "reports/lists/JVReport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace kor::cli {
 
@@ -309,8 +312,10 @@ int Report(Context &c)
     if (which == QLatin1String("trial-balance")) return ReportTrialBalance(c);
     if (which == QLatin1String("general-ledger")) return ReportGeneralLedger(c);
     if (const auto it = kinds.find(which); it != kinds.end()) return it->second(c);
-    QStringList names{QStringLiteral("jvs"), QStringLiteral("jv"), QStringLiteral("accounts"), QStringLiteral("budget"),
-                      QStringLiteral("trial-balance"), QStringLiteral("general-ledger"), QStringLiteral("statement")};
+    QStringList names{QStringLiteral("jvs"),           QStringLiteral("jv"),
+                      QStringLiteral("accounts"),      QStringLiteral("budget"),
+                      QStringLiteral("trial-balance"), QStringLiteral("general-ledger"),
+                      QStringLiteral("statement")};
     for (const auto &[name, run] : kinds)
         names << name;
     throw UsageError{QStringLiteral("report takes %1").arg(names.join(QStringLiteral(", ")))};

@@ -123,7 +123,7 @@ int Import(Context &c)
     noMoreArguments(c.args);
     StatementDefinition def;
     try {
-        def = ReadStatementText(readTextFile(file));
+        def = ReadStatementText(QString::fromUtf8(openInputFile(file)->readAll()));
     } catch (const StatementTextError &e) {
         throw Failure{file + QStringLiteral(": ") + QString::fromUtf8(e.what())};
     }

@@ -106,13 +106,16 @@ bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &p
 bool ShowBudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order, Prompts &prompts,
                       PrintingSystem &printing, const ReportSettings &settings)
 {
-    return Preview(prompts, printing, [&] { return BudgetReport(db, filter, order, settings); });
+    return Preview(prompts, printing, QStringLiteral("GL Budget"),
+                   [&] { return BudgetReport(db, filter, order, settings); });
 }
 
 bool ShowStatementReport(Database &db, const StatementRun &run, const QString &companyName, Prompts &prompts,
                          PrintingSystem &printing, const ReportSettings &settings)
 {
-    return Preview(prompts, printing,
+    const auto title = db.query(QStringLiteral("SELECT StmtTitle FROM FStmt WHERE StmtID = :id"),
+                                {{QStringLiteral("id"), run.stmtId}});
+    return Preview(prompts, printing, title.empty() ? QString() : title.front().value(0).toString(),
                    [&] { return StatementReport(ComputeStatement(db, run), companyName, settings); });
 }
 
