@@ -27,7 +27,7 @@ void makeBook(const QString &folder, int count)
             r.setValue(u"GLAccount", QString::number(10000 + a));
             r.setValue(u"AccountName", QStringLiteral("Account %1").arg(a));
             r.setValue(u"AccountType", 1 + a % 5);
-            r.setValue(u"RetainedEarnings", a == 5);
+            r.setValue(u"RetainedEarnings", a == 4); // the first Equity account
             db->insert(r);
         }
         tx.commit();

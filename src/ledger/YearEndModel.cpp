@@ -3,6 +3,8 @@
 #include "common/Money.h"
 #include "session/ProgramTexts.h"
 
+#include <algorithm>
+
 namespace kor {
 
 YearEndModel::YearEndModel(Database &db, Prompts &prompts, int fiscalYear)
@@ -30,9 +32,12 @@ bool YearEndModel::Ok()
                 report();
             },
             [&](int done, int total) {
+                // A window repaints for each hundredth of the run, not for every row.
+                const bool step =
+                    done == total || done * 100LL / total != m_position * 100LL / std::max(1, total);
                 m_maximum = total;
                 m_position = done;
-                report();
+                if (step) report();
             });
         m_result = Result::Ok;
     } catch (const YearEndRefusal &e) {

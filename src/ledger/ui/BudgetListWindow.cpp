@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <cmath>
@@ -29,6 +30,19 @@ int designedWidth(int column)
     static const int widths[] = {82, 231, 30, 93};
     return column < 4 ? widths[column] : 88;
 }
+
+// The account, name and year columns on a light grey ground, except in the
+// selected row.
+class ShadedKeyColumns final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() <= BudgetListModel::YearColumn) option->backgroundBrush = QColor(0xe0, 0xe0, 0xe0);
+    }
+};
 
 // Keeps the "argument" of one run out of the window's own environment.
 AreaEnvironment withArgument(const AreaEnvironment &env, const QVariant &argument)
@@ -54,6 +68,7 @@ BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &area
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->installEventFilter(this);
+    m_grid->setItemDelegate(new ShadedKeyColumns(m_grid));
     // Scaled to the screen, never narrower than the column's title.
     const QFontMetrics titles(m_grid->horizontalHeader()->font());
     for (int c = 0; c < BudgetListModel::ColumnCount; ++c)
