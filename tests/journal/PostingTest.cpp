@@ -68,14 +68,6 @@ protected:
         SetUp();
     }
 
-    // An empty company again, for a table of cases that each need one.
-    void fresh()
-    {
-        TearDown();
-        if (!folder.isEmpty()) QDir(folder).removeRecursively();
-        SetUp();
-    }
-
     PostingResult post() { return JVPosting(*db, db->locks().newOwner()).postAll(nullptr); }
 
     void expectSound()
