@@ -6,7 +6,7 @@
 set -euo pipefail
 commands() { sed -n "s/^$1\([a-z][a-z-]*\)\( [a-z][a-z-]*\)\{0,1\}\([ ].*\)\{0,1\}$/\1\2/p" | sort -u; }
 help_cmds=$("$1" --help | commands '  ')
-man_cmds=$(commands '\.B kor ' <"$2")
+man_cmds=$(sed 's/\\-/-/g' "$2" | commands '\.B kor ')
 if [ "$help_cmds" != "$man_cmds" ]; then
   echo "kor --help (<) and kor(1) (>) list different commands:" >&2
   diff <(echo "$help_cmds") <(echo "$man_cmds") >&2 || true
