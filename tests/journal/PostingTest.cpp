@@ -37,7 +37,7 @@ protected:
         jv.setValue(u"Source", source);
         jv.setValue(u"TransType",
                     source == QLatin1String("GL") ? QStringLiteral("JV") : QStringLiteral("Inv"));
-        jv.setValue(u"TransDate", QDate(year, period, 15));
+        jv.setValue(u"TransDate", QDate(year, std::clamp(period, 1, 12), 15));
         jv.setValue(u"TransDescription", QStringLiteral("JV %1").arg(number));
         jv.setValue(u"Posted", posted);
         jv.setValue(u"AutoReverse", autoReverse);
@@ -58,14 +58,6 @@ protected:
             u"GLActual", {"GLAccountID", "SubAccount1ID", "SubAccount2ID", "SubAccount3ID", "GLYear"},
             {account, sub1 ? QVariant(*sub1) : QVariant(), QVariant(), QVariant(), year});
         return row ? row->units(QStringLiteral("Amount%1").arg(period)).value_or(0) : 0;
-    }
-
-    // An empty company again, for a table of cases that each need one.
-    void fresh()
-    {
-        TearDown();
-        if (!folder.isEmpty()) QDir(folder).removeRecursively();
-        SetUp();
     }
 
     // An empty company again, for a table of cases that each need one.
