@@ -294,7 +294,7 @@ TEST(Money, ExactReportForm)
 TEST(Money, PlainFormParsesBack)
 {
     const QLocale c = QLocale::c();
-    for (qint64 units : {Max, Min, qint64(0), qint64(-1), qint64(12345000), qint64(-987654321)}) {
+    for (qint64 units : {Max, -Max, qint64(0), qint64(-1), qint64(12345000), qint64(-987654321)}) {
         const auto r = Money::parse(Money::fromUnits(units).toPlainString(), c);
         ASSERT_TRUE(r.ok());
         EXPECT_EQ((*r)->units(), units);

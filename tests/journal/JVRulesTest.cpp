@@ -230,7 +230,7 @@ TEST_P(JVImporting, FlagsCutDescriptionsAndTheNextFreeNumber)
     const JVImportResult r = ImportJVs(*db,
                                        "JV,Period,Year,Date,Description,AutoReverse,GLAccount,Amount\n"
                                        "a,3,2004,2004-03-05," +
-                                           QString(60, u'd') +
+                                           QString(70, u'd') +
                                            ",YES,1000,1\na,3,2004,,,yes,4000,-1\n"
                                            "b,3,2004,2004-03-05,B,No,1000,1\nb,,,,,,4000,-1\n"
                                            "c,4,2004,2004-04-05,C,true,1000,1\nc,,,,,,4000,-1\n",
@@ -240,7 +240,7 @@ TEST_P(JVImporting, FlagsCutDescriptionsAndTheNextFreeNumber)
     EXPECT_EQ(r.warnings[0].line, 2);
     const auto jvs = db->select({.table = "JV", .filter = "JVID >= 1"});
     ASSERT_EQ(jvs.size(), 3u);
-    EXPECT_EQ(jvs[0].text(u"TransDescription"), QString(50, u'd'));
+    EXPECT_EQ(jvs[0].text(u"TransDescription"), QString(60, u'd'));
     const struct
     {
         int number;

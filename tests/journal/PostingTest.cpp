@@ -37,7 +37,7 @@ protected:
         jv.setValue(u"Source", source);
         jv.setValue(u"TransType",
                     source == QLatin1String("GL") ? QStringLiteral("JV") : QStringLiteral("Inv"));
-        jv.setValue(u"TransDate", QDate(year, period, 15));
+        jv.setValue(u"TransDate", QDate(year, std::clamp(period, 1, 12), 15));
         jv.setValue(u"TransDescription", QStringLiteral("JV %1").arg(number));
         jv.setValue(u"Posted", posted);
         jv.setValue(u"AutoReverse", autoReverse);
