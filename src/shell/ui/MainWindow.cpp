@@ -11,7 +11,7 @@
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/CompanyDatabaseDialog.h"
 #include "shell/ui/CompanyListDialogs.h"
-#include "shell/ui/HelpTopics.h"
+#include "widgets/HelpTopics.h"
 #include "shell/ui/LoginDialog.h"
 #include "shell/ui/NewCompanyWizardDialog.h"
 #include "shell/ui/WelcomeDialog.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/SecurityWindow.h"
 
-#include "shell/ui/HelpTopics.h"
+#include "widgets/HelpTopics.h"
 #include "shell/ui/UserDialog.h"
 #include "widgets/WindowPlacement.h"
 

@@ -1,6 +1,6 @@
 #include "shell/ui/UserDialog.h"
 
-#include "shell/ui/HelpTopics.h"
+#include "widgets/HelpTopics.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "shell/ui/YourCompanyWindow.h"
 
-#include "shell/ui/HelpTopics.h"
+#include "widgets/HelpTopics.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
 #include "statements/ui/FinancialStmtWindow.h"
 
 #include "accounts/ui/AccountSearchDialog.h"
-#include "shell/ui/HelpTopics.h"
+#include "widgets/HelpTopics.h"
 #include "statements/ui/FinancialStmtAutoDialog.h"
 #include "widgets/FirstSize.h"
 

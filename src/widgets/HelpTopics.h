@@ -11,8 +11,9 @@ namespace kor {
 
 class Prompts;
 
-// The folder holding the pages: "help" beside the program, else the one of
-// the source tree the program was built from.
+// The folder holding the pages: "help" beside the program, else the
+// installed share folder, else the one of the source tree the program was
+// built from.
 QString HelpFolder();
 // Opens topic `topic` (0: the contents page) with `open` (the desktop's
 // handler by default). When there is no page, or nothing to show it, an

@@ -1,4 +1,4 @@
-#include "shell/ui/HelpTopics.h"
+#include "widgets/HelpTopics.h"
 
 #include "session/ProgramTexts.h"
 #include "session/Prompts.h"
