@@ -170,7 +170,7 @@ TEST_F(ReportCli, BadArgumentsAreRefusedAndWriteNothing)
         {{"report", "jv", company, "--jv", "1001", "--out", out}, 2},
         {{"report", "jv", company, "--jv", "999999", "--period", "1/2001", "--out", out}, 1},
         {{"report", "ledger", company, "--out", out}, 2},
-        {{"report", "jvs", company, "--out", Out("bad.csv")}, 2},
+        {{"report", "jvs", company, "--out", Out("bad.doc")}, 2},
         {{"report", "trial-balance", company, "--out", out}, 2},
         {{"report", "trial-balance", company, "--period", "13/2004", "--out", out}, 2},
         {{"report", "general-ledger", company, "--period", "3/04", "--out", out}, 2},
