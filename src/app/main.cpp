@@ -4,6 +4,7 @@
 #include "accounts/ui/AccountsWindows.h"
 #include "companydata/ui/CompanyDataWindows.h"
 #include "journal/ui/JournalWindows.h"
+#include "ledger/ui/LedgerWindows.h"
 #include "session/ProgramTexts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/MainWindow.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     kor::RegisterShellWindows(areas);
     kor::RegisterJournalWindows(areas);
     kor::RegisterAccountsWindows(areas);
+    kor::RegisterLedgerWindows(areas);
     kor::MainWindow window(programFolder, args.value(0), areas);
     // dmLookUps: one lookup cache for the whole run. It reads whichever
     // company is open and drops its tables when the company's windows close.

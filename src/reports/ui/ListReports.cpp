@@ -73,6 +73,12 @@ bool Preview(Prompts &prompts, PrintingSystem &printing,
 
 } // namespace
 
+bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
+                       const std::function<std::unique_ptr<PageProducer>()> &make)
+{
+    return Preview(prompts, printing, make);
+}
+
 bool ShowJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
                       const ReportSettings &settings)
 {

@@ -6,6 +6,10 @@
 #include "reports/ListOrderFilter.h"
 #include "reports/ReportSettings.h"
 
+#include "reports/engine/PageProducer.h"
+
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace kor {
@@ -13,6 +17,11 @@ namespace kor {
 class Database;
 class Prompts;
 class PrintingSystem;
+
+// Any report: checks for a default printer, makes the report and shows it
+// in the preview, returning when it closes; false when nothing was shown.
+bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
+                       const std::function<std::unique_ptr<PageProducer>()> &make);
 
 // "Journal Vouchers": the JVs of the list window, in its order (default
 // newest period first) and under its filter. Returns false when nothing was

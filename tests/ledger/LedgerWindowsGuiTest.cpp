@@ -1,0 +1,111 @@
+// The GL Totals and GL History windows on real widgets (offscreen), opened
+// through their area commands as the menu and the accounts window open them:
+// captions, the account a window opens on, the history of a totals row.
+#include "LedgerFixture.h"
+#include "ScriptedPrompts.h"
+
+#include "ledger/ui/GLHistoryWindow.h"
+#include "ledger/ui/GLTotalsWindow.h"
+#include "ledger/ui/LedgerFilterDialogs.h"
+#include "ledger/ui/LedgerWindows.h"
+
+#include <QTableView>
+
+namespace kor::test {
+namespace {
+
+class LedgerWindowsGui : public LedgerFixture
+{
+protected:
+    void SetUp() override
+    {
+        LedgerFixture::SetUp();
+        context.database = std::move(db);
+        RegisterLedgerWindows(areas);
+    }
+    void TearDown() override
+    {
+        for (ShellWindow *w : std::vector<ShellWindow *>(windows.windows()))
+            w->destroyWindow();
+        db = std::move(context.database);
+        LedgerFixture::TearDown();
+    }
+    template <class W> W *Run(const QString &command, QVariant argument = {})
+    {
+        AreaEnvironment env{context, false, prompts, windows, nullptr};
+        env.argument = argument;
+        (*areas.find(command))(env);
+        return dynamic_cast<W *>(windows.find(command == QLatin1String("GL/Totals")
+                                                  ? QStringLiteral("frmGLBalances")
+                                                  : QStringLiteral("frmGLHistory")));
+    }
+    // Saves what the window shows, for a look at it.
+    static void Snapshot(QWidget *w, const char *name)
+    {
+        if (const QByteArray dir = qgetenv("KOR_SNAPSHOTS"); !dir.isEmpty())
+            w->grab().save(QString::fromUtf8(dir) + u'/' + QString::fromLatin1(name) +
+                           QStringLiteral(".png"));
+    }
+
+    CompanyContext context;
+    ScriptedPrompts prompts;
+    WindowRegistry windows;
+    AreaCommands areas;
+};
+
+TEST_P(LedgerWindowsGui, TotalsOpensOnTheAccountAndShowsItsHistory)
+{
+    auto *totals = Run<GLTotalsWindow>(QStringLiteral("GL/Totals"), 3);
+    ASSERT_NE(totals, nullptr);
+    totals->resize(1000, 300);
+    EXPECT_EQ(totals->windowTitle(), QStringLiteral("GL Totals"));
+    EXPECT_TRUE(totals->isVisible());
+    const QModelIndex current = totals->grid()->currentIndex();
+    EXPECT_EQ(current.sibling(current.row(), 0).data().toString(), QStringLiteral("5100"));
+    Snapshot(totals, "gl_totals");
+
+    // History of the Rent row of 2005, as Enter in the grid asks for it.
+    QMetaObject::invokeMethod(totals->grid(), [&] {
+        for (QAction *a : totals->grid()->actions())
+            if (QString(a->text()).remove(u'&') == QLatin1String("History")) a->trigger();
+    });
+    auto *history = dynamic_cast<GLHistoryWindow *>(windows.find(QStringLiteral("frmGLHistory")));
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->windowTitle(), QStringLiteral("GL History (Filtered)"));
+    EXPECT_EQ(history->model().rowCount(), 1);
+    EXPECT_EQ(history->model().filter().year, 2005);
+    history->resize(900, 300);
+    Snapshot(history, "gl_history_account");
+
+    Run<GLHistoryWindow>(QStringLiteral("GL/History"));
+    EXPECT_EQ(history->windowTitle(), QStringLiteral("GL History"));
+    EXPECT_EQ(history->model().rowCount(), 6);
+    Snapshot(history, "gl_history_all");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_P(LedgerWindowsGui, FilterDialogsShowTheirModels)
+{
+    GLHistoryFilterModel historyModel(*context.database, prompts, 2005);
+    historyModel.Load(GLHistoryFilter::ForAccount(3, QStringLiteral("5100"), 2004));
+    GLHistoryFilterDialog history(historyModel, nullptr);
+    history.Prepare();
+    history.show();
+    Snapshot(&history, "gl_history_filter");
+    EXPECT_EQ(history.windowTitle(), QStringLiteral("GL History Filter"));
+
+    GLTotalsFilterModel totalsModel(2005);
+    totalsModel.SetType(4);
+    GLTotalsFilterDialog totals(totalsModel, prompts, nullptr);
+    totals.Prepare();
+    totals.show();
+    Snapshot(&totals, "gl_totals_filter");
+    EXPECT_EQ(totals.windowTitle(), QStringLiteral("GL Totals Filter"));
+}
+
+// The GUI suite runs on the embedded engine only: the windows add nothing
+// the storage suites do not already cover on both.
+INSTANTIATE_TEST_SUITE_P(Local, LedgerWindowsGui, ::testing::Values(Backend::SQLite), backendName);
+
+} // namespace
+} // namespace kor::test
