@@ -4,6 +4,7 @@
 #include "companydata/ui/CompanyDataWindows.h"
 #include "journal/ui/JournalWindows.h"
 #include "ledger/ui/BudgetListWindow.h"
+#include "ledger/ui/LedgerWindows.h"
 #include "ledger/ui/YearEndDialog.h"
 #include "reports/ui/GLReportsWindow.h"
 #include "statements/ui/StatementWindows.h"
@@ -17,6 +18,7 @@ void RegisterAreaCommands(AreaCommands &areas)
     RegisterShellWindows(areas);
     RegisterJournalWindows(areas);
     RegisterAccountsWindows(areas);
+    RegisterLedgerWindows(areas);
     RegisterYearEndWindows(areas);
     RegisterBudgetWindows(areas);
     RegisterReportWindows(areas);

@@ -65,37 +65,50 @@ PeriodAmounts PeriodColumns(const GLTotalsRow &row, GLTotalsData data)
 
 namespace {
 
-std::optional<Money> MoneyAt(const QSqlRecord &r, const QString &field)
+// The query's columns by position, in the order of the SELECT below.
+enum QueryColumn
 {
-    const QVariant v = r.value(field);
-    if (v.isNull()) return std::nullopt;
-    return Money::fromUnits(v.toLongLong());
-}
+    ColAccountID,
+    ColGLAccount,
+    ColAccountName,
+    ColAccountType,
+    ColSub1ID,
+    ColGLYear = ColSub1ID + 3,
+    ColOpeningBal,
+    ColAmount1,
+    ColSub1Code = ColAmount1 + 12, // then Sub1Name, Sub2Code, Sub2Name, ...
+};
 
-std::optional<int> IntAt(const QSqlRecord &r, const QString &field)
+std::optional<int> IntAt(const QSqlRecord &r, int column)
 {
-    const QVariant v = r.value(field);
+    const QVariant v = r.value(column);
     if (v.isNull()) return std::nullopt;
     return v.toInt();
+}
+
+std::optional<Money> MoneyAt(const QSqlRecord &r, int column)
+{
+    const QVariant v = r.value(column);
+    if (v.isNull()) return std::nullopt;
+    return Money::fromUnits(v.toLongLong());
 }
 
 GLTotalsRow RowOf(const QSqlRecord &r)
 {
     GLTotalsRow row;
-    row.GLAccountID = r.value(QStringLiteral("AccountID")).toInt();
-    row.GLAccount = r.value(QStringLiteral("GLAccount")).toString();
-    row.AccountName = r.value(QStringLiteral("AccountName")).toString();
-    row.AccountType = r.value(QStringLiteral("AccountType")).toInt();
+    row.GLAccountID = r.value(ColAccountID).toInt();
+    row.GLAccount = r.value(ColGLAccount).toString();
+    row.AccountName = r.value(ColAccountName).toString();
+    row.AccountType = r.value(ColAccountType).toInt();
     for (int level = 0; level < 3; ++level) {
-        const QString n = QString::number(level + 1);
-        row.SubAccountID[level] = IntAt(r, QStringLiteral("SubAccount%1ID").arg(n));
-        row.SubAccount[level] = r.value(QStringLiteral("Sub%1Code").arg(n)).toString();
-        row.SubAccountName[level] = r.value(QStringLiteral("Sub%1Name").arg(n)).toString();
+        row.SubAccountID[size_t(level)] = IntAt(r, ColSub1ID + level);
+        row.SubAccount[size_t(level)] = r.value(ColSub1Code + 2 * level).toString();
+        row.SubAccountName[size_t(level)] = r.value(ColSub1Code + 2 * level + 1).toString();
     }
-    row.GLYear = IntAt(r, QStringLiteral("GLYear"));
-    row.OpeningBal = MoneyAt(r, QStringLiteral("OpeningBal"));
+    row.GLYear = IntAt(r, ColGLYear);
+    row.OpeningBal = MoneyAt(r, ColOpeningBal);
     for (int i = 0; i < 12; ++i)
-        row.Amount[size_t(i)] = MoneyAt(r, QStringLiteral("Amount%1").arg(i + 1));
+        row.Amount[size_t(i)] = MoneyAt(r, ColAmount1 + i);
     return row;
 }
 

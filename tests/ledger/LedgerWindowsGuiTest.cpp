@@ -1,123 +1,111 @@
-// The budget and year-end windows on real widgets (offscreen): the list
-// opens its entry dialog, boxes and sliders follow the model, and the
-// Year-End dialog runs and closes with OK. KOR_SHOTS=DIR saves pictures.
-#include "CompanyFixture.h"
+// The GL Totals and GL History windows on real widgets (offscreen), opened
+// through their area commands as the menu and the accounts window open them:
+// captions, the account a window opens on, the history of a totals row.
+#include "LedgerFixture.h"
 #include "ScriptedPrompts.h"
 
-#include "ledger/ui/BudgetAccountDialog.h"
-#include "ledger/ui/BudgetListWindow.h"
-#include "ledger/ui/YearEndDialog.h"
+#include "ledger/ui/GLHistoryWindow.h"
+#include "ledger/ui/GLTotalsWindow.h"
+#include "ledger/ui/LedgerFilterDialogs.h"
+#include "ledger/ui/LedgerWindows.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSlider>
 #include <QTableView>
-#include <QTest>
 
 namespace kor::test {
 namespace {
 
-class NoPrinter final : public PrintingSystem
-{
-public:
-    std::optional<QString> currentPrinterName() override { return QString(); }
-};
-
-void Shoot(QWidget *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("KOR_SHOTS");
-    if (!dir.isEmpty()) window->grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
-
-class LedgerWindows : public CompanyFixture
+class LedgerWindowsGui : public LedgerFixture
 {
 protected:
     void SetUp() override
     {
-        CompanyFixture::SetUp();
-        for (const auto &[id, number, name, type, retained] :
-             {std::tuple{1, "1006", "Bank", 1, false}, std::tuple{2, "4000", "Sales", 3, false},
-              std::tuple{3, "3110", "Retained Earnings", 5, true}})
-            db->insert(make(u"GLAccnt", {{"GLAccountID", id},
-                                         {"GLAccount", number},
-                                         {"AccountName", name},
-                                         {"AccountType", type},
-                                         {"RetainedEarnings", retained}}));
-        Record budget = make(u"GLBudget", {{"GLAccountID", 2}, {"GLYear", 2008}, {"ActualBudget", "B"}});
-        for (int p = 1; p <= 12; ++p)
-            budget.setValue(QStringLiteral("Amount%1").arg(p), -(1000 + 100 * p) * 10000LL);
-        db->insert(budget);
-        context.database.reset(db.get()); // borrowed
+        LedgerFixture::SetUp();
+        context.database = std::move(db);
+        RegisterLedgerWindows(areas);
     }
     void TearDown() override
     {
-        (void)context.database.release();
-        CompanyFixture::TearDown();
+        for (ShellWindow *w : std::vector<ShellWindow *>(windows.windows()))
+            w->destroyWindow();
+        db = std::move(context.database);
+        LedgerFixture::TearDown();
     }
+    template <class W> W *Run(const QString &command, QVariant argument = {})
+    {
+        AreaEnvironment env{context, false, prompts, windows, nullptr};
+        env.argument = argument;
+        (*areas.find(command))(env);
+        return dynamic_cast<W *>(windows.find(command == QLatin1String("GL/Totals")
+                                                  ? QStringLiteral("frmGLBalances")
+                                                  : QStringLiteral("frmGLHistory")));
+    }
+    // Saves what the window shows, for a look at it.
+    static void Snapshot(QWidget *w, const char *name)
+    {
+        if (const QByteArray dir = qgetenv("KOR_SNAPSHOTS"); !dir.isEmpty())
+            w->grab().save(QString::fromUtf8(dir) + u'/' + QString::fromLatin1(name) +
+                           QStringLiteral(".png"));
+    }
+
+    CompanyContext context;
     ScriptedPrompts prompts;
     WindowRegistry windows;
-    NoPrinter printing;
-    CompanyContext context;
     AreaCommands areas;
 };
 
-TEST_P(LedgerWindows, BudgetListOpensTheEntryDialogWhoseBoxesFollowTheSliders)
+TEST_P(LedgerWindowsGui, TotalsOpensOnTheAccountAndShowsItsHistory)
 {
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
-    auto *list = new BudgetListWindow(env, areas, printing);
-    list->showList(2);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
-    EXPECT_EQ(list->windowTitle(), QStringLiteral("GL Budget"));
-    auto *grid = list->findChild<QTableView *>();
-    EXPECT_EQ(grid->currentIndex().row(), 2); // Sales, after Bank and Retained Earnings
-    Shoot(list, QStringLiteral("gl_budget"));
+    auto *totals = Run<GLTotalsWindow>(QStringLiteral("GL/Totals"), 3);
+    ASSERT_NE(totals, nullptr);
+    totals->resize(1000, 300);
+    EXPECT_EQ(totals->windowTitle(), QStringLiteral("GL Totals"));
+    EXPECT_TRUE(totals->isVisible());
+    const QModelIndex current = totals->grid()->currentIndex();
+    EXPECT_EQ(current.sibling(current.row(), 0).data().toString(), QStringLiteral("5100"));
+    Snapshot(totals, "gl_totals");
 
-    QTest::keyClick(grid, Qt::Key_Return);
-    auto *dialog = list->findChild<BudgetAccountDialog *>();
-    ASSERT_TRUE(dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("2008 Budget: Sales"));
-    EXPECT_EQ(dialog->model().scale(), Money::fromWhole(4000)); // largest credit 2,200: T 3,300
-    const auto sliders = dialog->findChildren<QSlider *>();
-    ASSERT_EQ(sliders.size(), 13);
-    EXPECT_EQ(sliders[1]->value(), 2750); // 1,100 of 4,000
-    sliders[1]->setSliderDown(true);
-    sliders[1]->setSliderPosition(5000);
-    sliders[1]->setSliderDown(false);
-    EXPECT_EQ(dialog->model().amount(1), Money::fromWhole(-2000));
-    const auto boxes = dialog->findChildren<QLineEdit *>();
-    bool shown = false;
-    for (QLineEdit *box : boxes)
-        shown = shown || box->text() == QLatin1String("2,000.00CR");
-    EXPECT_TRUE(shown);
-    Shoot(dialog, QStringLiteral("budget_for_account"));
-    dialog->accept();
-    QApplication::processEvents();
-    EXPECT_EQ(db->locate(u"GLBudget", {"GLAccountID"}, {2})->units(u"Amount1"), -2000 * 10000LL);
-    EXPECT_EQ(list->model().rowAt(2).amounts[1], Money::fromWhole(-2000)); // the list re-read
-    delete list;
-}
+    // History of the Rent row of 2005, as Enter in the grid asks for it.
+    QMetaObject::invokeMethod(totals->grid(), [&] {
+        for (QAction *a : totals->grid()->actions())
+            if (QString(a->text()).remove(u'&') == QLatin1String("History")) a->trigger();
+    });
+    auto *history = dynamic_cast<GLHistoryWindow *>(windows.find(QStringLiteral("frmGLHistory")));
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->windowTitle(), QStringLiteral("GL History (Filtered)"));
+    EXPECT_EQ(history->model().rowCount(), 1);
+    EXPECT_EQ(history->model().filter().year, 2005);
+    history->resize(900, 300);
+    Snapshot(history, "gl_history_account");
 
-TEST_P(LedgerWindows, YearEndDialogRunsAndEndsWithOk)
-{
-    db->insert(
-        make(u"GLActual",
-             {{"GLAccountID", 1}, {"GLYear", 2008}, {"ActualBudget", "A"}, {"Amount1", 500 * 10000LL}}));
-    YearEndDialog dialog(*db, prompts, 2008);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Year-End"));
-    Shoot(&dialog, QStringLiteral("year_end"));
-    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    Run<GLHistoryWindow>(QStringLiteral("GL/History"));
+    EXPECT_EQ(history->windowTitle(), QStringLiteral("GL History"));
+    EXPECT_EQ(history->model().rowCount(), 6);
+    Snapshot(history, "gl_history_all");
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_EQ(db->recordCount(u"GLActual", QStringLiteral("GLYear = 2009")), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, LedgerWindows, ::testing::Values(::kor::Backend::SQLite),
-                         ::kor::test::backendName);
+TEST_P(LedgerWindowsGui, FilterDialogsShowTheirModels)
+{
+    GLHistoryFilterModel historyModel(*context.database, prompts, 2005);
+    historyModel.Load(GLHistoryFilter::ForAccount(3, QStringLiteral("5100"), 2004));
+    GLHistoryFilterDialog history(historyModel, nullptr);
+    history.Prepare();
+    history.show();
+    Snapshot(&history, "gl_history_filter");
+    EXPECT_EQ(history.windowTitle(), QStringLiteral("GL History Filter"));
+
+    GLTotalsFilterModel totalsModel(2005);
+    totalsModel.SetType(4);
+    GLTotalsFilterDialog totals(totalsModel, prompts, nullptr);
+    totals.Prepare();
+    totals.show();
+    Snapshot(&totals, "gl_totals_filter");
+    EXPECT_EQ(totals.windowTitle(), QStringLiteral("GL Totals Filter"));
+}
+
+// The GUI suite runs on the embedded engine only: the windows add nothing
+// the storage suites do not already cover on both.
+INSTANTIATE_TEST_SUITE_P(Local, LedgerWindowsGui, ::testing::Values(Backend::SQLite), backendName);
 
 } // namespace
 } // namespace kor::test

@@ -403,15 +403,24 @@ void GLAccountsWindow::Print()
 void GLAccountsWindow::Totals()
 {
     if (!m_model.Totals()) return;
-    // The totals window positions itself on the current account through the
-    // session's choice; it opens through its registered command.
-    if (const AreaCommand *open = m_areas.find(QStringLiteral("GL/Totals"))) (*open)(m_env);
+    // The totals window opens through its registered command and moves to
+    // the current account's first row.
+    RunWithCurrentAccount(QStringLiteral("GL/Totals"));
 }
 
 void GLAccountsWindow::History()
 {
     if (!m_model.History()) return;
-    if (const AreaCommand *open = m_areas.find(QStringLiteral("GL/History"))) (*open)(m_env);
+    RunWithCurrentAccount(QStringLiteral("GL/History"));
+}
+
+void GLAccountsWindow::RunWithCurrentAccount(const QString &command)
+{
+    const AreaCommand *open = m_areas.find(command);
+    if (!open) return;
+    AreaEnvironment env = m_env;
+    if (const Record *current = m_model.currentRecord()) env.argument = current->value(u"GLAccountID");
+    (*open)(env);
 }
 
 void GLAccountsWindow::Refresh()

@@ -67,6 +67,8 @@ public:
     void Print();
     void Totals();
     void History();
+    // Runs another area's command with the current GLAccountID as its argument.
+    void RunWithCurrentAccount(const QString &command);
     void Refresh();
 
     QString windowName() const override { return QStringLiteral("frmGLAccounts"); }

@@ -77,6 +77,12 @@ void ShowReportPreview(std::unique_ptr<PageProducer> producer, Prompts &prompts,
         ProgramTitle(), previewPrompts, title);
 }
 
+bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
+                       const std::function<std::unique_ptr<PageProducer>()> &make, const QString &title)
+{
+    return Preview(prompts, printing, title, make);
+}
+
 bool ShowJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
                       const ReportSettings &settings)
 {

@@ -7,6 +7,9 @@
 #include "reports/ListOrderFilter.h"
 #include "reports/ReportSettings.h"
 
+#include "reports/engine/PageProducer.h"
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +25,11 @@ class PageProducer;
 // database failure while pages are laid out ends the report there and is
 // told through `prompts`.
 void ShowReportPreview(std::unique_ptr<PageProducer> producer, Prompts &prompts, const QString &title = {});
+
+// Any report: checks for a default printer, makes the report and shows it
+// in the preview, returning when it closes; false when nothing was shown.
+bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
+                       const std::function<std::unique_ptr<PageProducer>()> &make);
 
 // "Journal Vouchers": the JVs of the list window, in its order (default
 // newest period first) and under its filter. Returns false when nothing was

@@ -1,0 +1,173 @@
+#include "ledger/ui/GLHistoryWindow.h"
+
+#include "journal/ui/JVWindow.h"
+#include "ledger/ui/LedgerFilterDialogs.h"
+#include "reports/ledger/GLHistoryReport.h"
+#include "reports/ui/ListReports.h"
+#include "session/ProgramTexts.h"
+#include "widgets/FirstSize.h"
+#include "widgets/QtPrompts.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTableView>
+#include <QToolBar>
+
+namespace kor {
+
+namespace {
+
+int FiscalYear(const AreaEnvironment &env)
+{
+    return env.context.company ? env.context.company->integer(u"FiscalYear").value_or(0) : 0;
+}
+
+} // namespace
+
+GLHistoryWindow::GLHistoryWindow(AreaEnvironment env, QWidget *parent)
+    : QMainWindow(parent), m_env(env), m_model(new GLHistoryModel(*env.context.database, env.prompts, this)),
+      m_filterModel(*env.context.database, env.prompts), m_grid(new QTableView(this))
+{
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    // Wide enough for the design's width and for the texts the font draws.
+    const int widths[] = {52, 64, 52, 52, 220, 90, 90, 200};
+    const char *samples[] = {"12/2004", "31 Mar 05",      "999999",     "GL JVR",
+                             "",        "9,999,999.99CR", "0000-AAAAA", ""};
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    for (int c = 0; c < GLHistoryModel::ColumnCount; ++c)
+        m_grid->setColumnWidth(
+            c, std::max({int(widths[c] * m_env.scaleFactor),
+                         metrics.horizontalAdvance(QString::fromLatin1(samples[c])) + 14,
+                         metrics.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 16}));
+    setCentralWidget(m_grid);
+    BuildMenus();
+    new FirstSize(this, m_grid, 12, findChild<QToolBar *>());
+    m_env.windows.add(this);
+}
+
+GLHistoryWindow::~GLHistoryWindow()
+{
+    m_env.windows.remove(this);
+}
+
+void GLHistoryWindow::BuildMenus()
+{
+    auto *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Print..."), this, &GLHistoryWindow::Print);
+    file->addAction(QStringLiteral("&Export..."), this, &GLHistoryWindow::Export);
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    auto *view = menuBar()->addMenu(QStringLiteral("&View"));
+    m_filterAction = view->addAction(QStringLiteral("&Filter..."), this, &GLHistoryWindow::Filter);
+    m_filterAction->setCheckable(true);
+    QAction *source = view->addAction(QStringLiteral("&Source"), this, [this] { OpenJV(true); });
+    QAction *jv = view->addAction(QStringLiteral("&JV"), this, [this] { OpenJV(false); });
+    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, [this] {
+        m_model->Refresh();
+        ShowFirst();
+    });
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("GL History &Help"));
+
+    auto *bar = addToolBar(QStringLiteral("GL History"));
+    bar->setMovable(false);
+    bar->addAction(QStringLiteral("Filter"), this, &GLHistoryWindow::Filter);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid->addActions({source, jv});
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { OpenJV(true); });
+    auto *enter = new QAction(m_grid);
+    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    enter->setShortcutContext(Qt::WidgetShortcut);
+    m_grid->addAction(enter);
+    connect(enter, &QAction::triggered, this, [this] { OpenJV(true); });
+}
+
+void GLHistoryWindow::ShowFirst()
+{
+    m_filterAction->setChecked(m_model->filter().active());
+    setWindowTitle(m_model->caption());
+    if (m_model->rowCount() > 0) m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void GLHistoryWindow::ShowAllHistory()
+{
+    m_filterModel.Reset();
+    m_model->ShowAllHistory();
+    ShowFirst();
+}
+
+void GLHistoryWindow::ShowAccountHistory(int glAccountId, std::optional<int> year)
+{
+    const QString number =
+        m_env.context.database
+            ->lookup(u"GLAccnt", {QStringLiteral("GLAccountID")}, {glAccountId}, u"GLAccount")
+            .toString();
+    const GLHistoryFilter filter = GLHistoryFilter::ForAccount(glAccountId, number, year);
+    m_filterModel.Load(filter);
+    m_model->SetFilter(filter);
+    ShowFirst();
+}
+
+int GLHistoryWindow::CurrentRow() const
+{
+    return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
+}
+
+void GLHistoryWindow::Filter()
+{
+    if (!m_filterDialog) m_filterDialog = new GLHistoryFilterDialog(m_filterModel, this);
+    m_filterModel.SetFiscalYear(FiscalYear(m_env));
+    if (const std::optional<GLHistoryFilter> filter = m_filterDialog->run()) m_model->SetFilter(*filter);
+    ShowFirst();
+}
+
+void GLHistoryWindow::OpenJV(bool sourceOnly)
+{
+    const std::optional<int> id = m_model->JVToOpen(CurrentRow(), sourceOnly);
+    if (!id || !m_env.context.lookups) return;
+    auto *w = new JVWindow(*m_env.context.database, m_env.context.company, m_env.prompts, m_env.windows,
+                           *m_env.context.lookups, m_env.scaleFactor);
+    try {
+        w->model().openExisting(*id);
+    } catch (const DbError &e) {
+        m_env.prompts.error(ProgramTitle(), e.message());
+        delete w;
+        return;
+    }
+    w->refresh();
+    w->show();
+}
+
+void GLHistoryWindow::Print()
+{
+    QtPrintingSystem printing;
+    Database &db = *m_env.context.database;
+    const GLHistoryFilter filter = m_model->filter();
+    ShowReportPreview(m_env.prompts, printing, [&] { return GLHistoryReport(db, filter, ReportSettings{}); });
+}
+
+void GLHistoryWindow::Export()
+{
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Export"), QStringLiteral("GLHistory.xls"),
+                                     QStringLiteral("Excel files (*.xls);;Text files (*.txt)"));
+    if (path.isEmpty()) return;
+    const int row = CurrentRow();
+    m_model->Export(path);
+    if (row >= 0) m_grid->setCurrentIndex(m_model->index(row, 0));
+}
+
+void GLHistoryWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    hide();
+}
+
+} // namespace kor

@@ -1,0 +1,53 @@
+// The GL History window (frmGLHistory): posted transactions newest first,
+// the filter, the JV or source of a line, print and export.
+#pragma once
+
+#include "ledger/GLHistoryFilterModel.h"
+#include "ledger/GLHistoryModel.h"
+#include "session/AreaCommands.h"
+
+#include <QMainWindow>
+
+class QTableView;
+
+namespace kor {
+
+class GLHistoryFilterDialog;
+
+class GLHistoryWindow : public QMainWindow, public ShellWindow
+{
+public:
+    GLHistoryWindow(AreaEnvironment env, QWidget *parent = nullptr);
+    ~GLHistoryWindow() override;
+
+    GLHistoryModel &model() { return *m_model; }
+    QTableView *grid() const { return m_grid; }
+    void ShowAllHistory();
+    void ShowAccountHistory(int glAccountId, std::optional<int> year);
+
+    QString windowName() const override { return QStringLiteral("frmGLHistory"); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override { delete this; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildMenus();
+    void ShowFirst();
+    void Filter();
+    void OpenJV(bool sourceOnly);
+    void Print();
+    void Export();
+    int CurrentRow() const;
+
+    AreaEnvironment m_env;
+    GLHistoryModel *m_model;
+    GLHistoryFilterModel m_filterModel;
+    GLHistoryFilterDialog *m_filterDialog = nullptr;
+    QTableView *m_grid;
+    QAction *m_filterAction = nullptr;
+};
+
+} // namespace kor

@@ -1,0 +1,295 @@
+#include "ledger/ui/GLTotalsWindow.h"
+
+#include "accounts/ui/AccountSearchDialog.h"
+#include "ledger/ui/LedgerFilterDialogs.h"
+#include "reports/ledger/GLTotalsReport.h"
+#include "reports/ui/ListReports.h"
+#include "session/Access.h"
+#include "widgets/FirstSize.h"
+#include "widgets/QtPrompts.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolBar>
+
+namespace kor {
+
+namespace {
+
+// The fixed columns are shaded light grey except in the selected row.
+class ShadedTotals : public GLTotalsModel
+{
+public:
+    using GLTotalsModel::GLTotalsModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::BackgroundRole && index.column() < FixedColumns) return QColor(0xE0, 0xE0, 0xE0);
+        return GLTotalsModel::data(index, role);
+    }
+};
+
+} // namespace
+
+GLTotalsWindow::GLTotalsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
+    : QMainWindow(parent), m_env(env), m_areas(areas),
+      m_model(new ShadedTotals(*env.context.database, env.prompts, this)), m_grid(new QTableView(this)),
+      m_frozen(new QTableView(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_grid->setModel(m_model);
+    m_frozen->setModel(m_model);
+    for (QTableView *view : {m_grid, m_frozen}) {
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(20);
+        view->installEventFilter(this);
+    }
+    // Wide enough for the design's width and for the texts the font draws.
+    const int widths[] = {82, 231, 30, 93};
+    const char *samples[] = {"0000-AAAAA", "", "2000", "9,999,999.99CR"};
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    for (int c = 0; c < GLTotalsModel::ColumnCount; ++c) {
+        const int design = int((c < 4 ? widths[c] : 78) * m_env.scaleFactor);
+        const QString sample = QString::fromLatin1(c < 4 ? samples[c] : "999,999.99CR");
+        const QString title = m_model->headerData(c, Qt::Horizontal).toString();
+        const int width =
+            std::max({design, metrics.horizontalAdvance(sample) + 12, metrics.horizontalAdvance(title) + 16});
+        m_grid->setColumnWidth(c, width);
+        m_frozen->setColumnWidth(c, width);
+        // Each view shows its own columns: the fixed ones never scroll away.
+        m_frozen->setColumnHidden(c, c >= GLTotalsModel::FixedColumns);
+        m_grid->setColumnHidden(c, c < GLTotalsModel::FixedColumns);
+    }
+    m_frozen->setModel(m_model);
+    m_frozen->setSelectionModel(m_grid->selectionModel());
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->horizontalScrollBar()->setEnabled(false);
+    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_grid->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
+            &QScrollBar::setValue);
+    auto *central = new QWidget(this);
+    auto *layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_frozen);
+    layout->addWidget(m_grid, 1);
+    setCentralWidget(central);
+    PlaceFrozen();
+    BuildMenus();
+    connect(m_grid, &QTableView::doubleClicked, this, &GLTotalsWindow::History);
+    connect(m_frozen, &QTableView::doubleClicked, this, &GLTotalsWindow::History);
+    auto *bar = findChild<QToolBar *>();
+    new FirstSize(this, m_grid, 11, bar);
+    m_env.windows.add(this);
+}
+
+GLTotalsWindow::~GLTotalsWindow()
+{
+    m_env.windows.remove(this);
+}
+
+void GLTotalsWindow::BuildMenus()
+{
+    auto *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Print..."), this, &GLTotalsWindow::Print);
+    file->addAction(QStringLiteral("&Export..."), this, &GLTotalsWindow::Export);
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    auto *records = menuBar()->addMenu(QStringLiteral("&Records"));
+    QAction *find = records->addAction(QStringLiteral("&Find..."), this, [this] { Find(); });
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    auto *view = menuBar()->addMenu(QStringLiteral("&View"));
+    m_filterAction = view->addAction(QStringLiteral("&Filter..."), this, &GLTotalsWindow::Filter);
+    m_filterAction->setCheckable(true);
+    auto *sort = view->addMenu(QStringLiteral("&Sort by"));
+    auto *orders = new QActionGroup(this);
+    for (const auto &[text, order] :
+         {std::pair{"&Account no.", GLTotalsOrder::AccountNo}, std::pair{"&Name", GLTotalsOrder::Name}}) {
+        QAction *a = sort->addAction(QString::fromLatin1(text), this, [this, order = order] {
+            m_model->SetOrder(order);
+            ShowCurrent();
+        });
+        a->setCheckable(true);
+        a->setChecked(order == m_model->order());
+        orders->addAction(a);
+    }
+    auto *dataMenu = view->addMenu(QStringLiteral("&Data"));
+    auto *datas = new QActionGroup(this);
+    for (GLTotalsData data : {GLTotalsData::Auto, GLTotalsData::Balance, GLTotalsData::NetChange}) {
+        QAction *a = dataMenu->addAction(DataMenuText(data), this, [this, data] {
+            TakeCurrent();
+            m_model->SetData(data);
+            ShowCurrent();
+        });
+        a->setCheckable(true);
+        a->setChecked(data == m_model->data());
+        datas->addAction(a);
+    }
+    QAction *budget = view->addAction(QStringLiteral("&Budget"), this, &GLTotalsWindow::Budget);
+    QAction *history = view->addAction(QStringLiteral("&History"), this, &GLTotalsWindow::History);
+    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, [this] {
+        TakeCurrent();
+        m_model->Refresh();
+        ShowCurrent();
+    });
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("GL Totals &Help"));
+
+    auto *bar = addToolBar(QStringLiteral("GL Totals"));
+    bar->setMovable(false);
+    bar->addAction(QStringLiteral("Filter"), this, &GLTotalsWindow::Filter);
+    bar->addAction(QStringLiteral("Find"), this, [this] { Find(); });
+    bar->addAction(QStringLiteral("History"), this, &GLTotalsWindow::History);
+    for (QTableView *v : {m_grid, m_frozen}) {
+        v->setContextMenuPolicy(Qt::ActionsContextMenu);
+        v->addActions({budget, history});
+    }
+    auto *enter = new QAction(m_grid);
+    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    enter->setShortcutContext(Qt::WidgetShortcut);
+    m_grid->addAction(enter);
+    connect(enter, &QAction::triggered, this, &GLTotalsWindow::History);
+}
+
+void GLTotalsWindow::OpenOn(std::optional<int> glAccountId)
+{
+    m_model->ResetForOpening();
+    if (m_filterDialog) m_filterModel.Reset();
+    if (glAccountId) {
+        const int row = m_model->RowOfAccount(*glAccountId);
+        m_model->setCurrentRow(row >= 0 ? row : (m_model->rowCount() > 0 ? 0 : -1));
+    }
+    ShowCurrent();
+}
+
+void GLTotalsWindow::TakeCurrent()
+{
+    m_model->setCurrentRow(m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1);
+}
+
+void GLTotalsWindow::ShowCurrent()
+{
+    m_filterAction->setChecked(m_model->filter().active());
+    setWindowTitle(m_model->caption());
+    const int row = m_model->currentRow();
+    if (row >= 0) {
+        const QModelIndex index =
+            m_model->index(row, std::max(m_grid->currentIndex().column(), int(GLTotalsModel::FixedColumns)));
+        m_grid->setCurrentIndex(index);
+        m_grid->scrollTo(index);
+    }
+}
+
+void GLTotalsWindow::Filter()
+{
+    if (!m_filterDialog) m_filterDialog = new GLTotalsFilterDialog(m_filterModel, m_env.prompts, this);
+    if (m_env.context.company)
+        m_filterModel.SetFiscalYear(m_env.context.company->integer(u"FiscalYear").value_or(0));
+    if (const std::optional<GLTotalsFilter> filter = m_filterDialog->run()) m_model->SetFilter(*filter);
+    ShowCurrent();
+}
+
+void GLTotalsWindow::Find(QChar firstKey)
+{
+    if (!m_findDialog) m_findDialog = new GLAccountSearchDialog(*m_env.context.database, this);
+    m_findDialog->SetCaption(QStringLiteral("Find Account"), false);
+    const std::optional<int> type = m_model->filter().accountType;
+    m_findDialog->SetBaseFilter(type ? QStringLiteral("(AccountType = %1)").arg(*type) : QString());
+    m_findDialog->SetOrder(AccountSearchOrder::Name);
+    m_findDialog->SetCurrentAccountID(0);
+    m_findDialog->SetFirstKey(firstKey);
+    m_findDialog->CentreOver(this);
+    if (m_findDialog->exec() != QDialog::Accepted || m_findDialog->ChosenAccountID() <= 0) return;
+    TakeCurrent();
+    const int id = m_findDialog->ChosenAccountID();
+    const QVariant name =
+        m_env.context.database->lookup(u"GLAccnt", {QStringLiteral("GLAccountID")}, {id}, u"AccountName");
+    if (m_model->FoundAccount(id, name.toString())) ShowCurrent();
+}
+
+void GLTotalsWindow::History()
+{
+    TakeCurrent();
+    const GLTotalsRow *row = m_model->row(m_model->currentRow());
+    const AreaCommand *open = m_areas.find(QStringLiteral("GL/History"));
+    if (!row || !open) return;
+    AreaEnvironment env = m_env;
+    QVariantMap argument{{QStringLiteral("GLAccountID"), row->GLAccountID}};
+    if (row->GLYear) argument[QStringLiteral("GLYear")] = *row->GLYear;
+    env.argument = argument;
+    (*open)(env);
+}
+
+void GLTotalsWindow::Budget()
+{
+    TakeCurrent();
+    const GLTotalsRow *row = m_model->row(m_model->currentRow());
+    const AreaCommand *open = m_areas.find(QStringLiteral("GL/Budget"));
+    if (!open) return;
+    AreaEnvironment env = m_env;
+    if (row) env.argument = row->GLAccountID;
+    (*open)(env);
+}
+
+void GLTotalsWindow::Print()
+{
+    QtPrintingSystem printing;
+    const std::vector<GLTotalsRow> rows = m_model->rows();
+    const GLTotalsData data = m_model->data();
+    ReportSettings settings;
+    settings.ScaleFactor = 1.0;
+    ShowReportPreview(m_env.prompts, printing, [&] { return GLTotalsReport(rows, data, settings); });
+}
+
+void GLTotalsWindow::Export()
+{
+    QString selected;
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Export"), QStringLiteral("GLTotals.xls"),
+                                     QStringLiteral("Excel files (*.xls);;Text files (*.txt)"), &selected);
+    if (path.isEmpty()) return;
+    TakeCurrent();
+    m_model->Export(path);
+    ShowCurrent();
+}
+
+void GLTotalsWindow::PlaceFrozen()
+{
+    int width = 2 * m_frozen->frameWidth();
+    for (int c = 0; c < GLTotalsModel::FixedColumns; ++c)
+        width += m_frozen->columnWidth(c);
+    m_frozen->setFixedWidth(width);
+}
+
+bool GLTotalsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_grid || watched == m_frozen) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && text[0].unicode() > 27 && text[0].isPrint() &&
+            !(key->modifiers() & Qt::ControlModifier)) {
+            Find(text[0]);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void GLTotalsWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    hide();
+}
+
+} // namespace kor

@@ -1,0 +1,62 @@
+// The GL Totals window (frmGLBalances): the totals grid with its account,
+// name and year columns fixed and shaded, the filter, find, order and data
+// choices, history and budget of the current account, print and export.
+#pragma once
+
+#include "ledger/GLTotalsFilterModel.h"
+#include "ledger/GLTotalsModel.h"
+#include "session/AreaCommands.h"
+
+#include <QMainWindow>
+
+class QTableView;
+
+namespace kor {
+
+class GLAccountSearchDialog;
+class GLTotalsFilterDialog;
+
+class GLTotalsWindow : public QMainWindow, public ShellWindow
+{
+public:
+    GLTotalsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent = nullptr);
+    ~GLTotalsWindow() override;
+
+    GLTotalsModel &model() { return *m_model; }
+    QTableView *grid() const { return m_grid; }
+    // The openers: filter off, re-read, on the account's first row (or the first row).
+    void OpenOn(std::optional<int> glAccountId);
+
+    QString windowName() const override { return QStringLiteral("frmGLBalances"); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override { delete this; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildMenus();
+    void ShowCurrent();
+    void TakeCurrent();
+    void Filter();
+    void Find(QChar firstKey = {});
+    void History();
+    void Budget();
+    void Print();
+    void Export();
+    void PlaceFrozen();
+
+    AreaEnvironment m_env;
+    const AreaCommands &m_areas;
+    GLTotalsModel *m_model;
+    GLTotalsFilterModel m_filterModel;
+    GLTotalsFilterDialog *m_filterDialog = nullptr;
+    GLAccountSearchDialog *m_findDialog = nullptr;
+    QTableView *m_grid;
+    QTableView *m_frozen; // the fixed columns, left of the grid
+    QAction *m_filterAction = nullptr;
+};
+
+} // namespace kor
