@@ -7,8 +7,8 @@
 #include "ledger/ui/LedgerWindows.h"
 #include "ledger/ui/YearEndDialog.h"
 #include "reports/ui/GLReportsWindow.h"
-#include "statements/ui/StatementWindows.h"
 #include "shell/ui/ShellWindows.h"
+#include "statements/ui/StatementWindows.h"
 
 namespace kor {
 

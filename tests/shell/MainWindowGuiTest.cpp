@@ -2,10 +2,10 @@
 // toolbar, company items, View toggles and company name; Your Company's year boxes.
 #include "ScriptedPrompts.h"
 #include "shell/NewCompanyWizard.h"
-#include "widgets/HelpTopics.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/NewCompanyWizardDialog.h"
 #include "shell/ui/YourCompanyWindow.h"
+#include "widgets/HelpTopics.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>

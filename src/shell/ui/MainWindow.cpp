@@ -11,11 +11,11 @@
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/CompanyDatabaseDialog.h"
 #include "shell/ui/CompanyListDialogs.h"
-#include "widgets/HelpTopics.h"
 #include "shell/ui/LoginDialog.h"
 #include "shell/ui/NewCompanyWizardDialog.h"
 #include "shell/ui/WelcomeDialog.h"
 #include "shell/ui/YourCompanyWindow.h"
+#include "widgets/HelpTopics.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>

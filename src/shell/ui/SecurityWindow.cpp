@@ -1,7 +1,7 @@
 #include "shell/ui/SecurityWindow.h"
 
-#include "widgets/HelpTopics.h"
 #include "shell/ui/UserDialog.h"
+#include "widgets/HelpTopics.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>

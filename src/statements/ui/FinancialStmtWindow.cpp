@@ -1,9 +1,9 @@
 #include "statements/ui/FinancialStmtWindow.h"
 
 #include "accounts/ui/AccountSearchDialog.h"
-#include "widgets/HelpTopics.h"
 #include "statements/ui/FinancialStmtAutoDialog.h"
 #include "widgets/FirstSize.h"
+#include "widgets/HelpTopics.h"
 
 #include <QAction>
 #include <QCloseEvent>
