@@ -150,7 +150,9 @@ void GLHistoryWindow::Print()
     QtPrintingSystem printing;
     Database &db = *m_env.context.database;
     const GLHistoryFilter filter = m_model->filter();
-    ShowReportPreview(m_env.prompts, printing, [&] { return GLHistoryReport(db, filter, ReportSettings{}); });
+    ShowReportPreview(
+        m_env.prompts, printing, [&] { return GLHistoryReport(db, filter, ReportSettings{}); },
+        QStringLiteral("GL History"));
 }
 
 void GLHistoryWindow::Export()

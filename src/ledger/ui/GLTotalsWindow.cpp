@@ -249,7 +249,9 @@ void GLTotalsWindow::Print()
     const GLTotalsData data = m_model->data();
     ReportSettings settings;
     settings.ScaleFactor = 1.0;
-    ShowReportPreview(m_env.prompts, printing, [&] { return GLTotalsReport(rows, data, settings); });
+    ShowReportPreview(
+        m_env.prompts, printing, [&] { return GLTotalsReport(rows, data, settings); },
+        QStringLiteral("GL Totals"));
 }
 
 void GLTotalsWindow::Export()

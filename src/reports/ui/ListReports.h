@@ -27,9 +27,10 @@ class PageProducer;
 void ShowReportPreview(std::unique_ptr<PageProducer> producer, Prompts &prompts, const QString &title = {});
 
 // Any report: checks for a default printer, makes the report and shows it
-// in the preview, returning when it closes; false when nothing was shown.
+// in the preview under `title` (the name Save as PDF proposes), returning
+// when it closes; false when nothing was shown.
 bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
-                       const std::function<std::unique_ptr<PageProducer>()> &make);
+                       const std::function<std::unique_ptr<PageProducer>()> &make, const QString &title = {});
 
 // "Journal Vouchers": the JVs of the list window, in its order (default
 // newest period first) and under its filter. Returns false when nothing was
