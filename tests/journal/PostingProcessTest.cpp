@@ -1,6 +1,7 @@
 // Posting by real `kor` processes: killed at random moments it leaves every
 // JV posted whole or not at all, and two runs at once post each JV once.
 #include "CompanyFixture.h"
+#include "KorVersion.h"
 #include "TestSupport.h"
 
 #include "journal/LedgerCheck.h"
@@ -160,7 +161,8 @@ TEST_P(PostingProcesses, ConcurrentImportsOnANewCompanyNeverCollide)
             if (!folder.isEmpty()) QDir(folder).removeRecursively();
             SetUp();
         }
-        db->insert(make(u"Company", {{"CompanyNo", 1}, {"FiscalYear", 2004}}));
+        db->insert(
+            make(u"Company", {{"CompanyNo", 1}, {"FiscalYear", 2004}, {"ApplicationVersion", KOR_VERSION}}));
         addChart(2);
         db.reset();
         std::vector<std::unique_ptr<QProcess>> runs;

@@ -2,6 +2,7 @@
 // random moments on a biggish book it leaves every opening balance of the
 // next year all old or all new.
 #include "CompanyFixture.h"
+#include "KorVersion.h"
 #include "TestSupport.h"
 
 #include "journal/LedgerCheck.h"
@@ -138,7 +139,10 @@ protected:
 TEST_P(YearEndProcesses, KilledRunsLeaveTheNextYearAllOldOrAllNew)
 {
     addBook();
-    db->insert(make(u"Company", {{"CompanyNo", 1}, {"CompanyName", "Crash"}, {"FiscalYear", 2008}}));
+    db->insert(make(u"Company", {{"CompanyNo", 1},
+                                 {"CompanyName", "Crash"},
+                                 {"FiscalYear", 2008},
+                                 {"ApplicationVersion", KOR_VERSION}}));
     db.reset();
     auto *random = QRandomGenerator::global();
     for (int trial = 0; trial < 3; ++trial) {
