@@ -31,7 +31,11 @@ int main(int argc, char **argv)
                 [](kor::Record &r) {
                     r.setValue(u"NextJVID", *r.integer(u"NextJVID") + 1);
                     r.setValue(u"NextJVNumber", *r.integer(u"NextJVNumber") + 1);
-                });
+                },
+                // Two probes allocating back to back, slowed by a sanitizer,
+                // can keep the other waiting past the usual ten seconds; the
+                // test is about numbers never shared, not about that wait.
+                kor::RetryPolicy{1200, std::chrono::milliseconds(100)});
             out << *r.integer(u"NextJVNumber") << '\n';
         }
     } catch (const kor::DbError &e) {

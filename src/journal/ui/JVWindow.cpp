@@ -113,9 +113,13 @@ JVWindow::JVWindow(Database &db, std::optional<Record> company, Prompts &prompts
 JVWindow::~JVWindow()
 {
     m_windows.remove(this);
-    // The widgets outlive the model for a moment: a header box losing the
-    // focus as they go must not commit into it.
+    // The child widgets go first, while this window and its model are whole:
+    // a header box losing the focus as they go signals into the window (which
+    // must not commit it), and the grid asks for its rows once more.
     m_closing = true;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        delete child;
+    delete m_lines;
     m_model.reset();
     m_db.locks().releaseOwner(m_owner);
 }
