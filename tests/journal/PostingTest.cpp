@@ -232,8 +232,9 @@ TEST_P(Posting, PostingAndUnpostingEachWriteOneAuditEntryWithTheirChanges)
     AuditEntry run = newest();
     EXPECT_EQ(run.seq, before + 1);
     EXPECT_EQ(run.operation, "Posting run");
-    EXPECT_EQ(run.details, R"({"JVID":[1,2],"jvs":2,"records":{"GLActual":{"added":4},"GLHist":{"added":6},)"
-                           R"("JV":{"changed":2}}})");
+    EXPECT_EQ(run.details.toStdString(),
+              R"({"JVID":[1,2],"jvs":2,"records":{"GLActual":{"added":5,"changed":1},"GLHist":{"added":6},)"
+              R"("JV":{"changed":2}}})");
 
     JVPosting posting(*db, db->locks().newOwner());
     posting.unpost(2, nullptr);
