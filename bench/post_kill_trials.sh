@@ -42,7 +42,7 @@ echo "a whole run posts $jvs JVs in $full_ms ms"
 # The JVs the audit trail's posting entries account for.
 posted_by_trail() {
     "$kor" audit list "$1" --table JV | awk -F'\t' '$5 == "Posting run"' |
-        grep -o '"jvs":[0-9]*' | awk -F: '{ n += $2 } END { print n + 0 }'
+        { grep -o '"jvs":[0-9]*' || true; } | awk -F: '{ n += $2 } END { print n + 0 }'
 }
 
 failures=0
