@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Kills `kor post` with SIGKILL at random moments, many times, on a book of
 # unposted JVs; after every kill `kor check` must hold (each JV posted whole
-# or not at all, totals equal to history), and a last full run must finish
-# the posting. Usage: bench/post_kill_trials.sh [trials] [JVs] [kor binary]
+# or not at all, totals equal to history), the audit trail must be whole and
+# its posting entries must count exactly the JVs posted (a committed batch
+# and its entry land together or not at all), and a last full run must
+# finish the posting. Usage: bench/post_kill_trials.sh [trials] [JVs] [kor binary]
 # (defaults: 50 trials, 30000 JVs, build-release/src/cli/kor).
 set -euo pipefail
 trials=${1:-50}
@@ -37,6 +39,12 @@ start=$(date +%s%N)
 full_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 echo "a whole run posts $jvs JVs in $full_ms ms"
 
+# The JVs the audit trail's posting entries account for.
+posted_by_trail() {
+    "$kor" audit list "$1" --table JV | awk -F'\t' '$5 == "Posting run"' |
+        { grep -o '"jvs":[0-9]*' || true; } | awk -F: '{ n += $2 } END { print n + 0 }'
+}
+
 failures=0
 for ((t = 1; t <= trials; t++)); do
     "$kor" post "$work/book" >/dev/null 2>&1 &
@@ -50,7 +58,16 @@ for ((t = 1; t <= trials; t++)); do
         failures=$((failures + 1))
     fi
     unposted=$("$kor" jv list "$work/book" --unposted | wc -l)
-    echo "trial $t: $unposted JVs still unposted, check ok"
+    if ! audit=$("$kor" audit verify "$work/book" 2>&1); then
+        echo "trial $t: $audit" >&2
+        failures=$((failures + 1))
+    fi
+    logged=$(posted_by_trail "$work/book")
+    if [ "$logged" -ne $((jvs - unposted)) ]; then
+        echo "trial $t: the audit trail logs $logged JVs posted, the book $((jvs - unposted))" >&2
+        failures=$((failures + 1))
+    fi
+    echo "trial $t: $unposted JVs still unposted, check ok, audit trail whole"
     if [ "$unposted" -eq 0 ]; then # the run finished before the kill: start again
         rm -rf "$work/book"
         cp -r "$work/pristine" "$work/book"

@@ -2,6 +2,7 @@
 
 #include "common/AccountType.h"
 #include "common/ImportFields.h"
+#include "database/audit/AuditLog.h"
 
 #include <QBuffer>
 
@@ -84,6 +85,7 @@ ChartImportResult ImportChart(Database &db, ChartLevel level, QIODevice &csv)
     if (!result.fileError.isEmpty()) return result;
 
     ChartOfAccounts chart(db);
+    AuditScope audit(db, QStringLiteral("Chart import"), QStringLiteral("GLAccnt"));
     Database::Transaction tx(db);
     while (rows.next(row)) {
         Record rec = chart.newRecord(level);

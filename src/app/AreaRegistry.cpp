@@ -1,6 +1,7 @@
 #include "app/AreaRegistry.h"
 
 #include "accounts/ui/AccountsWindows.h"
+#include "audit/ui/AuditWindows.h"
 #include "companydata/ui/CompanyDataWindows.h"
 #include "journal/ui/JournalWindows.h"
 #include "ledger/ui/BudgetListWindow.h"
@@ -23,6 +24,7 @@ void RegisterAreaCommands(AreaCommands &areas)
     RegisterBudgetWindows(areas);
     RegisterReportWindows(areas);
     RegisterStatementWindows(areas);
+    RegisterAuditWindows(areas);
 }
 
 } // namespace kor

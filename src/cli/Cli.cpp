@@ -158,6 +158,7 @@ const cli::CommandTable &commandTable()
         cli::registerYearEndCommands(t);
         cli::registerBudgetCommands(t);
         cli::registerStatementCommands(t);
+        cli::registerAuditCommands(t);
         return t;
     }();
     return table;

@@ -98,6 +98,7 @@ void registerLedgerCommands(CommandTable &table);
 void registerYearEndCommands(CommandTable &table);
 void registerBudgetCommands(CommandTable &table);
 void registerStatementCommands(CommandTable &table);
+void registerAuditCommands(CommandTable &table);
 
 // kor report statement: validation, then the statement to PDF, text or CSV.
 int reportStatement(Context &c);

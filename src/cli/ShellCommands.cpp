@@ -1,5 +1,6 @@
 #include "cli/ShellCommands.h"
 
+#include "database/audit/AuditLog.h"
 #include "session/Access.h"
 #include "session/CompanyContext.h"
 #include "session/ShellError.h"
@@ -255,6 +256,7 @@ void requireCliLogin(Database &db, QStringList args, const QString &right, const
     if (!right.isEmpty() && !record->boolean(right))
         throw Failure{
             QStringLiteral("%1 is not allowed access to %2.").arg(user, area.isEmpty() ? right : area)};
+    db.audit().setUser(user);
 }
 
 void registerShellCommands(CommandTable &table)

@@ -3,8 +3,10 @@
 #include "companydata/CompanyBackup.h"
 #include "companydata/CompanyDataError.h"
 #include "companydata/ExclusiveCompanyUse.h"
+#include "database/audit/AuditLog.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QSqlError>
 
 #include <limits>
@@ -251,6 +253,15 @@ void packServerTable(Database &db, const TableLayout &t)
     run(db, t.name, QStringLiteral("VACUUM (ANALYZE) %1").arg(name));
 }
 
+// Packing works outside transactions (VACUUM cannot run in one), so its
+// entry follows in a transaction of its own once the tables are done.
+void logPackEntry(Database &db, const QString &operation, const QJsonObject &details)
+{
+    Database::Transaction tx(db);
+    db.audit().append(operation, {}, {}, details);
+    tx.commit();
+}
+
 } // namespace
 
 const QStringList &PackOrder()
@@ -270,11 +281,14 @@ void RepairTable(Database &db, const QString &table, const QString &programTitle
 {
     const TableLayout &t = Database::layout(table);
     ExclusiveCompanyUse exclusive(db, programTitle);
+    QJsonObject details{{QStringLiteral("table"), t.name}};
     if (db.backend() != Backend::SQLite) {
         packServerTable(db, t);
-        return;
+    } else if (const auto mend = packSqliteTable(db, t)) {
+        run(db, t.name, QStringLiteral("VACUUM"));
+        details.insert(QStringLiteral("mended"), DescribeMend(*mend));
     }
-    if (packSqliteTable(db, t)) run(db, t.name, QStringLiteral("VACUUM"));
+    logPackEntry(db, QStringLiteral("Table repaired"), details);
 }
 
 QString DescribeMend(const TableMend &mend)
@@ -312,6 +326,10 @@ PackResult PackCompany(Database &db, const QString &programTitle, const std::fun
         }
         if (progress) progress(++step);
     }
+    QJsonArray mended;
+    for (const TableMend &mend : result.mended)
+        mended.append(DescribeMend(mend));
+    logPackEntry(db, QStringLiteral("Pack/repair"), {{QStringLiteral("mended"), mended}});
     return result;
 }
 

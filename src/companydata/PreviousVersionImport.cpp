@@ -4,6 +4,7 @@
 #include "companydata/ExclusiveCompanyUse.h"
 #include "companydata/ImportConversions.h"
 #include "companydata/OldCompanyDatabase.h"
+#include "database/audit/AuditLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -166,6 +167,8 @@ void ImportPreviousVersion(Database &db, const QString &oldFolder, const QString
     ExclusiveCompanyUse exclusive(db, programTitle);
     OldCompanyDatabase old(oldFolder);
     try {
+        AuditScope audit(db, QStringLiteral("Import from a previous version"));
+        audit.note(QStringLiteral("from"), oldFolder);
         Database::Transaction tx(db);
         emptyTables(db, report);
         if (report.startProgress) report.startProgress(int(ImportFillOrder().size()));

@@ -2,6 +2,7 @@
 
 #include "KorVersion.h"
 #include "companydata/SampleContent.h"
+#include "database/audit/AuditLog.h"
 
 #include <QLocale>
 #include <map>
@@ -799,6 +800,7 @@ QString SampleCompanyTitle(SampleRegion region)
 
 void LoadSampleData(Database &db, SampleRegion region, const QDate &today)
 {
+    AuditScope audit(db, QStringLiteral("Sample data loaded"));
     Database::Transaction tx(db);
     Loader(db, region, today).run();
     tx.commit();

@@ -1,5 +1,6 @@
 // Bulk appends for services that write many records at once (posting).
 #include "database/Database.h"
+#include "database/audit/AuditLog.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -259,11 +260,43 @@ private:
     bool m_copying = false;
 };
 
+// Counts the rows for the audit trail, whose entry is written as the
+// insert finishes, inside the caller's transaction like the rows.
+class Database::AuditedBulkInsert final : public Database::BulkInsert
+{
+public:
+    AuditedBulkInsert(AuditLog &log, QString table, std::unique_ptr<BulkInsert> inner)
+        : m_log(log), m_table(std::move(table)), m_inner(std::move(inner))
+    {
+    }
+    void add(std::span<const QVariant> row) override
+    {
+        m_inner->add(row);
+        ++m_rows;
+    }
+    void finish() override
+    {
+        m_inner->finish();
+        m_log.rowsAppended(m_table, m_rows);
+        m_rows = 0;
+    }
+
+private:
+    AuditLog &m_log;
+    QString m_table;
+    std::unique_ptr<BulkInsert> m_inner;
+    qint64 m_rows = 0;
+};
+
 std::unique_ptr<Database::BulkInsert> Database::bulkInsert(const QString &table)
 {
     const TableLayout &t = layout(table);
-    if (m_dialect.isSqlite()) return std::make_unique<SqliteBulkInsert>(*this, t);
-    return std::make_unique<ServerBulkInsert>(*this, t);
+    std::unique_ptr<BulkInsert> inner;
+    if (m_dialect.isSqlite())
+        inner = std::make_unique<SqliteBulkInsert>(*this, t);
+    else
+        inner = std::make_unique<ServerBulkInsert>(*this, t);
+    return std::make_unique<AuditedBulkInsert>(*m_audit, t.name, std::move(inner));
 }
 
 } // namespace kor

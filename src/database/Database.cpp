@@ -1,6 +1,7 @@
 #include "database/Database.h"
 
 #include "database/CompanyFileProbe.h"
+#include "database/audit/AuditLog.h"
 #include "database/locks/FileLockBackend.h"
 
 #include <QAtomicInteger>
@@ -69,7 +70,8 @@ bool syncFolder(const QString &folder)
 } // namespace
 
 Database::Database(Backend backend, QString location)
-    : m_dialect(backend), m_location(std::move(location)), m_connectionName(newConnectionName())
+    : m_dialect(backend), m_location(std::move(location)), m_connectionName(newConnectionName()),
+      m_audit(std::make_unique<AuditLog>(*this))
 {
 }
 
@@ -203,6 +205,7 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder)
     const bool readOnly = ::access(QFile::encodeName(file).constData(), W_OK) != 0 ||
                           ::access(QFile::encodeName(dir.absolutePath()).constData(), W_OK) != 0;
     db->connectFolderFile(file, readOnly);
+    if (!readOnly) db->ensureAuditTable();
     return db;
 }
 
@@ -339,6 +342,7 @@ std::unique_ptr<Database> Database::openServer(const ServerLocation &location)
     const ServerLocation resolved{location.host, actual};
     db->openLocks({}, &resolved);
     db->connectServer(location.host, actual);
+    db->ensureAuditTable();
     return db;
 }
 
@@ -386,6 +390,16 @@ void Database::createCompanyTables()
             if (!q.exec(statement)) fail(q.lastError(), t.name);
         }
     }
+    // Beside the suite's shared tables, which the other programs ignore it.
+    AuditLog::createTable(*this);
+    tx.commit();
+}
+
+void Database::ensureAuditTable()
+{
+    if (tableExists(AuditLog::tableName()) || !tableExists(u"Company")) return;
+    Transaction tx(*this);
+    AuditLog::createTable(*this);
     tx.commit();
 }
 
@@ -423,9 +437,25 @@ Database::Statement Database::statement(const QString &sql, const QString &table
     return Statement(*this, prepare(sql, table), table);
 }
 
+Database::Statement::Statement(Database &db, QSqlQuery query, QString table)
+    : m_db(&db), m_query(std::move(query)), m_table(std::move(table)),
+      m_changes(AuditLog::changedTable(m_query.lastQuery()))
+{
+}
+
 void Database::Statement::exec()
 {
+    if (m_changes.isEmpty()) {
+        m_db->exec(m_query, m_table);
+        return;
+    }
+    // Inside the caller's transaction when there is one (posting runs these
+    // by the thousand); alone, the statement and its entry commit together.
+    std::optional<Transaction> own;
+    if (!m_db->inTransaction()) own.emplace(*m_db);
     m_db->exec(m_query, m_table);
+    m_db->m_audit->rowsChanged(m_changes, m_query.lastQuery(), m_query.numRowsAffected());
+    if (own) own->commit();
 }
 
 std::vector<QSqlRecord> Database::query(const QString &sql, const QVariantMap &params)
@@ -457,14 +487,12 @@ qint64 Database::execute(const QString &sql, const QVariantMap &params)
     QSqlQuery q = prepare(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindValue(u':' + it.key(), it.value());
-    if (inTransaction()) {
-        exec(q);
-        return q.numRowsAffected();
-    }
-    Transaction tx(*this);
+    std::optional<Transaction> own;
+    if (!inTransaction()) own.emplace(*this);
     exec(q);
     const qint64 n = q.numRowsAffected();
-    tx.commit();
+    m_audit->rowsChanged(AuditLog::changedTable(sql), sql, n);
+    if (own) own->commit();
     return n;
 }
 
@@ -579,10 +607,20 @@ void Database::commitTransaction()
         --m_transactionDepth;
         return;
     }
+    // The open operation's entry lands in the same commit as its changes.
+    try {
+        m_audit->beforeCommit();
+    } catch (...) {
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        m_transactionDepth = 0;
+        m_audit->afterRollback();
+        throw;
+    }
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const QSqlError e = q.lastError();
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         m_transactionDepth = 0;
+        m_audit->afterRollback();
         fail(e, {});
     }
     m_transactionDepth = 0;
@@ -598,6 +636,7 @@ void Database::rollbackTransaction()
         q.exec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
     } else {
         q.exec(QStringLiteral("ROLLBACK"));
+        m_audit->afterRollback();
     }
     --m_transactionDepth;
 }

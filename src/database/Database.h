@@ -22,6 +22,8 @@
 
 namespace kor {
 
+class AuditLog;
+
 // Which rows of one table to read, and in which order.
 struct Selection
 {
@@ -85,6 +87,9 @@ public:
     LockManager &locks() { return *m_locks; }
     // The owner used by operations that do not name one (the command line).
     LockOwnerId sessionOwner() const { return m_sessionOwner; }
+    // The company's audit trail: every record operation, statement and bulk
+    // insert below writes its entry inside its own transaction.
+    AuditLog &audit() { return *m_audit; }
     // A warning to show when this company's folder cannot keep users apart.
     const QString &sharingWarning() const { return m_sharingWarning; }
 
@@ -175,13 +180,12 @@ public:
 
     private:
         friend class Database;
-        Statement(Database &db, QSqlQuery query, QString table)
-            : m_db(&db), m_query(std::move(query)), m_table(std::move(table))
-        {
-        }
+        Statement(Database &db, QSqlQuery query, QString table);
         Database *m_db;
         QSqlQuery m_query;
         QString m_table;
+        // The table the statement changes, for the audit trail; empty for a read.
+        QString m_changes;
     };
     // SQL with "?" placeholders; `table` names the table in error messages.
     Statement statement(const QString &sql, const QString &table = {});
@@ -268,6 +272,10 @@ private:
     class SqliteBulkInsert;
     class ServerBulkInsert;
 
+    // A company opened that predates the audit trail gains its table.
+    void ensureAuditTable();
+    class AuditedBulkInsert;
+
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
@@ -282,6 +290,7 @@ private:
     // A company folder this user may only read: every write is refused.
     bool m_readOnly = false;
     int m_transactionDepth = 0;
+    std::unique_ptr<AuditLog> m_audit;
 };
 
 } // namespace kor

@@ -1,5 +1,6 @@
 // Reading and storing records of the company tables.
 #include "database/Database.h"
+#include "database/audit/AuditLog.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -557,6 +558,7 @@ Record Database::insert(const Record &record, LockOwnerId owner)
     if (engineAssigns)
         r.setValue(autoInc->name, returning ? (q.next(), q.value(0).toInt()) : q.lastInsertId().toInt());
     q.finish();
+    m_audit->recordInserted(r);
     tx.commit();
     return r;
 }
@@ -584,6 +586,7 @@ void Database::update(const Record &original, const Record &changed, LockOwnerId
     bindAll(q, binds);
     exec(q, t.name);
     if (q.numRowsAffected() < 1) throw changedSinceRead(t);
+    m_audit->recordUpdated(prepareForStore(original), r);
     tx.commit();
 }
 
@@ -594,12 +597,14 @@ void Database::remove(const Record &record, LockOwnerId owner)
     const StoreLock lock(*m_locks, owner, t, keyBytes(record));
 
     std::vector<QVariant> binds;
-    const QString where = fullCondition(t, binds, prepareForStore(record));
+    const Record stored = prepareForStore(record);
+    const QString where = fullCondition(t, binds, stored);
     Transaction tx(*this);
     QSqlQuery q = prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_dialect.table(t), where), t.name);
     bindAll(q, binds);
     exec(q, t.name);
     if (q.numRowsAffected() < 1) throw changedSinceRead(t);
+    m_audit->recordRemoved(stored);
     tx.commit();
 }
 

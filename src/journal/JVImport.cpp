@@ -4,6 +4,7 @@
 #include "common/ImportFields.h"
 #include "common/Money.h"
 #include "common/Period.h"
+#include "database/audit/AuditLog.h"
 #include "journal/JVRules.h"
 
 #include <QBuffer>
@@ -416,6 +417,7 @@ JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings)
         throw DbError(DbErrorKind::Other, QStringLiteral("The file cannot be read a second time."));
     JVImportResult again;
     JVReader reader(csv, chart, rules, acceptWarnings, again);
+    AuditScope audit(db, QStringLiteral("JV import"), QStringLiteral("JV"));
     Database::Transaction tx(db);
     JVWriter writer(db, numbers);
     if (!reader.start())

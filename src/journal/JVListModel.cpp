@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
+#include "database/audit/AuditChain.h"
 #include "session/EditError.h"
 #include "session/ProgramTexts.h"
 
@@ -239,6 +240,7 @@ bool JVListModel::deleteJV(int row)
         return false;
     }
     try {
+        AuditScope audit(m_db, QStringLiteral("JV deleted"), QStringLiteral("JV"), AuditJVKey(current));
         Database::Transaction tx(m_db);
         m_db.execute(QStringLiteral("DELETE FROM JVDet WHERE JVID = :id"),
                      {{QStringLiteral("id"), *current.integer(u"JVID")}});

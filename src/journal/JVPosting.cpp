@@ -1,5 +1,7 @@
 #include "journal/JVPosting.h"
 
+#include "database/audit/AuditChain.h"
+
 #include "common/Period.h"
 #include "common/SourceType.h"
 #include "journal/LedgerWriter.h"
@@ -166,6 +168,8 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
     // count was shown is not posted twice.
     const int total = int(countUnposted());
     int done = 0;
+    // One entry for each batch committed: its JVs, their ID range and the records written.
+    AuditScope audit(m_db, QStringLiteral("Posting run"), QStringLiteral("JV"));
     LedgerWriter writer(m_db, m_owner);
     std::optional<Record> after;
     for (;;) {
@@ -222,8 +226,10 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
                 QStringLiteral("JVs were changed by another program during posting; nothing of this "
                                "batch was posted."),
                 QStringLiteral("JV"));
+        audit.note(QStringLiteral("jvs"), qint64(postable.size()));
         for (const Record *jvp : postable) {
             const Record &jv = *jvp;
+            audit.noteRange(QStringLiteral("JVID"), *jv.integer(u"JVID"));
             const bool reverse = jv.boolean(u"AutoReverse");
             const FiscalPeriod following =
                 FiscalPeriod{*jv.integer(u"GLYear"), *jv.integer(u"GLPeriod")}.next();
@@ -273,6 +279,8 @@ void JVPosting::unpost(int jvId, const LockRetry &retry)
         ~Unlock() { db.unlockTable(u"GLActual", owner); }
     } unlock{m_db, m_owner};
 
+    AuditScope audit(m_db, QStringLiteral("Unposting"), QStringLiteral("JV"),
+                     QStringLiteral("JVID=%1").arg(jvId));
     Database::Transaction tx(m_db);
     const std::optional<Record> jv = m_db.findByKey(u"JV", {jvId});
     if (!jv || !jv->boolean(u"Posted"))

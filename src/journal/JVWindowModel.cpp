@@ -6,6 +6,7 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
+#include "database/audit/AuditChain.h"
 #include "journal/JVPosting.h"
 #include "journal/JVRules.h"
 #include "session/EditError.h"
@@ -146,6 +147,8 @@ void JVWindowModel::startCopy(int sourceJvId)
     const int newId = jvId();
     int lastSeq = 0;
     {
+        AuditScope audit(m_db, QStringLiteral("JV copied"), QStringLiteral("JV"), AuditJVKey(*source));
+        audit.note(QStringLiteral("copyJVID"), newId);
         Database::Transaction tx(m_db);
         m_db.forEach(
             Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {sourceJvId}, .rangeTo = {sourceJvId}},
@@ -760,6 +763,8 @@ bool JVWindowModel::cancel()
     try {
         if (m_savedLines) {
             // All or nothing: the lines go back exactly as they were, or stay.
+            AuditScope audit(m_db, QStringLiteral("JV lines restored"), QStringLiteral("JV"),
+                             QStringLiteral("JVID=%1").arg(jvId()));
             Database::Transaction tx(m_db);
             m_db.execute(QStringLiteral("DELETE FROM JVDet WHERE JVID = :id"),
                          {{QStringLiteral("id"), jvId()}});

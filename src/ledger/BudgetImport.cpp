@@ -2,6 +2,7 @@
 
 #include "common/CsvReader.h"
 #include "common/Money.h"
+#include "database/audit/AuditLog.h"
 #include "ledger/BudgetAccountModel.h"
 
 #include <QBuffer>
@@ -94,6 +95,7 @@ BudgetImportResult ImportBudget(Database &db, const QString &csvText, bool accep
             return result;
         }
 
+    AuditScope audit(db, QStringLiteral("Budget import"), QStringLiteral("GLBudget"));
     Database::Transaction all(db);
     for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow &row = rows[r];

@@ -2,6 +2,7 @@
 
 #include "common/AccountKey.h"
 #include "common/Money.h"
+#include "database/audit/AuditLog.h"
 
 #include <algorithm>
 #include <map>
@@ -208,6 +209,9 @@ YearEndResult YearEnd::run(int fiscalYear, const std::function<void(const QStrin
     const std::vector<ClosingRow> rows = closingRows(m_db, fiscalYear);
     if (rows.empty()) return result;
 
+    AuditScope audit(m_db, QStringLiteral("Year-end"), QStringLiteral("GLActual"),
+                     QStringLiteral("GLYear=%1").arg(fiscalYear + 1));
+    audit.note(QStringLiteral("fiscalYear"), fiscalYear);
     Database::Transaction tx(m_db);
     OpeningWriter writer(m_db, m_owner, fiscalYear + 1);
     Money income;

@@ -1,5 +1,6 @@
 #include "session/Access.h"
 
+#include "database/audit/AuditLog.h"
 #include "session/ProgramTexts.h"
 #include "session/ShellError.h"
 
@@ -126,7 +127,10 @@ bool Access::LoginUser(const LoginDialog &dialog, const QString &systemUserName)
         if (!typed) return false;
         m_company.currentUserName = typed->first;
         const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {typed->first});
-        if (user && CheckUserPassword(db, *user, typed->second)) return true;
+        if (user && CheckUserPassword(db, *user, typed->second)) {
+            db.audit().setUser(typed->first);
+            return true;
+        }
         m_prompts.error(SecurityCaption(), QStringLiteral("Invalid User Name or Password."));
     }
 }

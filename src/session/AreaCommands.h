@@ -74,7 +74,7 @@ struct StatementActions
 
 // Command names: "GL/Accounts", "GL/JVs", "GL/Budget", "GL/Totals",
 // "GL/History", "GL/Reports", "General/PackRepair", "General/Import",
-// "General/Security", "General/BackupOptions", "General/Backup".
+// "General/Security", "General/AuditTrail", "General/BackupOptions", "General/Backup".
 class AreaCommands
 {
 public:

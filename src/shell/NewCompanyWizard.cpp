@@ -1,5 +1,6 @@
 #include "shell/NewCompanyWizard.h"
 
+#include "database/audit/AuditLog.h"
 #include "session/ProgramTexts.h"
 #include "shell/CompanySession.h"
 
@@ -103,6 +104,7 @@ void NewCompanyWizard::Finish()
     Database &db = *m_company.database;
     // All or nothing: a half-made chart would block the next attempt with
     // duplicate numbers, and the company record must not exist without it.
+    AuditScope audit(db, QStringLiteral("Company set up"), QStringLiteral("Company"));
     Database::Transaction tx(db);
     const TableLayout &accounts = Database::layout(u"GLAccnt");
     for (const StarterAccount &a : StarterAccounts()) {

@@ -1,5 +1,6 @@
 #include "statements/StatementStore.h"
 
+#include "database/audit/AuditLog.h"
 #include "statements/StatementRows.h"
 
 #include <algorithm>
@@ -150,6 +151,8 @@ void StatementStore::insertBody(int stmtId, const StatementDefinition &def)
 int StatementStore::create(const StatementDefinition &def)
 {
     const int stmtId = allocateStmtID();
+    AuditScope audit(m_db, QStringLiteral("Statement saved"), QStringLiteral("FStmt"),
+                     QStringLiteral("StmtID=%1").arg(stmtId));
     Database::Transaction t(m_db);
     Record head(Database::layout(u"FStmt"));
     head.setValue(u"StmtID", stmtId);
@@ -167,6 +170,8 @@ void StatementStore::remove(int stmtId, LockOwnerId owner)
     if (!head) return;
     const Record locked = m_db.beginEdit(*head, owner);
     try {
+        AuditScope audit(m_db, QStringLiteral("Statement deleted"), QStringLiteral("FStmt"),
+                         QStringLiteral("StmtID=%1").arg(stmtId));
         Database::Transaction t(m_db);
         deleteBody(stmtId);
         m_db.remove(locked, owner);

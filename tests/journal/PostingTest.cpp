@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "database/audit/AuditChain.h"
 #include "journal/JVPosting.h"
 #include "journal/LedgerCheck.h"
 
@@ -218,6 +219,35 @@ TEST_P(Posting, UnpostThenPostAgainRestoresTheSameLedger)
     EXPECT_EQ(cell(2, 3, 2005, 1), before1);
     EXPECT_EQ(db->recordCount(u"GLHist"), 6);
     expectSound();
+}
+
+TEST_P(Posting, PostingAndUnpostingEachWriteOneAuditEntryWithTheirChanges)
+{
+    addJV(1, 2004, 12, 1001, true, {{1, {}, 500}, {2, {}, -500}});
+    addJV(2, 2004, 6, 1002, false, {{1, {}, 700}, {2, 3, -700}});
+    addJV(3, 2004, 6, 1003, false, {{1, {}, 700}, {2, 3, -600}}); // unbalanced: left out
+    const auto newest = [&] { return ReadAuditEntries(*db, {}, std::nullopt, 1).at(0); };
+    const qint64 before = newest().seq;
+    post();
+    AuditEntry run = newest();
+    EXPECT_EQ(run.seq, before + 1);
+    EXPECT_EQ(run.operation, "Posting run");
+    EXPECT_EQ(run.details.toStdString(),
+              R"({"JVID":[1,2],"jvs":2,"records":{"GLActual":{"added":5,"changed":1},"GLHist":{"added":6},)"
+              R"("JV":{"changed":2}}})");
+
+    JVPosting posting(*db, db->locks().newOwner());
+    posting.unpost(2, nullptr);
+    run = newest();
+    EXPECT_EQ(run.seq, before + 2);
+    EXPECT_EQ(run.operation, "Unposting");
+    EXPECT_EQ(run.key, "JVID=2");
+    EXPECT_THROW(posting.unpost(2, nullptr), DbError); // refused: no entry
+    EXPECT_EQ(newest().seq, before + 2);
+    AuditFilter aboutJV2;
+    aboutJV2.jvIds = AuditJVIds(*db, 1002, 6, 2004);
+    EXPECT_EQ(ReadAuditEntries(*db, aboutJV2, std::nullopt, 10).size(), 4u); // added, 2 lines, unposted
+    EXPECT_TRUE(VerifyAuditChain(*db).whole());
 }
 
 TEST_P(Posting, UnpostingHistoryWithoutJVIDReversesItAndStaysSound)

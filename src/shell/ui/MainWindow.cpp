@@ -157,9 +157,9 @@ void MainWindow::BuildMenus()
     }
     m_generalMenu = file->addMenu(tr("Ge&neral"));
     m_generalMenu->addAction(tr("&Your Company"), this, &MainWindow::ShowYourCompany);
-    for (const char *caption : {"&Pack/Repair", "&Import", "&Security"}) {
+    for (const char *caption : {"&Pack/Repair", "&Import", "&Security", "&Audit Trail"}) {
         const QString command =
-            QStringLiteral("General/") + QString::fromLatin1(caption).remove(u'&').remove(u'/');
+            QStringLiteral("General/") + QString::fromLatin1(caption).remove(u'&').remove(u'/').remove(u' ');
         m_generalMenu->addAction(tr(caption), this, [this, command] { RunArea(command); })
             ->setVisible(m_areas.find(command) != nullptr);
     }

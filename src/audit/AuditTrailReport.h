@@ -1,0 +1,19 @@
+// "Audit Trail": the trail's entries newest first under the list's filter,
+// as pages or as CSV, read a page of entries at a time as the report fills.
+#pragma once
+
+#include "database/audit/AuditChain.h"
+#include "reports/CsvRows.h"
+#include "reports/ReportSettings.h"
+#include "reports/engine/PageProducer.h"
+
+#include <memory>
+
+namespace kor {
+
+// `db` must outlive the producer.
+std::unique_ptr<PageProducer> AuditTrailReport(Database &db, const AuditFilter &filter,
+                                               const ReportSettings &settings);
+CsvRows AuditTrailCsv(Database &db, const AuditFilter &filter);
+
+} // namespace kor

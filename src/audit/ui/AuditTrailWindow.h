@@ -1,0 +1,55 @@
+// "Audit Trail": the trail's entries newest first with the list's filters,
+// the chosen entry's fields before and after side by side, and Print,
+// Export and Verify. One window per company, hidden rather than closed.
+#pragma once
+
+#include "audit/AuditTrailModel.h"
+#include "session/CompanyContext.h"
+#include "session/WindowRegistry.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTableWidget;
+
+namespace kor {
+
+class PrintingSystem;
+
+class AuditTrailWindow : public QMainWindow, public ShellWindow
+{
+public:
+    AuditTrailWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
+                     PrintingSystem &printing, QWidget *parent = nullptr);
+    ~AuditTrailWindow() override;
+
+    // Shown again from the menu: the newest entries, to the front.
+    void Reshow();
+
+    QString windowName() const override { return objectName(); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override { delete this; }
+
+private:
+    QWidget *FilterBar();
+    void Filter();
+    void ShowDetail();
+    void Print();
+    void Export();
+    void Verify();
+
+    CompanyContext &m_company;
+    Prompts &m_prompts;
+    WindowRegistry &m_windows;
+    PrintingSystem &m_printing;
+    AuditTrailModel m_model;
+    QLineEdit *m_since = nullptr, *m_user = nullptr, *m_table = nullptr, *m_jv = nullptr, *m_period = nullptr;
+    QTableView *m_grid = nullptr;
+    QTableWidget *m_detail = nullptr;
+    QLabel *m_status = nullptr;
+};
+
+} // namespace kor

@@ -1,0 +1,27 @@
+#include "audit/ui/AuditWindows.h"
+
+#include "audit/ui/AuditTrailWindow.h"
+#include "session/Access.h"
+#include "widgets/QtPrompts.h"
+
+#include <QApplication>
+
+namespace kor {
+
+void RegisterAuditWindows(AreaCommands &areas)
+{
+    areas.add(QStringLiteral("General/AuditTrail"), [](AreaEnvironment &env) {
+        // Who changed what reads every user's work: for those who keep security.
+        Access access(env.context, env.prompts);
+        if (!access.CheckAccess(QStringLiteral("Security"), QStringLiteral("Audit Trail"))) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        static QtPrintingSystem printing; // stateless: asks Qt each time
+        auto *window = dynamic_cast<AuditTrailWindow *>(env.windows.find(QStringLiteral("frmAuditTrail")));
+        if (!window)
+            window = new AuditTrailWindow(env.context, env.prompts, env.windows, printing, env.mainWindow);
+        window->Reshow();
+        QApplication::restoreOverrideCursor();
+    });
+}
+
+} // namespace kor

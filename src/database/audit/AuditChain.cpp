@@ -1,0 +1,158 @@
+#include "database/audit/AuditChain.h"
+
+#include "database/Database.h"
+
+#include <QSqlRecord>
+#include <set>
+
+namespace kor {
+
+namespace {
+
+const QString kColumns =
+    QStringLiteral("Seq, At, UserName, Program, Operation, TableName, RecordKey, Details, Hash");
+
+AuditEntry entryOf(const QSqlRecord &r)
+{
+    return AuditEntry{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString(),
+                      r.value(3).toString(),   r.value(4).toString(), r.value(5).toString(),
+                      r.value(6).toString(),   r.value(7).toString(), r.value(8).toString()};
+}
+
+} // namespace
+
+AuditCheck VerifyAuditChain(Database &db)
+{
+    AuditCheck check;
+    QString previous;
+    qint64 expected = 1;
+    db.forEachRow(
+        QStringLiteral("SELECT %1 FROM AuditLog ORDER BY Seq").arg(kColumns), {}, [&](const QSqlRecord &row) {
+            const AuditEntry e = entryOf(row);
+            if (e.seq != expected) {
+                check.brokenAt = expected;
+                check.problem = e.seq > expected
+                                    ? QStringLiteral("entry %1 is missing: entry %2 follows entry %3")
+                                          .arg(expected)
+                                          .arg(e.seq)
+                                          .arg(expected - 1)
+                                    : QStringLiteral("entry %1 is out of order").arg(e.seq);
+                return false;
+            }
+            if (AuditHash(e, previous) != e.hash) {
+                check.brokenAt = e.seq;
+                check.problem = QStringLiteral("entry %1 does not match its hash: it was changed, "
+                                               "or an entry before it was")
+                                    .arg(e.seq);
+                return false;
+            }
+            previous = e.hash;
+            ++expected;
+            ++check.entries;
+            return true;
+        });
+    return check;
+}
+
+QString AuditJVKey(int jvId, int jvNumber, int period, int year)
+{
+    return QStringLiteral("JVID=%1 (JV %2, %3/%4)").arg(jvId).arg(jvNumber).arg(period).arg(year);
+}
+
+QString AuditJVKey(const Record &jv)
+{
+    return AuditJVKey(jv.value(u"JVID").toInt(), jv.value(u"JVNumber").toInt(), jv.value(u"GLPeriod").toInt(),
+                      jv.value(u"GLYear").toInt());
+}
+
+std::vector<int> AuditJVIds(Database &db, int jvNumber, int period, int year)
+{
+    std::set<int> ids;
+    if (const auto jv = db.locate(
+            u"JV", {QStringLiteral("JVNumber"), QStringLiteral("GLPeriod"), QStringLiteral("GLYear")},
+            {jvNumber, period, year}))
+        ids.insert(*jv->integer(u"JVID"));
+    const QString tail = QStringLiteral(" (JV %1, %2/%3)").arg(jvNumber).arg(period).arg(year);
+    db.forEachRow(QStringLiteral("SELECT DISTINCT RecordKey FROM AuditLog WHERE TableName = 'JV' AND "
+                                 "RecordKey LIKE :tail"),
+                  {{QStringLiteral("tail"), QString(u'%' + tail)}}, [&](const QSqlRecord &r) {
+                      const QString key = r.value(0).toString();
+                      if (key.startsWith(QLatin1String("JVID=")) && key.endsWith(tail))
+                          ids.insert(key.mid(5, key.size() - 5 - tail.size()).toInt());
+                      return true;
+                  });
+    return {ids.begin(), ids.end()};
+}
+
+std::vector<AuditEntry> ReadAuditEntries(Database &db, const AuditFilter &filter,
+                                         std::optional<qint64> beforeSeq, int limit)
+{
+    QStringList where;
+    QVariantMap params;
+    if (beforeSeq) {
+        where << QStringLiteral("Seq < :before");
+        params[QStringLiteral("before")] = *beforeSeq;
+    }
+    if (filter.since.isValid()) {
+        where << QStringLiteral("At >= :since");
+        params[QStringLiteral("since")] = filter.since.toString(Qt::ISODate);
+    }
+    if (!filter.user.isEmpty()) {
+        where << QStringLiteral("lower(UserName) = lower(:user)");
+        params[QStringLiteral("user")] = filter.user;
+    }
+    if (!filter.table.isEmpty()) {
+        where << QStringLiteral("lower(TableName) = lower(:tbl)");
+        params[QStringLiteral("tbl")] = filter.table;
+    }
+    if (!filter.jvIds.empty()) {
+        // A JV's header key is "JVID=12 (JV 5, 3/2004)", a line's "JVID=12, Seq=3".
+        QStringList any;
+        for (size_t i = 0; i < filter.jvIds.size(); ++i) {
+            const QString n = QString::number(i);
+            any << QStringLiteral("RecordKey = :k%1 OR RecordKey LIKE :s%1 OR RecordKey LIKE :l%1").arg(n);
+            const QString key = QStringLiteral("JVID=%1").arg(filter.jvIds[i]);
+            params[QString(u'k' + n)] = key;
+            params[QString(u's' + n)] = QString(key + QStringLiteral(" (%"));
+            params[QString(u'l' + n)] = QString(key + QStringLiteral(",%"));
+        }
+        where
+            << QStringLiteral("TableName IN ('JV', 'JVDet') AND (%1)").arg(any.join(QStringLiteral(" OR ")));
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM AuditLog").arg(kColumns);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY Seq DESC LIMIT %1").arg(limit);
+    std::vector<AuditEntry> entries;
+    db.forEachRow(sql, params, [&](const QSqlRecord &r) {
+        entries.push_back(entryOf(r));
+        return true;
+    });
+    return entries;
+}
+
+bool AuditEntryStream::next(AuditEntry &entry)
+{
+    constexpr int kPage = 500;
+    if (m_at == m_page.size()) {
+        if (m_done) return false;
+        const std::optional<qint64> before =
+            m_page.empty() ? std::nullopt : std::optional<qint64>(m_page.back().seq);
+        m_page = ReadAuditEntries(m_db, m_filter, before, kPage);
+        m_at = 0;
+        m_done = m_page.size() < size_t(kPage);
+        if (m_page.empty()) return false;
+    }
+    entry = m_page[m_at++];
+    return true;
+}
+
+void ForEachAuditEntry(Database &db, const AuditFilter &filter,
+                       const std::function<void(const AuditEntry &)> &entry)
+{
+    AuditEntryStream stream(db, filter);
+    AuditEntry e;
+    while (stream.next(e))
+        entry(e);
+}
+
+} // namespace kor

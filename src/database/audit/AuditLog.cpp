@@ -1,0 +1,383 @@
+#include "database/audit/AuditLog.h"
+
+#include "KorVersion.h"
+#include "common/Money.h"
+#include "database/Database.h"
+#include "database/audit/AuditChain.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace kor {
+
+namespace {
+
+// What a record change is called in the trail, by table.
+QString noun(const QString &table)
+{
+    static const std::map<QString, QString> nouns = {{"JV", "JV"},
+                                                     {"JVDet", "JV line"},
+                                                     {"GLAccnt", "Account"},
+                                                     {"GLAcSub1", "Sub-account"},
+                                                     {"GLAcSub2", "Sub-account"},
+                                                     {"GLAcSub3", "Sub-account"},
+                                                     {"GLBudget", "Budget"},
+                                                     {"GLActual", "GL totals"},
+                                                     {"GLHist", "GL history"},
+                                                     {"FStmt", "Statement"},
+                                                     {"FStmtLin", "Statement line"},
+                                                     {"FStmtLAc", "Statement line"},
+                                                     {"FStmtLTo", "Statement line"},
+                                                     {"Users", "User"},
+                                                     {"Company", "Company settings"}};
+    const auto it = nouns.find(table);
+    return it != nouns.end() ? it->second : table + QStringLiteral(" record");
+}
+
+// Number counters: what they hand out shows in the records that use it.
+bool isCounter(const QString &table)
+{
+    return table.endsWith(QLatin1String("Ctl"));
+}
+
+bool isPassword(const Record &r, const FieldDef &f)
+{
+    return r.table().name == QLatin1String("Users") && f.name == QLatin1String("Password");
+}
+
+QJsonValue jsonOf(const FieldDef &f, const QVariant &v)
+{
+    if (v.isNull()) return QJsonValue::Null;
+    switch (f.type) {
+    case FieldType::Currency:
+        return Money::fromUnits(v.toLongLong()).toExactString();
+    case FieldType::Date:
+        return v.toDate().toString(Qt::ISODate);
+    case FieldType::Boolean:
+        return v.toBool();
+    case FieldType::Float:
+        return v.toDouble();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return v.toLongLong();
+    case FieldType::Graphic:
+        return QStringLiteral("(%1 bytes)").arg(v.toByteArray().size());
+    case FieldType::String:
+    case FieldType::Memo:
+        break;
+    }
+    return v.toString();
+}
+
+// "JVID=12, Seq=3": the record's primary key as the trail names it.
+QString keyText(const Record &r)
+{
+    const IndexDef *pk = r.table().primaryIndex();
+    if (!pk) return {};
+    QStringList parts;
+    for (const QString &name : pk->fields)
+        parts << name + u'=' + r.value(name).toString();
+    // A JV is looked for by its number and period, which outlive its ID.
+    if (r.table().name == QLatin1String("JV")) return AuditJVKey(r);
+    return parts.join(QStringLiteral(", "));
+}
+
+// The fields of a record that hold something, as JSON; a password is never written.
+QJsonObject filledFields(const Record &r, const QString &passwordMark)
+{
+    QJsonObject o;
+    for (const FieldDef &f : r.table().fields) {
+        const QVariant &v = r.value(f.name);
+        if (v.isNull()) continue;
+        o.insert(f.name, isPassword(r, f) ? QJsonValue(passwordMark) : jsonOf(f, v));
+    }
+    return o;
+}
+
+QString compact(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// Statements the server will not prepare (definitions, locks), run as they stand.
+void run(Database &db, const QString &sql)
+{
+    QSqlQuery q(db.connection());
+    if (!q.exec(sql))
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("The audit trail cannot be written: %1").arg(q.lastError().text()),
+                      AuditLog::tableName());
+}
+
+// An empty text is stored as '' (the columns take no NULL).
+QString stored(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+} // namespace
+
+QString AuditLog::changedTable(const QString &sql)
+{
+    static const QRegularExpression target(
+        QStringLiteral("^\\s*(?:UPDATE|DELETE\\s+FROM|INSERT\\s+INTO)\\s+\"?(\\w+)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = target.match(sql);
+    if (!m.hasMatch()) return {};
+    const TableLayout *t = findTable(m.captured(1));
+    if (t) return t->name;
+    return m.captured(1).compare(tableName(), Qt::CaseInsensitive) == 0 ? QString() : m.captured(1);
+}
+
+QString AuditHash(const AuditEntry &e, const QString &previous)
+{
+    const QJsonArray content{
+        QString::number(e.seq), e.at, e.user, e.program, e.operation, e.table, e.key, e.details, previous};
+    return QString::fromLatin1(QCryptographicHash::hash(QJsonDocument(content).toJson(QJsonDocument::Compact),
+                                                        QCryptographicHash::Sha256)
+                                   .toHex());
+}
+
+AuditLog::AuditLog(Database &db) : m_db(db), m_user(systemUser())
+{
+    const QString name = QCoreApplication::applicationName();
+    m_program = (name.isEmpty() ? QStringLiteral("kor") : name) + u' ' + QStringLiteral(KOR_VERSION);
+}
+
+QString AuditLog::systemUser()
+{
+    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+void AuditLog::createTable(Database &db)
+{
+    const bool sqlite = db.backend() == Backend::SQLite;
+    const QString text = QStringLiteral("TEXT NOT NULL DEFAULT ''");
+    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS AuditLog (Seq %1 PRIMARY KEY, At %2, UserName %2, "
+                           "Program %2, Operation %2, TableName %2, RecordKey %2, Details %2, Hash %2)")
+                .arg(sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"), text));
+    run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS AuditLogAt ON AuditLog (At)"));
+}
+
+void AuditLog::recordInserted(const Record &stored)
+{
+    const QString table = stored.table().name;
+    if (m_depth > 0) {
+        count(table, {1, 0, 0});
+        return;
+    }
+    if (isCounter(table)) return;
+    append(noun(table) + QStringLiteral(" added"), table, keyText(stored),
+           {{QStringLiteral("after"), filledFields(stored, QStringLiteral("(set)"))}});
+}
+
+void AuditLog::recordUpdated(const Record &before, const Record &after)
+{
+    const QString table = before.table().name;
+    if (m_depth > 0) {
+        count(table, {0, 1, 0});
+        return;
+    }
+    if (isCounter(table)) return;
+    QJsonObject was, now;
+    for (const FieldDef &f : before.table().fields) {
+        const QVariant &a = before.value(f.name), &b = after.value(f.name);
+        if (a.isNull() == b.isNull() && (a.isNull() || jsonOf(f, a) == jsonOf(f, b))) continue;
+        const bool hidden = isPassword(before, f);
+        was.insert(f.name, hidden ? QJsonValue(QStringLiteral("(hidden)")) : jsonOf(f, a));
+        now.insert(f.name, hidden ? QJsonValue(QStringLiteral("(changed)")) : jsonOf(f, b));
+    }
+    append(noun(table) + QStringLiteral(" changed"), table, keyText(after),
+           {{QStringLiteral("before"), was}, {QStringLiteral("after"), now}});
+}
+
+void AuditLog::recordRemoved(const Record &before)
+{
+    const QString table = before.table().name;
+    if (m_depth > 0) {
+        count(table, {0, 0, 1});
+        return;
+    }
+    append(noun(table) + QStringLiteral(" deleted"), table, keyText(before),
+           {{QStringLiteral("before"), filledFields(before, QStringLiteral("(hidden)"))}});
+}
+
+void AuditLog::rowsChanged(const QString &table, const QString &sql, qint64 rows)
+{
+    if (table.isEmpty() || rows <= 0) return;
+    const QString verb = sql.trimmed().left(6).toUpper();
+    const Counts delta = verb == QLatin1String("INSERT")   ? Counts{rows, 0, 0}
+                         : verb == QLatin1String("DELETE") ? Counts{0, 0, rows}
+                                                           : Counts{0, rows, 0};
+    if (m_depth > 0) {
+        count(table, delta);
+        return;
+    }
+    const QString what = delta.added     ? QStringLiteral("added")
+                         : delta.deleted ? QStringLiteral("deleted")
+                                         : QStringLiteral("changed");
+    append(noun(table) + u' ' + what, table, {},
+           {{what, rows}, {QStringLiteral("statement"), sql.simplified()}});
+}
+
+void AuditLog::rowsAppended(const QString &table, qint64 rows)
+{
+    if (rows <= 0) return;
+    if (m_depth > 0) {
+        count(table, {rows, 0, 0});
+        return;
+    }
+    append(noun(table) + QStringLiteral(" added"), table, {}, {{QStringLiteral("added"), rows}});
+}
+
+void AuditLog::openOperation(const QString &operation, const QString &table, const QString &key)
+{
+    if (m_depth++ > 0) return;
+    // Changes of an earlier operation not yet committed keep their own name.
+    if (m_pending && m_db.inTransaction()) beforeCommit();
+    m_operation = operation;
+    m_table = table;
+    m_key = key;
+    m_parts = 0;
+    clearPending();
+}
+
+void AuditLog::closeOperation()
+{
+    if (m_depth > 0) --m_depth;
+}
+
+void AuditLog::note(const QString &name, const QJsonValue &value)
+{
+    m_notes.insert(name, value);
+    m_pending = true;
+}
+
+void AuditLog::noteRange(const QString &name, qint64 value)
+{
+    auto [it, fresh] = m_ranges.try_emplace(name, value, value);
+    if (!fresh) it->second = {std::min(it->second.first, value), std::max(it->second.second, value)};
+    m_pending = true;
+}
+
+void AuditLog::count(const QString &table, Counts delta)
+{
+    Counts &c = m_counts[table];
+    c.added += delta.added;
+    c.changed += delta.changed;
+    c.deleted += delta.deleted;
+    m_pending = true;
+}
+
+QJsonObject AuditLog::pendingDetails() const
+{
+    QJsonObject details = m_notes;
+    for (const auto &[name, range] : m_ranges)
+        details.insert(name, QJsonArray{range.first, range.second});
+    QJsonObject tables;
+    for (const auto &[table, c] : m_counts) {
+        QJsonObject o;
+        if (c.added) o.insert(QStringLiteral("added"), c.added);
+        if (c.changed) o.insert(QStringLiteral("changed"), c.changed);
+        if (c.deleted) o.insert(QStringLiteral("deleted"), c.deleted);
+        tables.insert(table, o);
+    }
+    if (!tables.isEmpty()) details.insert(QStringLiteral("records"), tables);
+    if (m_parts > 0) details.insert(QStringLiteral("part"), m_parts + 1);
+    return details;
+}
+
+void AuditLog::clearPending()
+{
+    m_counts.clear();
+    m_notes = {};
+    m_ranges.clear();
+    m_pending = false;
+}
+
+void AuditLog::beforeCommit()
+{
+    if (!m_pending) return;
+    append(m_operation, m_table, m_key, pendingDetails());
+    // A run committed in parts writes one entry per part, each with its own
+    // counts, so that every committed part has its entry and no entry claims
+    // more than was committed.
+    ++m_parts;
+    clearPending();
+}
+
+void AuditLog::afterRollback()
+{
+    clearPending();
+}
+
+void AuditLog::append(const QString &operation, const QString &table, const QString &key,
+                      const QJsonObject &details)
+{
+    // The chain's end is read and extended under the write lock, so two
+    // writers never fork it: SQLite's write transaction already holds the
+    // whole file; on the server the table lock lasts until commit.
+    if (m_db.backend() == Backend::PostgreSQL)
+        run(m_db, QStringLiteral("LOCK TABLE AuditLog IN EXCLUSIVE MODE"));
+    AuditEntry e;
+    QString previous;
+    const auto last = m_db.query(QStringLiteral("SELECT Seq, Hash FROM AuditLog ORDER BY Seq DESC LIMIT 1"));
+    if (!last.empty()) {
+        e.seq = last.front().value(0).toLongLong();
+        previous = last.front().value(1).toString();
+    }
+    ++e.seq;
+    e.at = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    e.user = m_user;
+    e.program = m_program;
+    e.operation = operation;
+    e.table = table;
+    e.key = key;
+    e.details = compact(details);
+    e.hash = AuditHash(e, previous);
+    m_db.execute(QStringLiteral("INSERT INTO AuditLog (Seq, At, UserName, Program, Operation, TableName, "
+                                "RecordKey, Details, Hash) VALUES (:seq, :at, :user, :program, :op, "
+                                ":tbl, :key, :details, :hash)"),
+                 {{QStringLiteral("seq"), e.seq},
+                  {QStringLiteral("at"), stored(e.at)},
+                  {QStringLiteral("user"), stored(e.user)},
+                  {QStringLiteral("program"), stored(e.program)},
+                  {QStringLiteral("op"), stored(e.operation)},
+                  {QStringLiteral("tbl"), stored(e.table)},
+                  {QStringLiteral("key"), stored(e.key)},
+                  {QStringLiteral("details"), stored(e.details)},
+                  {QStringLiteral("hash"), stored(e.hash)}});
+}
+
+AuditScope::AuditScope(Database &db, const QString &operation, const QString &table, const QString &key)
+    : m_log(db.audit())
+{
+    m_log.openOperation(operation, table, key);
+}
+
+AuditScope::~AuditScope()
+{
+    m_log.closeOperation();
+}
+
+void AuditScope::note(const QString &name, const QJsonValue &value)
+{
+    m_log.note(name, value);
+}
+
+void AuditScope::noteRange(const QString &name, qint64 value)
+{
+    m_log.noteRange(name, value);
+}
+
+} // namespace kor

@@ -1,0 +1,191 @@
+// The audit trail at the storage seam: every record change writes one entry
+// inside its own transaction, nothing is written for a change that did not
+// happen, passwords never reach it, and the hash chain shows any entry that
+// was changed, removed or reordered, with two processes writing at once.
+#include "CompanyFixture.h"
+
+#include "database/audit/AuditChain.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+
+namespace kor::test {
+namespace {
+
+class AuditTrail : public CompanyFixture
+{
+protected:
+    qint64 entries()
+    {
+        return db->query(QStringLiteral("SELECT count(*) FROM AuditLog")).front().value(0).toLongLong();
+    }
+    AuditEntry last() { return ReadAuditEntries(*db, {}, std::nullopt, 1).at(0); }
+    Record account(int id)
+    {
+        return make(u"GLAccnt", {{"GLAccountID", id},
+                                 {"GLAccount", QStringLiteral("A%1").arg(id)},
+                                 {"AccountName", QStringLiteral("Account %1").arg(id)},
+                                 {"AccountType", 1}});
+    }
+    // Raw SQL, as an outside tool would edit the file.
+    void tamper(const QString &sql)
+    {
+        QSqlQuery q(db->connection());
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+    }
+};
+
+TEST_P(AuditTrail, EachRecordChangeWritesOneEntryWithTheChangedFields)
+{
+    const Record stored = db->insert(account(1));
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(last().operation, "Account added");
+    EXPECT_EQ(last().key, "GLAccountID=1");
+    EXPECT_TRUE(last().details.contains(R"("AccountName":"Account 1")")) << last().details.toStdString();
+
+    Record renamed = stored;
+    renamed.setValue(u"AccountName", QStringLiteral("Cash"));
+    db->update(stored, renamed);
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(last().operation, "Account changed");
+    EXPECT_EQ(last().details, R"({"after":{"AccountName":"Cash"},"before":{"AccountName":"Account 1"}})");
+
+    db->remove(renamed);
+    EXPECT_EQ(entries(), 3);
+    EXPECT_EQ(last().operation, "Account deleted");
+    EXPECT_EQ(last().user, AuditLog::systemUser());
+    EXPECT_TRUE(VerifyAuditChain(*db).whole());
+}
+
+TEST_P(AuditTrail, AChangeThatDidNotHappenWritesNoEntry)
+{
+    const Record stored = db->insert(account(1));
+    Record stale = stored;
+    stale.setValue(u"AccountName", QStringLiteral("Someone else's view"));
+    Record changed = stored;
+    changed.setValue(u"AccountName", QStringLiteral("Mine"));
+    EXPECT_THROW(db->update(stale, changed), DbError); // changed since read
+    EXPECT_THROW(db->insert(account(1)), DbError);     // duplicate key
+    {
+        Database::Transaction tx(*db);
+        db->insert(account(2));
+        db->execute(QStringLiteral("UPDATE GLAccnt SET AccountType = 2"));
+    } // rolled back
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(db->recordCount(u"GLAccnt"), 1);
+}
+
+TEST_P(AuditTrail, AnOperationGathersItsChangesIntoOneEntryPerCommit)
+{
+    {
+        AuditScope run(*db, QStringLiteral("Chart import"), QStringLiteral("GLAccnt"));
+        Database::Transaction tx(*db);
+        for (int id = 1; id <= 3; ++id) {
+            db->insert(account(id));
+            run.noteRange(QStringLiteral("GLAccountID"), id);
+        }
+        db->execute(QStringLiteral("UPDATE GLAccnt SET AccountType = 2 WHERE GLAccountID > 1"));
+        tx.commit();
+        Database::Transaction second(*db);
+        db->remove(*db->findByKey(u"GLAccnt", {1}));
+        second.commit();
+    }
+    ASSERT_EQ(entries(), 2);
+    const auto both = ReadAuditEntries(*db, {}, std::nullopt, 2);
+    EXPECT_EQ(both[1].operation, "Chart import");
+    EXPECT_EQ(both[1].details, R"({"GLAccountID":[1,3],"records":{"GLAccnt":{"added":3,"changed":2}}})");
+    EXPECT_EQ(both[0].details, R"({"part":2,"records":{"GLAccnt":{"deleted":1}}})");
+}
+
+TEST_P(AuditTrail, APasswordNeverReachesTheTrail)
+{
+    const Record user = db->insert(make(u"Users", {{"UserName", "ann"}, {"Password", "first-secret"}}));
+    Record changed = user;
+    changed.setValue(u"Password", QStringLiteral("second-secret"));
+    db->update(user, changed);
+    db->remove(changed);
+    const auto all = ReadAuditEntries(*db, {}, std::nullopt, 10);
+    ASSERT_EQ(all.size(), 3u);
+    for (const AuditEntry &e : all) {
+        EXPECT_FALSE(e.details.contains(QLatin1String("secret"))) << e.details.toStdString();
+        EXPECT_EQ(e.key, "UserName=ann");
+    }
+    EXPECT_EQ(all[1].details, R"js({"after":{"Password":"(changed)"},"before":{"Password":"(hidden)"}})js");
+}
+
+TEST_P(AuditTrail, TheChainNamesTheFirstEntryTamperedWith)
+{
+    for (int id = 1; id <= 4; ++id)
+        db->insert(account(id));
+    const AuditCheck whole = VerifyAuditChain(*db);
+    EXPECT_TRUE(whole.whole()) << whole.problem.toStdString();
+    EXPECT_EQ(whole.entries, 4);
+
+    struct Case
+    {
+        const char *what;
+        QStringList sql;
+        qint64 brokenAt;
+    };
+    const std::vector<Case> cases = {
+        {"changed", {"UPDATE AuditLog SET UserName = 'mallory' WHERE Seq = 2"}, 2},
+        {"removed", {"DELETE FROM AuditLog WHERE Seq = 3"}, 3},
+        {"swapped",
+         {"UPDATE AuditLog SET Seq = -2 WHERE Seq = 2", "UPDATE AuditLog SET Seq = 2 WHERE Seq = 3",
+          "UPDATE AuditLog SET Seq = 3 WHERE Seq = -2"},
+         2},
+        {"inserted out of order",
+         {"INSERT INTO AuditLog (Seq, At, UserName, Program, Operation, TableName, RecordKey, Details, Hash) "
+          "SELECT 5, At, UserName, Program, Operation, TableName, RecordKey, Details, Hash FROM AuditLog "
+          "WHERE Seq = 1"},
+         5},
+    };
+    tamper(QStringLiteral("CREATE TABLE AuditKeep AS SELECT * FROM AuditLog"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tamper(QStringLiteral("DELETE FROM AuditLog"));
+        tamper(QStringLiteral("INSERT INTO AuditLog SELECT * FROM AuditKeep"));
+        for (const QString &sql : c.sql)
+            tamper(sql);
+        const AuditCheck check = VerifyAuditChain(*db);
+        ASSERT_FALSE(check.whole());
+        EXPECT_EQ(*check.brokenAt, c.brokenAt) << check.problem.toStdString();
+    }
+}
+
+TEST_P(AuditTrail, ACompanyWithoutTheTrailGainsItWhenOpened)
+{
+    tamper(QStringLiteral("DROP TABLE AuditLog"));
+    db = openAgain();
+    db->insert(account(1));
+    EXPECT_EQ(entries(), 1);
+    EXPECT_TRUE(VerifyAuditChain(*db).whole());
+}
+
+TEST_P(AuditTrail, TwoProcessesWritingAtOnceNeverForkTheChain)
+{
+    constexpr int kEach = 150;
+    const QStringList where = GetParam() == Backend::SQLite
+                                  ? QStringList{folder}
+                                  : QStringList{"--server", server.host, server.database};
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int i = 0; i < 3; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(KOR_AUDIT_PROBE),
+                 where + QStringList{QString::number(1 + i * kEach), QString::number(kEach)});
+        procs.push_back(std::move(p));
+    }
+    for (auto &p : procs) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(entries(), 3 * kEach);
+    const AuditCheck check = VerifyAuditChain(*db);
+    EXPECT_TRUE(check.whole()) << check.problem.toStdString();
+    EXPECT_EQ(check.entries, 3 * kEach);
+}
+
+KOR_ON_BOTH_BACKENDS(AuditTrail);
+
+} // namespace
+} // namespace kor::test
