@@ -10,6 +10,7 @@
 #include "shell/ui/SplashWindow.h"
 #include "shell/ui/UserDialog.h"
 #include "shell/ui/YourCompanyWindow.h"
+#include "widgets/WindowPlacement.h"
 
 #include "companydata/SampleData.h"
 
@@ -93,6 +94,7 @@ TEST(WelcomeGui, TheSampleChoiceCreatesAndFillsTheSampleWithoutLogin)
                          [](QDialog *d) {
                              EXPECT_EQ(d->windowTitle(), "Welcome to Kor General Ledger");
                              ExpectCentredOnScreen(d);
+                             EXPECT_GE(d->width(), CaptionWidth(d)); // the title bar shows the whole caption
                              auto *sample = d->findChild<QRadioButton *>();
                              ASSERT_TRUE(sample);
                              EXPECT_EQ(sample->text(), "Let's look at a sample company first");

@@ -38,6 +38,8 @@ WelcomeDialog::WelcomeDialog(std::function<bool(bool)> chosen, QWidget *parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Wide enough for the title bar to show the whole caption.
+    setMinimumWidth(CaptionWidth(this));
     CentreWithin(this, parent);
 }
 
