@@ -58,6 +58,7 @@ double Ms(QElapsedTimer &t)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (folder.isEmpty()) {
