@@ -1,14 +1,15 @@
 // The GL History and GL Totals window models over a company of 1,000,000
-// JVs (4,000,000 history records), posted by the posting service: time to
-// the first screen of rows, time per slice of pages to the end of the
-// history, memory while a report streams through all of it, and the work of
-// `kor history --account X --year Y` (targets: history and totals open in
-// 100 ms or less, one account's year in 50 ms or less, memory flat).
-// Usage: ledger_lists [JV count] [company folder to keep and reuse]
-// The book is built once (minutes for a million JVs) and kept out of git.
-#include "BenchBook.h"
+// JVs (4,000,000 history records over 500 accounts and three years): time
+// to the first screen of rows, paging the history to its end with the
+// memory it holds, memory while a report streams through all of it, and the
+// work of `kor history --account X --year Y` (targets: history and totals
+// open in 100 ms or less, one account's year in 50 ms or less, memory flat).
+// Usage: ledger_lists [JV count] [company folder]
+// Without a folder the book is built once (a few minutes) into a cache
+// folder outside the source tree (KOR_BENCH_CACHE, default
+// /tmp/kor-bench-books) and reused.
+#include "PostedBook.h"
 #include "database/Database.h"
-#include "journal/JVPosting.h"
 #include "ledger/AccountTexts.h"
 #include "ledger/GLHistoryModel.h"
 #include "ledger/GLTotalsModel.h"
@@ -18,20 +19,26 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 using namespace kor;
 using namespace kor::bench;
 
 namespace {
 
-long residentKb()
+// The process's resident memory now ("VmRSS") or at its peak ("VmHWM"), in kB.
+long statusKb(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
     return 0;
+}
+
+long residentKb()
+{
+    return statusKb("VmRSS:");
 }
 
 class SilentPrompts final : public Prompts
@@ -40,31 +47,6 @@ public:
     void message(Icon, const QString &, const QString &) override {}
     Answer question(Icon, const QString &, const QString &, Buttons) override { return Answer::Cancel; }
 };
-
-void BuildBook(const QString &folder, int count)
-{
-    auto db = Database::createFolder(folder);
-    {
-        Database::Transaction tx(*db);
-        for (int id = 1; id <= kAccounts; ++id) {
-            Record a(Database::layout(u"GLAccnt"));
-            a.setValue(u"GLAccountID", id);
-            a.setValue(u"GLAccount", QString::number(1000 + id));
-            a.setValue(u"AccountName", QStringLiteral("Account %1").arg(id));
-            a.setValue(u"AccountType", 1 + id % 5);
-            db->insert(a);
-        }
-        tx.commit();
-    }
-    db.reset();
-    loadJvs(folder, makeJvs(count));
-    db = Database::openFolder(folder);
-    QElapsedTimer t;
-    t.start();
-    const PostingResult posted = JVPosting(*db, db->locks().newOwner()).postAll(nullptr);
-    std::printf("book built              %d JVs posted, %lld history records, %.0f s posting\n",
-                posted.posted, posted.historyRecords, t.nsecsElapsed() / 1e9);
-}
 
 double Ms(QElapsedTimer &t)
 {
@@ -76,11 +58,15 @@ double Ms(QElapsedTimer &t)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    QTemporaryDir tmp;
-    const QString folder =
-        argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.filePath(QStringLiteral("company"));
-    if (!Database::folderHoldsCompany(folder)) BuildBook(folder, count);
+    QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (folder.isEmpty()) {
+        folder = cachedPostedBook(count);
+    } else if (!Database::folderHoldsCompany(folder)) {
+        auto db = Database::createFolder(folder);
+        writePostedBook(*db, makeJvs(count));
+    }
 
     auto db = Database::openFolder(folder);
     SilentPrompts prompts;
@@ -111,18 +97,33 @@ int main(int argc, char **argv)
     });
     std::printf("one account, one year   %.1f ms (%lld records)\n", Ms(t), lines);
 
-    // Paging the window on: time per slice of 100 pages stays flat
-    // when every page is a seek.
-    QStringList slices;
-    QElapsedTimer slice;
+    // Paging the window to the end of the history, as holding Page Down or
+    // dragging the scroll bar down does: the time per slice of pages stays
+    // flat when every page is a seek, and so does the memory, as the model
+    // holds only the last few pages.
+    const long rssBefore = residentKb();
+    QStringList slices, memory;
+    QElapsedTimer slice, whole;
     slice.start();
+    whole.start();
     int pages = 1;
-    while (history.canFetchMore() && pages < 5000) {
+    const int slicePages = 2000;
+    while (history.canFetchMore()) {
         history.fetchMore();
-        if (++pages % 100 == 0) slices << QString::number(slice.restart());
+        history.index(history.rowCount() - 1, GLHistoryModel::NameColumn).data(); // the last screen is drawn
+        if (++pages % slicePages == 0) {
+            slices << QString::number(slice.restart());
+            memory << QString::number(residentKb() - rssBefore);
+        }
     }
-    std::printf("ms per 100 pages        %s (of %d rows)\n", qPrintable(slices.join(u' ')),
-                GLHistoryModel::PageSize);
+    std::printf("page to the end         %.1f s for %d pages of %d rows (%d rows, %d pages held)\n",
+                whole.nsecsElapsed() / 1e9, pages, GLHistoryModel::PageSize, history.rowCount(),
+                history.pagesHeld());
+    std::printf("ms per %d pages       %s\n", slicePages, qPrintable(slices.join(u' ')));
+    std::printf("memory +kB by then      %s\n", qPrintable(memory.join(u' ')));
+    t.restart();
+    history.index(0, GLHistoryModel::NameColumn).data(); // back to the top: its page is read again
+    std::printf("back to the first row   %.1f ms\n", Ms(t));
 
     // Streaming all of it, as the report and the export do: memory flat.
     t.restart();
@@ -135,5 +136,6 @@ int main(int argc, char **argv)
         if (++read == tenth) rssAt = residentKb();
     std::printf("stream every record     %.1f s, memory +%ld kB from the first tenth to the end\n",
                 t.nsecsElapsed() / 1e9, residentKb() - rssAt);
+    std::printf("peak memory             %ld kB\n", statusKb("VmHWM:"));
     return 0;
 }

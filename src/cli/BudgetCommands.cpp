@@ -45,9 +45,9 @@ int importBudget(Context &c)
         throw UsageError{c.args.isEmpty() ? QStringLiteral("missing FILE.csv")
                                           : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
     const QString file = c.args.first();
-    const QString text = QString::fromUtf8(openInputFile(file)->readAll());
+    const auto input = openInputFile(file);
     auto db = openPlace(p, c, QStringLiteral("GLBudget"), QStringLiteral("GL Budget"));
-    const BudgetImportResult r = ImportBudget(*db, text, acceptWarnings);
+    const BudgetImportResult r = ImportBudget(*db, *input, acceptWarnings);
     if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};
     if (!r.refused.empty()) {
         for (const BudgetImportRefusal &no : r.refused)

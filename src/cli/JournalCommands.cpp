@@ -63,7 +63,7 @@ int check(Context &c)
         c.out << "The company's data file is damaged; run Pack/Repair (kor pack) to mend it.\n";
         return 1;
     }
-    const QStringList problems = CheckLedger(*db);
+    const QStringList problems = db->caseFoldingProblems() + CheckLedger(*db);
     for (const QString &problem : problems)
         c.out << problem << '\n';
     if (problems.isEmpty()) c.out << "ok\n";

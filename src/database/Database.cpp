@@ -206,6 +206,7 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder)
                           ::access(QFile::encodeName(dir.absolutePath()).constData(), W_OK) != 0;
     db->connectFolderFile(file, readOnly);
     if (!readOnly) db->ensureAuditTable();
+    if (!readOnly) db->upgradeCaseFolding();
     return db;
 }
 
@@ -343,6 +344,7 @@ std::unique_ptr<Database> Database::openServer(const ServerLocation &location)
     db->openLocks({}, &resolved);
     db->connectServer(location.host, actual);
     db->ensureAuditTable();
+    db->upgradeCaseFolding();
     return db;
 }
 
@@ -576,7 +578,21 @@ void Database::fail(const QSqlError &error, const QString &table) const
             throw DbError(DbErrorKind::TableLocked, text, tableName);
         if (code == QLatin1String("XX001") || code == QLatin1String("XX002"))
             throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text),
+                          tableName); // No SQLSTATE: the failure is the connection's, not the statement's
+        // (a server restarted or a network gone), and the user needs to know
+        // which server and why rather than a bare "Database error".
+        if (code.isEmpty() || error.type() == QSqlError::ConnectionError) {
+            const QString host = m_db.hostName().isEmpty()
+                                     ? qEnvironmentVariable("PGHOST", QStringLiteral("localhost"))
+                                     : m_db.hostName();
+            const QString cause = text.simplified().isEmpty()
+                                      ? QStringLiteral("the connection to the server was lost")
+                                      : text.simplified();
+            throw DbError(DbErrorKind::Other,
+                          QStringLiteral("Database error on the server '%1' (database '%2'): %3")
+                              .arg(host, m_location, cause),
                           tableName);
+        }
     }
     throw DbError(DbErrorKind::Other, text.isEmpty() ? QStringLiteral("Database error") : text, tableName);
 }

@@ -10,6 +10,7 @@
 #include "database/SqlDialect.h"
 #include "database/locks/LockManager.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -101,12 +102,18 @@ public:
     // against rows as well); at most `limit` lines. PostgreSQL keeps its
     // pages checked itself: nothing to report there.
     QStringList integrityProblems(bool full, int limit = 20);
+    // Indexes of an older company that still ignore case for A-Z only (and
+    // the names that kept the opening from rebuilding them), for the check.
+    QStringList caseFoldingProblems();
     qint64 recordCount(QStringView table, const QString &filter = {}, const QVariantMap &params = {});
     // Creates every company table in one transaction, in creation order.
     void createCompanyTables();
 
     // --- reading -----------------------------------------------------------
     std::vector<Record> select(const Selection &selection);
+    // The fields that place a record in a selection's order (the index's,
+    // then the primary key's): what Selection::after is compared on.
+    static QStringList orderFields(const Selection &selection);
     // Calls `row` for each selected record, reading in pages of `pageSize`
     // so memory stays flat; `row` returns false to stop.
     void forEach(Selection selection, const std::function<bool(const Record &)> &row, int pageSize = 500);
@@ -248,6 +255,10 @@ private:
     void connectFolderFile(const QString &file, bool readOnly = false);
     void connectServer(const QString &host, const QString &database);
     void openLocks(const QString &lockPlace, const ServerLocation *server);
+    QHash<QString, QString> indexDefinitions();
+    std::vector<std::pair<const TableLayout *, const IndexDef *>> asciiFoldingIndexes();
+    // Rebuilds an older company's ASCII-only case-folding indexes.
+    void upgradeCaseFolding();
 
     Record prepareForStore(const Record &record) const;
     QByteArray keyBytes(const Record &record) const;

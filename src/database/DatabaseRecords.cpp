@@ -391,6 +391,15 @@ QString Database::selectSql(const Selection &s, const TableLayout &t, std::vecto
            orderBy + limit;
 }
 
+QStringList Database::orderFields(const Selection &selection)
+{
+    const TableLayout &t = layout(selection.table);
+    QStringList fields;
+    for (const IndexKey &k : orderKeys(t, chosenIndex(t, selection.index)))
+        fields << k.field->name;
+    return fields;
+}
+
 std::vector<Record> Database::select(const Selection &selection)
 {
     const TableLayout &t = layout(selection.table);
@@ -520,9 +529,8 @@ Record Database::insert(const Record &record, LockOwnerId owner)
     if (!owner) owner = m_sessionOwner;
     const int tn = tableNumber(t);
     const LockResult lock = m_locks->lockTableForStore(owner, tn);
-    if (!lock.granted())
-        throw DbError(DbErrorKind::TableLocked,
-                      QStringLiteral("Table '%1' is locked by another user; try again.").arg(t.name), t.name);
+    if (lock.status == LockStatus::Refused) throw TableLockedError(t.name);
+    if (!lock.granted()) throw DbError(DbErrorKind::Other, lock.message, t.name);
     struct Unlock
     {
         LockManager &locks;
@@ -653,12 +661,8 @@ void Database::lockTable(QStringView table, LockOwnerId owner, RetryPolicy retry
 {
     const TableLayout &t = layout(table);
     const LockResult r = m_locks->lockTable(owner, tableNumber(t), retry);
-    if (!r.granted())
-        throw DbError(DbErrorKind::TableLocked,
-                      r.status == LockStatus::Refused
-                          ? QStringLiteral("Table '%1' is being updated by another user.").arg(t.name)
-                          : r.message,
-                      t.name);
+    if (r.status == LockStatus::Refused) throw TableLockedError(t.name);
+    if (!r.granted()) throw DbError(DbErrorKind::Other, r.message, t.name);
 }
 
 void Database::unlockTable(QStringView table, LockOwnerId owner)

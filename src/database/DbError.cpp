@@ -8,4 +8,27 @@ DbError::DbError(DbErrorKind kind, QString message, QString table, QString detai
 {
 }
 
+QString TableLockRefusal(QStringView table)
+{
+    // The names bookkeepers know the tables by; others by their own name.
+    static const std::pair<const char *, const char *> known[] = {
+        {"JV", "JVs"},
+        {"JVDet", "JV Details"},
+        {"GLActual", "GL Actual"},
+        {"GLHist", "GL History"},
+        {"GLBudget", "GL Budget"},
+        {"GLAccnt", "GL Accounts"},
+        {"JVCtl", "JV Control"},
+    };
+    QString name = table.toString();
+    for (const auto &[stored, shown] : known)
+        if (table.compare(QLatin1String(stored), Qt::CaseInsensitive) == 0) name = QString::fromLatin1(shown);
+    return QStringLiteral("Unable to lock %1 table... this table is being updated by another job.").arg(name);
+}
+
+DbError TableLockedError(QStringView table)
+{
+    return DbError(DbErrorKind::TableLocked, TableLockRefusal(table), table.toString());
+}
+
 } // namespace kor

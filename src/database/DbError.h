@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <exception>
 
 namespace kor {
@@ -38,5 +39,10 @@ private:
     QString m_detail;
     QByteArray m_utf8;
 };
+
+// What every user is told when another job holds a whole table, whether a
+// posting, an import or a window's store met the lock: one text for all.
+QString TableLockRefusal(QStringView table);
+DbError TableLockedError(QStringView table);
 
 } // namespace kor

@@ -140,38 +140,48 @@ QStringList SqlDialect::createTable(const TableLayout &t) const
     }
     QStringList statements{
         QStringLiteral("CREATE TABLE %1 (%2)").arg(table(t), columns.join(QStringLiteral(", ")))};
-    for (const IndexDef &ix : t.indexes) {
-        if (ix.primary && ix.fields.size() == 1 && isRowIdKey(t, *t.field(ix.fields.front())))
-            continue; // the rowid is the index
-        QStringList keys;
-        for (const QString &name : ix.fields)
-            keys << orderTerm(*t.field(name), ix.caseInsensitive, ix.descending);
-        QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                          .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(t, ix), table(t),
-                               keys.join(QStringLiteral(", ")));
-        // An empty value equals another empty value in a unique index.
-        if (ix.unique && !isSqlite()) sql += QStringLiteral(" NULLS NOT DISTINCT");
-        statements << sql;
-        if (!ix.unique || !isSqlite()) continue;
-        // SQLite lets empty values differ in a unique index, so records with
-        // an empty key field are also kept in a small partial index where an
-        // empty value is a value like any other.
-        QStringList emptyKeys, emptyTests;
-        for (const QString &name : ix.fields) {
-            const FieldDef &f = *t.field(name);
-            emptyKeys << QStringLiteral("ifnull(%1, %2)").arg(column(f), kSqliteEmpty) +
-                             (ix.caseInsensitive && isText(f.type) ? QStringLiteral(" COLLATE KOR_NOCASE")
-                                                                   : QString());
-            if (!neverNull(t, f)) emptyTests << column(f) + QStringLiteral(" IS NULL");
-        }
-        if (emptyTests.isEmpty()) continue;
-        const QString name =
-            t.name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name) + QStringLiteral("_empty");
-        statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3) WHERE %4")
-                          .arg(column(name), table(t), emptyKeys.join(QStringLiteral(", ")),
-                               emptyTests.join(QStringLiteral(" OR ")));
-    }
+    for (const IndexDef &ix : t.indexes)
+        statements << createIndex(t, ix);
     return statements;
+}
+
+QStringList SqlDialect::createIndex(const TableLayout &t, const IndexDef &ix) const
+{
+    if (ix.primary && ix.fields.size() == 1 && isRowIdKey(t, *t.field(ix.fields.front())))
+        return {}; // the rowid is the index
+    QStringList keys;
+    for (const QString &name : ix.fields)
+        keys << orderTerm(*t.field(name), ix.caseInsensitive, ix.descending);
+    QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                      .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(t, ix), table(t),
+                           keys.join(QStringLiteral(", ")));
+    // An empty value equals another empty value in a unique index.
+    if (ix.unique && !isSqlite()) sql += QStringLiteral(" NULLS NOT DISTINCT");
+    QStringList statements{sql};
+    if (!ix.unique || !isSqlite()) return statements;
+    // SQLite lets empty values differ in a unique index, so records with
+    // an empty key field are also kept in a small partial index where an
+    // empty value is a value like any other.
+    QStringList emptyKeys, emptyTests;
+    for (const QString &name : ix.fields) {
+        const FieldDef &f = *t.field(name);
+        emptyKeys << QStringLiteral("ifnull(%1, %2)").arg(column(f), kSqliteEmpty) +
+                         (ix.caseInsensitive && isText(f.type) ? QStringLiteral(" COLLATE KOR_NOCASE")
+                                                               : QString());
+        if (!neverNull(t, f)) emptyTests << column(f) + QStringLiteral(" IS NULL");
+    }
+    if (emptyTests.isEmpty()) return statements;
+    statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3) WHERE %4")
+                      .arg(emptyIndexName(t, ix), table(t), emptyKeys.join(QStringLiteral(", ")),
+                           emptyTests.join(QStringLiteral(" OR ")));
+    return statements;
+}
+
+QString SqlDialect::emptyIndexName(const TableLayout &t, const IndexDef &ix) const
+{
+    const QString name =
+        t.name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name) + QStringLiteral("_empty");
+    return column(name);
 }
 
 QString SqlDialect::keyExpr(const FieldDef &f, bool caseInsensitive) const

@@ -33,6 +33,11 @@ public:
 
     // CREATE TABLE followed by one CREATE INDEX per index, in layout order.
     QStringList createTable(const TableLayout &t) const;
+    // The statements that create one index: on SQLite a unique index also
+    // gets a partial index for records with an empty key field.
+    QStringList createIndex(const TableLayout &t, const IndexDef &ix) const;
+    // That partial index's name.
+    QString emptyIndexName(const TableLayout &t, const IndexDef &ix) const;
 
     // The expression an index holds for a field: the column, compared
     // ignoring case where the index does.

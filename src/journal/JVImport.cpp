@@ -403,10 +403,7 @@ JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings)
         ~Release() { locks.releaseOwner(owner); }
     } release{db.locks(), owner};
     if (!db.locks().lockTableForStore(owner, tableNumber(Database::layout(u"JV"))).granted())
-        throw DbError(
-            DbErrorKind::TableLocked,
-            QStringLiteral("Unable to lock JVs table... this table is being updated by another job."),
-            QStringLiteral("JV"));
+        throw TableLockedError(u"JV");
     // Numbers are drawn before the import's transaction opens: the drawing
     // commits on its own while it holds the control record, so two imports
     // at once can never be handed the same numbers.

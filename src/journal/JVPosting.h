@@ -52,15 +52,8 @@ public:
     // year), or empty when it can: the JV window's unpost button follows it.
     QString unpostRefusal(const Record &jv);
 
-    static QString lockJVsMessage()
-    {
-        return QStringLiteral("Unable to lock JVs table... this table is being updated by another job.");
-    }
-    static QString lockActualMessage()
-    {
-        return QStringLiteral(
-            "Unable to lock GL Actual table... this table is being updated by another job.");
-    }
+    static QString lockJVsMessage() { return TableLockRefusal(u"JV"); }
+    static QString lockActualMessage() { return TableLockRefusal(u"GLActual"); }
 
 private:
     void lockWithRetry(const QString &table, const QString &message, const LockRetry &retry);

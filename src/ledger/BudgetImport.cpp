@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QHash>
 
+#include <optional>
+
 namespace kor {
 
 namespace {
@@ -41,20 +43,6 @@ private:
     bool m_acceptWarnings;
 };
 
-// A budget file is a few hundred rows: read whole, then checked row by row.
-std::vector<CsvRow> ReadCsv(const QString &text, QString *error)
-{
-    QByteArray bytes = text.toUtf8();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CsvStream stream(buffer);
-    std::vector<CsvRow> rows;
-    for (CsvRow row; stream.next(row);)
-        rows.push_back(row);
-    *error = stream.error();
-    return rows;
-}
-
 QStringList knownColumns()
 {
     QStringList known{"GLAccount", "Sub1", "Sub2", "Sub3", "Year", "OpeningBal"};
@@ -63,42 +51,53 @@ QStringList knownColumns()
     return known;
 }
 
-} // namespace
-
-BudgetImportResult ImportBudget(Database &db, const QString &csvText, bool acceptWarnings)
+// The header row's columns by name; nothing when the header is refused.
+std::optional<QHash<QString, int>> readHeader(CsvStream &csv, BudgetImportResult &result)
 {
-    BudgetImportResult result;
-    QString error;
-    const std::vector<CsvRow> rows = ReadCsv(csvText, &error);
-    if (!error.isEmpty() || rows.empty()) {
-        result.fileError =
-            rows.empty() && error.isEmpty() ? QStringLiteral("the file has no header row") : error;
-        return result;
+    CsvRow header;
+    if (!csv.next(header)) {
+        result.fileError = csv.error().isEmpty() ? QStringLiteral("the file has no header row") : csv.error();
+        return std::nullopt;
     }
     const QStringList known = knownColumns();
     QHash<QString, int> column;
-    for (int i = 0; i < rows.front().fields.size(); ++i) {
-        const QString name = rows.front().fields[i].trimmed();
+    for (int i = 0; i < header.fields.size(); ++i) {
+        const QString name = header.fields[i].trimmed();
         const auto match = std::find_if(known.begin(), known.end(), [&](const QString &k) {
             return k.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (match == known.end()) {
-            result.fileError =
-                QStringLiteral("line 1: unknown column '%1' (columns: %2)").arg(name, known.join(", "));
-            return result;
+            result.fileError = QStringLiteral("line %1: unknown column '%2' (columns: %3)")
+                                   .arg(header.line)
+                                   .arg(name, known.join(", "));
+            return std::nullopt;
         }
         column.insert(*match, i);
     }
     for (const QString &required : known)
         if (!required.startsWith(QLatin1String("Sub")) && !column.contains(required)) {
-            result.fileError = QStringLiteral("line 1: the column '%1' is missing").arg(required);
-            return result;
+            result.fileError =
+                QStringLiteral("line %1: the column '%2' is missing").arg(header.line).arg(required);
+            return std::nullopt;
         }
+    return column;
+}
 
+} // namespace
+
+BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarnings)
+{
+    BudgetImportResult result;
+    CsvStream stream(csv);
+    const std::optional<QHash<QString, int>> header = readHeader(stream, result);
+    if (!header) return result;
+    const QHash<QString, int> &column = *header;
+
+    // The rows go into one transaction as they are read; any refusal, or a
+    // file that turns out unreadable further on, leaves it uncommitted.
     AuditScope audit(db, QStringLiteral("Budget import"), QStringLiteral("GLBudget"));
     Database::Transaction all(db);
-    for (size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow &row = rows[r];
+    for (CsvRow row; stream.next(row);) {
         const auto field = [&](const QString &name) {
             return column.contains(name) ? row.fields.value(column[name]).trimmed() : QString();
         };
@@ -152,8 +151,18 @@ BudgetImportResult ImportBudget(Database &db, const QString &csvText, bool accep
         one.commit();
         ++result.records;
     }
-    if (result.refused.empty()) all.commit();
+    result.fileError = stream.error();
+    if (result.refused.empty() && result.fileError.isEmpty()) all.commit();
+    if (!result.fileError.isEmpty()) result.records = 0;
     return result;
+}
+
+BudgetImportResult ImportBudget(Database &db, const QString &csvText, bool acceptWarnings)
+{
+    QByteArray bytes = csvText.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ImportBudget(db, buffer, acceptWarnings);
 }
 
 } // namespace kor

@@ -4,6 +4,8 @@
 
 #include "database/Database.h"
 
+#include <QIODevice>
+
 namespace kor {
 
 struct BudgetImportRefusal
@@ -22,7 +24,8 @@ struct BudgetImportResult
 // Columns, named by the header row: GLAccount, Sub1, Sub2, Sub3 (optional
 // codes), Year (four digits), OpeningBal, Amount1 ... Amount12 (plain
 // decimals, debit positive; empty stays empty). The direction warnings
-// refuse a row unless `acceptWarnings`.
+// refuse a row unless `acceptWarnings`. The file is read a row at a time.
+BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarnings);
 BudgetImportResult ImportBudget(Database &db, const QString &csvText, bool acceptWarnings);
 
 } // namespace kor

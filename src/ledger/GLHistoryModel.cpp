@@ -29,7 +29,7 @@ HistoryJV FindHistoryJV(Database &db, const Record &line)
 }
 
 GLHistoryModel::GLHistoryModel(Database &db, Prompts &prompts, QObject *parent)
-    : QAbstractTableModel(parent), m_db(db), m_prompts(prompts), m_texts(db)
+    : QAbstractTableModel(parent), m_db(db), m_prompts(prompts), m_texts(db), m_pages(db, PageSize, PagesKept)
 {
 }
 
@@ -63,15 +63,14 @@ void GLHistoryModel::Refresh()
 void GLHistoryModel::Reload()
 {
     beginResetModel();
-    m_rows.clear();
-    m_atEnd = false;
+    m_pages.reset(selection());
     endResetModel();
     if (canFetchMore()) fetchMore();
 }
 
 const Record *GLHistoryModel::line(int row) const
 {
-    return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
+    return m_pages.at(row);
 }
 
 std::optional<int> GLHistoryModel::JVToOpen(int row, bool sourceOnly)
@@ -101,7 +100,7 @@ bool GLHistoryModel::Export(const QString &path)
 
 int GLHistoryModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_pages.count();
 }
 
 int GLHistoryModel::columnCount(const QModelIndex &parent) const
@@ -158,21 +157,20 @@ QVariant GLHistoryModel::headerData(int section, Qt::Orientation orientation, in
 
 bool GLHistoryModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_atEnd;
+    return !parent.isValid() && !m_pages.atEnd();
 }
 
 void GLHistoryModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || m_atEnd) return;
-    Selection s = selection();
-    s.limit = PageSize;
-    if (!m_rows.empty()) s.after = m_rows.back();
-    std::vector<Record> page = m_db.select(s);
-    if (int(page.size()) < PageSize) m_atEnd = true;
-    if (page.empty()) return;
-    beginInsertRows({}, rowCount(), rowCount() + int(page.size()) - 1);
-    for (Record &r : page)
-        m_rows.push_back(std::move(r));
+    if (parent.isValid() || m_pages.atEnd()) return;
+    std::vector<Record> rows = m_pages.readNext();
+    if (rows.empty()) {
+        m_pages.append({});
+        return;
+    }
+    const int first = m_pages.count();
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_pages.append(std::move(rows));
     endInsertRows();
 }
 

@@ -1,9 +1,11 @@
 // The GL History window (frmGLHistory) without widgets: GLHist newest first
 // under the filter, read lazily in keyset pages so millions of records open
-// at once; the openers ShowAllHistory and ShowAccountHistory, the caption,
+// at once, holding only the pages last shown so memory stays flat however
+// far the list is scrolled; the openers ShowAllHistory and ShowAccountHistory, the caption,
 // the JV of a line, and the export.
 #pragma once
 
+#include "database/PageWindow.h"
 #include "ledger/AccountTexts.h"
 #include "ledger/GLHistoryFilter.h"
 #include "session/Prompts.h"
@@ -78,6 +80,9 @@ public:
     void fetchMore(const QModelIndex &parent = {}) override;
 
     static constexpr int PageSize = 200;
+    // Pages held at once: a few screens either side of the one shown.
+    static constexpr int PagesKept = 8;
+    int pagesHeld() const { return m_pages.pagesHeld(); }
 
 private:
     void Reload();
@@ -86,8 +91,7 @@ private:
     Prompts &m_prompts;
     AccountTexts m_texts;
     GLHistoryFilter m_filter;
-    std::vector<Record> m_rows;
-    bool m_atEnd = false;
+    mutable PageWindow m_pages;
 };
 
 } // namespace kor

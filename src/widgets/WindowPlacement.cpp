@@ -48,6 +48,20 @@ void CentreOver(QWidget *window, const QWidget *owner)
     KeepOnScreen(window, over.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
+void CentreWithin(QWidget *window, const QWidget *owner)
+{
+    const QSize size = OuterSize(window);
+    const bool fits = owner && owner->isVisible() && owner->frameGeometry().width() >= size.width() &&
+                      owner->frameGeometry().height() >= size.height();
+    if (fits) {
+        CentreOver(window, owner);
+        return;
+    }
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QPoint centre = screen->availableGeometry().center();
+    KeepOnScreen(window, centre - QPoint(size.width() / 2, size.height() / 2));
+}
+
 int CaptionWidth(const QWidget *window)
 {
     QFont font = window->font();

@@ -19,6 +19,10 @@ void KeepOnScreen(QWidget *window, QPoint topLeft);
 // Centres `window` over `owner` (over the screen when there is no owner),
 // kept on the screen.
 void CentreOver(QWidget *window, const QWidget *owner);
+// Centres `window` over `owner` when it fits inside the owner's frame, else
+// on the owner's screen: a dialog over a main window that is only a toolbar
+// belongs in the middle of the screen, not in its corner.
+void CentreWithin(QWidget *window, const QWidget *owner);
 // The width a window needs for its whole caption in the title bar beside the
 // window's icon and its three buttons (the bar's bold font, estimated).
 int CaptionWidth(const QWidget *window);

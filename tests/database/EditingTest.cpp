@@ -108,6 +108,26 @@ TEST_P(Editing, TableLockAndRecordLocksExcludeEachOther)
     EXPECT_NO_THROW(other->lockTable(u"GLAccnt", poster, RetryPolicy::once()));
 }
 
+// A server connection that goes away mid-session: the error says which
+// server and why, not a bare "Database error".
+TEST_P(Editing, ALostServerConnectionNamesTheServerAndTheCause)
+{
+    if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "server mode only";
+    const int pid = db->query("SELECT pg_backend_pid()").front().value(0).toInt();
+    auto other = openAgain();
+    other->query(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    try {
+        db->recordCount(u"GLAccnt");
+        ADD_FAILURE() << "the lost connection went unnoticed";
+    } catch (const DbError &e) {
+        const QString host = server.host.isEmpty() ? qEnvironmentVariable("PGHOST") : server.host;
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Database error on the server '%1' (database '%2'): ").arg(host, db->location())))
+            << e.message().toStdString();
+        EXPECT_GT(e.message().section(QStringLiteral("): "), 1).size(), 5) << "no cause given";
+    }
+}
+
 TEST_P(Editing, ControlRecordIsAddedOnFirstUseAndNumbersAdvance)
 {
     auto init = [](Record &r) {

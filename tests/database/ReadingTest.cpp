@@ -1,6 +1,9 @@
 // Reading in index order: empties first, descending indexes, ranges, keyset
 // paging that sees every row once, locate and lookup.
 #include "CompanyFixture.h"
+#include "database/PageWindow.h"
+
+#include <numeric>
 
 namespace kor::test {
 namespace {
@@ -116,6 +119,47 @@ TEST_P(Reading, KeysetPagingSeesEveryRowOnceInOrder)
                 EXPECT_EQ(QSet<QString>(paged.begin(), paged.end()).size(), paged.size());
             }
         }
+    }
+}
+
+// A window of pages holds only the pages used last, yet every row is found
+// at its position: pages dropped on the way down are read again from the
+// key kept for them, also after rows whose keys are empty.
+TEST_P(Reading, APageWindowHoldsFewPagesAndReadsDroppedOnesAgain)
+{
+    Database::Transaction tx(*db);
+    for (int i = 0; i < 53; ++i)
+        addHistory(*db, 1 + i % 3, i % 5 == 0 ? std::optional<int>() : i % 2, 2004 + i % 2, 1 + i % 12,
+                   1000 + i % 7);
+    tx.commit();
+    for (const char *index : {"PeriodDateJVDESC", "SubAccount1ID"}) {
+        SCOPED_TRACE(index);
+        const Selection all{.table = "GLHist", .index = index};
+        const QStringList expected = numbers(db->select(all), u"GLHistID");
+        PageWindow window(*db, 5, 2);
+        window.reset(all);
+        while (window.fetchMore() > 0)
+            EXPECT_LE(window.pagesHeld(), 2);
+        ASSERT_TRUE(window.atEnd());
+        ASSERT_EQ(window.count(), 53);
+        auto rowsFrom = [&](std::vector<int> order) {
+            QStringList ids(53);
+            for (int row : order) {
+                const Record *r = window.at(row);
+                EXPECT_TRUE(r) << row;
+                if (r) ids[row] = r->value(u"GLHistID").toString();
+            }
+            return ids;
+        };
+        std::vector<int> up(53);
+        std::iota(up.rbegin(), up.rend(), 0); // from the end back to the top
+        EXPECT_EQ(rowsFrom(up), expected);
+        std::vector<int> jumps;
+        for (int i = 0; i < 53; ++i)
+            jumps.push_back((i * 17) % 53); // every row, pages in no order
+        EXPECT_EQ(rowsFrom(jumps), expected);
+        EXPECT_LE(window.pagesHeld(), 2);
+        EXPECT_EQ(window.at(53), nullptr);
     }
 }
 

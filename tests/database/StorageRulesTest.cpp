@@ -3,6 +3,10 @@
 // autoinc numbers, table names in any case, transactions.
 #include "CompanyFixture.h"
 
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace kor::test {
 namespace {
 
@@ -121,6 +125,53 @@ TEST_P(StorageRules, NamesIgnoreCaseForEveryLetter)
     const auto found = db->locate(u"GLAccnt", {"AccountName"}, {QStringLiteral("CAFÉ")}, Match::IgnoreCase);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->text(u"AccountName"), QStringLiteral("Café"));
+}
+
+// A company made before names ignored case for every letter has name
+// indexes that fold A-Z only. Opening it rebuilds them; names stored
+// meanwhile that collide under the new rule are kept, with the old index,
+// and the check names them until one is renamed.
+TEST_P(StorageRules, OpeningAnOlderCompanyRebuildsItsAsciiOnlyNameIndexes)
+{
+    const TableLayout &t = Database::layout(u"GLAccnt");
+    const IndexDef &ix = *std::find_if(t.indexes.begin(), t.indexes.end(),
+                                       [](const IndexDef &i) { return i.name == "AccountName1"; });
+    // The index as the earlier program built it.
+    const auto run = [&](const QString &sql) {
+        QSqlQuery q(db->connection());
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    };
+    run(QStringLiteral("DROP INDEX %1").arg(db->dialect().indexName(t, ix)));
+    run(QStringLiteral("DROP INDEX IF EXISTS %1").arg(db->dialect().emptyIndexName(t, ix)));
+    static const QRegularExpression pgFolded(
+        QStringLiteral(R"(\(lower\((.*?) COLLATE "und-x-icu"\) COLLATE "C"\))"));
+    for (QString sql : db->dialect().createIndex(t, ix))
+        run(sql.replace(QStringLiteral("KOR_NOCASE"), QStringLiteral("NOCASE"))
+                .replace(pgFolded, QStringLiteral("lower(\\1)")));
+    db->insert(account(1, QStringLiteral("1"), QStringLiteral("Café")));
+    db->insert(account(2, QStringLiteral("2"), QStringLiteral("CAFÉ"))); // the old rule lets it in
+    db->insert(account(3, QStringLiteral("3"), QStringLiteral("Ölmühle")));
+    ASSERT_FALSE(db->caseFoldingProblems().isEmpty());
+
+    db.reset();
+    db = openAgain();
+    const QStringList problems = db->caseFoldingProblems();
+    ASSERT_EQ(problems.size(), 2) << problems.join(u'\n').toStdString();
+    EXPECT_EQ(problems[0],
+              "Index AccountName1 of table GLAccnt still ignores case for the letters A-Z only.");
+    EXPECT_TRUE(problems[1].contains(QStringLiteral("'Café'")) &&
+                problems[1].contains(QStringLiteral("'CAFÉ'")))
+        << problems[1].toStdString();
+    EXPECT_EQ(db->recordCount(u"GLAccnt"), 3);
+
+    const Record stored = *db->findByKey(u"GLAccnt", {2});
+    db->update(stored, account(2, QStringLiteral("2"), QStringLiteral("Tea")));
+    db.reset();
+    db = openAgain();
+    EXPECT_TRUE(db->caseFoldingProblems().isEmpty());
+    EXPECT_EQ(errorOf([&] { db->insert(account(4, QStringLiteral("4"), QStringLiteral("ÖLMÜHLE"))); }),
+              DbErrorKind::DuplicateKey);
+    EXPECT_EQ(db->recordCount(u"GLAccnt"), 3);
 }
 
 TEST_P(StorageRules, JVNumbersAreUniqueWithinAPeriod)

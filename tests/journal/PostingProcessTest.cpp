@@ -127,7 +127,7 @@ TEST_P(PostingProcesses, TwoRunsAtOncePostEachJVOnce)
         if (p->exitCode() == 0)
             posted += out.section(u' ', 1, 1).toInt();
         else
-            EXPECT_TRUE(err.contains(QLatin1String("being updated by another user"))) << err.toStdString();
+            EXPECT_TRUE(err.contains(QLatin1String("Unable to lock JVs table"))) << err.toStdString();
     }
     EXPECT_EQ(posted, 2000);
     db = openAgain();

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "database/audit/AuditChain.h"
+#include "journal/JVImport.h"
 #include "journal/JVPosting.h"
 #include "journal/LedgerCheck.h"
 
@@ -298,6 +299,62 @@ TEST_P(Posting, ALockedJVTableAsksAndCancelChangesNothing)
     EXPECT_FALSE(db->findByKey(u"JV", {1})->boolean(u"Posted"));
     other->unlockTable(u"JV", otherPoster);
     EXPECT_EQ(posting.postAll(nullptr).posted, 1);
+}
+
+// Another job holds a table: every path that meets the lock tells the user
+// the same thing, in the names bookkeepers know the tables by.
+TEST_P(Posting, EveryPathMeetingATableLockGivesTheSameRefusal)
+{
+    db->insert(make(u"Company", {{"CompanyNo", 1}, {"FiscalYear", 2004}}));
+    addJV(1, 2004, 3, 1001, false, {{1, {}, 100}, {2, {}, -100}});
+    addJV(2, 2004, 3, 1002, false, {{1, {}, 100}, {2, {}, -100}}, true);
+    const QString jvs =
+        QStringLiteral("Unable to lock JVs table... this table is being updated by another job.");
+    const QString actual =
+        QStringLiteral("Unable to lock GL Actual table... this table is being updated by another job.");
+    const LockOwnerId mine = db->locks().newOwner();
+    const struct
+    {
+        const char *path;
+        const char16_t *held;
+        std::function<void()> run;
+        QString refusal;
+    } cases[] = {
+        {"posting", u"JV", [&] { JVPosting(*db, mine).postAll(nullptr); }, jvs},
+        {"posting's totals", u"GLActual", [&] { JVPosting(*db, mine).postAll(nullptr); }, actual},
+        {"unposting", u"GLActual", [&] { JVPosting(*db, mine).unpost(2, nullptr); }, actual},
+        {"JV import", u"JV",
+         [&] {
+             ImportJVs(*db,
+                       QStringLiteral("JV,Period,Year,Date,Description,GLAccount,Amount\n"
+                                      "j1,3,2004,2004-03-05,Import,A1,1\nj1,,,,,A2,-1\n"),
+                       false);
+         },
+         jvs},
+        {"a window storing a JV", u"JV",
+         [&] {
+             Record jv = *db->findByKey(u"JV", {1});
+             jv.setValue(u"JVID", 3);
+             db->insert(jv);
+         },
+         jvs},
+    };
+    auto other = openAgain();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const LockOwnerId holder = other->locks().newOwner();
+        other->lockTable(QStringView(c.held), holder);
+        try {
+            c.run();
+            ADD_FAILURE() << "not refused";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbErrorKind::TableLocked);
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        other->unlockTable(QStringView(c.held), holder);
+    }
+    EXPECT_EQ(db->recordCount(u"JV"), 2);
+    EXPECT_EQ(db->recordCount(u"GLHist"), 0);
 }
 
 TEST_P(Posting, TheLedgerCheckNamesEachKindOfDamage)

@@ -299,6 +299,14 @@ TEST_P(Budget, ImportIsAllOrNothingAndListsEveryRefusal)
     EXPECT_EQ(refused.refused[5].line, 9);
     EXPECT_TRUE(refused.refused[5].message.startsWith(QLatin1String("OpeningBal: ")));
 
+    // The file is streamed: an over-long row further on still undoes the rows before it.
+    const QString longRow =
+        QStringLiteral("5115,,2008,") + QString(70000, u'7') + QStringLiteral(",,,,,,,,,,,,\n");
+    const BudgetImportResult tooLong = ImportBudget(*db, header + good + longRow, true);
+    EXPECT_EQ(tooLong.fileError, QStringLiteral("line 4: the line is longer than 65536 characters"));
+    EXPECT_EQ(tooLong.records, 0);
+    EXPECT_EQ(budgetCount(), 0);
+
     const BudgetImportResult warned = ImportBudget(*db, header + good + "4000,,2008,,5,,,,,,,,,,,\n", true);
     EXPECT_TRUE(warned.refused.empty());
     EXPECT_EQ(warned.records, 3);

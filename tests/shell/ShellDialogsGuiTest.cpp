@@ -10,6 +10,7 @@
 #include "shell/ui/SplashWindow.h"
 #include "shell/ui/UserDialog.h"
 #include "shell/ui/YourCompanyWindow.h"
+#include "widgets/WindowPlacement.h"
 
 #include "companydata/SampleData.h"
 
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -71,6 +73,15 @@ QAction *GeneralItem(MainWindow &w, int index)
     return file->actions()[1]->menu()->actions()[index];
 }
 
+// Start-up dialogs open in the middle of the screen, not in the corner the
+// main window's toolbar takes.
+void ExpectCentredOnScreen(const QDialog *d)
+{
+    const QRect screen = d->screen()->availableGeometry();
+    EXPECT_LE((d->frameGeometry().center() - screen.center()).manhattanLength(), 4)
+        << d->objectName().toStdString() << " at " << d->frameGeometry().x() << "," << d->frameGeometry().y();
+}
+
 TEST(WelcomeGui, TheSampleChoiceCreatesAndFillsTheSampleWithoutLogin)
 {
     QTemporaryDir home;
@@ -78,9 +89,12 @@ TEST(WelcomeGui, TheSampleChoiceCreatesAndFillsTheSampleWithoutLogin)
     const AreaCommands areas;
     kor::test::ScriptedPrompts prompts;
     MainWindow w(program, {}, areas, &prompts);
+    w.show();
     ModalScript script({{"frmWelcome",
                          [](QDialog *d) {
                              EXPECT_EQ(d->windowTitle(), "Welcome to Kor General Ledger");
+                             ExpectCentredOnScreen(d);
+                             EXPECT_GE(d->width(), CaptionWidth(d)); // the title bar shows the whole caption
                              auto *sample = d->findChild<QRadioButton *>();
                              ASSERT_TRUE(sample);
                              EXPECT_EQ(sample->text(), "Let's look at a sample company first");
@@ -89,6 +103,7 @@ TEST(WelcomeGui, TheSampleChoiceCreatesAndFillsTheSampleWithoutLogin)
                          }},
                         {"frmCompanyDatabase", [](QDialog *d) {
                              EXPECT_EQ(d->windowTitle(), "Create Sample Data");
+                             ExpectCentredOnScreen(d);
                              d->accept();
                          }}});
     EXPECT_TRUE(w.Start());

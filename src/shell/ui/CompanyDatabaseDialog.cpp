@@ -1,5 +1,7 @@
 #include "shell/ui/CompanyDatabaseDialog.h"
 
+#include "widgets/WindowPlacement.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -37,6 +39,7 @@ CompanyDatabaseDialog::CompanyDatabaseDialog(CompanyDatabaseModel &model, QWidge
     form->addRow(buttons);
     setLayout(form);
     resize(460, sizeHint().height());
+    CentreWithin(this, parent);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(browse, &QPushButton::clicked, this, [this] {

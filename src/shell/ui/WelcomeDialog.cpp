@@ -2,6 +2,7 @@
 
 #include "session/ProgramTexts.h"
 #include "shell/ui/ProgramIcon.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -37,6 +38,9 @@ WelcomeDialog::WelcomeDialog(std::function<bool(bool)> chosen, QWidget *parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Wide enough for the title bar to show the whole caption.
+    setMinimumWidth(CaptionWidth(this));
+    CentreWithin(this, parent);
 }
 
 void WelcomeDialog::accept()
