@@ -3,6 +3,8 @@
 // unposted JVs, faster than any service would.
 #pragma once
 
+#include "database/SqliteFolding.h"
+
 #include <QByteArray>
 #include <QString>
 #include <sqlite3.h>
@@ -49,6 +51,7 @@ inline sqlite3 *openRaw(const QString &folder)
 {
     sqlite3 *h = nullptr;
     sqlite3_open((folder + "/company.DAT").toUtf8().constData(), &h);
+    RegisterFoldedCollation(h);
     sqlite3_exec(h, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;", nullptr,
                  nullptr, nullptr);
     return h;

@@ -1,4 +1,5 @@
 #include "database/Database.h"
+#include "database/SqliteFolding.h"
 
 #include "database/CompanyFileProbe.h"
 #include "database/audit/AuditLog.h"
@@ -47,15 +48,6 @@ QString layoutIndexName(const TableLayout *t, const QString &engineName)
         pk && pk->fields.size() == 1 && engineName.endsWith(u'.' + pk->fields.front(), Qt::CaseInsensitive))
         return QStringLiteral("primary");
     return engineName;
-}
-
-// KOR_NOCASE: text compared ignoring case for every letter, not only ASCII
-// as SQLite's NOCASE does; the same rule as the PostgreSQL indexes'.
-int FoldedCompare(void *, int size1, const void *text1, int size2, const void *text2)
-{
-    const QStringView a(static_cast<const char16_t *>(text1), size1 / 2);
-    const QStringView b(static_cast<const char16_t *>(text2), size2 / 2);
-    return a.compare(b, Qt::CaseInsensitive);
 }
 
 bool syncFolder(const QString &folder)
@@ -119,8 +111,7 @@ void Database::connectFolderFile(const QString &file, bool readOnly)
     sqlite3 *native = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
                           ? *static_cast<sqlite3 *const *>(handle.data())
                           : nullptr;
-    if (!native || sqlite3_create_collation(native, "KOR_NOCASE", SQLITE_UTF16_ALIGNED, nullptr,
-                                            FoldedCompare) != SQLITE_OK)
+    if (!native || !RegisterFoldedCollation(native))
         throw DbError(DbErrorKind::Other,
                       QStringLiteral("The company database's comparison rule could not be set up."));
     // A rollback journal with full syncs is safe on a folder that several
@@ -671,6 +662,17 @@ void Database::Transaction::commit()
 {
     m_done = true;
     m_db.commitTransaction();
+}
+
+bool RegisterFoldedCollation(sqlite3 *connection)
+{
+    const auto compare = [](void *, int size1, const void *text1, int size2, const void *text2) {
+        const QStringView a(static_cast<const char16_t *>(text1), size1 / 2);
+        const QStringView b(static_cast<const char16_t *>(text2), size2 / 2);
+        return a.compare(b, Qt::CaseInsensitive);
+    };
+    return sqlite3_create_collation(connection, "KOR_NOCASE", SQLITE_UTF16_ALIGNED, nullptr, compare) ==
+           SQLITE_OK;
 }
 
 } // namespace kor

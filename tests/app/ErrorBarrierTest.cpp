@@ -44,7 +44,8 @@ std::pair<QString, QString> ErrorShownFor(const std::function<void()> &throwing)
 TEST(ErrorBarrier, DatabaseErrorFromASlotIsShownAndTheProgramGoesOn)
 {
     const auto [title, text] = ErrorShownFor([] {
-        throw DbError(DbErrorKind::TableLocked, QStringLiteral("The table 'GLAccnt' is in use by another user."));
+        throw DbError(DbErrorKind::TableLocked,
+                      QStringLiteral("The table 'GLAccnt' is in use by another user."));
     });
     EXPECT_EQ(title, ProgramTitle());
     EXPECT_EQ(text, QStringLiteral("The table 'GLAccnt' is in use by another user."));
