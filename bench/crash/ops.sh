@@ -15,7 +15,7 @@
 starter_accounts() { korat "$1" "accounts list" | cut -f1; }
 new_book() { korat "$1" new --name "Crash trials" --fiscal-year 2004 >/dev/null; }
 
-# Posting commits JV by JV: any number may be posted after a kill, each
+# Posting commits in batches of whole JVs: any may be posted after a kill, each
 # whole (kor check); posting again must then finish the same books as one
 # uninterrupted run, but for the history IDs a server's sequence skipped.
 prepare_post() {
