@@ -186,10 +186,7 @@ std::optional<AccountListView> GLAccountsList::Print(PrintingSystem &printing)
 {
     if (!AccountLevelOnly("Subaccounts Print")) return std::nullopt;
     if (!PrinterInstalled(printing)) {
-        m_prompts.error(
-            ProgramTitle(),
-            QStringLiteral("You do not have a default printer defined.\r\rTo preview or print reports a "
-                           "printer must be defined, though not necessarily attached."));
+        m_prompts.error(ProgramTitle(), NoPrinterMessage());
         return std::nullopt;
     }
     return view();

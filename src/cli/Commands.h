@@ -13,10 +13,6 @@
 #include <map>
 #include <memory>
 
-namespace kor {
-class PageProducer;
-}
-
 namespace kor::cli {
 
 // Bad arguments: the tool prints the message and the usage, exit code 2.
@@ -105,8 +101,6 @@ void registerStatementCommands(CommandTable &table);
 
 // kor report statement: validation, then the statement to PDF, text or CSV.
 int reportStatement(Context &c);
-// Writes a report's pages to FILE.pdf or FILE.txt; the file appears only complete.
-void writeReportFile(PageProducer &producer, const QString &path, Context &c);
 
 // When the company has users: takes --user NAME from `login`, reads the
 // password from KOR_PASSWORD or standard input, verifies it, and checks

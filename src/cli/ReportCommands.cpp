@@ -5,8 +5,6 @@
 
 #include "common/JVFilter.h"
 #include "common/Period.h"
-#include "reports/engine/PainterRenderer.h"
-#include "reports/engine/TextRenderer.h"
 #include "reports/ledger/BudgetReport.h"
 #include "reports/ledger/GeneralLedgerReport.h"
 #include "reports/ledger/TrialBalanceReport.h"
@@ -14,105 +12,9 @@
 #include "reports/lists/JVListReport.h"
 #include "reports/lists/JVReport.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-
 namespace kor::cli {
 
 namespace {
-
-// Counts the pages that pass through on their way to a file.
-class CountingProducer final : public PageProducer
-{
-public:
-    explicit CountingProducer(PageProducer &inner) : m_inner(inner) {}
-    bool NextPage(Page &page) override
-    {
-        if (!m_inner.NextPage(page)) return false;
-        ++m_pages;
-        return true;
-    }
-    int Pages() const { return m_pages; }
-
-private:
-    PageProducer &m_inner;
-    int m_pages = 0;
-};
-
-enum class OutputKind
-{
-    Pdf,
-    Text,
-    Csv
-};
-
-OutputKind KindOf(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("pdf")) return OutputKind::Pdf;
-    if (suffix == QLatin1String("txt")) return OutputKind::Text;
-    if (suffix == QLatin1String("csv")) return OutputKind::Csv;
-    throw UsageError{QStringLiteral("--out must name a .pdf, .txt or .csv file")};
-}
-
-QString TakeOut(QStringList &args, bool csvAllowed = false)
-{
-    const QString out = takeOption(args, QStringLiteral("--out"));
-    if (out.isEmpty()) throw UsageError{QStringLiteral("--out FILE is required")};
-    if (KindOf(out) == OutputKind::Csv && !csvAllowed)
-        throw UsageError{QStringLiteral("--out must name a .pdf or a .txt file")};
-    return out;
-}
-
-// The CSV form, complete or not at all.
-void WriteCsv(const QString &path, const std::function<void(QIODevice &)> &write, Context &c)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, file.errorString())};
-    try {
-        write(file);
-    } catch (const std::runtime_error &e) {
-        throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, QString::fromUtf8(e.what()))};
-    }
-    if (!file.commit()) throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, file.errorString())};
-    c.out << "Wrote " << QDir::toNativeSeparators(path) << '\n';
-}
-
-ReportSettings TakeSettings(QStringList &args)
-{
-    ReportSettings settings;
-    settings.PrinterPaperIsA4 = takeFlag(args, QStringLiteral("--a4"));
-    return settings;
-}
-
-// Pages go straight from the layout into the file, none kept. The file
-// appears only complete: a failure leaves any earlier file as it was.
-void Write(PageProducer &producer, const QString &path, Context &c)
-{
-    CountingProducer counted(producer);
-    if (KindOf(path) == OutputKind::Text) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, file.errorString())};
-        if (!WriteText(file, counted) || !file.commit())
-            throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, file.errorString())};
-    } else {
-        const QString part = path + QStringLiteral(".part");
-        const QString error = WritePdf(part, counted);
-        if (!error.isEmpty()) {
-            QFile::remove(part);
-            throw Failure{error};
-        }
-        QFile::remove(path);
-        if (!QFile::rename(part, path)) {
-            QFile::remove(part);
-            throw Failure{QStringLiteral("cannot write '%1'").arg(path)};
-        }
-    }
-    c.out << "Wrote " << counted.Pages() << " page(s) to " << QDir::toNativeSeparators(path) << '\n';
-}
 
 std::optional<bool> TakeYesNo(QStringList &args, const QString &option)
 {
@@ -234,51 +136,40 @@ int ReportAccounts(Context &c)
     return 0;
 }
 
-// The GL Budget report; FILE.csv gets its lines as CSV.
 int ReportBudget(Context &c)
 {
-    const QString out = takeOption(c.args, QStringLiteral("--out"));
-    if (out.isEmpty()) throw UsageError{QStringLiteral("--out FILE is required")};
-    const bool csv = QFileInfo(out).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
-    if (!csv) KindOf(out);
-    const ReportSettings settings = TakeSettings(c.args);
+    const QString out = takeReportOut(c.args);
+    const ReportSettings settings = takeReportSettings(c.args);
     const BudgetListFilter filter = takeBudgetFilter(c.args);
     const BudgetOrder order = takeBudgetOrder(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("GLBudget"), QStringLiteral("GL Budget"));
-    if (!csv) {
-        Write(*BudgetReport(*db, filter, order, settings), out, c);
-        return 0;
-    }
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || !WriteBudgetReportCsv(*db, filter, order, file) || !file.commit())
-        throw Failure{QStringLiteral("cannot write '%1': %2").arg(out, file.errorString())};
-    c.out << "Wrote " << QDir::toNativeSeparators(out) << '\n';
+    writeReport({[&] { return BudgetReport(*db, filter, order, settings); },
+                 [&] { return BudgetReportCsv(*db, filter, order); }},
+                out, c);
     return 0;
 }
 
 int ReportTrialBalance(Context &c)
 {
-    const QString out = TakeOut(c.args, true);
-    const ReportSettings settings = TakeSettings(c.args);
+    const QString out = takeReportOut(c.args);
+    const ReportSettings settings = takeReportSettings(c.args);
     const FiscalPeriod period = takePeriod(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
     TrialBalance balance = ComputeTrialBalance(*db, period);
-    if (KindOf(out) == OutputKind::Csv)
-        WriteCsv(
-            out, [&](QIODevice &file) { WriteTrialBalanceCsv(balance, file); }, c);
-    else
-        Write(*TrialBalanceReport(std::move(balance), settings), out, c);
+    writeReport({[&] { return TrialBalanceReport(std::move(balance), settings); },
+                 [&] { return TrialBalanceCsv(std::move(balance)); }},
+                out, c);
     return 0;
 }
 
 int ReportGeneralLedger(Context &c)
 {
-    const QString out = TakeOut(c.args, true);
-    const ReportSettings settings = TakeSettings(c.args);
+    const QString out = takeReportOut(c.args);
+    const ReportSettings settings = takeReportSettings(c.args);
     const FiscalPeriod period = takePeriod(c.args);
     const QString account = takeOption(c.args, QStringLiteral("--account"));
     const Place p = takePlace(c.args);
@@ -286,47 +177,39 @@ int ReportGeneralLedger(Context &c)
     auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
     if (!account.isEmpty() && !db->locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {account}))
         throw Failure{QStringLiteral("account '%1' not found").arg(account)};
-    if (KindOf(out) == OutputKind::Csv) {
-        GeneralLedgerLines lines(*db, period, account);
-        WriteCsv(
-            out, [&](QIODevice &file) { WriteGeneralLedgerCsv(lines, period.period, file); }, c);
-    } else {
-        Write(*GeneralLedgerReport(*db, period, settings, account), out, c);
-    }
+    writeReport({[&] { return GeneralLedgerReport(*db, period, settings, account); },
+                 [&] { return GeneralLedgerCsv(*db, period, account); }},
+                out, c);
     return 0;
+}
+
+const ReportKinds &Kinds()
+{
+    static const ReportKinds kinds = [] {
+        ReportKinds k{{QStringLiteral("jvs"), ReportJVs},
+                      {QStringLiteral("jv"), ReportJV},
+                      {QStringLiteral("accounts"), ReportAccounts},
+                      {QStringLiteral("budget"), ReportBudget},
+                      {QStringLiteral("trial-balance"), ReportTrialBalance},
+                      {QStringLiteral("general-ledger"), ReportGeneralLedger},
+                      {QStringLiteral("statement"), reportStatement}};
+        registerLedgerReports(k);
+        return k;
+    }();
+    return kinds;
 }
 
 int Report(Context &c)
 {
     const QString which = c.args.isEmpty() ? QString() : c.args.takeFirst();
-    if (which == QLatin1String("jvs")) return ReportJVs(c);
-    if (which == QLatin1String("jv")) return ReportJV(c);
-    if (which == QLatin1String("accounts")) return ReportAccounts(c);
-    static const ReportKinds kinds = [] {
-        ReportKinds k;
-        registerLedgerReports(k);
-        return k;
-    }();
-    if (which == QLatin1String("statement")) return reportStatement(c);
-    if (which == QLatin1String("budget")) return ReportBudget(c);
-    if (which == QLatin1String("trial-balance")) return ReportTrialBalance(c);
-    if (which == QLatin1String("general-ledger")) return ReportGeneralLedger(c);
-    if (const auto it = kinds.find(which); it != kinds.end()) return it->second(c);
-    QStringList names{QStringLiteral("jvs"),           QStringLiteral("jv"),
-                      QStringLiteral("accounts"),      QStringLiteral("budget"),
-                      QStringLiteral("trial-balance"), QStringLiteral("general-ledger"),
-                      QStringLiteral("statement")};
-    for (const auto &[name, run] : kinds)
+    if (const auto it = Kinds().find(which); it != Kinds().end()) return it->second(c);
+    QStringList names;
+    for (const auto &[name, run] : Kinds())
         names << name;
     throw UsageError{QStringLiteral("report takes %1").arg(names.join(QStringLiteral(", ")))};
 }
 
 } // namespace
-
-void writeReportFile(PageProducer &producer, const QString &path, Context &c)
-{
-    Write(producer, path, c);
-}
 
 void registerReportCommands(CommandTable &table)
 {

@@ -2,6 +2,7 @@
 // report behind `kor report statement`: the same services as the statement
 // editor, its validation window and the report selector.
 #include "cli/Commands.h"
+#include "cli/ReportOutput.h"
 
 #include "reports/ledger/StatementReport.h"
 #include "statements/AutoCreate.h"
@@ -10,7 +11,6 @@
 #include "statements/StatementText.h"
 #include "statements/StatementValidation.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kor::cli {
@@ -169,13 +169,8 @@ std::pair<int, QString> SubAccount(Database &db, int level, const QString &code)
 
 int reportStatement(Context &c)
 {
-    const QString out = takeOption(c.args, QStringLiteral("--out"));
-    const QString suffix = QFileInfo(out).suffix().toLower();
-    if (out.isEmpty() ||
-        (suffix != QLatin1String("pdf") && suffix != QLatin1String("txt") && suffix != QLatin1String("csv")))
-        throw UsageError{QStringLiteral("--out FILE.pdf, FILE.txt or FILE.csv is required")};
-    ReportSettings settings;
-    settings.PrinterPaperIsA4 = takeFlag(c.args, QStringLiteral("--a4"));
+    const QString out = takeReportOut(c.args);
+    const ReportSettings settings = takeReportSettings(c.args);
     const QString title = takeOption(c.args, QStringLiteral("--title"));
     const FiscalPeriod period = TakePeriod(c.args);
     const QString subs[3] = {takeOption(c.args, QStringLiteral("--sub1")),
@@ -197,14 +192,11 @@ int reportStatement(Context &c)
     if (validate && !PrintValidation(*db, run.stmtId, c.out)) return 1;
 
     ComputedStatement statement = ComputeStatement(*db, run);
-    if (suffix == QLatin1String("csv")) {
-        WriteFile(out, StatementCsv(statement).toUtf8());
-        c.out << "Wrote " << statement.lines.size() << " line(s) to " << out << '\n';
-        return 0;
-    }
     const auto company = db->findByKey(u"Company", {1});
     const QString companyName = company ? company->text(u"CompanyName") : QString();
-    writeReportFile(*StatementReport(std::move(statement), companyName, settings), out, c);
+    writeReport({[&] { return StatementReport(std::move(statement), companyName, settings); },
+                 [&] { return StatementCsv(std::move(statement)); }},
+                out, c);
     return 0;
 }
 

@@ -11,9 +11,6 @@ namespace kor {
 
 namespace {
 
-const QString NoPrinterText = QStringLiteral(
-    "You do not have a default printer defined.\r\rTo preview or print reports a printer must be defined, "
-    "though not necessarily attached.");
 const QString PostFirstText = QStringLiteral("This report shows data from posted JVs (Journal Vouchers).\r"
                                              "Would you like to post some JVs before running this report?");
 
@@ -205,7 +202,7 @@ void GLReportsSelector::Back()
 bool GLReportsSelector::PrinterOrSay()
 {
     if (PrinterInstalled(m_printing)) return true;
-    m_prompts.error(ProgramTitle(), NoPrinterText);
+    m_prompts.error(ProgramTitle(), NoPrinterMessage());
     return false;
 }
 

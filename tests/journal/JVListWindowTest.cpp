@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
+        if (!db) return;
         // More JVs than the first size shows, so the vertical scroll bar is
         // there; posted, so closing offers no posting.
         for (int id = 1; id <= 20; ++id)

@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
+        if (!db) return;
         company = make(u"Company", {{"CompanyNo", 1},
                                     {"CompanyName", "Test"},
                                     {"FiscalYear", 2004},

@@ -78,10 +78,9 @@ TEST(BudgetCommands, ImportListAndReport)
 
     const QString csv = tmp.filePath(QStringLiteral("budget.csv"));
     ASSERT_EQ(kor({"report", "budget", dir, "--year", "2008", "--out", csv}).code, 0);
-    EXPECT_EQ(
-        readFile(csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1),
-        (QStringList{"\"1006\",\"Bank\",2008,2500.00,,,,,,,,,,,,",
-                     "\"4000\",\"Sales\",2008,," + QStringList(12, QStringLiteral("-1000.00")).join(u',')}));
+    EXPECT_EQ(readFile(csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1),
+              (QStringList{"1006,Bank,2008,2500.00,,,,,,,,,,,,",
+                           "4000,Sales,2008,," + QStringList(12, QStringLiteral("-1000.00")).join(u',')}));
     const QString text = tmp.filePath(QStringLiteral("budget.txt"));
     const KorRun report = kor({"report", "budget", dir, "--out", text});
     ASSERT_EQ(report.code, 0) << report.err.toStdString();

@@ -3,6 +3,7 @@
 // orders, the delete confirmation, the all-or-nothing import, and the report
 // as text and CSV.
 #include "CompanyFixture.h"
+#include "CsvText.h"
 #include "ReportFixtures.h"
 #include "ScriptedPrompts.h"
 
@@ -12,8 +13,6 @@
 #include "reports/engine/ReportPages.h"
 #include "reports/engine/TextRenderer.h"
 #include "reports/ledger/BudgetReport.h"
-
-#include <QBuffer>
 
 namespace kor::test {
 namespace {
@@ -324,29 +323,25 @@ TEST_P(Budget, ReportTextAndCsv)
     ReportPages pages(BudgetReport(*db, {}, BudgetOrder::Number, settings));
     ExpectGolden(QStringLiteral("gl_budget"), RenderText(pages, PageSeparator::Banner));
 
-    QBuffer csv;
-    csv.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(WriteBudgetReportCsv(*db, {}, BudgetOrder::Number, csv));
-    const QStringList lines = QString::fromUtf8(csv.data()).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 6); // header, four rows, the empty rest after the last CR LF
+    const QStringList lines = CsvText(BudgetReportCsv(*db, {}, BudgetOrder::Number));
+    ASSERT_EQ(lines.size(), 5); // header, four rows
     EXPECT_EQ(lines[0],
-              QStringLiteral("\"Account no.\",\"Name\",\"Year\",\"Opening Bal.\",\"Period 1\",\"Period 2\","
-                             "\"Period 3\",\"Period 4\",\"Period 5\",\"Period 6\",\"Period 7\",\"Period 8\","
-                             "\"Period 9\",\"Period 10\",\"Period 11\",\"Period 12\""));
+              QStringLiteral("Account no.,Name,Year,Opening Bal.,Period 1,Period 2,Period 3,Period 4,"
+                             "Period 5,Period 6,Period 7,Period 8,Period 9,Period 10,Period 11,Period 12"));
     const QStringList bank = lines[1].split(u',');
     ASSERT_EQ(bank.size(), 16);
-    EXPECT_EQ(bank[0], QStringLiteral("\"1006\""));
-    EXPECT_EQ(bank[1], QStringLiteral("\"Bank\""));
+    EXPECT_EQ(bank[0], QStringLiteral("1006"));
+    EXPECT_EQ(bank[1], QStringLiteral("Bank"));
     EXPECT_EQ(bank[2], QStringLiteral("2008"));
     EXPECT_EQ(bank[3], QStringLiteral("1500.00"));
     EXPECT_EQ(bank[4], QStringLiteral("100.00"));
     EXPECT_EQ(bank[5], QString());
     EXPECT_EQ(bank[6], QStringLiteral("-2.00"));
     const QStringList east = lines[3].split(u',');
-    EXPECT_EQ(east[0], QStringLiteral("\"4000-E\""));
-    EXPECT_EQ(east[1], QStringLiteral("\"Sales - East\""));
+    EXPECT_EQ(east[0], QStringLiteral("4000-E"));
+    EXPECT_EQ(east[1], QStringLiteral("Sales - East"));
     EXPECT_EQ(east[4], QStringLiteral("-1234567.00"));
-    EXPECT_EQ(lines[2], QStringLiteral("\"2100\",\"Accounts Payable\",,,,,,,,,,,,,,"));
+    EXPECT_EQ(lines[2], QStringLiteral("2100,Accounts Payable,,,,,,,,,,,,,,"));
 }
 
 KOR_ON_BOTH_BACKENDS(Budget);

@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
+        if (!db) return;
         for (const auto &[id, number, name, type, retained] :
              {std::tuple{1, "1006", "Bank", 1, false}, std::tuple{2, "4000", "Sales", 3, false},
               std::tuple{3, "3110", "Retained Earnings", 5, true}})

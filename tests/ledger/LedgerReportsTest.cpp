@@ -1,5 +1,6 @@
 // The GL Totals and GL History reports on the small ledger: their pages'
 // text against reviewed references, and their CSV lines field by field.
+#include "CsvText.h"
 #include "LedgerFixture.h"
 #include "ReportFixtures.h"
 
@@ -7,8 +8,6 @@
 #include "reports/engine/TextRenderer.h"
 #include "reports/ledger/GLHistoryReport.h"
 #include "reports/ledger/GLTotalsReport.h"
-
-#include <QBuffer>
 
 namespace kor::test {
 namespace {
@@ -29,12 +28,8 @@ QString TextOf(std::unique_ptr<PageProducer> producer)
 
 std::vector<QStringList> CsvOf(CsvRows rows)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_GE(WriteCsv(buffer, rows), 0);
     std::vector<QStringList> out;
-    for (const QString &line :
-         QString::fromUtf8(buffer.data()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    for (const QString &line : CsvText(std::move(rows)))
         out.push_back(line.split(u','));
     return out;
 }

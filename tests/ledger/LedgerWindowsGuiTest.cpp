@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         LedgerFixture::SetUp();
+        if (!db) return;
         context.database = std::move(db);
         RegisterLedgerWindows(areas);
     }

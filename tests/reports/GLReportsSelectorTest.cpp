@@ -57,6 +57,7 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
+        if (!db) return;
         hooks.preview = [this](std::unique_ptr<PageProducer> report) {
             ASSERT_TRUE(report);
             ++previews;

@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
+        if (!db) return;
         db->insert(
             make(u"Company", {{"CompanyName", "Test"}, {"DefaultPeriodPP", 1}, {"DefaultPeriodYYYY", 2005}}));
         context.database = openAgain();

@@ -3,6 +3,7 @@
 // text against reviewed reference files (a small ledger and the sample
 // company after posting).
 #include "CompanyFixture.h"
+#include "CsvText.h"
 #include "ReportFixtures.h"
 
 #include "companydata/SampleData.h"
@@ -11,8 +12,6 @@
 #include "reports/engine/TextRenderer.h"
 #include "reports/ledger/GeneralLedgerReport.h"
 #include "reports/ledger/TrialBalanceReport.h"
-
-#include <QBuffer>
 
 namespace kor::test {
 namespace {
@@ -34,14 +33,6 @@ QString TextOf(std::unique_ptr<PageProducer> producer)
 Money M(const char *text)
 {
     return *Money::parse(QString::fromLatin1(text), QLocale::c()).value();
-}
-
-QStringList CsvLines(const std::function<void(QIODevice &)> &write)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    write(buffer);
-    return QString::fromUtf8(buffer.data()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 using Cells = std::map<int, const char *>; // period (0: OpeningBal) -> amount
@@ -150,14 +141,14 @@ TEST_P(PeriodReports, TrialBalanceCsvHasOneRowPerLineAndTheTotalsLast)
 {
     SmallLedger();
     const TrialBalance tb = ComputeTrialBalance(*db, {2004, 3});
-    const QStringList lines = CsvLines([&](QIODevice &out) { WriteTrialBalanceCsv(tb, out); });
+    const QStringList lines = CsvText(TrialBalanceCsv(tb));
     const QStringList expected = {
         "Account no.,Name,Type,Actual Change,Actual Balance,Budget Change,Budget Balance",
-        R"~("1000","Cash","Asset",25.00,1075.00,0.00,0.00)~",
-        R"~("1000-E","Cash - East","Asset",0.00,0.1235,0.00,0.00)~",
-        R"~("2000","Payables","Liability",-0.1235,-1234.6235,-10.00,-10.00)~",
-        R"~("5100","Rent","Expense",0.00,0.00,300.00,900.00)~",
-        R"~(,"Report Totals:",,24.8765,-159.50,290.00,890.00)~",
+        "1000,Cash,Asset,25.00,1075.00,0.00,0.00",
+        "1000-E,Cash - East,Asset,0.00,0.1235,0.00,0.00",
+        "2000,Payables,Liability,-0.1235,-1234.6235,-10.00,-10.00",
+        "5100,Rent,Expense,0.00,0.00,300.00,900.00",
+        ",Report Totals:,,24.8765,-159.50,290.00,890.00",
     };
     EXPECT_EQ(lines, expected);
 }
@@ -199,22 +190,21 @@ TEST_P(PeriodReports, GeneralLedgerListsTheKeysHistoryOfThePeriodWithTotalsAndCl
     History(1, {}, 3, "GL", "JV", 13, "77", "Next period");
     History(1, 7, 2, "GL", "JV", 14, "40", "East only");
 
-    GeneralLedgerLines lines(*db, {2004, 2});
-    const QStringList csv = CsvLines([&](QIODevice &out) { WriteGeneralLedgerCsv(lines, 2, out); });
+    const QStringList csv = CsvText(GeneralLedgerCsv(*db, {2004, 2}));
     const QStringList expected = {
         "Kind,Account no.,Name,Source,JV no.,Date,Description,Debit,Credit,Balance",
-        R"~(account,"1000","Cash",,,,"Opening Balance:",,,1000.00)~",
-        R"~(line,"1000","Cash","AP Inv",30,2004-02-10,"Supplies for Acme ""Paper"" (V-7)",250.00,,)~",
-        R"~(line,"1000","Cash","AR Pmt",31,2004-02-11,"Nil receipt",,0.00,)~",
-        R"~(line,"1000","Cash","GL JV",11,2004-02-11,"Rounding",0.0001,,)~",
-        R"~(line,"1000","Cash","GL JV",12,2004-02-12,"Refund",,100.00,)~",
-        R"~(totals,"1000","Cash",,,,"Period 02 Totals:",250.0001,100.00,150.0001)~",
-        R"~(closing,"1000","Cash",,,,"Closing Balance:",,,1150.00)~",
-        R"~(account,"1000-E","Cash - East",,,,"Opening Balance:",,,0.00)~",
-        R"~(line,"1000-E","Cash - East","GL JV",14,2004-02-14,"East only",40.00,,)~",
-        R"~(totals,"1000-E","Cash - East",,,,"Period 02 Totals:",40.00,0.00,40.00)~",
-        R"~(closing,"1000-E","Cash - East",,,,"Closing Balance:",,,40.00)~",
-        R"~(account,"2100","Accounts Payable",,,,"Opening Balance:",,,-5.00)~",
+        "account,1000,Cash,,,,Opening Balance:,,,1000.00",
+        R"~(line,1000,Cash,AP Inv,30,2004-02-10,"Supplies for Acme ""Paper"" (V-7)",250.00,,)~",
+        "line,1000,Cash,AR Pmt,31,2004-02-11,Nil receipt,,0.00,",
+        "line,1000,Cash,GL JV,11,2004-02-11,Rounding,0.0001,,",
+        "line,1000,Cash,GL JV,12,2004-02-12,Refund,,100.00,",
+        "totals,1000,Cash,,,,Period 02 Totals:,250.0001,100.00,150.0001",
+        "closing,1000,Cash,,,,Closing Balance:,,,1150.00",
+        "account,1000-E,Cash - East,,,,Opening Balance:,,,0.00",
+        "line,1000-E,Cash - East,GL JV,14,2004-02-14,East only,40.00,,",
+        "totals,1000-E,Cash - East,,,,Period 02 Totals:,40.00,0.00,40.00",
+        "closing,1000-E,Cash - East,,,,Closing Balance:,,,40.00",
+        "account,2100,Accounts Payable,,,,Opening Balance:,,,-5.00",
     };
     EXPECT_EQ(csv, expected);
     ExpectGolden(QStringLiteral("general_ledger_small"),

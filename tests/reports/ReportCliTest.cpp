@@ -120,13 +120,13 @@ TEST_F(ReportCli, LedgerReportsOfThePostedSample)
     const QString period = QStringLiteral("%1/%2").arg(today.month()).arg(today.year());
     KorRun r = Kor({"report", "trial-balance", company, "--period", period, "--out", Out("tb.csv")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QStringList csv = ReadFile(Out("tb.csv")).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList csv = ReadFile(Out("tb.csv")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_GE(csv.size(), 3);
     EXPECT_EQ(csv.first(), QStringLiteral("Account no.,Name,Type,Actual Change,Actual Balance,Budget Change,"
                                           "Budget Balance"));
     const QStringList totals = csv.last().split(u',');
     ASSERT_EQ(totals.size(), 7) << csv.last().toStdString();
-    EXPECT_EQ(totals[1], QStringLiteral("\"Report Totals:\""));
+    EXPECT_EQ(totals[1], QStringLiteral("Report Totals:"));
     EXPECT_EQ(totals[3], QStringLiteral("0.00"));
     EXPECT_EQ(totals[4], QStringLiteral("0.00"));
 
@@ -137,19 +137,19 @@ TEST_F(ReportCli, LedgerReportsOfThePostedSample)
     EXPECT_TRUE(text.contains(
         QStringLiteral("Period: %1/%2").arg(today.month(), 2, 10, QLatin1Char('0')).arg(today.year())));
     // The first account's line holds its CSV figures, formatted.
-    const QString firstNumber = csv[1].section(u',', 0, 0).remove(u'"');
+    const QString firstNumber = csv[1].section(u',', 0, 0);
     EXPECT_TRUE(text.contains(firstNumber)) << firstNumber.toStdString();
 
     const QString account = firstNumber.section(u'-', 0, 0);
     r = Kor({"report", "general-ledger", company, "--period", period, "--account", account, "--out",
              Out("gl.csv")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QStringList gl = ReadFile(Out("gl.csv")).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList gl = ReadFile(Out("gl.csv")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_GE(gl.size(), 2);
     EXPECT_EQ(gl.first(),
               QStringLiteral("Kind,Account no.,Name,Source,JV no.,Date,Description,Debit,Credit,Balance"));
     for (const QString &row : gl.mid(1))
-        EXPECT_TRUE(row.section(u',', 1, 1).startsWith(u'"' + account)) << row.toStdString();
+        EXPECT_TRUE(row.section(u',', 1, 1).startsWith(account)) << row.toStdString();
 }
 
 TEST_F(ReportCli, BadArgumentsAreRefusedAndWriteNothing)

@@ -82,7 +82,7 @@ TEST(StatementCli, AutoCreateValidateCopyAndReport)
     r = Kor({"report", "statement", dir, "--title", "Balance copy", "--period", period, "--no-validate",
              "--out", csv});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(Read(csv).startsWith(QLatin1String("Line Heading,Line Type,Balance\nASSETS,Heading,\n")));
+    EXPECT_TRUE(Read(csv).startsWith(QLatin1String("Line Heading,Line Type,Balance\r\nASSETS,Heading,\r\n")));
 
     const QString txt = tmp.filePath(QStringLiteral("b.txt"));
     ASSERT_EQ(

@@ -1,6 +1,7 @@
 // Statement figures on both engines: every field and variance, the revenue
 // sign rule, account ranges as byte strings, sub-account filters, and the
 // CSV written from the same figures.
+#include "CsvText.h"
 #include "StatementFixture.h"
 
 #include "reports/ledger/StatementReport.h"
@@ -122,16 +123,15 @@ TEST_P(StatementFigures, CsvCarriesThePrintedColumns)
 {
     const ComputedStatement s = compute(ColumnFormats::NetCompareYear, 1);
     EXPECT_EQ(s.periodLabel, "Period: 01/2004");
-    EXPECT_EQ(StatementCsv(s),
-              QStringLiteral("Line Heading,Line Type,This Year,Last Year,Variance,This YTD,Last "
-                             "YTD,Variance\n"
-                             "Revenue,Heading,,,,,,\n"
-                             "Sales,Detail Revenue,1017.00,100.00,917.00,1017.00,100.00,917.00\n"
-                             "Rent,Detail,400.00,300.00,100.00,400.00,300.00,100.00\n"
-                             "Backwards,Detail,0.00,0.00,0.00,0.00,0.00,0.00\n"
-                             "Net Income,Total Revenue,617.00,-200.00,817.00,617.00,-200.00,817.00\n"
-                             "Total Revenue,Total,-1017.00,-100.00,-917.00,-1017.00,-100.00,-917.00\n"
-                             "Unlinked,Total,0.00,0.00,0.00,0.00,0.00,0.00\n"));
+    EXPECT_EQ(CsvText(StatementCsv(s)),
+              QStringList({"Line Heading,Line Type,This Year,Last Year,Variance,This YTD,Last YTD,Variance",
+                           "Revenue,Heading,,,,,,",
+                           "Sales,Detail Revenue,1017.00,100.00,917.00,1017.00,100.00,917.00",
+                           "Rent,Detail,400.00,300.00,100.00,400.00,300.00,100.00",
+                           "Backwards,Detail,0.00,0.00,0.00,0.00,0.00,0.00",
+                           "Net Income,Total Revenue,617.00,-200.00,817.00,617.00,-200.00,817.00",
+                           "Total Revenue,Total,-1017.00,-100.00,-917.00,-1017.00,-100.00,-917.00",
+                           "Unlinked,Total,0.00,0.00,0.00,0.00,0.00,0.00"}));
 }
 
 KOR_ON_BOTH_BACKENDS(StatementFigures);

@@ -1,7 +1,6 @@
 #include "reports/ledger/BudgetReport.h"
 
 #include "common/AmountFormatter.h"
-#include "common/ExportText.h"
 #include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
 
@@ -110,25 +109,18 @@ std::unique_ptr<PageProducer> BudgetReport(Database &db, const BudgetListFilter 
     return std::make_unique<BandLayout<BudgetLine>>(Definition(settings), std::move(source));
 }
 
-bool WriteBudgetReportCsv(Database &db, const BudgetListFilter &filter, BudgetOrder order, QIODevice &device)
+CsvRows BudgetReportCsv(Database &db, const BudgetListFilter &filter, BudgetOrder order)
 {
-    const auto write = [&](const QStringList &fields) {
-        return device.write((fields.join(u',') + QStringLiteral("\r\n")).toUtf8()) >= 0;
-    };
-    QStringList header;
-    for (const QString &caption : Captions())
-        header << QuoteExportText(caption);
-    bool ok = write(header);
-    // Texts quoted as the exports quote them; the year and amounts plain.
-    ForEachBudgetRow(db, filter, order, [&](const BudgetRow &r) {
-        QStringList fields{QuoteExportText(r.accountWithSubs()), QuoteExportText(r.nameWithSubs()),
-                           r.year ? QString::number(*r.year) : QString()};
-        for (const std::optional<Money> &a : r.amounts)
-            fields << (a ? a->toExactString() : QString());
-        ok = write(fields) && ok;
-        return ok;
-    });
-    return ok;
+    auto rows = std::make_shared<BudgetRowStream>(db, filter, order);
+    return {Captions(), [rows](QStringList &fields) {
+                BudgetRow r;
+                if (!rows->Next(r)) return false;
+                fields << r.accountWithSubs() << r.nameWithSubs()
+                       << (r.year ? QString::number(*r.year) : QString());
+                for (const std::optional<Money> &a : r.amounts)
+                    fields << (a ? a->toExactString() : QString());
+                return true;
+            }};
 }
 
 } // namespace kor

@@ -7,7 +7,7 @@
 #include "reports/ReportSettings.h"
 #include "reports/engine/PageProducer.h"
 
-#include <QIODevice>
+#include "reports/CsvRows.h"
 #include <memory>
 
 namespace kor {
@@ -16,8 +16,8 @@ namespace kor {
 std::unique_ptr<PageProducer> BudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order,
                                            const ReportSettings &settings);
 
-// The report's lines as CSV (amounts exact, '-' for credits), CR LF line
-// ends; false when the device refused a write.
-bool WriteBudgetReportCsv(Database &db, const BudgetListFilter &filter, BudgetOrder order, QIODevice &device);
+// The report's lines as CSV (amounts exact, '-' for credits), read as lazily
+// as the report. `db` must outlive the rows.
+CsvRows BudgetReportCsv(Database &db, const BudgetListFilter &filter, BudgetOrder order);
 
 } // namespace kor

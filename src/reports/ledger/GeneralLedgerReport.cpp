@@ -2,13 +2,11 @@
 
 #include "common/AmountFormatter.h"
 #include "common/Dates.h"
-#include "common/ExportText.h"
 #include "common/SourceType.h"
 #include "database/Database.h"
 #include "reports/RecordStream.h"
 #include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
-#include "reports/ledger/LedgerCsv.h"
 
 namespace kor {
 
@@ -222,40 +220,50 @@ std::unique_ptr<PageProducer> GeneralLedgerReport(Database &db, FiscalPeriod per
                                               [lines](Line &line) { return lines->Next(line); });
 }
 
-void WriteGeneralLedgerCsv(GeneralLedgerLines &lines, GLPeriod period, QIODevice &out)
+CsvRows GeneralLedgerCsv(Database &db, FiscalPeriod period, const QString &accountNo)
 {
-    CsvWriter csv(out);
-    csv.Row({QStringLiteral("Kind"), QStringLiteral("Account no."), QStringLiteral("Name"),
+    auto lines = std::make_shared<GeneralLedgerLines>(db, period, accountNo);
+    // A footer prints two rows, its totals and the closing balance.
+    auto closing = std::make_shared<std::optional<QStringList>>();
+    return {{QStringLiteral("Kind"), QStringLiteral("Account no."), QStringLiteral("Name"),
              QStringLiteral("Source"), QStringLiteral("JV no."), QStringLiteral("Date"),
              QStringLiteral("Description"), QStringLiteral("Debit"), QStringLiteral("Credit"),
-             QStringLiteral("Balance")});
-    // Kind, key, source, JV no., date, description, debit, credit, balance.
-    auto row = [&csv](const char *kind, const Line &l, const QString &source, const QString &jv,
-                      const QString &date, const QString &description, const QString &debit,
-                      const QString &credit, const QString &balance) {
-        csv.Row({QLatin1String(kind), QuoteExportText(l.number), QuoteExportText(l.name),
-                 QuoteExportText(source), jv, date, QuoteExportText(description), debit, credit, balance});
-    };
-    Line l;
-    while (lines.Next(l)) {
-        switch (l.kind) {
-        case Line::Kind::Account:
-            row("account", l, {}, {}, {}, QStringLiteral("Opening Balance:"), {}, {},
-                l.opening.toExactString());
-            break;
-        case Line::Kind::Line:
-            row("line", l, l.sourceType, QString::number(l.jvNumber), l.date.toString(Qt::ISODate),
-                l.description, l.amount.isPositive() ? l.amount.toExactString() : QString(),
-                l.amount.isPositive() ? QString() : (-l.amount).toExactString(), {});
-            break;
-        case Line::Kind::Footer:
-            row("totals", l, {}, {}, {}, PeriodTotalsLabel(period), l.debits.toExactString(),
-                l.credits.toExactString(), l.net.toExactString());
-            row("closing", l, {}, {}, {}, QStringLiteral("Closing Balance:"), {}, {},
-                l.closing.toExactString());
-            break;
-        }
-    }
+             QStringLiteral("Balance")},
+            [lines, closing, period = period.period](QStringList &fields) {
+                if (*closing) {
+                    fields = **closing;
+                    closing->reset();
+                    return true;
+                }
+                Line l;
+                if (!lines->Next(l)) return false;
+                // Kind, key, source, JV no., date, description, debit, credit, balance.
+                auto row = [&l](const char *kind, const QString &source, const QString &jv,
+                                const QString &date, const QString &description, const QString &debit,
+                                const QString &credit, const QString &balance) {
+                    return QStringList{QLatin1String(kind), l.number, l.name, source, jv, date,
+                                       description,         debit,    credit, balance};
+                };
+                switch (l.kind) {
+                case Line::Kind::Account:
+                    fields = row("account", {}, {}, {}, QStringLiteral("Opening Balance:"), {}, {},
+                                 l.opening.toExactString());
+                    break;
+                case Line::Kind::Line:
+                    fields =
+                        row("line", l.sourceType, QString::number(l.jvNumber), l.date.toString(Qt::ISODate),
+                            l.description, l.amount.isPositive() ? l.amount.toExactString() : QString(),
+                            l.amount.isPositive() ? QString() : (-l.amount).toExactString(), {});
+                    break;
+                case Line::Kind::Footer:
+                    fields = row("totals", {}, {}, {}, PeriodTotalsLabel(period), l.debits.toExactString(),
+                                 l.credits.toExactString(), l.net.toExactString());
+                    *closing = row("closing", {}, {}, {}, QStringLiteral("Closing Balance:"), {}, {},
+                                   l.closing.toExactString());
+                    break;
+                }
+                return true;
+            }};
 }
 
 } // namespace kor

@@ -11,9 +11,9 @@
 #include "reports/engine/PageProducer.h"
 #include "reports/ledger/LedgerRows.h"
 
+#include "reports/CsvRows.h"
 #include <QDate>
 #include <QHash>
-#include <QIODevice>
 
 #include <memory>
 #include <optional>
@@ -81,7 +81,7 @@ std::unique_ptr<PageProducer> GeneralLedgerReport(Database &db, FiscalPeriod per
 
 // Header "Kind,Account no.,Name,Source,JV no.,Date,Description,Debit,Credit,
 // Balance"; kinds account, line, totals and closing; every row names its key.
-// Throws std::runtime_error when the device refuses.
-void WriteGeneralLedgerCsv(GeneralLedgerLines &lines, GLPeriod period, QIODevice &out);
+// Read as lazily as the report. `db` must outlive the rows.
+CsvRows GeneralLedgerCsv(Database &db, FiscalPeriod period, const QString &accountNo = {});
 
 } // namespace kor

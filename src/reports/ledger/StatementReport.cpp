@@ -113,34 +113,23 @@ std::unique_ptr<PageProducer> StatementReport(ComputedStatement statement, const
     return std::make_unique<BandLayout<StatementRow>>(std::move(def), std::move(source));
 }
 
-namespace {
-
-QString CsvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && text.trimmed() == text)
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
-} // namespace
-
-QString StatementCsv(const ComputedStatement &statement)
+CsvRows StatementCsv(ComputedStatement statement)
 {
     QStringList header{QStringLiteral("Line Heading"), QStringLiteral("Line Type")};
     for (const StatementColumn &c : statement.columns)
         header << c.caption;
-    QString csv = header.join(QLatin1Char(',')) + QLatin1Char('\n');
-    for (const ComputedLine &line : statement.lines) {
-        QStringList fields{CsvField(line.heading), CsvField(line.type)};
-        for (const StatementColumn &c : statement.columns) {
-            const std::optional<Money> v = line.value(c.field);
-            fields << (v ? v->toExactString() : QString());
-        }
-        csv += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
-    }
-    return csv;
+    auto lines = std::make_shared<ComputedStatement>(std::move(statement));
+    auto next = std::make_shared<size_t>(0);
+    return {header, [lines, next](QStringList &fields) {
+                if (*next >= lines->lines.size()) return false;
+                const ComputedLine &line = lines->lines[(*next)++];
+                fields << line.heading << line.type;
+                for (const StatementColumn &c : lines->columns) {
+                    const std::optional<Money> v = line.value(c.field);
+                    fields << (v ? v->toExactString() : QString());
+                }
+                return true;
+            }};
 }
 
 } // namespace kor

@@ -3,6 +3,7 @@
 // per line styled by its type), and the same figures as CSV.
 #pragma once
 
+#include "reports/CsvRows.h"
 #include "reports/ReportSettings.h"
 #include "reports/engine/PageProducer.h"
 #include "statements/StatementComputation.h"
@@ -17,6 +18,6 @@ std::unique_ptr<PageProducer> StatementReport(ComputedStatement statement, const
 // "Line Heading,Line Type" and the printed columns' captions, then one row
 // per line with its amounts exact ("1075.00", "-0.125"); a heading line's
 // cells are empty.
-QString StatementCsv(const ComputedStatement &statement);
+CsvRows StatementCsv(ComputedStatement statement);
 
 } // namespace kor

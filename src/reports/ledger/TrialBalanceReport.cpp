@@ -2,10 +2,8 @@
 
 #include "common/AccountType.h"
 #include "common/AmountFormatter.h"
-#include "common/ExportText.h"
 #include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
-#include "reports/ledger/LedgerCsv.h"
 #include "reports/ledger/LedgerRows.h"
 
 namespace kor {
@@ -125,21 +123,23 @@ std::unique_ptr<PageProducer> TrialBalanceReport(TrialBalance balance, const Rep
     return std::make_unique<BandLayout<TrialBalanceLine>>(Definition(balance, settings), std::move(source));
 }
 
-void WriteTrialBalanceCsv(const TrialBalance &balance, QIODevice &out)
+CsvRows TrialBalanceCsv(TrialBalance balance)
 {
-    CsvWriter csv(out);
-    csv.Row({QStringLiteral("Account no."), QStringLiteral("Name"), QStringLiteral("Type"),
+    auto shared = std::make_shared<TrialBalance>(std::move(balance));
+    auto next = std::make_shared<size_t>(0);
+    return {{QStringLiteral("Account no."), QStringLiteral("Name"), QStringLiteral("Type"),
              QStringLiteral("Actual Change"), QStringLiteral("Actual Balance"),
-             QStringLiteral("Budget Change"), QStringLiteral("Budget Balance")});
-    auto row = [&csv](const QString &number, const QString &name, const TrialBalanceLine &l) {
-        QStringList fields{QuoteExportText(number), QuoteExportText(name), QuoteExportText(l.typeName)};
-        for (AmountOf amount : Amounts)
-            fields << (l.*amount).toExactString();
-        csv.Row(fields);
-    };
-    for (const TrialBalanceLine &l : balance.lines)
-        row(l.number, l.name, l);
-    row({}, QStringLiteral("Report Totals:"), balance.totals);
+             QStringLiteral("Budget Change"), QStringLiteral("Budget Balance")},
+            [shared, next](QStringList &fields) {
+                const size_t i = (*next)++;
+                if (i > shared->lines.size()) return false;
+                const bool totals = i == shared->lines.size();
+                const TrialBalanceLine &l = totals ? shared->totals : shared->lines[i];
+                fields << l.number << (totals ? QStringLiteral("Report Totals:") : l.name) << l.typeName;
+                for (AmountOf amount : Amounts)
+                    fields << (l.*amount).toExactString();
+                return true;
+            }};
 }
 
 } // namespace kor

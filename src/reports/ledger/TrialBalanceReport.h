@@ -9,7 +9,7 @@
 #include "reports/ReportSettings.h"
 #include "reports/engine/PageProducer.h"
 
-#include <QIODevice>
+#include "reports/CsvRows.h"
 
 #include <array>
 #include <memory>
@@ -39,8 +39,7 @@ TrialBalance ComputeTrialBalance(Database &db, FiscalPeriod period);
 std::unique_ptr<PageProducer> TrialBalanceReport(TrialBalance balance, const ReportSettings &settings);
 
 // Header "Account no.,Name,Type,Actual Change,Actual Balance,Budget Change,
-// Budget Balance", one row per printed line, "Report Totals:" last. Throws
-// std::runtime_error when the device refuses.
-void WriteTrialBalanceCsv(const TrialBalance &balance, QIODevice &out);
+// Budget Balance", one row per printed line, "Report Totals:" last.
+CsvRows TrialBalanceCsv(TrialBalance balance);
 
 } // namespace kor

@@ -40,7 +40,8 @@ GLReportsWindow::GLReportsWindow(AreaEnvironment env, const AreaCommands &areas,
                                  QWidget *parent)
     : QDialog(parent), m_env(env)
 {
-    m_model = std::make_unique<GLReportsSelector>(*env.context.database, env.prompts, printing, Hooks(areas));
+    m_model = std::make_unique<GLReportsSelector>(*env.context.database, env.prompts, printing,
+                                                  Hooks(areas, printing));
     setObjectName(windowName());
     setWindowTitle(QStringLiteral("GL Reports"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -60,13 +61,13 @@ GLReportsWindow::~GLReportsWindow()
     m_env.windows.remove(this);
 }
 
-GLReportsHooks GLReportsWindow::Hooks(const AreaCommands &areas)
+GLReportsHooks GLReportsWindow::Hooks(const AreaCommands &areas, PrintingSystem &printing)
 {
     GLReportsHooks hooks;
-    hooks.preview = [this](std::unique_ptr<PageProducer> report) {
+    hooks.preview = [this, &printing](std::unique_ptr<PageProducer> report) {
         ShowPage();
         EndBusy();
-        ShowReportPreview(std::move(report), m_env.prompts);
+        ShowReportPreview(m_env.prompts, printing, [&report] { return std::move(report); });
     };
     hooks.postJVs = [this, &areas] {
         EndBusy();

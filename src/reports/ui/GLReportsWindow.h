@@ -46,7 +46,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    GLReportsHooks Hooks(const AreaCommands &areas);
+    GLReportsHooks Hooks(const AreaCommands &areas, PrintingSystem &printing);
     QWidget *ReportsPage();
     QWidget *StatementsPage();
     QWidget *OptionsPage();

@@ -48,8 +48,10 @@ private:
     Prompts &m_prompts;
 };
 
-bool Preview(Prompts &prompts, PrintingSystem &printing, const QString &title,
-             const std::function<std::unique_ptr<PageProducer>()> &make)
+} // namespace
+
+bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
+                       const std::function<std::unique_ptr<PageProducer>()> &make, const QString &title)
 {
     if (!PrinterInstalled(printing)) {
         prompts.error(ProgramTitle(), NoPrinterMessage());
@@ -63,31 +65,19 @@ bool Preview(Prompts &prompts, PrintingSystem &printing, const QString &title,
         return false;
     }
     if (!producer) return false;
-    ShowReportPreview(std::move(producer), prompts, title);
-    return true;
-}
-
-} // namespace
-
-void ShowReportPreview(std::unique_ptr<PageProducer> producer, Prompts &prompts, const QString &title)
-{
     QtPreviewPrompts previewPrompts(ProgramTitle());
     PreviewWindow::ShowAndWait(
         std::make_unique<ReportPages>(std::make_unique<ReportFailureGuard>(std::move(producer), prompts)),
         ProgramTitle(), previewPrompts, title);
-}
-
-bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
-                       const std::function<std::unique_ptr<PageProducer>()> &make, const QString &title)
-{
-    return Preview(prompts, printing, title, make);
+    return true;
 }
 
 bool ShowJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
                       const ReportSettings &settings)
 {
-    return Preview(prompts, printing, QStringLiteral("Journal Vouchers"),
-                   [&] { return JVListReport(db, view, settings); });
+    return ShowReportPreview(
+        prompts, printing, [&] { return JVListReport(db, view, settings); },
+        QStringLiteral("Journal Vouchers"));
 }
 
 bool ShowJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, PrintingSystem &printing,
@@ -99,21 +89,24 @@ bool ShowJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, Print
         db.query(QStringLiteral("SELECT JVNumber FROM JV WHERE JVID = :id"), {{QStringLiteral("id"), *jvId}});
     const QString title =
         QStringLiteral("JV ") + (number.empty() ? QString() : number.front().value(0).toString());
-    return Preview(prompts, printing, title, [&] { return JVReport(db, *jvId, settings); });
+    return ShowReportPreview(
+        prompts, printing, [&] { return JVReport(db, *jvId, settings); }, title);
 }
 
 bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &prompts,
                            PrintingSystem &printing, const ReportSettings &settings)
 {
-    return Preview(prompts, printing, QStringLiteral("GL Accounts"),
-                   [&] { return AccountListReport(db, view, settings); });
+    return ShowReportPreview(
+        prompts, printing, [&] { return AccountListReport(db, view, settings); },
+        QStringLiteral("GL Accounts"));
 }
 
 bool ShowBudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order, Prompts &prompts,
                       PrintingSystem &printing, const ReportSettings &settings)
 {
-    return Preview(prompts, printing, QStringLiteral("GL Budget"),
-                   [&] { return BudgetReport(db, filter, order, settings); });
+    return ShowReportPreview(
+        prompts, printing, [&] { return BudgetReport(db, filter, order, settings); },
+        QStringLiteral("GL Budget"));
 }
 
 bool ShowStatementReport(Database &db, const StatementRun &run, const QString &companyName, Prompts &prompts,
@@ -121,8 +114,9 @@ bool ShowStatementReport(Database &db, const StatementRun &run, const QString &c
 {
     const auto title = db.query(QStringLiteral("SELECT StmtTitle FROM FStmt WHERE StmtID = :id"),
                                 {{QStringLiteral("id"), run.stmtId}});
-    return Preview(prompts, printing, title.empty() ? QString() : title.front().value(0).toString(),
-                   [&] { return StatementReport(ComputeStatement(db, run), companyName, settings); });
+    return ShowReportPreview(
+        prompts, printing, [&] { return StatementReport(ComputeStatement(db, run), companyName, settings); },
+        title.empty() ? QString() : title.front().value(0).toString());
 }
 
 } // namespace kor

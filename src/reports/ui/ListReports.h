@@ -21,14 +21,10 @@ class Prompts;
 class PrintingSystem;
 class PageProducer;
 
-// Shows a report's pages in the preview, returning when it closes. A
-// database failure while pages are laid out ends the report there and is
-// told through `prompts`.
-void ShowReportPreview(std::unique_ptr<PageProducer> producer, Prompts &prompts, const QString &title = {});
-
 // Any report: checks for a default printer, makes the report and shows it
 // in the preview under `title` (the name Save as PDF proposes), returning
-// when it closes; false when nothing was shown.
+// when it closes; false when nothing was shown. A database failure while
+// pages are laid out ends the report there and is told through `prompts`.
 bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
                        const std::function<std::unique_ptr<PageProducer>()> &make, const QString &title = {});
 
