@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     --engine) engine=$2; shift 2 ;;
     --kor) kor=$2; shift 2 ;;
     -v) verbose=1; shift ;;
-    *) sed -n '10,16p' "$0" >&2; exit 2 ;;
+    *) sed -n '/^# Usage:/,/^[^#]/{/^#/p}' "$0" >&2; exit 2 ;;
     esac
 done
 [ -x "$kor" ] || { echo "no kor at $kor (scripts/build, or --kor)" >&2; exit 2; }

@@ -10,7 +10,7 @@
 #   --trials  trials in all, shared out over the operations (default 50)
 #   --engine  sqlite (company folders, the default) or pg (a PostgreSQL
 #             server this script starts on 127.0.0.1 and stops)
-#   --op      only this operation (post, unpost, jv-import, accounts-import,
+#   --op      only these operations, space-separated (post, unpost, jv-import, accounts-import,
 #             budget-import, yearend, sample, backup, pack, import)
 #   --scale   multiplies the books' sizes (default 1: a run of about a second)
 #   --kor     the kor binary (default build/src/cli/kor)
@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     --op) only=$2; shift 2 ;;
     --scale) scale=$2; shift 2 ;;
     --kor) kor=$2; shift 2 ;;
-    *) sed -n '9,17p' "$0" >&2; exit 2 ;;
+    *) sed -n '/^# Usage:/,/^[^#]/{/^#/p}' "$0" >&2; exit 2 ;;
     esac
 done
 [ -x "$kor" ] || { echo "no kor at $kor (scripts/build, or --kor)" >&2; exit 2; }
