@@ -70,7 +70,10 @@ StatementDefinition ReadStatementText(const QString &text)
     const QStringList rows = text.split(QLatin1Char('\n'));
     for (int i = 0; i < rows.size(); ++i) {
         QString row = rows[i];
-        if (row.endsWith(QLatin1Char('\r'))) row.chop(1);
+        // Every carriage return at a line's end belongs to the line end: one
+        // kept in a heading would be written back as the line end and lost.
+        while (row.endsWith(QLatin1Char('\r')))
+            row.chop(1);
         const int n = i + 1;
         if (row.trimmed().isEmpty() || row.startsWith(QLatin1Char('#'))) continue;
         if (row.startsWith(TitleKey)) {

@@ -136,6 +136,17 @@ TEST(AutoCreate, NoRevenueAccountsLeavesTheHeadingRightAboveItsTotal)
     EXPECT_EQ(g.definition.lines[1].heading, "Total Revenue");
 }
 
+// A heading ending in carriage returns once read as "\r", which was written
+// back as a line end and so read back as another heading.
+TEST(StatementText, CarriageReturnsAtALineEndAreTheLineEnd)
+{
+    const StatementDefinition def =
+        ReadStatementText(QStringLiteral("Title: Balance\r\nFormat: Balance: Simple\nHeading: Cash\r\r\n"));
+    ASSERT_EQ(def.lines.size(), 1u);
+    EXPECT_EQ(def.lines[0].heading, "Cash");
+    EXPECT_EQ(WriteStatementText(ReadStatementText(WriteStatementText(def))), WriteStatementText(def));
+}
+
 TEST(StatementText, RoundTripKeepsHeadingsRangesAndLinks)
 {
     const GeneratedStatement g = GenerateStatement(StatementKind::BalanceSheet, {}, {}, SmallChart);

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Several `kor` processes work on one company at once for a fixed time:
+# importing small JV files, posting, unposting and asking for year-end
+# (refused while JVs are unposted). Afterwards every JV number is unique in
+# its period, every posted JV has its history exactly once, `kor check`
+# holds, no process waited past its time limit and every refusal was a
+# message of the program (no crash, no engine text). Prints one line per
+# action and last `trials N violations V`; exits 0 only when V is 0.
+#
+# Usage: bench/concurrency/run.sh [--seconds S] [--procs P] [--engine sqlite|pg]
+#                                 [--kor PATH] [-v]
+#   --seconds  how long the processes work (default 60)
+#   --procs    how many work at once (default 5)
+#   --engine   sqlite (a company folder, the default) or pg (a PostgreSQL
+#              server this script starts on 127.0.0.1 and stops)
+#   -v         also lists every distinct refusal with its count
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+seconds=60 procs=5 engine=sqlite kor=$root/build/src/cli/kor verbose=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --seconds) seconds=$2; shift 2 ;;
+    --procs) procs=$2; shift 2 ;;
+    --engine) engine=$2; shift 2 ;;
+    --kor) kor=$2; shift 2 ;;
+    -v) verbose=1; shift ;;
+    *) sed -n '/^# Usage:/,/^[^#]/{/^#/p}' "$0" >&2; exit 2 ;;
+    esac
+done
+[ -x "$kor" ] || { echo "no kor at $kor (scripts/build, or --kor)" >&2; exit 2; }
+[[ $engine =~ ^(sqlite|pg)$ ]] || { echo "--engine takes sqlite or pg" >&2; exit 2; }
+
+. "$root/bench/crash/engine.sh"
+. "$root/bench/crash/books.sh"
+work=$(mktemp -d /tmp/kor-concurrency.XXXXXX)
+chmod 755 "$work"
+cleanup() {
+    [ "$engine" = pg ] && stop_pg
+    rm -rf "$work"
+}
+trap cleanup EXIT
+if [ "$engine" = pg ]; then
+    . "$root/scripts/pg.sh"
+    start_pg >/dev/null
+fi
+export QT_LOGGING_RULES='*.warning=false' XDG_RUNTIME_DIR="$work" KOR_HOME="$work/home"
+mkdir -p "$work/home"
+
+korat co new --name "Concurrency" --fiscal-year 2004 >/dev/null
+accounts=$(korat co "accounts list" | cut -f1)
+for f in 1 2 3 4; do
+    # shellcheck disable=SC2086
+    write_jvs "$work/jvs$f.csv" 3 2004 $(shuf -e $accounts --random-source=<(yes "$f"))
+    sed -i 's/,1,\([0-9]*\),/,0,\1,/' "$work/jvs$f.csv" # no Auto-Reverse: history is one record a line
+done
+
+# One action with its time limit: logs "action exit-code message".
+act() {
+    local name=$1 rc=0 err
+    shift
+    err=$(timeout -k 5 60 "$kor" "$@" 2>&1 >/dev/null) || rc=$?
+    printf '%s\t%d\t%s\n' "$name" "$rc" "$(head -1 <<<"$err")"
+}
+
+worker() {
+    local end=$1 jv
+    while [ "$(date +%s)" -lt "$end" ]; do
+        case $((RANDOM % 8)) in
+        0 | 1 | 2) act jv-import jv import $(place co) "$work/jvs$((1 + RANDOM % 4)).csv" ;;
+        3 | 4) act post post $(place co) ;;
+        5 | 6)
+            jv=$("$kor" jv list $(place co) 2>/dev/null | awk -F'\t' '$7 == "Yes" { print $2, $1 }' | shuf -n 1)
+            [ -n "$jv" ] && act unpost unpost $(place co) --jv "${jv% *}" --period "${jv#* }" ;;
+        7) act yearend yearend $(place co) ;;
+        esac
+    done
+}
+
+end=$(($(date +%s) + seconds))
+for ((p = 1; p <= procs; p++)); do worker "$end" >"$work/log.$p" & done
+wait
+
+# A refusal is clear when it is one line of kor's own: the command's name
+# and a message, with no engine text in it.
+unclear='QSql|SQLITE|sqlite3|ERROR:|libpq|driver|database is locked|Parameter count'
+cat "$work"/log.* >"$work/log"
+violations=0 total=0
+for action in jv-import post unpost yearend; do
+    read -r n ok refused hung crashed vague < <(awk -F'\t' -v a="$action" -v bad="$unclear" '
+        $1 == a { n++; if ($2 == 0) ok++; else if ($2 == 124 || $2 == 137) hung++;
+                  else if ($2 != 1) crashed++; else if ($3 !~ /^kor / || $3 ~ bad) vague++; else refused++ }
+        END { print n + 0, ok + 0, refused + 0, hung + 0, crashed + 0, vague + 0 }' "$work/log")
+    printf '%-10s %s processes %d runs %4d done %4d refused %4d hung %d crashed %d unclear %d\n' \
+        "$action" "$engine" "$procs" "$n" "$ok" "$refused" "$hung" "$crashed" "$vague"
+    total=$((total + n)) violations=$((violations + hung + crashed + vague))
+done
+awk -F'\t' '$2 != 0 && ($2 != 1 || $3 !~ /^kor / || $3 ~ /'"$unclear"'/)' "$work/log" | sort | uniq -c | sed 's/^/  not clear: /' >&2
+[ -n "$verbose" ] && awk -F'\t' '$2 == 1 { print $1 ": " $3 }' "$work/log" | sort | uniq -c | sed 's/^/  refusal: /'
+
+# The books afterwards.
+out=$(korat co check 2>&1) || true
+[ "$out" = ok ] || { echo "kor check: $(head -3 <<<"$out")"; violations=$((violations + 1)); }
+sql() { if [ "$engine" = pg ]; then psql -X -At -w -d kc_co -c "$1"; else sqlite3 "$work/co/company.DAT" "$1"; fi; }
+twice=$(sql "SELECT count(*) FROM (SELECT GLYear, GLPeriod, JVNumber FROM JV
+             GROUP BY GLYear, GLPeriod, JVNumber HAVING count(*) > 1) d")
+[ "$twice" = 0 ] || { echo "JV numbers used twice in a period: $twice"; violations=$((violations + 1)); }
+doubled=$(sql "SELECT count(*) FROM JV j WHERE (SELECT count(*) FROM GLHist h WHERE h.JVID = j.JVID)
+               <> CASE WHEN j.Posted THEN (SELECT count(*) FROM JVDet d WHERE d.JVID = j.JVID) ELSE 0 END")
+[ "$doubled" = 0 ] || { echo "JVs whose history is not their lines once: $doubled"; violations=$((violations + 1)); }
+echo "books      $engine JVs $(sql 'SELECT count(*) FROM JV') history $(sql 'SELECT count(*) FROM GLHist'): check $out"
+echo "trials $total violations $violations"
+[ "$violations" -eq 0 ]

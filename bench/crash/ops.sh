@@ -1,0 +1,139 @@
+# The operations the trials kill. For each OP:
+#   prepare_OP BOOK  builds company BOOK as every trial starts it (and the
+#                    operation's input files in $work);
+#   act_OP CO        runs the operation on company CO;
+# and optionally
+#   subject_OP CO    the company whose data the invariant looks at (default CO);
+#   states_OP        which data may follow a kill: "old/new" (default: as
+#                    before or as after a whole run) or "any" (kor check and
+#                    the operation's own check decide);
+#   after_OP CO      the operation's own check after a kill; prints what is
+#                    wrong and fails;
+#   skip_OP          tables the comparison leaves out (a pattern: 'A|B').
+# $scale multiplies the books' sizes. Sourced by run.sh.
+
+starter_accounts() { korat "$1" "accounts list" | cut -f1; }
+new_book() { korat "$1" new --name "Crash trials" --fiscal-year 2004 >/dev/null; }
+
+# Posting commits in batches of whole JVs: any may be posted after a kill, each
+# whole (kor check); posting again must then finish the same books as one
+# uninterrupted run, but for the history IDs a server's sequence skipped.
+prepare_post() {
+    new_book "$1"
+    write_jvs "$work/post.csv" $((1500 * scale)) 2004 $(starter_accounts "$1")
+    korat "$1" "jv import" "$work/post.csv" >/dev/null
+}
+act_post() { korat "$1" post; }
+states_post() { echo any; }
+books_without_ids() { rows "$1" | awk -F'|' -v OFS='|' 'tolower($1) == "glhist" { $2 = "" } 1' | LC_ALL=C sort; }
+# The JVs the audit trail's posting entries account for: a committed batch
+# and its entry land together or not at all.
+posted_by_trail() {
+    korat "$1" "audit list" --table JV | awk -F'\t' '$5 == "Posting run"' |
+        { grep -o '"jvs":[0-9]*' || true; } | awk -F: '{ n += $2 } END { print n + 0 }'
+}
+after_post() {
+    local all unposted logged
+    all=$(korat "$1" "jv list" | wc -l)
+    unposted=$(korat "$1" "jv list" --unposted | wc -l)
+    logged=$(posted_by_trail "$1")
+    [ "$logged" -eq $((all - unposted)) ] ||
+        { echo "the audit trail logs $logged JVs posted, the book $((all - unposted))"; return 1; }
+    korat "$1" post >/dev/null || { echo "posting again failed"; return 1; }
+    diff <(books_without_ids "$1") <(books_without_ids "${1%_*}_full") >"$work/post.diff" && return 0
+    echo "posting again left other books than one whole run:"
+    head -4 "$work/post.diff"
+    return 1
+}
+
+prepare_unpost() {
+    new_book "$1"
+    write_long_jv "$work/unpost.csv" 1 $((1500 * scale)) 2004 $(starter_accounts "$1")
+    korat "$1" "jv import" "$work/unpost.csv" >/dev/null
+    korat "$1" post >/dev/null
+}
+act_unpost() { korat "$1" unpost --jv 1001 --period 6/2004; }
+
+prepare_jv-import() {
+    new_book "$1"
+    write_jvs "$work/jv-import.csv" $((1500 * scale)) 2004 $(starter_accounts "$1")
+}
+skip_jv-import() { echo JVCtl; } # the JV numbers are drawn before the import
+act_jv-import() { korat "$1" "jv import" "$work/jv-import.csv"; }
+
+prepare_accounts-import() {
+    new_book "$1"
+    write_accounts "$work/accounts.csv" $((2000 * scale))
+}
+act_accounts-import() { korat "$1" "accounts import" "$work/accounts.csv"; }
+
+prepare_budget-import() {
+    new_book "$1"
+    write_subaccounts "$work/budget-subs.csv" $((15 * scale))
+    korat "$1" "subaccounts import" --level 1 "$work/budget-subs.csv" >/dev/null
+    write_budget "$work/budget.csv" $((15 * scale)) 2004 $(starter_accounts "$1")
+}
+act_budget-import() { korat "$1" "budget import" "$work/budget.csv" --accept-warnings; }
+
+# Next year's opening balances: all as before or all as a whole run leaves them.
+prepare_yearend() {
+    new_book "$1"
+    write_subaccounts "$work/yearend-subs.csv" $((60 * scale))
+    korat "$1" "subaccounts import" --level 1 "$work/yearend-subs.csv" >/dev/null
+    write_pair_jvs "$work/yearend.csv" $((60 * scale)) 2004 $(starter_accounts "$1")
+    korat "$1" "jv import" "$work/yearend.csv" >/dev/null
+    korat "$1" post >/dev/null
+}
+act_yearend() { korat "$1" yearend; }
+
+# Loading the sample into a new company. The company is created first and
+# the sample loaded in a transaction of its own, so a kill leaves no
+# company, an empty one as `kor create` makes it, or the whole sample.
+prepare_sample() {
+    korat sample_created create >/dev/null
+    created=$(fingerprint sample_created)
+    drop sample_created
+}
+act_sample() { korat "$1" sample; }
+states_sample() { echo any; }
+after_sample() {
+    case $(fingerprint "$1") in
+    none) korat "$1" sample >/dev/null 2>&1 || { echo "the sample cannot be loaded after the kill"; return 1; } ;;
+    "$created" | "$new") ;;
+    *) echo "neither no company, an empty one nor the whole sample"; return 1 ;;
+    esac
+}
+
+# Backing up over an older backup: the folder holds the older copy whole or
+# the new one whole. Folder companies only.
+prepare_backup() {
+    prepare_post "$1"
+    korat "$1" backup --to "$work/$1/saved" >/dev/null
+    korat "$1" post >/dev/null
+}
+act_backup() { korat "$1" backup --to "$work/$1/saved"; }
+subject_backup() { echo "$1/saved"; }
+after_backup() {
+    [ "$(fingerprint "$1")" = "$(fingerprint "${1%_*}_0")" ] || { echo "the company itself changed"; return 1; }
+}
+
+# Pack keeps every record; after a kill the company opens and checks whole.
+prepare_pack() {
+    prepare_post "$1"
+    korat "$1" post >/dev/null
+}
+act_pack() { korat "$1" pack; }
+after_pack() {
+    local out
+    out=$(korat "$1" check --full 2>&1) && [ "$out" = ok ] || { echo "kor check --full: $(head -3 <<<"$out")"; return 1; }
+}
+
+# Import from a previous version's folder: the company's data all as before
+# or all the imported data.
+prepare_import() {
+    prepare_post "$1"
+    [ -e "$work/old-version/company.DAT" ] || "$kor" sample "$work/old-version" >/dev/null
+}
+act_import() { korat "$1" import "$work/old-version" --yes; }
+
+ALL_OPS="post unpost jv-import accounts-import budget-import yearend sample backup pack import"

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Kills `kor` with SIGKILL at a random moment of each operation that writes
+# a company, many times, and checks after every kill that `kor check` holds
+# and that the operation left its data all as before or all as after (or
+# its own invariant). Prints one line per operation and last
+# `trials N violations V`; exits 0 only when V is 0.
+#
+# Usage: bench/crash/run.sh [--trials N] [--engine sqlite|pg] [--op NAME]
+#                           [--scale K] [--kor PATH]
+#   --trials  trials in all, shared out over the operations (default 50)
+#   --engine  sqlite (company folders, the default) or pg (a PostgreSQL
+#             server this script starts on 127.0.0.1 and stops)
+#   --op      only these operations, space-separated (post, unpost, jv-import, accounts-import,
+#             budget-import, yearend, sample, backup, pack, import)
+#   --scale   multiplies the books' sizes (default 1: a run of about a second)
+#   --kor     the kor binary (default build/src/cli/kor)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+trials=50 engine=sqlite only= scale=1 kor=$root/build/src/cli/kor
+while [ $# -gt 0 ]; do
+    case $1 in
+    --trials) trials=$2; shift 2 ;;
+    --engine) engine=$2; shift 2 ;;
+    --op) only=$2; shift 2 ;;
+    --scale) scale=$2; shift 2 ;;
+    --kor) kor=$2; shift 2 ;;
+    *) sed -n '/^# Usage:/,/^[^#]/{/^#/p}' "$0" >&2; exit 2 ;;
+    esac
+done
+[ -x "$kor" ] || { echo "no kor at $kor (scripts/build, or --kor)" >&2; exit 2; }
+[[ $engine =~ ^(sqlite|pg)$ ]] || { echo "--engine takes sqlite or pg" >&2; exit 2; }
+command -v sqlite3 >/dev/null || { echo "sqlite3 is needed to compare the data" >&2; exit 2; }
+
+. "$here/engine.sh"
+. "$here/books.sh"
+. "$here/ops.sh"
+ops=${only:-$ALL_OPS}
+for op in $ops; do
+    declare -F "act_$op" >/dev/null || { echo "no operation '$op'; there are: $ALL_OPS" >&2; exit 2; }
+done
+
+work=$(mktemp -d /tmp/kor-crash.XXXXXX)
+chmod 755 "$work"
+cleanup() {
+    [ "$engine" = pg ] && stop_pg
+    rm -rf "$work"
+}
+trap cleanup EXIT
+if [ "$engine" = pg ]; then
+    . "$root/scripts/pg.sh"
+    start_pg >/dev/null
+fi
+export QT_LOGGING_RULES='*.warning=false' XDG_RUNTIME_DIR="$work" KOR_HOME="$work/home"
+mkdir -p "$work/home"
+
+call() { # the operation's hook when it has one, else the default
+    local hook=$1 op=$2
+    shift 2
+    if declare -F "${hook}_$op" >/dev/null; then "${hook}_$op" "$@"; else "default_$hook" "$@"; fi
+}
+default_subject() { echo "$1"; }
+default_states() { echo old/new; }
+default_after() { :; }
+default_skip() { :; }
+
+# One kill of OP's act on company CO after up to FULL_MS; prints what went
+# wrong, if anything, and fails then.
+trial() {
+    local op=$1 book=$2 co=$3 full_ms=$4 pid subject now out
+    if exists "$book"; then clone "$book" "$co"; else drop "$co"; fi
+    (KOR_EXEC=1 "act_$op" "$co") >/dev/null 2>&1 &
+    pid=$!
+    sleep "$(awk -v ms="$full_ms" -v s="$RANDOM" 'BEGIN { srand(s); printf "%.3f", rand() * ms / 1000 }')"
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    subject=$(call subject "$op" "$co")
+    now=$(fingerprint "$subject")
+    if [ "$now" != none ]; then
+        out=$(korat "$subject" check 2>&1) && [ "$out" = ok ] || { echo "kor check: $(head -3 <<<"$out")"; return 1; }
+        out=$(korat "$subject" "audit verify" 2>&1) || { echo "kor audit verify: $(head -3 <<<"$out")"; return 1; }
+    fi
+    if [ "$(call states "$op")" = old/new ] && [ "$now" != "$old" ] && [ "$now" != "$new" ]; then
+        echo "the data is neither as before nor as after"
+        return 1
+    fi
+    call after "$op" "$co" || return 1
+    if [ "$now" = "$old" ]; then echo old; elif [ "$now" = "$new" ]; then echo new; else echo between; fi
+}
+
+if [ "$engine" = pg ] && [[ " $ops " == *" backup "* ]]; then
+    echo "backup: not run (a server company is backed up by the server's own tools)"
+    ops=$(tr ' ' '\n' <<<"$ops" | grep -vx backup | tr '\n' ' ')
+fi
+total=0 violations=0
+count=$(wc -w <<<"$ops")
+for op in $ops; do
+    n=$(( trials / count + (trials % count > 0 ? 1 : 0) ))
+    [ $((total + n)) -gt "$trials" ] && n=$((trials - total))
+    [ "$n" -gt 0 ] || continue
+    co=${op//-/_}
+    book=${co}_0
+    skip_tables=$(call skip "$op")
+    "prepare_$op" "$book"
+    old=$(fingerprint "$(call subject "$op" "$book")")
+    if exists "$book"; then clone "$book" "${co}_full"; fi
+    start=$(date +%s%N)
+    "act_$op" "${co}_full" >/dev/null || { echo "$op: a whole run failed" >&2; exit 1; }
+    full_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    new=$(fingerprint "$(call subject "$op" "${co}_full")")
+    bad=0
+    declare -A seen=([old]=0 [new]=0 [between]=0)
+    for ((t = 1; t <= n; t++)); do
+        if ! got=$(trial "$op" "$book" "${co}_t" "$full_ms"); then
+            bad=$((bad + 1))
+            echo "$op trial $t: $got" >&2
+        else
+            seen[$got]=$((${seen[$got]} + 1))
+        fi
+    done
+    printf '%-16s %s trials %4d violations %d  (whole run %d ms; after the kill: %d as before, %d as after, %d between)\n' \
+        "$op" "$engine" "$n" "$bad" "$full_ms" "${seen[old]}" "${seen[new]}" "${seen[between]}"
+    total=$((total + n)) violations=$((violations + bad))
+    drop "$book"; drop "${co}_full"; drop "${co}_t"
+done
+echo "trials $total violations $violations"
+[ "$violations" -eq 0 ]
