@@ -38,6 +38,11 @@ std::unique_ptr<Database> openPlaceUnchecked(const Place &p, QTextStream &err)
 {
     auto db = p.server ? Database::openServer(p.location) : Database::openFolder(p.folder);
     if (!db->sharingWarning().isEmpty()) err << "kor: warning: " << db->sharingWarning() << '\n';
+    // A server database left without tables (its creation cut short) is no
+    // company, as a folder without company.DAT is none.
+    if (p.server && !db->tableExists(u"Company"))
+        throw Failure{QStringLiteral("The database '%1' on the server '%2' does not hold a company.")
+                          .arg(p.location.database, p.location.host)};
     // The program's own check on opening: a previous version's company is
     // imported first. A Company table too damaged to read is for Pack/Repair.
     std::optional<Record> company;

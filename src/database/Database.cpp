@@ -334,8 +334,12 @@ std::unique_ptr<Database> Database::openServer(const ServerLocation &location)
     const ServerLocation resolved{location.host, actual};
     db->openLocks({}, &resolved);
     db->connectServer(location.host, actual);
-    db->ensureAuditTable();
-    db->upgradeCaseFolding();
+    // A database without the company's tables (one being created, or another
+    // program's) is left as it is.
+    if (db->tableExists(u"Company")) {
+        db->ensureAuditTable();
+        db->upgradeCaseFolding();
+    }
     return db;
 }
 

@@ -4,6 +4,9 @@
 #include "database/Database.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,6 +83,32 @@ TEST(Cli, CreateOnTheServer)
     EXPECT_EQ(kor({"create", "--server", postgresHost(), name}).code, 1);
     Database::dropServerDatabase(postgresHost(), name);
     EXPECT_FALSE(Database::serverDatabaseExists(postgresHost(), name));
+}
+
+// A creation cut short leaves a database without tables: no company, left
+// untouched, and it can still become one.
+TEST(Cli, AServerDatabaseWithoutTablesIsNoCompany)
+{
+    KOR_REQUIRE_POSTGRES();
+    const QString name = uniqueDatabaseName().toLower();
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        admin.setHostName(postgresHost());
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        ASSERT_TRUE(admin.open()) << admin.lastError().text().toStdString();
+        QSqlQuery create(admin);
+        ASSERT_TRUE(create.exec(QStringLiteral("CREATE DATABASE %1").arg(name)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    const KorRun check = kor({"check", "--server", postgresHost(), name});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.err.trimmed(),
+              QStringLiteral("kor check: The database '%1' on the server '%2' does not hold a company.")
+                  .arg(name, postgresHost()));
+    const KorRun created = kor({"create", "--server", postgresHost(), name});
+    EXPECT_EQ(created.code, 0) << created.err.toStdString();
+    EXPECT_EQ(kor({"check", "--server", postgresHost(), name}).out, QStringLiteral("ok\n"));
+    Database::dropServerDatabase(postgresHost(), name);
 }
 
 } // namespace
