@@ -1,9 +1,9 @@
 // The command-line tool end to end: real processes, real company folders.
+#include "KorProcess.h"
 #include "TestSupport.h"
 
 #include "database/Database.h"
 
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,29 +13,12 @@
 namespace kor::test {
 namespace {
 
-struct KorRun
-{
-    int code;
-    QString out;
-    QString err;
-};
-
-KorRun kor(const QStringList &args)
-{
-    QProcess p;
-    p.start(korExecutable(), args);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST(Cli, VersionAndUsage)
 {
-    EXPECT_EQ(kor({"--version"}).out, QStringLiteral("2008.5\n"));
+    EXPECT_EQ(runKor({"--version"}).out, QStringLiteral("2008.5\n"));
     for (const QStringList &bad : {QStringList{}, QStringList{"frobnicate"}, QStringList{"create"},
                                    QStringList{"create", "a", "b"}, QStringList{"tables", "--server", "h"}}) {
-        const KorRun r = kor(bad);
+        const KorRun r = runKor(bad);
         EXPECT_EQ(r.code, 2) << bad.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String("Usage:"))) << r.err.toStdString();
     }
@@ -45,11 +28,11 @@ TEST(Cli, CreateMakesACompanyWithEveryTableAndRefusesASecondTime)
 {
     QTemporaryDir tmp;
     const QString dir = tmp.filePath(QStringLiteral("deep/er/Acme"));
-    const KorRun created = kor({"create", dir});
+    const KorRun created = runKor({"create", dir});
     ASSERT_EQ(created.code, 0) << created.err.toStdString();
     EXPECT_TRUE(Database::folderHoldsCompany(dir));
 
-    const KorRun tables = kor({"tables", dir});
+    const KorRun tables = runKor({"tables", dir});
     ASSERT_EQ(tables.code, 0) << tables.err.toStdString();
     const QStringList lines = tables.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 54);
@@ -59,14 +42,14 @@ TEST(Cli, CreateMakesACompanyWithEveryTableAndRefusesASecondTime)
     QFile data(QDir(dir).filePath(Database::dataFileName()));
     const QDateTime before = QFileInfo(data).lastModified();
     const qint64 size = QFileInfo(data).size();
-    const KorRun again = kor({"create", dir});
+    const KorRun again = runKor({"create", dir});
     EXPECT_EQ(again.code, 1);
     EXPECT_EQ(again.err.count(u'\n'), 1) << again.err.toStdString(); // one clear line
     EXPECT_TRUE(again.err.contains(QLatin1String("already holds a company")));
     EXPECT_EQ(QFileInfo(data).lastModified(), before);
     EXPECT_EQ(QFileInfo(data).size(), size);
 
-    const KorRun missing = kor({"tables", tmp.filePath(QStringLiteral("nowhere"))});
+    const KorRun missing = runKor({"tables", tmp.filePath(QStringLiteral("nowhere"))});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains(QLatin1String("does not exist")));
 }
@@ -75,12 +58,12 @@ TEST(Cli, CreateOnTheServer)
 {
     KOR_REQUIRE_POSTGRES();
     const QString name = uniqueDatabaseName();
-    const KorRun created = kor({"create", "--server", postgresHost(), name});
+    const KorRun created = runKor({"create", "--server", postgresHost(), name});
     ASSERT_EQ(created.code, 0) << created.err.toStdString();
     EXPECT_TRUE(Database::serverDatabaseExists(postgresHost(), name.toUpper())); // names match ignoring case
-    const KorRun tables = kor({"tables", "--server", postgresHost(), name});
+    const KorRun tables = runKor({"tables", "--server", postgresHost(), name});
     EXPECT_EQ(tables.out.count(QLatin1String("\t0\n")), 54);
-    EXPECT_EQ(kor({"create", "--server", postgresHost(), name}).code, 1);
+    EXPECT_EQ(runKor({"create", "--server", postgresHost(), name}).code, 1);
     Database::dropServerDatabase(postgresHost(), name);
     EXPECT_FALSE(Database::serverDatabaseExists(postgresHost(), name));
 }
@@ -100,14 +83,14 @@ TEST(Cli, AServerDatabaseWithoutTablesIsNoCompany)
         ASSERT_TRUE(create.exec(QStringLiteral("CREATE DATABASE %1").arg(name)));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-    const KorRun check = kor({"check", "--server", postgresHost(), name});
+    const KorRun check = runKor({"check", "--server", postgresHost(), name});
     EXPECT_EQ(check.code, 1);
     EXPECT_EQ(check.err.trimmed(),
               QStringLiteral("kor check: The database '%1' on the server '%2' does not hold a company.")
                   .arg(name, postgresHost()));
-    const KorRun created = kor({"create", "--server", postgresHost(), name});
+    const KorRun created = runKor({"create", "--server", postgresHost(), name});
     EXPECT_EQ(created.code, 0) << created.err.toStdString();
-    EXPECT_EQ(kor({"check", "--server", postgresHost(), name}).out, QStringLiteral("ok\n"));
+    EXPECT_EQ(runKor({"check", "--server", postgresHost(), name}).out, QStringLiteral("ok\n"));
     Database::dropServerDatabase(postgresHost(), name);
 }
 
@@ -121,33 +104,34 @@ TEST(Cli, AccountsImportAndList)
 {
     QTemporaryDir tmp;
     const QString dir = tmp.filePath(QStringLiteral("Acme"));
-    ASSERT_EQ(kor({"create", dir}).code, 0);
+    ASSERT_EQ(runKor({"create", dir}).code, 0);
     auto write = [&](const QString &name, const QByteArray &text) {
         QFile f(tmp.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         return f.fileName();
     };
-    const KorRun bad = kor({"accounts", "import", dir,
-                            write("bad.csv", "GLAccount,AccountName,AccountType\n200,Cash,1\n300,cash,2\n")});
+    const KorRun bad =
+        runKor({"accounts", "import", dir,
+                write("bad.csv", "GLAccount,AccountName,AccountType\n200,Cash,1\n300,cash,2\n")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.contains(QLatin1String("bad.csv:3: Account no. and Name must be unique")))
         << bad.err.toStdString();
 
     const KorRun good =
-        kor({"accounts", "import", dir,
-             write("good.csv", "AccountName,GLAccount,AccountType,Suspended,RetainedEarnings\n"
-                               "Cash,200,Asset,no,no\nEarnings,1000,Equity,yes,yes\n")});
+        runKor({"accounts", "import", dir,
+                write("good.csv", "AccountName,GLAccount,AccountType,Suspended,RetainedEarnings\n"
+                                  "Cash,200,Asset,no,no\nEarnings,1000,Equity,yes,yes\n")});
     ASSERT_EQ(good.code, 0) << good.err.toStdString();
-    EXPECT_EQ(kor({"accounts", "list", dir}).out,
+    EXPECT_EQ(runKor({"accounts", "list", dir}).out,
               QStringLiteral("1000\tEarnings\tEquity\tretained-earnings,suspended\n200\tCash\tAsset\t\n"));
 
-    ASSERT_EQ(kor({"subaccounts", "import", dir, "--level", "2",
-                   write("s.csv", "SubAccount,SubAccountName\nE,East\n")})
+    ASSERT_EQ(runKor({"subaccounts", "import", dir, "--level", "2",
+                      write("s.csv", "SubAccount,SubAccountName\nE,East\n")})
                   .code,
               0);
-    EXPECT_EQ(kor({"accounts", "list", dir, "--level", "2"}).out, QStringLiteral("E\tEast\t\n"));
-    EXPECT_EQ(kor({"subaccounts", "import", dir, write("t.csv", "x")}).code, 2); // --level required
+    EXPECT_EQ(runKor({"accounts", "list", dir, "--level", "2"}).out, QStringLiteral("E\tEast\t\n"));
+    EXPECT_EQ(runKor({"subaccounts", "import", dir, write("t.csv", "x")}).code, 2); // --level required
 }
 
 } // namespace
@@ -197,22 +181,22 @@ TEST(Cli, PostCheckUnpostAndList)
         jv.setValue(u"Posted", QVariant());
         db->insert(jv);
     }
-    EXPECT_EQ(kor({"jv", "list", dir, "--unposted"}).out,
+    EXPECT_EQ(runKor({"jv", "list", dir, "--unposted"}).out,
               QStringLiteral("3/2004\t1001\tGL JV\t05 Mar 04\tRent\t1,234.50\tNo\n"));
-    const KorRun posted = kor({"post", dir});
+    const KorRun posted = runKor({"post", dir});
     EXPECT_EQ(posted.code, 0) << posted.err.toStdString();
     EXPECT_EQ(posted.out, QStringLiteral("Posted 1 JV(s), 2 history record(s)\n"));
-    EXPECT_EQ(kor({"jv", "list", dir}).out.count(u'\n'), 2);
-    EXPECT_EQ(kor({"check", dir}).out, QStringLiteral("ok\n"));
-    EXPECT_EQ(kor({"jv", "list", dir, "--unposted"}).out, QString());
-    EXPECT_EQ(kor({"unpost", dir, "--jv", "1001", "--period", "3/2004"}).code, 0);
-    EXPECT_EQ(kor({"unpost", dir, "--jv", "1001", "--period", "3/2004"}).code, 1); // not posted any more
-    EXPECT_EQ(kor({"unpost", dir, "--jv", "1001", "--period", "13/2004"}).code, 2);
-    EXPECT_EQ(kor({"check", dir}).out, QStringLiteral("ok\n"));
+    EXPECT_EQ(runKor({"jv", "list", dir}).out.count(u'\n'), 2);
+    EXPECT_EQ(runKor({"check", dir}).out, QStringLiteral("ok\n"));
+    EXPECT_EQ(runKor({"jv", "list", dir, "--unposted"}).out, QString());
+    EXPECT_EQ(runKor({"unpost", dir, "--jv", "1001", "--period", "3/2004"}).code, 0);
+    EXPECT_EQ(runKor({"unpost", dir, "--jv", "1001", "--period", "3/2004"}).code, 1); // not posted any more
+    EXPECT_EQ(runKor({"unpost", dir, "--jv", "1001", "--period", "13/2004"}).code, 2);
+    EXPECT_EQ(runKor({"check", dir}).out, QStringLiteral("ok\n"));
 
     // A damaged total is found and reported.
     Database::openFolder(dir)->execute("UPDATE JV SET Posted = true");
-    const KorRun broken = kor({"check", dir});
+    const KorRun broken = runKor({"check", dir});
     EXPECT_EQ(broken.code, 1);
     EXPECT_TRUE(broken.out.contains(QLatin1String("JV 1001 (3/2004): posted but has no history")))
         << broken.out.toStdString();
@@ -233,8 +217,8 @@ TEST(Cli, AnInternalErrorIsOneLineAndExitOne)
                                        "VALUES (1, %1, 1, 9223372036854775807)")
                             .arg(seq));
     }
-    const KorRun r = kor({"report", "jv", dir, "--jv", "1001", "--period", "3/2004", "--out",
-                          tmp.filePath(QStringLiteral("jv.pdf"))});
+    const KorRun r = runKor({"report", "jv", dir, "--jv", "1001", "--period", "3/2004", "--out",
+                             tmp.filePath(QStringLiteral("jv.pdf"))});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.startsWith(QLatin1String("kor report: internal error: "))) << r.err.toStdString();

@@ -1,32 +1,16 @@
 // kor totals, kor history and their reports end to end on the posted sample
 // company: the list on stdout, the export files, the CSV of every report
 // kind, and the refusals of bad arguments.
+#include "KorProcess.h"
 #include "TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace kor::test {
 namespace {
-
-struct KorRun
-{
-    int code;
-    QString out, err;
-};
-
-KorRun Kor(const QStringList &args)
-{
-    QProcess p;
-    p.start(korExecutable(), args);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray Read(const QString &path)
 {
@@ -41,8 +25,8 @@ protected:
     {
         dir = new QTemporaryDir;
         company = dir->filePath(QStringLiteral("Sample"));
-        ASSERT_EQ(Kor({"sample", company}).code, 0);
-        ASSERT_EQ(Kor({"post", company}).code, 0);
+        ASSERT_EQ(runKor({"sample", company}).code, 0);
+        ASSERT_EQ(runKor({"post", company}).code, 0);
     }
     static void TearDownTestSuite() { delete dir; }
     static QString Out(const char *name) { return dir->filePath(QString::fromLatin1(name)); }
@@ -53,7 +37,7 @@ protected:
 
 TEST_F(LedgerCli, TotalsListAndExportAgree)
 {
-    const KorRun list = Kor({"totals", company, "--type", "asset", "--data", "balance"});
+    const KorRun list = runKor({"totals", company, "--type", "asset", "--data", "balance"});
     ASSERT_EQ(list.code, 0) << list.err.toStdString();
     const QStringList lines = list.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 2);
@@ -61,7 +45,7 @@ TEST_F(LedgerCli, TotalsListAndExportAgree)
     const QString bank = lines.filter(QRegularExpression(QStringLiteral("^1005\\t"))).value(0);
     EXPECT_TRUE(bank.endsWith(QLatin1String("60,000.00\t58,465.00\t58,465.00"))) << bank.toStdString();
 
-    const KorRun exported = Kor({"totals", company, "--type", "asset", "--export", Out("GLTotals.xls")});
+    const KorRun exported = runKor({"totals", company, "--type", "asset", "--export", Out("GLTotals.xls")});
     ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
     const QList<QByteArray> rows = Read(Out("GLTotals.xls")).split('\n');
     EXPECT_EQ(rows.size(), lines.size() + 1); // the same rows, CR LF ended
@@ -74,7 +58,7 @@ TEST_F(LedgerCli, TotalsListAndExportAgree)
 
 TEST_F(LedgerCli, HistoryForOneAccountAndYearNewestFirst)
 {
-    const KorRun r = Kor({"history", company, "--account", "1005", "--year", "2026", "--source", "gl"});
+    const KorRun r = runKor({"history", company, "--account", "1005", "--year", "2026", "--source", "gl"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3);
@@ -85,7 +69,7 @@ TEST_F(LedgerCli, HistoryForOneAccountAndYearNewestFirst)
     }
     EXPECT_TRUE(lines.last().startsWith(QLatin1String("10/2026\t"))) << lines.last().toStdString();
 
-    ASSERT_EQ(Kor({"history", company, "--account", "1005", "--export", Out("h.txt")}).code, 0);
+    ASSERT_EQ(runKor({"history", company, "--account", "1005", "--export", Out("h.txt")}).code, 0);
     const QList<QByteArray> rows = Read(Out("h.txt")).split('\n');
     EXPECT_TRUE(rows[0].startsWith("GLAccount,Sub1,Sub2,Sub3,AccountName,")) << rows[0].constData();
     EXPECT_GE(rows.size(), lines.size() + 1); // every source, not only GL
@@ -109,7 +93,7 @@ TEST_F(LedgerCli, EveryReportWritesCsvWithItsCaptions)
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         QStringList args{"report", c.args[0], company};
         args << c.args.mid(1) << "--out" << Out("r.csv");
-        const KorRun r = Kor(args);
+        const KorRun r = runKor(args);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(QLatin1String("Wrote "))) << r.out.toStdString();
         const QList<QByteArray> rows = Read(Out("r.csv")).split('\n');
@@ -120,11 +104,11 @@ TEST_F(LedgerCli, EveryReportWritesCsvWithItsCaptions)
 
 TEST_F(LedgerCli, BadArgumentsAreRefused)
 {
-    EXPECT_EQ(Kor({"totals", company, "--data", "sums"}).code, 2);
-    EXPECT_EQ(Kor({"history", company, "--period", "13"}).code, 2);
-    EXPECT_EQ(Kor({"history", company, "--account", "1005", "--type", "asset"}).code, 2);
-    EXPECT_EQ(Kor({"report", "totals", company, "--out", Out("t.doc")}).code, 2);
-    const KorRun missing = Kor({"history", company, "--account", "nope"});
+    EXPECT_EQ(runKor({"totals", company, "--data", "sums"}).code, 2);
+    EXPECT_EQ(runKor({"history", company, "--period", "13"}).code, 2);
+    EXPECT_EQ(runKor({"history", company, "--account", "1005", "--type", "asset"}).code, 2);
+    EXPECT_EQ(runKor({"report", "totals", company, "--out", Out("t.doc")}).code, 2);
+    const KorRun missing = runKor({"history", company, "--account", "nope"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains(QLatin1String("Account no. 'nope' not found")))
         << missing.err.toStdString();

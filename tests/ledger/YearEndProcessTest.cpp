@@ -2,6 +2,7 @@
 // random moments on a biggish book it leaves every opening balance of the
 // next year all old or all new.
 #include "CompanyFixture.h"
+#include "KorProcess.h"
 #include "KorVersion.h"
 #include "TestSupport.h"
 
@@ -16,28 +17,11 @@
 namespace kor::test {
 namespace {
 
-struct KorRun
-{
-    int code;
-    QString out;
-    QString err;
-};
-
-KorRun kor(const QStringList &args)
-{
-    QProcess p;
-    p.start(korExecutable(), args);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(240000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST(YearEndCommand, ClosesTheYearFromTheCommandLine)
 {
     QTemporaryDir tmp;
     const QString dir = tmp.filePath(QStringLiteral("Acme"));
-    ASSERT_EQ(kor({"new", dir, "--name", "Acme", "--fiscal-year", "2008"}).code, 0);
+    ASSERT_EQ(runKor({"new", dir, "--name", "Acme", "--fiscal-year", "2008"}).code, 0);
     const QString jvs = tmp.filePath(QStringLiteral("jvs.csv"));
     QFile f(jvs);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -47,30 +31,30 @@ TEST(YearEndCommand, ClosesTheYearFromTheCommandLine)
             "2,5,2008,2008-05-01,Charges,5115,6000\n"
             "2,5,2008,2008-05-01,Charges,1006,-6000\n");
     f.close();
-    ASSERT_EQ(kor({"jv", "import", dir, jvs}).code, 0);
+    ASSERT_EQ(runKor({"jv", "import", dir, jvs}).code, 0);
 
-    const KorRun refused = kor({"yearend", dir});
+    const KorRun refused = runKor({"yearend", dir});
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.err.contains(
         QLatin1String("Unable to run year-end... Unposted JVs exist for year to be closed")))
         << refused.err.toStdString();
 
-    ASSERT_EQ(kor({"post", dir}).code, 0);
-    const KorRun open = kor({"yearend", dir});
+    ASSERT_EQ(runKor({"post", dir}).code, 0);
+    const KorRun open = runKor({"yearend", dir});
     ASSERT_EQ(open.code, 0) << open.err.toStdString();
     EXPECT_EQ(open.out, QStringLiteral("Year-end 2008: carried 3 row(s) into 2009; retained earnings opening "
                                        "balance -4000.00\n"));
-    const KorRun closed = kor({"yearend", dir, "--close"});
+    const KorRun closed = runKor({"yearend", dir, "--close"});
     ASSERT_EQ(closed.code, 0) << closed.err.toStdString();
     EXPECT_TRUE(closed.out.endsWith(QLatin1String("Fiscal year 2008 closed; the fiscal year is now 2009\n")))
         << closed.out.toStdString();
-    const KorRun settings = kor({"company", "show", dir});
+    const KorRun settings = runKor({"company", "show", dir});
     EXPECT_TRUE(settings.out.contains(QLatin1String("Fiscal Year: 2009\n"))) << settings.out.toStdString();
     EXPECT_TRUE(settings.out.contains(QLatin1String("Error Window: 1/2009..1/2009\n")))
         << settings.out.toStdString();
-    EXPECT_EQ(kor({"check", dir}).out, QStringLiteral("ok\n"));
+    EXPECT_EQ(runKor({"check", dir}).out, QStringLiteral("ok\n"));
     // The closed year's JVs can no longer be taken back.
-    const KorRun unpost = kor({"unpost", dir, "--jv", "1001", "--period", "3/2008"});
+    const KorRun unpost = runKor({"unpost", dir, "--jv", "1001", "--period", "3/2008"});
     EXPECT_EQ(unpost.code, 1);
     EXPECT_TRUE(unpost.err.contains(QLatin1String("closed fiscal year"))) << unpost.err.toStdString();
 }
@@ -157,7 +141,7 @@ TEST_P(YearEndProcesses, KilledRunsLeaveTheNextYearAllOldOrAllNew)
         EXPECT_TRUE(s == QLatin1String("old") || s == QLatin1String("new")) << s.toStdString();
         db.reset();
     }
-    const KorRun finish = kor(QStringList{"yearend"} + where());
+    const KorRun finish = runKor(QStringList{"yearend"} + where());
     EXPECT_EQ(finish.code, 0) << finish.err.toStdString();
     db = openAgain();
     EXPECT_EQ(state(), QStringLiteral("new"));
