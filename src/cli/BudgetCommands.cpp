@@ -41,21 +41,12 @@ int importBudget(Context &c)
 {
     const bool acceptWarnings = takeFlag(c.args, QStringLiteral("--accept-warnings"));
     const Place p = takePlace(c.args);
-    if (c.args.size() != 1)
-        throw UsageError{c.args.isEmpty() ? QStringLiteral("missing FILE.csv")
-                                          : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
-    const QString file = c.args.first();
+    const QString file = takeImportFile(c.args);
     const auto input = openInputFile(file);
     auto db = openPlace(p, c, QStringLiteral("GLBudget"), QStringLiteral("GL Budget"));
     const BudgetImportResult r = ImportBudget(*db, *input, acceptWarnings);
     if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};
-    if (!r.refused.empty()) {
-        for (const BudgetImportRefusal &no : r.refused)
-            c.err << file << ':' << no.line << ": " << no.message << '\n';
-        c.err << "kor: nothing was imported (" << r.refused.size() << " refusal"
-              << (r.refused.size() == 1 ? "" : "s") << ")\n";
-        return 1;
-    }
+    if (!r.refused.empty()) return reportRefusedImport(file, r.refused, c);
     c.out << "Imported " << r.records << " budget record(s)\n";
     return 0;
 }

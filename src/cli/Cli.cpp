@@ -58,6 +58,14 @@ std::unique_ptr<Database> openPlaceUnchecked(const Place &p, QTextStream &err)
     return db;
 }
 
+QString takeImportFile(QStringList &args)
+{
+    if (args.size() != 1)
+        throw UsageError{args.isEmpty() ? QStringLiteral("missing FILE.csv")
+                                        : QStringLiteral("unexpected argument '%1'").arg(args.value(1))};
+    return args.takeFirst();
+}
+
 void noMoreArguments(const QStringList &args)
 {
     if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument '%1'").arg(args.first())};

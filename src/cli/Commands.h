@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace kor::cli {
 
@@ -60,6 +61,19 @@ QString takeOption(QStringList &args, const QString &option);
 bool takeFlag(QStringList &args, const QString &flag);
 // An input file opened for reading; a Failure naming it when it cannot be.
 std::unique_ptr<QFile> openInputFile(const QString &path);
+// The one FILE.csv an import names, after its options were taken.
+QString takeImportFile(QStringList &args);
+// An import that refused rows stored nothing: lists each as FILE:LINE:
+// message, says so, and gives the exit code 1.
+template <class Refusal>
+int reportRefusedImport(const QString &file, const std::vector<Refusal> &refused, Context &c)
+{
+    for (const Refusal &no : refused)
+        c.err << file << ':' << no.line << ": " << no.message << '\n';
+    c.err << "kor: nothing was imported (" << refused.size() << " refusal" << (refused.size() == 1 ? "" : "s")
+          << ")\n";
+    return 1;
+}
 
 // P/YYYY, as --period takes it; a usage error naming the text otherwise.
 FiscalPeriod parsePeriod(const QString &text);

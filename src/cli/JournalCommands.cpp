@@ -74,21 +74,12 @@ int importJVs(Context &c)
 {
     const bool acceptWarnings = takeFlag(c.args, QStringLiteral("--accept-warnings"));
     const Place p = takePlace(c.args);
-    if (c.args.size() != 1)
-        throw UsageError{c.args.isEmpty() ? QStringLiteral("missing FILE.csv")
-                                          : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
-    const QString file = c.args.first();
+    const QString file = takeImportFile(c.args);
     const auto input = openInputFile(file);
     auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
     const JVImportResult r = ImportJVs(*db, *input, acceptWarnings);
     if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};
-    if (!r.refused.empty()) {
-        for (const JVImportRefusal &no : r.refused)
-            c.err << file << ':' << no.line << ": " << no.message << '\n';
-        c.err << "kor: nothing was imported (" << r.refused.size() << " refusal"
-              << (r.refused.size() == 1 ? "" : "s") << ")\n";
-        return 1;
-    }
+    if (!r.refused.empty()) return reportRefusedImport(file, r.refused, c);
     for (const JVImportRefusal &cut : r.warnings)
         c.err << file << ':' << cut.line << ": warning: " << cut.message << '\n';
     c.out << "Imported " << r.jvs << " JV(s) with " << r.lines << " line(s)\n";
