@@ -43,6 +43,8 @@ struct Selection
     // Keyset position: only rows after this one in the chosen order.
     std::optional<Record> after;
     int limit = -1;
+    // Rows skipped before the first one returned (after `after`, if set).
+    int offset = 0;
 };
 
 // How locate compares text.

@@ -355,7 +355,14 @@ QString Database::selectSql(const Selection &s, const TableLayout &t, std::vecto
         order << m_dialect.orderTerm(*k.field, k.caseInsensitive, descending);
     if (order.isEmpty() && m_dialect.isSqlite()) order << QStringLiteral("rowid");
     const QString orderBy = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + joined(order);
-    const QString limit = s.limit >= 0 ? QStringLiteral(" LIMIT %1").arg(s.limit) : QString();
+    auto limitClause = [&](int limit, int offset) -> QString {
+        if (offset <= 0) return limit >= 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString();
+        if (limit < 0)
+            return m_dialect.isSqlite() ? QStringLiteral(" LIMIT -1 OFFSET %1").arg(offset)
+                                        : QStringLiteral(" OFFSET %1").arg(offset);
+        return QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
+    };
+    const QString limit = limitClause(s.limit, s.offset);
     auto whereClause = [](const QStringList &where) -> QString {
         return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     };
@@ -375,7 +382,8 @@ QString Database::selectSql(const Selection &s, const TableLayout &t, std::vecto
             QStringList where = baseConditions();
             where << alternative;
             pieces << QStringLiteral("SELECT * FROM (SELECT %1 FROM %2%3%4%5) AS kor_piece%6")
-                          .arg(joined(columns), m_dialect.table(t), whereClause(where), orderBy, limit)
+                          .arg(joined(columns), m_dialect.table(t), whereClause(where), orderBy,
+                               limitClause(s.limit + std::max(s.offset, 0), 0))
                           .arg(n++);
         }
         if (pieces.isEmpty()) // nothing can follow the position
@@ -429,6 +437,7 @@ void Database::forEach(Selection selection, const std::function<bool(const Recor
         selection.limit = remaining < 0 ? pageSize : std::min(pageSize, remaining);
         if (selection.limit == 0) return;
         const std::vector<Record> page = select(selection);
+        selection.offset = 0; // skipped once, before the first page
         for (const Record &r : page)
             if (!row(r)) return;
         if (int(page.size()) < selection.limit) return;

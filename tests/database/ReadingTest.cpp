@@ -122,9 +122,10 @@ TEST_P(Reading, KeysetPagingSeesEveryRowOnceInOrder)
     }
 }
 
-// A window of pages holds only the pages used last, yet every row is found
-// at its position: pages dropped on the way down are read again from the
-// key kept for them, also after rows whose keys are empty.
+// A window of pages holds only the pages used last and a bounded number of
+// keys, yet every row is found at its position: pages dropped on the way
+// down are read again from the nearest key kept before them, also after
+// rows whose keys are empty.
 TEST_P(Reading, APageWindowHoldsFewPagesAndReadsDroppedOnesAgain)
 {
     Database::Transaction tx(*db);
@@ -132,35 +133,38 @@ TEST_P(Reading, APageWindowHoldsFewPagesAndReadsDroppedOnesAgain)
         addHistory(*db, 1 + i % 3, i % 5 == 0 ? std::optional<int>() : i % 2, 2004 + i % 2, 1 + i % 12,
                    1000 + i % 7);
     tx.commit();
-    for (const char *index : {"PeriodDateJVDESC", "SubAccount1ID"}) {
-        SCOPED_TRACE(index);
-        const Selection all{.table = "GLHist", .index = index};
-        const QStringList expected = numbers(db->select(all), u"GLHistID");
-        PageWindow window(*db, 5, 2);
-        window.reset(all);
-        while (window.fetchMore() > 0)
-            EXPECT_LE(window.pagesHeld(), 2);
-        ASSERT_TRUE(window.atEnd());
-        ASSERT_EQ(window.count(), 53);
-        auto rowsFrom = [&](std::vector<int> order) {
-            QStringList ids(53);
-            for (int row : order) {
-                const Record *r = window.at(row);
-                EXPECT_TRUE(r) << row;
-                if (r) ids[row] = r->value(u"GLHistID").toString();
+    for (const char *index : {"PeriodDateJVDESC", "SubAccount1ID"})
+        for (int keysKept : {256, 3}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 keys").arg(index).arg(keysKept).toStdString());
+            const Selection all{.table = "GLHist", .index = index};
+            const QStringList expected = numbers(db->select(all), u"GLHistID");
+            PageWindow window(*db, 5, 2, keysKept);
+            window.reset(all);
+            while (window.fetchMore() > 0) {
+                EXPECT_LE(window.pagesHeld(), 2);
+                EXPECT_LE(window.keysHeld(), keysKept);
             }
-            return ids;
-        };
-        std::vector<int> up(53);
-        std::iota(up.rbegin(), up.rend(), 0); // from the end back to the top
-        EXPECT_EQ(rowsFrom(up), expected);
-        std::vector<int> jumps;
-        for (int i = 0; i < 53; ++i)
-            jumps.push_back((i * 17) % 53); // every row, pages in no order
-        EXPECT_EQ(rowsFrom(jumps), expected);
-        EXPECT_LE(window.pagesHeld(), 2);
-        EXPECT_EQ(window.at(53), nullptr);
-    }
+            ASSERT_TRUE(window.atEnd());
+            ASSERT_EQ(window.count(), 53);
+            auto rowsFrom = [&](std::vector<int> order) {
+                QStringList ids(53);
+                for (int row : order) {
+                    const Record *r = window.at(row);
+                    EXPECT_TRUE(r) << row;
+                    if (r) ids[row] = r->value(u"GLHistID").toString();
+                }
+                return ids;
+            };
+            std::vector<int> up(53);
+            std::iota(up.rbegin(), up.rend(), 0); // from the end back to the top
+            EXPECT_EQ(rowsFrom(up), expected);
+            std::vector<int> jumps;
+            for (int i = 0; i < 53; ++i)
+                jumps.push_back((i * 17) % 53); // every row, pages in no order
+            EXPECT_EQ(rowsFrom(jumps), expected);
+            EXPECT_LE(window.pagesHeld(), 2);
+            EXPECT_EQ(window.at(53), nullptr);
+        }
 }
 
 TEST_P(Reading, LocateMatchesExactlyOrIgnoringCaseAndEmptyMatchesEmpty)
