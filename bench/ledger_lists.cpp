@@ -5,6 +5,7 @@
 // work of `kor history --account X --year Y` (targets: history and totals
 // open in 100 ms or less, one account's year in 50 ms or less, memory flat).
 // Usage: ledger_lists [JV count] [company folder]
+// With KOR_BENCH_QUICK set it stops before paging to the end.
 // Without a folder the book is built once (a few minutes) into a cache
 // folder outside the source tree (KOR_BENCH_CACHE, default
 // /tmp/kor-bench-books) and reused.
@@ -85,17 +86,27 @@ int main(int argc, char **argv)
     totals.ResetForOpening();
     std::printf("totals opens            %.1f ms (%d rows)\n", Ms(t), totals.rowCount());
 
-    // kor history --account X --year Y: the selection and its display texts.
-    t.restart();
-    GLHistoryFilter one = GLHistoryFilter::ForAccount(250, QStringLiteral("1250"), 2005);
-    AccountTexts texts(*db);
+    // kor history --account X --year Y: the selection and its display
+    // texts, the first time (the pages maybe not yet in memory) and at best.
+    const GLHistoryFilter one = GLHistoryFilter::ForAccount(250, QStringLiteral("1250"), 2005);
     qint64 lines = 0;
-    db->forEach(one.selection(), [&](const Record &r) {
-        texts.GLAccountwSubs(r);
-        ++lines;
-        return true;
-    });
-    std::printf("one account, one year   %.1f ms (%lld records)\n", Ms(t), lines);
+    double first = 0, best = 0;
+    for (int run = 0; run < 5; ++run) {
+        t.restart();
+        AccountTexts texts(*db);
+        lines = 0;
+        db->forEach(one.selection(), [&](const Record &r) {
+            texts.GLAccountwSubs(r);
+            texts.AccountNamewSubs(r);
+            ++lines;
+            return true;
+        });
+        const double ms = Ms(t);
+        if (run == 0) first = best = ms;
+        best = std::min(best, ms);
+    }
+    std::printf("one account, one year   %.1f ms first, %.1f ms at best (%lld records)\n", first, best, lines);
+    if (qEnvironmentVariableIsSet("KOR_BENCH_QUICK")) return 0;
 
     // Paging the window to the end of the history, as holding Page Down or
     // dragging the scroll bar down does: the time per slice of pages stays

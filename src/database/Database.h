@@ -268,7 +268,8 @@ private:
                           const std::vector<QVariant> &values, KeyCompare compare,
                           std::vector<QVariant> &binds) const;
     QString fullCondition(const TableLayout &t, std::vector<QVariant> &binds, const Record &record) const;
-    Record readRecord(const TableLayout &t, const QSqlRecord &row) const;
+    // The query's current row; its columns are the table's fields in order.
+    Record readRecord(const TableLayout &t, const QSqlQuery &row) const;
     bool plainComparable(const TableLayout &t, const std::vector<IndexKey> &keys,
                          const std::vector<QVariant> &values) const;
     QStringList seekAlternatives(const TableLayout &t, const std::vector<IndexKey> &keys,

@@ -178,7 +178,9 @@ QByteArray Database::keyBytes(const Record &record) const
     return bytes;
 }
 
-Record Database::readRecord(const TableLayout &t, const QSqlRecord &row) const
+// By column number: QSqlQuery::record() would build every field's name and
+// type again for each row, which costs more than the values themselves.
+Record Database::readRecord(const TableLayout &t, const QSqlQuery &row) const
 {
     Record r(t);
     for (int i = 0; i < r.fieldCount(); ++i)
@@ -419,7 +421,7 @@ std::vector<Record> Database::select(const Selection &selection)
     exec(q, t.name);
     std::vector<Record> rows;
     while (q.next())
-        rows.push_back(readRecord(t, q.record()));
+        rows.push_back(readRecord(t, q));
     q.finish();
     return rows;
 }

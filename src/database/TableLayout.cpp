@@ -4,8 +4,12 @@ namespace kor {
 
 int TableLayout::fieldIndex(QStringView fieldName) const
 {
+    // Called for every field of every record read: the length check spares
+    // most case-insensitive comparisons.
     for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0) return int(i);
+        if (fields[i].name.size() == fieldName.size() &&
+            fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 
