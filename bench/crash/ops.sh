@@ -86,9 +86,11 @@ prepare_yearend() {
 }
 act_yearend() { korat "$1" yearend; }
 
-# Loading the sample into a new company. The company is created first and
-# the sample loaded in a transaction of its own, so a kill leaves no
-# company, an empty one as `kor create` makes it, or the whole sample.
+# Loading the sample into a new company. A folder's data file appears only
+# with the whole sample in it, so a kill leaves no company or the whole
+# sample; on a server the company is created first and the sample loaded
+# in a transaction of its own, so an empty company as `kor create` makes it
+# may also be left.
 prepare_sample() {
     korat sample_created create >/dev/null
     created=$(fingerprint sample_created)
@@ -99,7 +101,8 @@ states_sample() { echo any; }
 after_sample() {
     case $(fingerprint "$1") in
     none) korat "$1" sample >/dev/null 2>&1 || { echo "the sample cannot be loaded after the kill"; return 1; } ;;
-    "$created" | "$new") ;;
+    "$new") ;;
+    "$created") [ "$engine" = pg ] || { echo "an empty company was left without its sample"; return 1; } ;;
     *) echo "neither no company, an empty one nor the whole sample"; return 1 ;;
     esac
 }

@@ -43,8 +43,14 @@ int sample(Context &c)
         throw UsageError{QStringLiteral("--region takes 'canada' or 'generic'")};
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
-    auto db = p.server ? Database::createServer(p.location) : Database::createFolder(p.folder);
-    LoadSampleData(*db, region);
+    const auto load = [&](Database &db) { LoadSampleData(db, region); };
+    std::unique_ptr<Database> db;
+    if (p.server) {
+        db = Database::createServer(p.location);
+        load(*db);
+    } else {
+        db = Database::createFolder(p.folder, load);
+    }
     c.out << "Loaded " << SampleCompanyTitle(region) << " into "
           << (p.server ? p.location.database : QDir::toNativeSeparators(db->location())) << '\n';
     return 0;

@@ -15,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
@@ -201,7 +202,8 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder)
     return db;
 }
 
-std::unique_ptr<Database> Database::createFolder(const QString &folder)
+std::unique_ptr<Database> Database::createFolder(const QString &folder,
+                                                 const std::function<void(Database &)> &fill)
 {
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder))
@@ -222,10 +224,21 @@ std::unique_ptr<Database> Database::createFolder(const QString &folder)
         QFile::remove(tempPath);
         QFile::remove(tempPath + QStringLiteral("-journal"));
     };
+    // Nobody else can reach the company before it is in place, so the locks
+    // its first data takes live in a private folder, gone with it.
+    QTemporaryDir lockPlace;
     try {
         Database building(Backend::SQLite, dir.absolutePath());
         building.connectFolderFile(tempPath);
         building.createCompanyTables();
+        if (fill) {
+            if (!lockPlace.isValid())
+                throw DbError(
+                    DbErrorKind::Other,
+                    QStringLiteral("Unable to create a temporary folder: %1").arg(lockPlace.errorString()));
+            building.openLocks(lockPlace.path(), nullptr);
+            fill(building);
+        }
     } catch (...) {
         removeTemp();
         throw;

@@ -69,8 +69,11 @@ public:
     static std::unique_ptr<Database> openFolder(const QString &folder);
     // Creates a new company in a folder (created with its parents when
     // missing) with every table, all at once: a failure leaves no data file.
-    // Refused when the folder already holds a company.
-    static std::unique_ptr<Database> createFolder(const QString &folder);
+    // Refused when the folder already holds a company. `fill`, when given,
+    // writes the first data (the sample) before the file is put in place,
+    // so a company without it never appears either.
+    static std::unique_ptr<Database> createFolder(const QString &folder,
+                                                  const std::function<void(Database &)> &fill = {});
 
     // Server mode. Connection settings beyond the host come from libpq's
     // environment, service file and password file.

@@ -136,6 +136,9 @@ void CompanyDatabaseModel::CreateAndOpen(CompanySession &session, const std::fun
             if (session.isOpen()) session.CloseCompany();
             if (serverMode())
                 Database::createServer({m_remoteHost, database});
+            else if (sample) // a folder gets the sample before its data file appears
+                Database::createFolder(database,
+                                       [](Database &db) { LoadSampleData(db, SampleRegionFromLocale()); });
             else
                 Database::createFolder(database);
         }
@@ -143,6 +146,9 @@ void CompanyDatabaseModel::CreateAndOpen(CompanySession &session, const std::fun
         m_prompts.error(ProgramTitle(), e.message());
         return;
     } catch (const ShellError &e) {
+        m_prompts.error(ProgramTitle(), e.message());
+        return;
+    } catch (const CompanyDataError &e) {
         m_prompts.error(ProgramTitle(), e.message());
         return;
     }
@@ -153,7 +159,7 @@ void CompanyDatabaseModel::CreateAndOpen(CompanySession &session, const std::fun
     if (sample) {
         // No login after the sample is made: it has no users.
         session.SetCompanyMenusEnabled(true);
-        if (!hasCompany) LoadSample(session);
+        if (!hasCompany && serverMode()) LoadSample(session);
         return;
     }
     if (login && !login()) {

@@ -122,5 +122,24 @@ TEST(LocalCompany, AFolderWithoutDataFileIsNoCompany)
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // nothing left behind
 }
 
+// The first data written at creation (the sample) comes with the data file
+// or not at all: a failure while writing it leaves the folder as it was.
+TEST(LocalCompany, ACompanyAppearsOnlyWithItsFirstData)
+{
+    QTemporaryDir tmp;
+    auto fill = [](bool fail) {
+        return [fail](Database &db) {
+            db.insert(CompanyFixture::make(u"Company", {{"CompanyNo", 1}, {"CompanyName", "Acme"}}));
+            if (fail) throw DbError(DbErrorKind::Other, QStringLiteral("interrupted"));
+        };
+    };
+    EXPECT_THROW(Database::createFolder(tmp.path(), fill(true)), DbError);
+    EXPECT_FALSE(Database::folderHoldsCompany(tmp.path()));
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    auto db = Database::createFolder(tmp.path(), fill(false));
+    EXPECT_EQ(db->findByKey(u"Company", {1})->text(u"CompanyName"), QStringLiteral("Acme"));
+}
+
 } // namespace
 } // namespace kor::test
