@@ -105,7 +105,8 @@ int main(int argc, char **argv)
         if (run == 0) first = best = ms;
         best = std::min(best, ms);
     }
-    std::printf("one account, one year   %.1f ms first, %.1f ms at best (%lld records)\n", first, best, lines);
+    std::printf("one account, one year   %.1f ms first, %.1f ms at best (%lld records)\n", first, best,
+                lines);
     if (qEnvironmentVariableIsSet("KOR_BENCH_QUICK")) return 0;
 
     // Paging the window to the end of the history, as holding Page Down or
