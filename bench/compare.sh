@@ -20,13 +20,14 @@
 #                         [--runs R] [--ledger-runs R] [--skip-pg] [--build DIR]
 #   --jvs N         the big book (default 1000000)
 #   --small N       the small book the memory is compared against (default 100000)
-#   --post-jvs N    JVs posted against the floor (default 100000)
-#   --pg-jvs N      the server book and its posting run (default 100000)
+#   --post-jvs N    JVs posted against the floor, on each engine (default 100000)
+#   --pg-jvs N      the server book (default 100000)
 #   --runs R        runs of each kor command, the median is shown (default 10)
 #   --ledger-runs R runs of each ledger(1) command (default 3)
 #   --skip-pg       leaves PostgreSQL out
 #   --build DIR     the Release build with kor and the bench programs
 #                   (default build-release; scripts/build Release build-release)
+# shellcheck disable=SC2059 # the table's row formats are held in variables
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -43,7 +44,7 @@ while [ $# -gt 0 ]; do
     --ledger-runs) LEDGER_RUNS=$2; shift 2 ;;
     --skip-pg) SKIP_PG=1; shift ;;
     --build) BUILD=$2; shift 2 ;;
-    -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,/^# shellcheck/{/^# shellcheck/d; s/^# \{0,1\}//; p}' "$0"; exit 0 ;;
     *) echo "compare.sh: unknown option $1 (--help lists them)" >&2; exit 2 ;;
   esac
 done
@@ -95,7 +96,8 @@ book() {
 
 # The book as a ledger(1) journal beside it, written once: one transaction
 # per JV, one posting per history record under TYPE:NUMBER (Revenue:1250),
-# amounts exact to four decimals.
+# amounts exact to four decimals. (Remove the .ledger files after changing
+# the query: a journal that exists is reused.)
 journal() {
   local folder=$1 file=$1.ledger
   if [ ! -s "$file" ]; then
@@ -127,8 +129,8 @@ book_period() {
 
 # Statements are defined per company: the income statement AutoCreate makes.
 income_statement() {
-  "$KOR" statement list "$1" | grep -q '^Income Statement' ||
-    "$KOR" statement autocreate "$1" --kind income >&2
+  "$KOR" statement list "$1" >"$TMP/statements"
+  grep -q '^Income Statement	' "$TMP/statements" || "$KOR" statement autocreate "$1" --kind income >&2
 }
 
 # --- measuring -------------------------------------------------------------
@@ -155,16 +157,17 @@ measure() {
 figure() {
   local line
   if line=$("$FIGURES" "$@" --runs 5 2>"$TMP/err"); then
-    set -- $line
-    echo "$3 $2 $4 $5"
+    read -r _ first best kb rows <<<"$line"
+    echo "$best $first $kb $rows"
   else
     say "failed: book_figures $*"; cat "$TMP/err" >&2; echo "- - - -"
   fi
 }
 
-mb() { [ "$1" = - ] && echo - || awk -v k="$1" 'BEGIN {printf "%.0f MB", k / 1024}'; }
-ms() { [ "$1" = - ] && echo - || awk -v m="$1" 'BEGIN {if (m >= 1000) printf "%.2f s", m / 1000; else printf "%.1f ms", m}'; }
-ratio() { [ "$1" = - ] || [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2g", a / b}'; }
+# Figures as the table shows them; "-" where there is none.
+mb() { awk -v k="$1" 'BEGIN {if (k == "-") print "-"; else printf "%.0f MB", k / 1024}'; }
+ms() { awk -v m="$1" 'BEGIN {if (m == "-") print "-"; else if (m >= 1000) printf "%.2f s", m / 1000; else printf "%.1f ms", m}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.2g", a / b}'; }
 
 # --- the runs ----------------------------------------------------------------
 
@@ -181,7 +184,6 @@ done
 PERIOD=${PERIODS[$JVS]}
 P=${PERIOD%/*} Y=${PERIOD#*/}
 LEDGER_P=$(printf '%d/%02d' "$Y" "$P")
-JOURNAL=$(journal "$BIG")
 
 # book_figures figure | label | target | kor command (BOOK stands for the book) | ledger(1) arguments
 ROWS=(
@@ -227,12 +229,12 @@ POST_RATIO=$(awk '/^ratio /{print $3}' "$TMP/posting.txt")
 POST_MB=$(awk '/^peak memory /{print $3}' "$TMP/posting.txt")
 
 if [ "$SKIP_PG" = 0 ]; then
-  # shellcheck source=../scripts/pg.sh
+  # shellcheck source=scripts/pg.sh
   . "$ROOT/scripts/pg.sh"
   PG_PORT=${PG_PORT:-55522} start_pg
   PG_STARTED=1
-  say "posting $PG_JVS JVs on PostgreSQL against its floor"
-  "$POSTING" "$PG_JVS" --server >"$TMP/pg-posting.txt" 2>&1 || cat "$TMP/pg-posting.txt" >&2
+  say "posting $POST_JVS JVs on PostgreSQL against its floor"
+  "$POSTING" "$POST_JVS" --server >"$TMP/pg-posting.txt" 2>&1 || cat "$TMP/pg-posting.txt" >&2
   PG_POST_S=$(awk '/^posting /{print $2}' "$TMP/pg-posting.txt")
   PG_FLOOR_S=$(awk '/^floor /{print $2}' "$TMP/pg-posting.txt")
   PG_POST_RATIO=$(awk '/^ratio /{print $3}' "$TMP/pg-posting.txt")
@@ -240,14 +242,18 @@ if [ "$SKIP_PG" = 0 ]; then
   PG_DB=kor_bench_posted_$PG_JVS
   say "loading the $PG_JVS-JV book into PostgreSQL"
   t0=$(date +%s)
-  "$FIGURES" build "$PG_JVS" --server "$PGHOST" "$PG_DB" >/dev/null
-  PG_LOAD_S=$(($(date +%s) - t0))
   declare -A PG_INPROC PG_CMD
-  for key in trial-balance history history-list; do
-    PG_INPROC[$key]=$(figure "$key" --server "$PGHOST" "$PG_DB" --period "$PERIOD" --account "$ACCOUNT")
-  done
-  PG_CMD[trial-balance]=$(measure "$RUNS" "$KOR" report trial-balance --server "$PGHOST" "$PG_DB" --period "$PERIOD" --out "$TMP/tb.csv")
-  PG_CMD[history]=$(measure "$RUNS" "$KOR" history --server "$PGHOST" "$PG_DB" --account "$ACCOUNT" --year "$Y" --period "$P")
+  for key in trial-balance history history-list; do PG_INPROC[$key]="- - - -"; done
+  if "$FIGURES" build "$PG_JVS" --server "$PGHOST" "$PG_DB" >/dev/null; then
+    PG_LOAD="loaded in $(($(date +%s) - t0)) s"
+    for key in trial-balance history history-list; do
+      PG_INPROC[$key]=$(figure "$key" --server "$PGHOST" "$PG_DB" --period "$PERIOD" --account "$ACCOUNT")
+    done
+    PG_CMD[trial-balance]=$(measure "$RUNS" "$KOR" report trial-balance --server "$PGHOST" "$PG_DB" --period "$PERIOD" --out "$TMP/tb.csv")
+    PG_CMD[history]=$(measure "$RUNS" "$KOR" history --server "$PGHOST" "$PG_DB" --account "$ACCOUNT" --year "$Y" --period "$P")
+  else
+    PG_LOAD="NOT LOADED (the error is above)"
+  fi
 fi
 
 # --- the table -----------------------------------------------------------------
@@ -259,24 +265,21 @@ echo "Book: $JVS JVs, $recs history records, 500 accounts, 3 years ($BIG); perio
 echo "In-process: best of 5 in one process (first run in brackets); kor command and ledger(1): median wall time"
 echo "of $RUNS and $LEDGER_RUNS runs of the whole program; kor/ledger compares the two programs' wall times."
 echo
-fmt='%-32s %-10s %-22s %-12s %-12s %-10s %s\n'
-# shellcheck disable=SC2059
-printf "$fmt" "figure" "target" "kor in-process" "kor command" "ledger(1)" "kor/ledger" "ledger(1) command"
-printf "$fmt" "------" "------" "--------------" "-----------" "---------" "----------" "-----------------"
+fmt='%-32s %-10s %-22s %-7s %-12s %-10s %-10s %s\n'
+printf "$fmt" "figure" "target" "kor in-process" "rows" "kor command" "ledger(1)" "kor/ledger" "ledger(1) command"
+printf "$fmt" "------" "------" "--------------" "----" "-----------" "---------" "----------" "-----------------"
 for row in "${ROWS[@]}"; do
   IFS='|' read -r key label target cmd largs <<<"$row"
-  read -r best first _ _ <<<"${INPROC[$label,$JVS]}"
+  read -r best first _ rows <<<"${INPROC[$label,$JVS]}"
   c=- l=-
   [ -n "$cmd" ] && read -r c _ <<<"${CMD[$label,$JVS]}"
   [ -n "$largs" ] && read -r l _ <<<"${LEDGER[$label,$JVS]}"
-  # shellcheck disable=SC2059
-  inproc=-
+    inproc=-
   [ "$best" != - ] && inproc="$(ms "$best") ($(ms "$first"))"
-  printf "$fmt" "$label" "$target" "$inproc" "$(ms "$c")" "$(ms "$l")" "$(ratio "$c" "$l")" \
+  printf "$fmt" "$label" "$target" "$inproc" "$rows" "$(ms "$c")" "$(ms "$l")" "$(ratio "$c" "$l")" \
     "${largs:+ledger $largs}"
 done
-# shellcheck disable=SC2059
-printf "$fmt" "posting $POST_JVS JVs, SQLite" "<= 1.5" "${POST_S:--} s, floor ${FLOOR_S:--} s" "" "" "" \
+printf "$fmt" "posting $POST_JVS JVs, SQLite" "<= 1.5" "${POST_S:--} s, floor ${FLOOR_S:--} s" "" "" "" "" \
   "ratio posting/floor ${POST_RATIO:--} (aim 1.1), peak ${POST_MB:--} MB"
 
 echo
@@ -284,9 +287,7 @@ echo "Peak memory (VmHWM of the in-process run; max RSS of the whole program), b
 mfmt='%-32s %-24s %-24s %s\n'
 sizes_label=$(printf '%s / ' "${SIZES[@]}")
 sizes_label="${sizes_label% / } JVs"
-# shellcheck disable=SC2059
 printf "$mfmt" "figure" "in-process" "kor command" "ledger(1)"
-# shellcheck disable=SC2059
 printf "$mfmt" "($sizes_label)" "" "" ""
 for row in "${ROWS[@]}"; do
   IFS='|' read -r key label target cmd largs <<<"$row"
@@ -297,25 +298,21 @@ for row in "${ROWS[@]}"; do
     if [ -n "$cmd" ]; then read -r _ kb <<<"${CMD[$label,$n]}"; kc+="$(mb "$kb") / "; fi
     if [ -n "$largs" ]; then read -r _ kb <<<"${LEDGER[$label,$n]}"; lg+="$(mb "$kb") / "; fi
   done
-  # shellcheck disable=SC2059
-  printf "$mfmt" "$label" "${ip% / }" "${kc% / }" "${lg% / }"
+    printf "$mfmt" "$label" "${ip% / }" "${kc% / }" "${lg% / }"
 done
 
 if [ "$SKIP_PG" = 0 ]; then
   echo
-  echo "PostgreSQL (127.0.0.1, throwaway server): a book of $PG_JVS JVs, loaded in ${PG_LOAD_S} s"
-  # shellcheck disable=SC2059
-  printf "$fmt" "figure" "target" "kor in-process" "kor command" "peak" "" ""
+  echo "PostgreSQL (127.0.0.1, throwaway server): a book of $PG_JVS JVs, $PG_LOAD"
+    printf "$fmt" "figure" "target" "kor in-process" "rows" "kor command" "" "" "peak: in-process / kor command"
   for key in trial-balance history history-list; do
     for row in "${ROWS[@]}"; do [[ $row == "$key|"* ]] && IFS='|' read -r _ label target _ _ <<<"$row"; done
-    read -r best first kb _ <<<"${PG_INPROC[$key]}"
+    read -r best first kb rows <<<"${PG_INPROC[$key]}"
     c=- ckb=-
     [ -n "${PG_CMD[$key]:-}" ] && read -r c ckb <<<"${PG_CMD[$key]}"
-    # shellcheck disable=SC2059
-    printf "$fmt" "$label" "$target" "$(ms "$best") ($(ms "$first"))" "$(ms "$c")" "$(mb "$kb")" "" \
-      "${PG_CMD[$key]:+kor command peak $(mb "$ckb")}"
+        printf "$fmt" "$label" "$target" "$(ms "$best") ($(ms "$first"))" "$rows" "$(ms "$c")" "" "" \
+      "$(mb "$kb") / $(mb "$ckb")"
   done
-  # shellcheck disable=SC2059
-  printf "$fmt" "posting $PG_JVS JVs, PostgreSQL" "<= 1.5" "${PG_POST_S:--} s, floor ${PG_FLOOR_S:--} s" "" "" "" \
+    printf "$fmt" "posting $POST_JVS JVs, PostgreSQL" "<= 1.5" "${PG_POST_S:--} s, floor ${PG_FLOOR_S:--} s" "" "" "" "" \
     "ratio posting/floor ${PG_POST_RATIO:--} (aim 1.1), peak ${PG_POST_MB:--} MB"
 fi
