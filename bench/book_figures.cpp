@@ -1,9 +1,10 @@
 // One figure over a posted book, timed in-process, one figure per process so
 // that the process's peak memory (VmHWM) belongs to that figure alone: the
 // trial balance, the income statement, the GL totals of a year, one account's
-// history for one period, the GL History window's first screen, the general ledger report's first page and the JV
-// list report's first page. bench/compare.sh runs it for each figure over
-// books of two sizes and sets the results beside `kor` and ledger(1).
+// history for one period, the GL History window's first screen, the general
+// ledger report's first page and the JV list report's first page.
+// bench/compare.sh runs it for each figure over books of two sizes and sets
+// the results beside `kor` and ledger(1).
 // Prints one line: FIGURE first_ms best_ms peak_kb rows.
 //
 // Usage: book_figures build N [--server HOST NAME]
@@ -13,13 +14,14 @@
 //        book_figures FIGURE FOLDER|--server HOST NAME --period P/YYYY
 //            [--account NO] [--runs R]
 //            FIGURE: trial-balance, income-statement, totals, history,
-//            history-list, gl-first-page, jvs-first-page. The income statement is the one
-//            titled "Income Statement" (kor statement autocreate --kind income).
+//            history-list, gl-first-page, jvs-first-page. The income
+//            statement is the one titled "Income Statement" (kor statement
+//            autocreate --kind income).
 #include "PostedBook.h"
 #include "database/Database.h"
 #include "ledger/AccountTexts.h"
-#include "ledger/GLHistoryModel.h"
 #include "ledger/GLHistoryFilter.h"
+#include "ledger/GLHistoryModel.h"
 #include "ledger/GLTotals.h"
 #include "reports/ledger/GeneralLedgerReport.h"
 #include "reports/ledger/TrialBalanceReport.h"
@@ -133,19 +135,21 @@ int main(int argc, char **argv)
         const std::optional<int> id = StatementStore(*db).findByTitle(QStringLiteral("Income Statement"));
         if (!id) usage("no statement titled \"Income Statement\"");
         work = [&, id = *id] {
-            rows = long(ComputeStatement(*db, StatementRun{id, period.period, period.year, {0, 0, 0}, QString()})
-                            .lines.size());
+            rows =
+                long(ComputeStatement(*db, StatementRun{id, period.period, period.year, {0, 0, 0}, QString()})
+                         .lines.size());
         };
     } else if (figure == QLatin1String("totals")) {
         work = [&] {
-            rows = long(ReadGLTotals(*db, GLTotalsFilter{.year = period.year}, GLTotalsOrder::AccountNo).size());
+            rows =
+                long(ReadGLTotals(*db, GLTotalsFilter{.year = period.year}, GLTotalsOrder::AccountNo).size());
         };
     } else if (figure == QLatin1String("history")) {
         if (account.isEmpty()) usage("history needs --account");
         const std::optional<Record> found = db->locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {account});
         if (!found) usage("no such account");
-        GLHistoryFilter filter = GLHistoryFilter::ForAccount(found->integer(u"GLAccountID").value_or(0), account,
-                                                             period.year);
+        GLHistoryFilter filter =
+            GLHistoryFilter::ForAccount(found->integer(u"GLAccountID").value_or(0), account, period.year);
         filter.period = period.period;
         // The records with their display texts, as `kor history` prints them.
         work = [&, filter] {
@@ -176,10 +180,11 @@ int main(int argc, char **argv)
     } else if (figure == QLatin1String("jvs-first-page")) {
         work = [&] {
             Page page;
-            rows = JVListReport(*db, ListOrderFilter{.index = QString::fromLatin1(JVListDefaultIndex)}, settings)
-                           ->NextPage(page)
-                       ? 1
-                       : 0;
+            rows =
+                JVListReport(*db, ListOrderFilter{.index = QString::fromLatin1(JVListDefaultIndex)}, settings)
+                        ->NextPage(page)
+                    ? 1
+                    : 0;
         };
     } else {
         usage("unknown figure");
