@@ -80,30 +80,37 @@ inline void writePostedBook(Database &db, const std::vector<Jv> &jvs)
     hist.setValue(u"Reconciled", false);
     hist.setValue(u"Reconciling", false);
 
+    // One table at a time: a server connection carries one COPY at a time.
+    for (size_t i = 0; i < jvs.size(); ++i) {
+        const Jv &j = jvs[i];
+        jv.setValue(u"JVID", int(i + 1));
+        jv.setValue(u"GLYear", j.year);
+        jv.setValue(u"GLPeriod", j.period);
+        jv.setValue(u"JVNumber", int(1001 + i));
+        jv.setValue(u"TransDate", jvDate(j, i));
+        jv.setValue(u"JVAmount", qlonglong(j.amounts[0] + j.amounts[1]));
+        jvTable.add(jv);
+    }
+    jvTable.finish();
+    for (size_t i = 0; i < jvs.size(); ++i)
+        for (int l = 0; l < 4; ++l) {
+            line.setValue(u"JVID", int(i + 1));
+            line.setValue(u"Seq", l + 1);
+            line.setValue(u"GLAccountID", jvs[i].accounts[l]);
+            line.setValue(u"GLAmount", qlonglong(jvs[i].amounts[l]));
+            lines.add(line);
+        }
+    lines.finish();
     // (account, year) -> the twelve period totals.
     std::map<std::pair<int, int>, std::array<qint64, 12>> totals;
     for (size_t i = 0; i < jvs.size(); ++i) {
         const Jv &j = jvs[i];
-        const int id = int(i + 1), number = int(1001 + i);
-        const QDate date = jvDate(j, i);
-        jv.setValue(u"JVID", id);
-        jv.setValue(u"GLYear", j.year);
-        jv.setValue(u"GLPeriod", j.period);
-        jv.setValue(u"JVNumber", number);
-        jv.setValue(u"TransDate", date);
-        jv.setValue(u"JVAmount", qlonglong(j.amounts[0] + j.amounts[1]));
-        jvTable.add(jv);
         hist.setValue(u"GLYear", j.year);
         hist.setValue(u"GLPeriod", j.period);
-        hist.setValue(u"JVNumber", number);
-        hist.setValue(u"TransDate", date);
-        hist.setValue(u"JVID", id);
+        hist.setValue(u"JVNumber", int(1001 + i));
+        hist.setValue(u"TransDate", jvDate(j, i));
+        hist.setValue(u"JVID", int(i + 1));
         for (int l = 0; l < 4; ++l) {
-            line.setValue(u"JVID", id);
-            line.setValue(u"Seq", l + 1);
-            line.setValue(u"GLAccountID", j.accounts[l]);
-            line.setValue(u"GLAmount", qlonglong(j.amounts[l]));
-            lines.add(line);
             hist.setValue(u"GLAccountID", j.accounts[l]);
             hist.setValue(u"Amount", qlonglong(j.amounts[l]));
             history.add(hist);
@@ -111,8 +118,6 @@ inline void writePostedBook(Database &db, const std::vector<Jv> &jvs)
             cells[size_t(j.period - 1)] += j.amounts[l];
         }
     }
-    jvTable.finish();
-    lines.finish();
     history.finish();
 
     // Cells no line reached stay empty, as posting leaves them.
