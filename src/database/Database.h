@@ -210,6 +210,8 @@ public:
     // engine's own checks (required fields, unique indexes) still apply.
     // Call finish() before the transaction commits; destroying an unfinished
     // insert abandons what was not yet written, and the caller rolls back.
+    // A server connection carries one COPY at a time: finish one table's
+    // insert before the next one starts writing.
     class BulkInsert
     {
     public:
