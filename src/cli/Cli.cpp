@@ -141,6 +141,16 @@ namespace {
 
 const char *const kVersion = KOR_VERSION;
 
+QString placesText()
+{
+    return QStringLiteral(
+        "DIR may also be --server HOST NAME wherever a company is named. Server connections\n"
+        "take port, user and password from the standard PostgreSQL environment (PGPORT,\n"
+        "PGUSER, PGPASSWORD), service and password files.\n"
+        "When the company has users, add --user NAME; the password is read from standard\n"
+        "input or from KOR_PASSWORD.\n");
+}
+
 QString usageText(const cli::CommandTable &table)
 {
     QString text = QStringLiteral("Usage: kor COMMAND [ARGUMENTS]\n\nCommands:\n"
@@ -148,13 +158,7 @@ QString usageText(const cli::CommandTable &table)
                                   "  --help                    print this text\n");
     for (const auto &[name, command] : table)
         text += command.usage;
-    text += QStringLiteral(
-        "\nDIR may also be --server HOST NAME wherever a company is named. Server connections\n"
-        "take port, user and password from the standard PostgreSQL environment (PGPORT,\n"
-        "PGUSER, PGPASSWORD), service and password files.\n"
-        "When the company has users, add --user NAME; the password is read from standard\n"
-        "input or from KOR_PASSWORD.\n");
-    return text;
+    return text + u'\n' + placesText();
 }
 
 const cli::CommandTable &commandTable()
@@ -200,6 +204,11 @@ int runCli(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     if (it == table.end()) {
         err << "kor: unknown command '" << command << "'\n\n" << usageText(table);
         return 2;
+    }
+    // `kor COMMAND --help`: that command's forms alone, touching nothing.
+    if (args.contains(QLatin1String("--help"))) {
+        out << "Usage:\n" << it->second.usage << '\n' << placesText();
+        return 0;
     }
     cli::Context context{args, out, err, {}};
     if (const qsizetype at = context.args.indexOf(QStringLiteral("--user")); at >= 0) {

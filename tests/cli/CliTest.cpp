@@ -22,6 +22,14 @@ TEST(Cli, VersionAndUsage)
         EXPECT_EQ(r.code, 2) << bad.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String("Usage:"))) << r.err.toStdString();
     }
+    // A command's --help gives that command's forms, wherever it stands.
+    for (const QStringList &help : {QStringList{"history", "--help"}, QStringList{"jv", "import", "--help"},
+                                    QStringList{"report", "x", "--help"}}) {
+        const KorRun r = runKor(help);
+        EXPECT_EQ(r.code, 0) << help.join(' ').toStdString();
+        EXPECT_TRUE(r.out.startsWith(QLatin1String("Usage:\n  ") + help.first())) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QLatin1String("--version"))) << r.out.toStdString();
+    }
 }
 
 TEST(Cli, CreateMakesACompanyWithEveryTableAndRefusesASecondTime)
