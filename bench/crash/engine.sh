@@ -21,11 +21,20 @@ korat() {
 
 psql_admin() { PGOPTIONS='-c client_min_messages=warning' psql -X -q -w -v ON_ERROR_STOP=1 -d postgres -c "$1" >/dev/null; }
 
-# Copies company SRC over company DST (which may not exist).
+# Copies company SRC over company DST (which may not exist). On the server
+# the drop can fail for a moment while a killed client's backend or an
+# autovacuum worker is still on the database: it is tried again, and a
+# trial never starts from a copy that was not made afresh.
 clone() {
     if [ "$engine" = pg ]; then
-        psql_admin "DROP DATABASE IF EXISTS kc_$2 WITH (FORCE)"
-        psql_admin "CREATE DATABASE kc_$2 TEMPLATE kc_$1"
+        local try
+        for try in 1 2 3 4 5 6 7 8 9 10; do
+            psql_admin "DROP DATABASE IF EXISTS kc_$2 WITH (FORCE)" 2>/dev/null &&
+                psql_admin "CREATE DATABASE kc_$2 TEMPLATE kc_$1" 2>/dev/null && return 0
+            sleep 0.5
+        done
+        echo "cannot copy kc_$1 to kc_$2" >&2
+        exit 1
     else
         rm -rf "${work:?}/$2"
         cp -r "$work/$1" "$work/$2"
