@@ -3,6 +3,7 @@
 #include "database/locks/LockManager.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <vector>
 
 namespace kor {
@@ -18,16 +19,16 @@ QString connectionError(PGconn *conn)
 
 } // namespace
 
-std::unique_ptr<AdvisoryLockBackend> AdvisoryLockBackend::connect(const ServerLocation &location,
-                                                                  QString *error)
+pg_conn *AdvisoryLockBackend::open(const ServerLocation &location, QString *error)
 {
     const QByteArray host = location.host.toUtf8();
     const QByteArray database = location.database.toUtf8();
     // Client-side keepalives notice a vanished server; port, user, password
     // and TLS come from libpq's environment, service file and password file.
-    std::vector<const char *> keys{"keepalives",       "keepalives_idle",  "keepalives_interval",
-                                   "keepalives_count", "tcp_user_timeout", "fallback_application_name"};
-    std::vector<const char *> values{"1", "30", "10", "3", "60000", "kor-locks"};
+    std::vector<const char *> keys{
+        "keepalives",       "keepalives_idle", "keepalives_interval",      "keepalives_count",
+        "tcp_user_timeout", "connect_timeout", "fallback_application_name"};
+    std::vector<const char *> values{"1", "30", "10", "3", "60000", "10", "kor-locks"};
     if (!location.host.isEmpty()) {
         keys.push_back("host");
         values.push_back(host.constData());
@@ -66,7 +67,20 @@ std::unique_ptr<AdvisoryLockBackend> AdvisoryLockBackend::connect(const ServerLo
         PQfinish(conn);
         return nullptr;
     }
-    return std::unique_ptr<AdvisoryLockBackend>(new AdvisoryLockBackend(conn));
+    return conn;
+}
+
+std::unique_ptr<AdvisoryLockBackend> AdvisoryLockBackend::connect(const ServerLocation &location,
+                                                                  QString *error)
+{
+    PGconn *conn = open(location, error);
+    if (!conn) return nullptr;
+    return std::unique_ptr<AdvisoryLockBackend>(new AdvisoryLockBackend(conn, location));
+}
+
+AdvisoryLockBackend::AdvisoryLockBackend(pg_conn *conn, const ServerLocation &location)
+    : m_conn(conn), m_host(location.host), m_database(location.database)
+{
 }
 
 AdvisoryLockBackend::~AdvisoryLockBackend()
@@ -96,18 +110,83 @@ AdvisoryLockBackend::Answer AdvisoryLockBackend::call(const char *function, qint
     return answer;
 }
 
+void AdvisoryLockBackend::markLost(const QString &error)
+{
+    // Session locks die with the session: none of them counts as held
+    // until recover() has taken each back.
+    m_lostLocks = QStringLiteral("The connection to the server '%1' (database '%2') was lost, and with it "
+                                 "every lock this program held on the company. They are taken back when "
+                                 "the server can be reached again.")
+                      .arg(m_host, m_database);
+    m_lostCause = error.simplified();
+    m_held.clear();
+}
+
 LockResult AdvisoryLockBackend::failure(const LockResource &resource, const QString &error)
 {
     if (PQstatus(m_conn) == CONNECTION_BAD) {
-        // Session locks die with the session; reconnecting would hand out
-        // locks other users may meanwhile have taken.
-        m_lostLocks = QStringLiteral("The connection to the database server was lost, and with it every lock "
-                                     "held on this company (%1). Close the company and open it again.")
-                          .arg(error);
-        m_held.clear();
+        markLost(error);
         return {LockStatus::Failed, m_lostLocks};
     }
     return {LockStatus::Failed, QStringLiteral("Locking %1 failed: %2").arg(resource.describe(), error)};
+}
+
+void AdvisoryLockBackend::noticeLoss()
+{
+    if (!m_lostLocks.isEmpty()) return;
+    // The lock connection only ever waits for answers it asked for, so
+    // anything to read while it is idle is the server ending the session
+    // (a message, then the close): a round trip then shows the loss.
+    pollfd ready{PQsocket(m_conn), POLLIN, 0};
+    if (PQstatus(m_conn) == CONNECTION_OK && ::poll(&ready, 1, 0) > 0 && PQconsumeInput(m_conn)) probe();
+    if (PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
+}
+
+void AdvisoryLockBackend::probe()
+{
+    PGresult *res = PQexec(m_conn, "SELECT 1");
+    const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+    PQclear(res);
+    if (!ok && PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
+}
+
+LockResult AdvisoryLockBackend::recover(const std::vector<std::pair<LockResource, HeldMode>> &held)
+{
+    QString error;
+    PGconn *conn = open({m_host, m_database}, &error);
+    if (!conn) return {LockStatus::Failed, m_lostLocks};
+    QHash<qint64, Held> taken;
+    for (const auto &[resource, mode] : held) {
+        const qint64 key = resource.advisoryKey();
+        const bool exclusive = mode == HeldMode::Exclusive;
+        const QByteArray keyText = QByteArray::number(key);
+        const char *params[] = {keyText.constData()};
+        const Oid types[] = {int8Oid};
+        PGresult *res = PQexecParams(
+            conn, exclusive ? "SELECT pg_try_advisory_lock($1)" : "SELECT pg_try_advisory_lock_shared($1)", 1,
+            types, params, nullptr, nullptr, 0);
+        const bool got =
+            PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 && PQgetvalue(res, 0, 0)[0] == 't';
+        PQclear(res);
+        if (!got) {
+            // Another user took it while the connection was gone: what this
+            // program did under that lock may no longer stand. Ending the new
+            // session lets go of whatever it took back.
+            PQfinish(conn);
+            return {LockStatus::Refused,
+                    QStringLiteral("The connection to the server '%1' (database '%2') was lost with the "
+                                   "locks this program held on the company, and another user has taken %3 "
+                                   "since. Try again once they are done, or close the company and open it "
+                                   "again.")
+                        .arg(m_host, m_database, resource.describe())};
+        }
+        (exclusive ? taken[key].exclusive : taken[key].shared) = true;
+    }
+    PQfinish(m_conn);
+    m_conn = conn;
+    m_held = std::move(taken);
+    m_lostLocks.clear();
+    return LockResult::ok();
 }
 
 LockResult AdvisoryLockBackend::change(const LockResource &resource, HeldMode from, HeldMode to)

@@ -35,8 +35,12 @@ public:
 
     LockResult lockTableForStore(LockOwnerId owner, int table, RetryPolicy retry) override;
     void unlockTableForStore(LockOwnerId owner, int table) override;
+    LockResult checkConnection(bool askServer) override;
 
 private:
+    // Takes back what the process held when the backend lost its locks;
+    // called with m_mutex held.
+    LockResult recoverLocks();
     // One attempt; called with m_mutex held.
     LockResult acquire(LockOwnerId owner, const LockResource &resource, LockMode mode);
     void release(LockOwnerId owner, const LockResource &resource, std::optional<LockMode> mode);
