@@ -72,8 +72,8 @@ full_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 clear_message() {
     local err=$1
     [ "$(wc -l <"$err")" -eq 1 ] || return 1
-    grep -Eq "^kor post: (The connection to the server '$PGHOST' \(database 'kc_book_t'\) was lost|The server '$PGHOST' \(database 'kc_book_t'\) cannot be reached)" "$err" || return 1
-    ! grep -Eiq 'FATAL|terminating connection|server closed the connection|could not connect|SQLSTATE' "$err"
+    grep -Eq "^kor post: (The connection to the server '$PGHOST' \(database 'kc_book_t'\) was lost|The server '$PGHOST' \(database 'kc_book_t'\) cannot be reached|Unable to connect to the database server '$PGHOST')" "$err" || return 1
+    ! grep -Eiq 'FATAL|WARNING|terminating connection|server closed the connection|could not connect|SQLSTATE|DETAIL' "$err"
 }
 
 # One restart under kor post after up to $full_ms; prints what went wrong,

@@ -3,6 +3,7 @@
 
 #include "database/CompanyFileProbe.h"
 #include "database/audit/AuditLog.h"
+#include "database/locks/AdvisoryLockBackend.h"
 #include "database/locks/FileLockBackend.h"
 
 #include <QAtomicInteger>
@@ -59,6 +60,29 @@ bool syncFolder(const QString &folder)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+} // namespace
+
+namespace {
+
+PGconn *serverHandle(QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() &&
+                   (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0)
+               ? *static_cast<PGconn *const *>(handle.constData())
+               : nullptr;
+}
+
+// The server's notices ("terminating connection due to ...") would go to
+// standard error in the engine's words; the program says what happened in
+// its own.
+void quietNotices(QSqlDatabase &db)
+{
+    if (PGconn *conn = serverHandle(db))
+        PQsetNoticeProcessor(
+            conn, [](void *, const char *) {}, nullptr);
 }
 
 } // namespace
@@ -139,7 +163,13 @@ void Database::connectServer(const QString &host, const QString &database)
     // Port, user, password and TLS come from libpq's own environment,
     // service file and password file, never from Kor's settings.
     m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kor"));
-    if (!m_db.open()) fail(m_db.lastError(), {});
+    if (!m_db.open())
+        throw DbError(
+            DbErrorKind::Other,
+            QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was changed; "
+                           "try again once the server is back.")
+                .arg(serverName(), m_location, ServerUnreachableCause(m_db.lastError().text())));
+    quietNotices(m_db);
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SET client_min_messages = warning"))) fail(q.lastError(), {});
 }
@@ -149,8 +179,12 @@ void Database::openLocks(const QString &lockPlace, const ServerLocation *server)
     QString error;
     m_locks = server ? LockManager::forServer(*server, &error) : LockManager::forFolder(lockPlace, &error);
     if (!m_locks)
-        throw DbError(DbErrorKind::Other,
-                      QStringLiteral("Unable to open the company's lock file: %1").arg(error));
+        throw DbError(
+            DbErrorKind::Other,
+            server ? QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was "
+                                    "changed; try again once the server is back.")
+                         .arg(server->host, server->database, error)
+                   : QStringLiteral("Unable to open the company's lock file: %1").arg(error));
     m_sessionOwner = m_locks->newOwner();
     const LockResult r = m_locks->openCompany(m_sessionOwner, LockMode::Shared);
     if (!r.granted())
@@ -263,8 +297,9 @@ public:
         m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kor"));
         if (!m_db.open())
             throw DbError(DbErrorKind::Other,
-                          QStringLiteral("Unable to connect to the database server '%1': %2")
-                              .arg(host, m_db.lastError().text()));
+                          QStringLiteral("Unable to connect to the database server '%1': %2.")
+                              .arg(host, ServerUnreachableCause(m_db.lastError().text())));
+        quietNotices(m_db);
     }
     ~MaintenanceConnection()
     {
@@ -279,7 +314,10 @@ public:
         q.prepare(QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) = lower(:n) "
                                  "ORDER BY datname = :n DESC LIMIT 1"));
         q.bindValue(QStringLiteral(":n"), name);
-        if (!q.exec()) throw DbError(DbErrorKind::Other, q.lastError().text());
+        if (!q.exec())
+            throw DbError(DbErrorKind::Other,
+                          QStringLiteral("Unable to connect to the database server '%1': %2.")
+                              .arg(m_db.hostName(), ServerUnreachableCause(q.lastError().text())));
         return q.next() ? q.value(0).toString() : QString();
     }
     void run(const QString &sql)
@@ -424,35 +462,12 @@ QString Database::serverName() const
                                      : m_db.hostName();
 }
 
-namespace {
-
-// What stopped a connection from opening, in the program's words where the
-// cause is a common one.
-QString unreachableCause(const QSqlError &error)
-{
-    const QString text = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).simplified();
-    if (text.contains(QLatin1String("starting up"))) return QStringLiteral("it is starting up");
-    if (text.contains(QLatin1String("shutting down"))) return QStringLiteral("it is shutting down");
-    if (text.contains(QLatin1String("Connection refused")) ||
-        text.contains(QLatin1String("timeout expired")) || text.contains(QLatin1String("No route to host")) ||
-        text.isEmpty())
-        return QStringLiteral("it does not answer");
-    return text;
-}
-
-} // namespace
-
 void Database::ensureConnected()
 {
     if (m_dialect.isSqlite() || m_transactionDepth > 0) return;
     bool lost = m_connectionLost || !m_db.isOpen();
     if (!lost) {
-        const QVariant handle = m_db.driver()->handle();
-        PGconn *conn = handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
-                                            qstrcmp(handle.typeName(), "pg_conn*") == 0)
-                           ? *static_cast<PGconn *const *>(handle.constData())
-                           : nullptr;
-        if (conn) {
+        if (PGconn *conn = serverHandle(m_db)) {
             // An idle connection waits for nothing, so anything to read is
             // most likely the server ending the session (a restart, an
             // administrator): one round trip then shows whether it is still
@@ -466,10 +481,12 @@ void Database::ensureConnected()
     if (lost) {
         m_db.close();
         if (!m_db.open())
-            throw DbError(DbErrorKind::Other,
-                          QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was "
-                                         "changed; try again once the server is back.")
-                              .arg(serverName(), m_location, unreachableCause(m_db.lastError())));
+            throw DbError(
+                DbErrorKind::Other,
+                QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was "
+                               "changed; try again once the server is back.")
+                    .arg(serverName(), m_location, ServerUnreachableCause(m_db.lastError().text())));
+        quietNotices(m_db);
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("SET client_min_messages = warning"))) fail(q.lastError(), {});
         m_connectionLost = false;

@@ -19,16 +19,33 @@ QString connectionError(PGconn *conn)
 
 } // namespace
 
+QString ServerUnreachableCause(const QString &engineText)
+{
+    const QString text = engineText.simplified();
+    const auto has = [&](const char *part) {
+        return text.contains(QLatin1String(part), Qt::CaseInsensitive);
+    };
+    if (has("starting up") || has("not yet accepting connections") || has("recovery"))
+        return QStringLiteral("it is starting up");
+    if (has("shutting down") || has("shutdown")) return QStringLiteral("it is shutting down");
+    if (has("password authentication failed") || has("no password supplied") || has("authentication failed"))
+        return QStringLiteral("it refused the user name or password");
+    if (text.isEmpty() || has("Connection refused") || has("closed the connection") || has("timeout") ||
+        has("No route to host") || has("could not connect") || has("Network is unreachable") ||
+        has("could not translate host name"))
+        return QStringLiteral("it does not answer");
+    return text;
+}
+
 pg_conn *AdvisoryLockBackend::open(const ServerLocation &location, QString *error)
 {
     const QByteArray host = location.host.toUtf8();
     const QByteArray database = location.database.toUtf8();
     // Client-side keepalives notice a vanished server; port, user, password
     // and TLS come from libpq's environment, service file and password file.
-    std::vector<const char *> keys{
-        "keepalives",       "keepalives_idle", "keepalives_interval",      "keepalives_count",
-        "tcp_user_timeout", "connect_timeout", "fallback_application_name"};
-    std::vector<const char *> values{"1", "30", "10", "3", "60000", "10", "kor-locks"};
+    std::vector<const char *> keys{"keepalives",       "keepalives_idle",  "keepalives_interval",
+                                   "keepalives_count", "tcp_user_timeout", "fallback_application_name"};
+    std::vector<const char *> values{"1", "30", "10", "3", "60000", "kor-locks"};
     if (!location.host.isEmpty()) {
         keys.push_back("host");
         values.push_back(host.constData());
@@ -41,13 +58,23 @@ pg_conn *AdvisoryLockBackend::open(const ServerLocation &location, QString *erro
     values.push_back(nullptr);
 
     // expand_dbname = 0: a database name is only ever a name, never a
-    // connection string that could redirect the connection.
-    PGconn *conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    // connection string that could redirect the connection. Connected step
+    // by step so that the server's notices are silenced from the start:
+    // they would reach standard error in the engine's words.
+    PGconn *conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    if (conn && PQstatus(conn) != CONNECTION_BAD) {
+        PQsetNoticeProcessor(
+            conn, [](void *, const char *) {}, nullptr);
+        PostgresPollingStatusType step = PGRES_POLLING_WRITING;
+        while (step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
+            pollfd ready{PQsocket(conn), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            if (::poll(&ready, 1, 10000) <= 0) break; // ten seconds, as the data connection waits
+            step = PQconnectPoll(conn);
+        }
+    }
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         if (error)
-            *error = QStringLiteral("Cannot connect to the lock server for database \"%1\" on \"%2\": %3")
-                         .arg(location.database, location.host,
-                              conn ? connectionError(conn) : QStringLiteral("out of memory"));
+            *error = conn ? ServerUnreachableCause(connectionError(conn)) : QStringLiteral("out of memory");
         PQfinish(conn);
         return nullptr;
     }
@@ -62,8 +89,7 @@ pg_conn *AdvisoryLockBackend::open(const ServerLocation &location, QString *erro
     const bool settingsOk = PQresultStatus(res) == PGRES_TUPLES_OK;
     PQclear(res);
     if (!settingsOk) {
-        if (error)
-            *error = QStringLiteral("Cannot set up the lock connection: %1").arg(connectionError(conn));
+        if (error) *error = ServerUnreachableCause(connectionError(conn));
         PQfinish(conn);
         return nullptr;
     }
@@ -110,14 +136,18 @@ AdvisoryLockBackend::Answer AdvisoryLockBackend::call(const char *function, qint
     return answer;
 }
 
+QString AdvisoryLockBackend::where() const
+{
+    return QStringLiteral("the server '%1' (database '%2')").arg(m_host, m_database);
+}
+
 void AdvisoryLockBackend::markLost(const QString &error)
 {
     // Session locks die with the session: none of them counts as held
     // until recover() has taken each back.
-    m_lostLocks = QStringLiteral("The connection to the server '%1' (database '%2') was lost, and with it "
-                                 "every lock this program held on the company. They are taken back when "
-                                 "the server can be reached again.")
-                      .arg(m_host, m_database);
+    m_lostLocks = QStringLiteral("The connection to %1 was lost, and with it every lock this program held on "
+                                 "the company. They are taken back when the server can be reached again.")
+                      .arg(where());
     m_lostCause = error.simplified();
     m_held.clear();
 }
@@ -174,11 +204,10 @@ LockResult AdvisoryLockBackend::recover(const std::vector<std::pair<LockResource
             // session lets go of whatever it took back.
             PQfinish(conn);
             return {LockStatus::Refused,
-                    QStringLiteral("The connection to the server '%1' (database '%2') was lost with the "
-                                   "locks this program held on the company, and another user has taken %3 "
-                                   "since. Try again once they are done, or close the company and open it "
-                                   "again.")
-                        .arg(m_host, m_database, resource.describe())};
+                    QStringLiteral("The connection to %1 was lost with the locks this program held on the "
+                                   "company, and another user has taken %2 since. Try again once they are "
+                                   "done, or close the company and open it again.")
+                        .arg(where(), resource.describe())};
         }
         (exclusive ? taken[key].exclusive : taken[key].shared) = true;
     }

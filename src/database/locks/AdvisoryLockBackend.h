@@ -16,6 +16,11 @@ namespace kor {
 
 struct ServerLocation;
 
+// Why a connection to the server could not be opened, in the program's
+// words for the common causes ("it does not answer"); the engine's own text
+// only for a cause it does not know.
+QString ServerUnreachableCause(const QString &engineText);
+
 class AdvisoryLockBackend : public LockBackend
 {
 public:
@@ -26,6 +31,7 @@ public:
     QString lostLocksError() const override { return m_lostLocks; }
     LockResult recover(const std::vector<std::pair<LockResource, HeldMode>> &held) override;
     void noticeLoss() override;
+    QString where() const override;
     void probe() override;
 
     // The server process id of the lock connection (for diagnostics).
@@ -33,7 +39,7 @@ public:
 
 private:
     AdvisoryLockBackend(pg_conn *conn, const ServerLocation &location);
-    // A new lock connection, or nullptr with *error set.
+    // A new lock connection, or nullptr with *error set to the cause.
     static pg_conn *open(const ServerLocation &location, QString *error);
 
     // What the session holds of one key: a session asking for exclusive over

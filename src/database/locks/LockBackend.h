@@ -39,6 +39,8 @@ public:
     // already said (no round trip, called before every request); probe asks
     // the server.
     virtual void noticeLoss() {}
+    // Where the locks live, for messages: "the server 'H' (database 'D')".
+    virtual QString where() const { return QStringLiteral("the company's lock file"); }
     virtual void probe() {}
 };
 

@@ -203,10 +203,12 @@ LockResult RegistryLockManager::recoverLocks()
     const std::vector<std::pair<LockResource, HeldMode>> holds = m_registry.processHolds();
     for (const auto &[resource, mode] : holds)
         if (mode == HeldMode::Exclusive && resource.kind != LockResourceKind::Record)
-            return {LockStatus::Failed,
-                    QStringLiteral("The connection to the server was lost while this program held %1 for an "
-                                   "operation, so the operation was stopped; try it again.")
-                        .arg(resource.describe())};
+            return {
+                LockStatus::Failed,
+                QStringLiteral("The connection to %1 was lost in the middle of an operation that held the "
+                               "company's tables (posting, unposting, year-end, pack), so it was stopped; "
+                               "what it had not yet saved was not stored. Run it again.")
+                    .arg(m_backend->where())};
     return m_backend->recover(holds);
 }
 
