@@ -61,7 +61,7 @@ LockResult RegistryLockManager::acquire(LockOwnerId owner, const LockResource &r
         // The locks went with the lock connection. They count as held again
         // only once every one of them is taken back; until then every
         // request fails, so nothing goes on as if it held them.
-        const LockResult recovered = recoverLocks();
+        const LockResult recovered = recoverLocks(true);
         if (!recovered.granted()) return recovered;
     }
 
@@ -198,7 +198,7 @@ void RegistryLockManager::unlockTableForStore(LockOwnerId owner, int table)
     release(owner, LockResource::tableWrite(table), LockMode::Shared);
 }
 
-LockResult RegistryLockManager::recoverLocks()
+LockResult RegistryLockManager::recoverLocks(bool connect)
 {
     const std::vector<std::pair<LockResource, HeldMode>> holds = m_registry.processHolds();
     for (const auto &[resource, mode] : holds)
@@ -215,16 +215,23 @@ LockResult RegistryLockManager::recoverLocks()
 LockResult RegistryLockManager::checkConnection(bool askServer)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_backend->lostLocksError().isEmpty()) {
+    const bool lostBefore = !m_backend->lostLocksError().isEmpty();
+    if (!lostBefore) {
         if (askServer)
             m_backend->probe();
         else
             m_backend->noticeLoss();
+        if (m_backend->lostLocksError().isEmpty()) return LockResult::ok();
+    } else if (!askServer) {
+        // Known lost and not yet taken back: reads go on without connecting
+        // again for each one; the next lock request tries. An operation that
+        // held tables still stops.
+        const LockResult operation = recoverLocks(/*connect=*/false);
+        return operation.status == LockStatus::Failed ? operation : LockResult{LockStatus::Refused, {}};
     }
-    if (m_backend->lostLocksError().isEmpty()) return LockResult::ok();
     // Taking the locks back at once leaves other users the least time to
     // take them.
-    return recoverLocks();
+    return recoverLocks(true);
 }
 
 } // namespace kor
