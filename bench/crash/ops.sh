@@ -61,6 +61,18 @@ prepare_jv-import() {
 skip_jv-import() { echo JVCtl; } # the JV numbers are drawn before the import
 act_jv-import() { korat "$1" "jv import" "$work/jv-import.csv"; }
 
+# Copying a long GL JV: the new number is drawn first (JVCtl may stay moved
+# after a kill), then the copied lines and the new JV are stored in one
+# transaction, so the copy is all there or not there at all.
+prepare_jv-copy() {
+    new_book "$1"
+    korat "$1" "company set" --default-period 7/2004 >/dev/null
+    write_long_jv "$work/jv-copy.csv" 1 $((5000 * scale)) 2004 $(starter_accounts "$1")
+    korat "$1" "jv import" "$work/jv-copy.csv" >/dev/null
+}
+skip_jv-copy() { echo JVCtl; }
+act_jv-copy() { korat "$1" "jv copy" --jv 1001 --period 6/2004; }
+
 prepare_accounts-import() {
     new_book "$1"
     write_accounts "$work/accounts.csv" $((2000 * scale))
@@ -139,4 +151,4 @@ prepare_import() {
 }
 act_import() { korat "$1" import "$work/old-version" --yes; }
 
-ALL_OPS="post unpost jv-import accounts-import budget-import yearend sample backup pack import"
+ALL_OPS="post unpost jv-import jv-copy accounts-import budget-import yearend sample backup pack import"

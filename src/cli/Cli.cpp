@@ -11,6 +11,17 @@ namespace kor {
 
 namespace cli {
 
+void CliPrompts::message(Icon icon, const QString &, const QString &text)
+{
+    if (icon == Icon::Error) throw Failure{QString(text).replace(u'\r', u' ').simplified()};
+}
+
+Answer CliPrompts::question(Icon icon, const QString &, const QString &text, Buttons buttons)
+{
+    if (acceptWarnings && icon == Icon::Warning && buttons == Buttons::OkCancel) return Answer::Ok;
+    throw Failure{QStringLiteral("cannot answer a question here: ") + QString(text).replace(u'\r', u' ')};
+}
+
 Place takePlace(QStringList &args)
 {
     Place p;

@@ -5,6 +5,7 @@
 #include "common/Period.h"
 #include "database/Database.h"
 #include "ledger/BudgetRows.h"
+#include "session/Prompts.h"
 
 #include <QFile>
 #include <QStringList>
@@ -26,6 +27,18 @@ struct UsageError
 struct Failure
 {
     QString message;
+};
+
+// A window model's boxes on the command line: an error becomes the
+// command's one line on stderr (the first refusal fails the command), a
+// question nobody can answer fails it too, and the rest is not shown.
+class CliPrompts final : public Prompts
+{
+public:
+    void message(Icon icon, const QString &caption, const QString &text) override;
+    Answer question(Icon icon, const QString &caption, const QString &text, Buttons buttons) override;
+    // A warning that offers OK and Cancel is answered OK (--accept-warnings).
+    bool acceptWarnings = false;
 };
 
 struct Context

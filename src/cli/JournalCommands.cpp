@@ -1,13 +1,18 @@
 // kor post, kor unpost, kor check, kor jv: journal vouchers and the ledger.
 #include "cli/Commands.h"
 
+#include "accounts/LookUps.h"
 #include "common/AmountFormatter.h"
 #include "common/Dates.h"
 #include "common/JVFilter.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
+#include "database/audit/AuditChain.h"
+#include "database/audit/AuditLog.h"
 #include "journal/JVImport.h"
+#include "journal/JVListModel.h"
 #include "journal/JVPosting.h"
+#include "journal/JVWindowModel.h"
 #include "journal/LedgerCheck.h"
 
 namespace kor::cli {
@@ -86,11 +91,54 @@ int importJVs(Context &c)
     return 0;
 }
 
+// The JV list's Copy: a new unposted GL JV in the company's default period,
+// dated today, with the source's description, Auto-Reverse and lines, saved
+// as the JV window's OK saves it. The number is drawn first, as the window
+// draws it (used up if the copy fails); the lines and the header are then
+// stored in one transaction, so a copy cut short leaves nothing behind.
+int copyJV(Context &c)
+{
+    CliPrompts prompts;
+    prompts.acceptWarnings = takeFlag(c.args, QStringLiteral("--accept-warnings"));
+    const JVAddress address = takeJVAddress(c.args);
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    CompanyContext company;
+    company.database = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
+    company.databasePath = p.server ? p.location.database : p.folder;
+    company.refreshCompany();
+    Database &db = *company.database;
+    const Record source = findJV(db, address);
+    if (const QString refusal = JVListModel::copyRefusal(source); !refusal.isEmpty())
+        throw Failure{QString(refusal).replace(u'\r', u' ').simplified()};
+    LookUps lookups(company);
+    JVWindowModel jv(db, company.company, prompts, db.sessionOwner(), lookups);
+    jv.startNew();
+    {
+        // One entry in the audit trail for the lines and the header together.
+        AuditScope audit(db, QStringLiteral("JV copied"), QStringLiteral("JV"), AuditJVKey(source));
+        Database::Transaction tx(db);
+        jv.copyInto(*source.integer(u"JVID"));
+        // A refusal comes through the prompts as a Failure and rolls back.
+        if (!jv.ok()) throw Failure{QStringLiteral("the copy was not saved")};
+        tx.commit();
+    }
+    const Record &copy = jv.header();
+    c.out
+        << "Copied JV " << address.number << " of period " << address.period.toString() << " to JV "
+        << copy.integer(u"JVNumber").value_or(0) << " of period "
+        << FiscalPeriod{copy.integer(u"GLYear").value_or(0), copy.integer(u"GLPeriod").value_or(0)}.toString()
+        << '\n';
+    return 0;
+}
+
 int jv(Context &c)
 {
     const QString action = c.args.isEmpty() ? QString() : c.args.takeFirst();
     if (action == QLatin1String("import")) return importJVs(c);
-    if (action != QLatin1String("list")) throw UsageError{QStringLiteral("jv takes 'import' or 'list'")};
+    if (action == QLatin1String("copy")) return copyJV(c);
+    if (action != QLatin1String("list"))
+        throw UsageError{QStringLiteral("jv takes 'import', 'copy' or 'list'")};
     const bool unpostedOnly = takeFlag(c.args, QStringLiteral("--unposted"));
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
@@ -138,6 +186,9 @@ void registerJournalCommands(CommandTable &table)
             "  jv import DIR FILE.csv [--accept-warnings]\n"
             "                            add unposted GL JVs: columns JV, Period, Year, Date, Description,\n"
             "                            AutoReverse, GLAccount, Sub1, Sub2, Sub3, Amount\n"
+            "  jv copy DIR --jv NUMBER --period P/YYYY [--accept-warnings]\n"
+            "                            copy a GL JV into a new unposted JV (the default period, dated\n"
+            "                            today), as the JV list's Copy does; prints the new JV\n"
             "  jv list DIR [--unposted]  the JVs, newest period first\n")};
 }
 

@@ -14,20 +14,6 @@ namespace kor::cli {
 
 namespace {
 
-// Boxes become one line on stderr: the first refusal fails the command.
-class CliPrompts final : public Prompts
-{
-public:
-    void message(Icon icon, const QString &, const QString &text) override
-    {
-        if (icon == Icon::Error) throw Failure{QString(text).replace(u'\r', u' ').simplified()};
-    }
-    Answer question(Icon, const QString &, const QString &text, Buttons) override
-    {
-        throw Failure{QStringLiteral("cannot answer a question here: ") + QString(text).replace(u'\r', u' ')};
-    }
-};
-
 CompanyContext OpenContext(const Place &place, QTextStream &err)
 {
     CompanyContext context;

@@ -3,6 +3,7 @@
 
 #include "database/CompanyFileProbe.h"
 #include "database/audit/AuditLog.h"
+#include "database/locks/AdvisoryLockBackend.h"
 #include "database/locks/FileLockBackend.h"
 
 #include <QAtomicInteger>
@@ -20,6 +21,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -58,6 +61,29 @@ bool syncFolder(const QString &folder)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+} // namespace
+
+namespace {
+
+PGconn *serverHandle(QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() &&
+                   (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0)
+               ? *static_cast<PGconn *const *>(handle.constData())
+               : nullptr;
+}
+
+// The server's notices ("terminating connection due to ...") would go to
+// standard error in the engine's words; the program says what happened in
+// its own.
+void quietNotices(QSqlDatabase &db)
+{
+    if (PGconn *conn = serverHandle(db))
+        PQsetNoticeProcessor(
+            conn, [](void *, const char *) {}, nullptr);
 }
 
 } // namespace
@@ -138,7 +164,13 @@ void Database::connectServer(const QString &host, const QString &database)
     // Port, user, password and TLS come from libpq's own environment,
     // service file and password file, never from Kor's settings.
     m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kor"));
-    if (!m_db.open()) fail(m_db.lastError(), {});
+    if (!m_db.open())
+        throw DbError(
+            DbErrorKind::Other,
+            QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was changed; "
+                           "try again once the server is back.")
+                .arg(serverName(), m_location, ServerUnreachableCause(m_db.lastError().text())));
+    quietNotices(m_db);
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SET client_min_messages = warning"))) fail(q.lastError(), {});
 }
@@ -148,8 +180,12 @@ void Database::openLocks(const QString &lockPlace, const ServerLocation *server)
     QString error;
     m_locks = server ? LockManager::forServer(*server, &error) : LockManager::forFolder(lockPlace, &error);
     if (!m_locks)
-        throw DbError(DbErrorKind::Other,
-                      QStringLiteral("Unable to open the company's lock file: %1").arg(error));
+        throw DbError(
+            DbErrorKind::Other,
+            server ? QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was "
+                                    "changed; try again once the server is back.")
+                         .arg(server->host, server->database, error)
+                   : QStringLiteral("Unable to open the company's lock file: %1").arg(error));
     m_sessionOwner = m_locks->newOwner();
     const LockResult r = m_locks->openCompany(m_sessionOwner, LockMode::Shared);
     if (!r.granted())
@@ -274,8 +310,9 @@ public:
         m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kor"));
         if (!m_db.open())
             throw DbError(DbErrorKind::Other,
-                          QStringLiteral("Unable to connect to the database server '%1': %2")
-                              .arg(host, m_db.lastError().text()));
+                          QStringLiteral("Unable to connect to the database server '%1': %2.")
+                              .arg(host, ServerUnreachableCause(m_db.lastError().text())));
+        quietNotices(m_db);
     }
     ~MaintenanceConnection()
     {
@@ -290,7 +327,10 @@ public:
         q.prepare(QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) = lower(:n) "
                                  "ORDER BY datname = :n DESC LIMIT 1"));
         q.bindValue(QStringLiteral(":n"), name);
-        if (!q.exec()) throw DbError(DbErrorKind::Other, q.lastError().text());
+        if (!q.exec())
+            throw DbError(DbErrorKind::Other,
+                          QStringLiteral("Unable to connect to the database server '%1': %2.")
+                              .arg(m_db.hostName(), ServerUnreachableCause(q.lastError().text())));
         return q.next() ? q.value(0).toString() : QString();
     }
     void run(const QString &sql)
@@ -429,8 +469,51 @@ qint64 Database::recordCount(QStringView table, const QString &filter, const QVa
 // ---------------------------------------------------------------------------
 // SQL
 
+QString Database::serverName() const
+{
+    return m_db.hostName().isEmpty() ? qEnvironmentVariable("PGHOST", QStringLiteral("localhost"))
+                                     : m_db.hostName();
+}
+
+void Database::ensureConnected()
+{
+    if (m_dialect.isSqlite() || m_transactionDepth > 0) return;
+    bool lost = m_connectionLost || !m_db.isOpen();
+    if (!lost) {
+        if (PGconn *conn = serverHandle(m_db)) {
+            // An idle connection waits for nothing, so anything to read is
+            // most likely the server ending the session (a restart, an
+            // administrator): one round trip then shows whether it is still
+            // there, before a statement is sent into a closed connection.
+            pollfd ready{PQsocket(conn), POLLIN, 0};
+            if (PQtransactionStatus(conn) == PQTRANS_IDLE && ::poll(&ready, 1, 0) > 0 && PQconsumeInput(conn))
+                PQclear(PQexec(conn, "SELECT 1"));
+            lost = PQstatus(conn) != CONNECTION_OK;
+        }
+    }
+    if (lost) {
+        m_db.close();
+        if (!m_db.open())
+            throw DbError(
+                DbErrorKind::Other,
+                QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was "
+                               "changed; try again once the server is back.")
+                    .arg(serverName(), m_location, ServerUnreachableCause(m_db.lastError().text())));
+        quietNotices(m_db);
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SET client_min_messages = warning"))) fail(q.lastError(), {});
+        m_connectionLost = false;
+    }
+    // The locks must still stand before anything goes on: after a lost data
+    // connection the lock connection most likely went too, so the server is
+    // asked then.
+    const LockResult locks = m_locks->checkConnection(lost);
+    if (locks.status == LockStatus::Failed) throw DbError(DbErrorKind::Other, locks.message);
+}
+
 QSqlQuery Database::prepare(const QString &sql, const QString &table)
 {
+    ensureConnected();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) fail(q.lastError(), table);
@@ -586,19 +669,26 @@ void Database::fail(const QSqlError &error, const QString &table) const
             throw DbError(DbErrorKind::TableLocked, text, tableName);
         if (code == QLatin1String("XX001") || code == QLatin1String("XX002"))
             throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text),
-                          tableName); // No SQLSTATE: the failure is the connection's, not the statement's
-        // (a server restarted or a network gone), and the user needs to know
-        // which server and why rather than a bare "Database error".
-        if (code.isEmpty() || error.type() == QSqlError::ConnectionError) {
-            const QString host = m_db.hostName().isEmpty()
-                                     ? qEnvironmentVariable("PGHOST", QStringLiteral("localhost"))
-                                     : m_db.hostName();
-            const QString cause = text.simplified().isEmpty()
-                                      ? QStringLiteral("the connection to the server was lost")
-                                      : text.simplified();
+                          tableName);
+        // No SQLSTATE, a connection-class one or the server ending the
+        // session: the failure is the connection's, not the statement's (a
+        // server restarted or a network gone). The user needs to know which
+        // server, what became of the work, and that the next try connects again.
+        const bool lost = code.isEmpty() || error.type() == QSqlError::ConnectionError ||
+                          code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+                          code == QLatin1String("57P02") || code == QLatin1String("57P03");
+        if (lost) {
+            m_connectionLost = true;
+            const QString where = QStringLiteral("The connection to the server '%1' (database '%2') was lost")
+                                      .arg(serverName(), m_location);
             throw DbError(DbErrorKind::Other,
-                          QStringLiteral("Database error on the server '%1' (database '%2'): %3")
-                              .arg(host, m_location, cause),
+                          m_committing
+                              ? where + QStringLiteral(" while a change was being saved: whether it was "
+                                                       "stored is not known. Look before doing it again; "
+                                                       "the next action connects again.")
+                              : where + QStringLiteral(": the server stopped or restarted, or the network "
+                                                       "failed. Changes not yet saved were not stored; the "
+                                                       "next action connects again."),
                           tableName);
         }
     }
@@ -613,6 +703,7 @@ void Database::fail(const QSqlError &error, const QString &table) const
 // to give up (PostgreSQL would otherwise refuse every later statement).
 void Database::beginTransaction()
 {
+    ensureConnected();
     QSqlQuery q(m_db);
     const QString sql = m_transactionDepth == 0
                             ? m_dialect.beginWrite()
@@ -640,7 +731,10 @@ void Database::commitTransaction()
         m_audit->afterRollback();
         throw;
     }
-    if (!q.exec(QStringLiteral("COMMIT"))) {
+    m_committing = true;
+    const bool committed = q.exec(QStringLiteral("COMMIT"));
+    m_committing = false;
+    if (!committed) {
         const QSqlError e = q.lastError();
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         m_transactionDepth = 0;

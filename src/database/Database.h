@@ -285,6 +285,12 @@ private:
     QVariant keyBind(const FieldDef &f, const QVariant &value) const;
     qint64 nextSequenceValue(const TableLayout &t, const FieldDef &f);
 
+    // Server mode: a connection found lost is opened again before the next
+    // statement or transaction that starts outside any transaction. Inside
+    // one, the loss fails the statement and the transaction is rolled back
+    // by its owner; nothing is ever sent a second time.
+    void ensureConnected();
+    QString serverName() const;
     QSqlQuery prepare(const QString &sql, const QString &table = {});
     void exec(QSqlQuery &q, const QString &table = {});
     [[noreturn]] void fail(const QSqlError &error, const QString &table) const;
@@ -309,6 +315,11 @@ private:
     // A company folder this user may only read: every write is refused.
     bool m_readOnly = false;
     int m_transactionDepth = 0;
+    // The server connection failed as a connection (not a statement): the
+    // next action outside a transaction connects again.
+    mutable bool m_connectionLost = false;
+    // COMMIT is on its way: a loss now leaves unknown whether it was stored.
+    bool m_committing = false;
     std::unique_ptr<AuditLog> m_audit;
 };
 

@@ -137,13 +137,23 @@ void JVWindowModel::openExisting(int jvId)
 
 void JVWindowModel::startCopy(int sourceJvId)
 {
-    const std::optional<Record> source = m_db.findByKey(u"JV", {sourceJvId});
-    if (!source)
+    if (!m_db.findByKey(u"JV", {sourceJvId}))
         throw DbError(DbErrorKind::RecordChanged, QStringLiteral("JV %1 no longer exists.").arg(sourceJvId),
                       QStringLiteral("JV"));
     // The number is drawn before the copy's transaction: like any allocated
     // number it stays used up when the copy fails.
     startNew();
+    copyInto(sourceJvId);
+}
+
+void JVWindowModel::copyInto(int sourceJvId)
+{
+    if (m_state != State::Inserting || !m_lines.empty() || m_headerStored)
+        throw std::logic_error("a copy goes into a JV just begun");
+    const std::optional<Record> source = m_db.findByKey(u"JV", {sourceJvId});
+    if (!source)
+        throw DbError(DbErrorKind::RecordChanged, QStringLiteral("JV %1 no longer exists.").arg(sourceJvId),
+                      QStringLiteral("JV"));
     const int newId = jvId();
     int lastSeq = 0;
     {

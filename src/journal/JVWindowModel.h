@@ -99,6 +99,10 @@ public:
     // A new JV holding a copy of a GL JV's description, amount, Auto-Reverse
     // and lines; the lines are written in one transaction (none on failure).
     void startCopy(int sourceJvId);
+    // The second half of startCopy, on a JV just begun with startNew: for a
+    // caller that stores the copied lines and the header in one transaction
+    // of its own (numbers are drawn outside any transaction).
+    void copyInto(int sourceJvId);
 
     // --- header -----------------------------------------------------------
     const Record &header() const { return m_header; }

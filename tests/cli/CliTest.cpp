@@ -234,3 +234,106 @@ TEST(Cli, AnInternalErrorIsOneLineAndExitOne)
 
 } // namespace
 } // namespace kor::test
+
+namespace kor::test {
+namespace {
+
+// kor jv copy, on a folder (false) and on the server (true).
+class CliJVCopy : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(CliJVCopy, CopiesAGLJVAsTheWindowDoesAndRefusesAnotherSource)
+{
+    QTemporaryDir tmp;
+    QStringList place{tmp.filePath(QStringLiteral("Acme"))};
+    QString server;
+    if (GetParam()) {
+        KOR_REQUIRE_POSTGRES();
+        server = uniqueDatabaseName();
+        place = {QStringLiteral("--server"), postgresHost(), server};
+    }
+    const auto open = [&] {
+        return GetParam() ? Database::openServer({postgresHost(), server}) : Database::openFolder(place[0]);
+    };
+    ASSERT_EQ(
+        runKor(QStringList{"new"} + place + QStringList{"--name", "Acme", "--fiscal-year", "2004"}).code, 0);
+    ASSERT_EQ(runKor(QStringList{"company", "set"} + place + QStringList{"--default-period", "5/2004"}).code,
+              0);
+    const QStringList accounts = runKor(QStringList{"accounts", "list"} + place).out.split(u'\n');
+    ASSERT_GE(accounts.size(), 3);
+    QFile csv(tmp.filePath(QStringLiteral("jvs.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(QStringLiteral("JV,Period,Year,Date,Description,AutoReverse,GLAccount,Amount\n"
+                             "1,3,2004,2004-03-15,Rent,1,%1,100.00\n1,3,2004,2004-03-15,Rent,1,%2,-60.00\n"
+                             "1,3,2004,2004-03-15,Rent,1,%3,-40.00\n")
+                  .arg(accounts[0].section(u'\t', 0, 0), accounts[1].section(u'\t', 0, 0),
+                       accounts[2].section(u'\t', 0, 0))
+                  .toUtf8());
+    csv.close();
+    ASSERT_EQ(runKor(QStringList{"jv", "import"} + place + QStringList{csv.fileName()}).code, 0);
+    ASSERT_EQ(runKor(QStringList{"post"} + place).code, 0); // a posted JV is copied all the same
+    {
+        // Another program's JV: the JV list refuses to copy it.
+        auto db = open();
+        Record ap = *db->locate(u"JV", {"JVNumber"}, {1001});
+        ap.setValue(u"JVID", 900);
+        ap.setValue(u"JVNumber", 5555);
+        ap.setValue(u"Source", QStringLiteral("AP"));
+        db->insert(ap);
+    }
+
+    const KorRun copied =
+        runKor(QStringList{"jv", "copy"} + place + QStringList{"--jv", "1001", "--period", "3/2004"});
+    ASSERT_EQ(copied.code, 0) << copied.err.toStdString();
+    EXPECT_EQ(copied.out, QStringLiteral("Copied JV 1001 of period 3/2004 to JV 1002 of period 5/2004\n"));
+    {
+        auto db = open();
+        const Record source = *db->locate(u"JV", {"GLPeriod", "JVNumber"}, {3, 1001});
+        const Record copy = *db->locate(u"JV", {"GLPeriod", "JVNumber"}, {5, 1002});
+        EXPECT_EQ(copy.text(u"TransDescription"), QStringLiteral("Rent"));
+        EXPECT_EQ(copy.units(u"JVAmount"), source.units(u"JVAmount"));
+        EXPECT_TRUE(copy.boolean(u"AutoReverse"));
+        EXPECT_FALSE(copy.boolean(u"Posted"));
+        EXPECT_EQ(copy.text(u"Source"), QStringLiteral("GL"));
+        EXPECT_EQ(copy.date(u"TransDate"), QDate::currentDate());
+        const auto lines = [&](const Record &jv) {
+            QStringList out;
+            db->forEach(Selection{.table = QStringLiteral("JVDet"),
+                                  .rangeFrom = {*jv.integer(u"JVID")},
+                                  .rangeTo = {*jv.integer(u"JVID")}},
+                        [&](const Record &r) {
+                            out << QStringLiteral("%1 %2 %3")
+                                       .arg(*r.integer(u"Seq"))
+                                       .arg(*r.integer(u"GLAccountID"))
+                                       .arg(*r.units(u"GLAmount"));
+                            return true;
+                        });
+            return out;
+        };
+        EXPECT_EQ(lines(copy), lines(source));
+        EXPECT_EQ(lines(copy).size(), 3);
+    }
+    const KorRun postedCopy = runKor(QStringList{"post"} + place); // the copy posts as any JV
+    EXPECT_TRUE(postedCopy.out.startsWith(QLatin1String("Posted 1 JV(s)"))) << postedCopy.out.toStdString();
+    EXPECT_EQ(runKor(QStringList{"check"} + place).out, QStringLiteral("ok\n"));
+
+    const QString before = runKor(QStringList{"jv", "list"} + place).out;
+    const KorRun refused =
+        runKor(QStringList{"jv", "copy"} + place + QStringList{"--jv", "5555", "--period", "3/2004"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("kor jv: Unable to copy JV '5555'... Its source is not GL\n"));
+    const KorRun missing =
+        runKor(QStringList{"jv", "copy"} + place + QStringList{"--jv", "1001", "--period", "4/2004"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, QStringLiteral("kor jv: JV 1001 of period 4/2004 not found\n"));
+    EXPECT_EQ(runKor(QStringList{"jv", "list"} + place).out, before);
+    EXPECT_EQ(runKor(QStringList{"audit", "verify"} + place).code, 0);
+    if (GetParam()) Database::dropServerDatabase(postgresHost(), server);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CliJVCopy, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Server" : "Folder"; });
+
+} // namespace
+} // namespace kor::test

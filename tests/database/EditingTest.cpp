@@ -110,22 +110,38 @@ TEST_P(Editing, TableLockAndRecordLocksExcludeEachOther)
 
 // A server connection that goes away mid-session: the error says which
 // server and why, not a bare "Database error".
-TEST_P(Editing, ALostServerConnectionNamesTheServerAndTheCause)
+// The connection lost in the middle of a change: the program's own words
+// naming the server and what became of the change, nothing of it stored,
+// and the next action connects again.
+TEST_P(Editing, ALostServerConnectionNamesTheServerAndTheNextActionConnectsAgain)
 {
     if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "server mode only";
     const int pid = db->query("SELECT pg_backend_pid()").front().value(0).toInt();
     auto other = openAgain();
-    other->query(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
     try {
-        db->recordCount(u"GLAccnt");
+        Database::Transaction tx(*db);
+        db->insert(
+            make(u"GLAccnt",
+                 {{"GLAccountID", 1}, {"GLAccount", "1000"}, {"AccountName", "Cash"}, {"AccountType", 1}}));
+        other->query(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+        db->insert(
+            make(u"GLAccnt",
+                 {{"GLAccountID", 2}, {"GLAccount", "2000"}, {"AccountName", "Bank"}, {"AccountType", 1}}));
+        tx.commit();
         ADD_FAILURE() << "the lost connection went unnoticed";
     } catch (const DbError &e) {
         const QString host = server.host.isEmpty() ? qEnvironmentVariable("PGHOST") : server.host;
-        EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("Database error on the server '%1' (database '%2'): ").arg(host, db->location())))
-            << e.message().toStdString();
-        EXPECT_GT(e.message().section(QStringLiteral("): "), 1).size(), 5) << "no cause given";
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("The connection to the server '%1' (database '%2') was lost: the "
+                                 "server stopped or restarted, or the network failed. Changes "
+                                 "not yet saved were not stored; the next action connects again.")
+                      .arg(host, db->location()));
     }
+    EXPECT_EQ(db->recordCount(u"GLAccnt"), 0);
+    db->insert(
+        make(u"GLAccnt",
+             {{"GLAccountID", 3}, {"GLAccount", "3000"}, {"AccountName", "Sales"}, {"AccountType", 4}}));
+    EXPECT_EQ(other->recordCount(u"GLAccnt"), 1);
 }
 
 TEST_P(Editing, ControlRecordIsAddedOnFirstUseAndNumbersAdvance)

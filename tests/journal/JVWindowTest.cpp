@@ -4,9 +4,15 @@
 #include "ScriptedPrompts.h"
 
 #include "accounts/LookUps.h"
+#include "journal/JVListModel.h"
 #include "journal/JVPosting.h"
 #include "journal/JVWindowModel.h"
 #include "journal/LedgerCheck.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 
 namespace kor::test {
 namespace {
@@ -450,6 +456,106 @@ TEST_P(JVWindow, CopyMakesAnUnsavedJVThatCancelTakesBack)
     EXPECT_FALSE(w->requestClose()); // scripted Cancel: a copied JV counts as changed
     w->cancel();
     EXPECT_TRUE(storedLines(w->jvId()).empty());
+}
+
+// Ends every server connection of the company (data and locks), as a
+// server restart does, from a connection of its own.
+void dropServerConnections(const ServerLocation &server, const QString &database)
+{
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("terminator"));
+        admin.setHostName(server.host);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        ASSERT_TRUE(admin.open()) << admin.lastError().text().toStdString();
+        QSqlQuery q(admin);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                          "WHERE lower(datname) = lower('%1')")
+                               .arg(database)))
+            << q.lastError().text().toStdString();
+        // Ending a session is a signal: wait until each has gone.
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE lower(datname) = "
+                                              "lower('%1')")
+                                   .arg(database)));
+            if (q.next() && q.value(0).toInt() == 0) break;
+            QThread::msleep(50);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("terminator"));
+}
+
+// The server's sessions ended under open windows (a restart): once the
+// server is back the next refresh and the next save work without reopening
+// the company, the edited JV's record lock held again.
+TEST_P(JVWindow, AfterALostServerTheNextRefreshAndSaveWork)
+{
+    if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "server mode only";
+    db->insert(make(u"JV", {{"JVID", 40},
+                            {"GLYear", 2004},
+                            {"GLPeriod", 5},
+                            {"JVNumber", 1005},
+                            {"Source", "GL"},
+                            {"TransType", "JV"},
+                            {"TransDate", QDate(2004, 5, 9)},
+                            {"TransDescription", "Rent"},
+                            {"JVAmount", 700'000},
+                            {"Posted", false},
+                            {"AutoReverse", false}}));
+    db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 1}, {"GLAccountID", 1}, {"GLAmount", 700'000}}));
+    db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 2}, {"GLAccountID", 2}, {"GLAmount", -700'000}}));
+    JVListModel list(*db, prompts, db->locks().newOwner());
+    list.reload();
+    ASSERT_EQ(list.rowCount(), 1);
+    auto w = window();
+    w->openExisting(40);
+    ASSERT_TRUE(w->setDescription(QStringLiteral("Rent, May"))); // holds the JV's record lock
+
+    dropServerConnections(server, db->location());
+    // The session sees the server's goodbye before it sends anything, so the
+    // next refresh connects again at once.
+    list.reload();
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(list.rowCount(), 1);
+    // The lock taken back is the server's again: another user cannot take it.
+    auto other = openAgain();
+    EXPECT_THROW(other->beginEdit(*other->findByKey(u"JV", {40}), other->locks().newOwner()), DbError);
+    EXPECT_TRUE(w->ok()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(db->findByKey(u"JV", {40})->text(u"TransDescription"), "Rent, May");
+    EXPECT_TRUE(CheckLedger(*db).isEmpty());
+}
+
+// A lock lost with the server and taken by another user meanwhile is not
+// taken back behind that user's back: the save meets a locked record, the
+// JV stays unchanged, and once the other user lets go the save works.
+TEST_P(JVWindow, ALockTakenByAnotherUserWhileTheServerWasGoneIsNotAssumedHeld)
+{
+    if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "server mode only";
+    db->insert(make(u"JV", {{"JVID", 40},
+                            {"GLYear", 2004},
+                            {"GLPeriod", 5},
+                            {"JVNumber", 1005},
+                            {"Source", "GL"},
+                            {"TransType", "JV"},
+                            {"TransDate", QDate(2004, 5, 9)},
+                            {"TransDescription", "Rent"},
+                            {"JVAmount", 700'000},
+                            {"Posted", false},
+                            {"AutoReverse", false}}));
+    auto w = window();
+    w->openExisting(40);
+    ASSERT_TRUE(w->setDescription(QStringLiteral("Rent, May")));
+    dropServerConnections(server, db->location());
+    auto other = openAgain();
+    const LockOwnerId otherOwner = other->locks().newOwner();
+    other->beginEdit(*other->findByKey(u"JV", {40}), otherOwner);
+    EXPECT_FALSE(w->ok());
+    EXPECT_TRUE(prompts.texts().join(u'|').contains(QLatin1String("is currently locked")))
+        << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(other->findByKey(u"JV", {40})->text(u"TransDescription"), "Rent");
+    // Once the other user lets go, the session takes its locks back.
+    other->endEdit(*other->findByKey(u"JV", {40}), otherOwner);
+    EXPECT_TRUE(w->ok()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(db->findByKey(u"JV", {40})->text(u"TransDescription"), "Rent, May");
 }
 
 KOR_ON_BOTH_BACKENDS(JVWindow);

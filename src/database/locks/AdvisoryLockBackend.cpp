@@ -3,6 +3,7 @@
 #include "database/locks/LockManager.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <vector>
 
 namespace kor {
@@ -18,8 +19,25 @@ QString connectionError(PGconn *conn)
 
 } // namespace
 
-std::unique_ptr<AdvisoryLockBackend> AdvisoryLockBackend::connect(const ServerLocation &location,
-                                                                  QString *error)
+QString ServerUnreachableCause(const QString &engineText)
+{
+    const QString text = engineText.simplified();
+    const auto has = [&](const char *part) {
+        return text.contains(QLatin1String(part), Qt::CaseInsensitive);
+    };
+    if (has("starting up") || has("not yet accepting connections") || has("recovery"))
+        return QStringLiteral("it is starting up");
+    if (has("shutting down") || has("shutdown")) return QStringLiteral("it is shutting down");
+    if (has("password authentication failed") || has("no password supplied") || has("authentication failed"))
+        return QStringLiteral("it refused the user name or password");
+    if (text.isEmpty() || has("Connection refused") || has("closed the connection") || has("timeout") ||
+        has("No route to host") || has("could not connect") || has("Network is unreachable") ||
+        has("could not translate host name"))
+        return QStringLiteral("it does not answer");
+    return text;
+}
+
+pg_conn *AdvisoryLockBackend::open(const ServerLocation &location, QString *error)
 {
     const QByteArray host = location.host.toUtf8();
     const QByteArray database = location.database.toUtf8();
@@ -40,13 +58,23 @@ std::unique_ptr<AdvisoryLockBackend> AdvisoryLockBackend::connect(const ServerLo
     values.push_back(nullptr);
 
     // expand_dbname = 0: a database name is only ever a name, never a
-    // connection string that could redirect the connection.
-    PGconn *conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    // connection string that could redirect the connection. Connected step
+    // by step so that the server's notices are silenced from the start:
+    // they would reach standard error in the engine's words.
+    PGconn *conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    if (conn && PQstatus(conn) != CONNECTION_BAD) {
+        PQsetNoticeProcessor(
+            conn, [](void *, const char *) {}, nullptr);
+        PostgresPollingStatusType step = PGRES_POLLING_WRITING;
+        while (step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
+            pollfd ready{PQsocket(conn), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            if (::poll(&ready, 1, 10000) <= 0) break; // ten seconds, as the data connection waits
+            step = PQconnectPoll(conn);
+        }
+    }
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         if (error)
-            *error = QStringLiteral("Cannot connect to the lock server for database \"%1\" on \"%2\": %3")
-                         .arg(location.database, location.host,
-                              conn ? connectionError(conn) : QStringLiteral("out of memory"));
+            *error = conn ? ServerUnreachableCause(connectionError(conn)) : QStringLiteral("out of memory");
         PQfinish(conn);
         return nullptr;
     }
@@ -61,12 +89,24 @@ std::unique_ptr<AdvisoryLockBackend> AdvisoryLockBackend::connect(const ServerLo
     const bool settingsOk = PQresultStatus(res) == PGRES_TUPLES_OK;
     PQclear(res);
     if (!settingsOk) {
-        if (error)
-            *error = QStringLiteral("Cannot set up the lock connection: %1").arg(connectionError(conn));
+        if (error) *error = ServerUnreachableCause(connectionError(conn));
         PQfinish(conn);
         return nullptr;
     }
-    return std::unique_ptr<AdvisoryLockBackend>(new AdvisoryLockBackend(conn));
+    return conn;
+}
+
+std::unique_ptr<AdvisoryLockBackend> AdvisoryLockBackend::connect(const ServerLocation &location,
+                                                                  QString *error)
+{
+    PGconn *conn = open(location, error);
+    if (!conn) return nullptr;
+    return std::unique_ptr<AdvisoryLockBackend>(new AdvisoryLockBackend(conn, location));
+}
+
+AdvisoryLockBackend::AdvisoryLockBackend(pg_conn *conn, const ServerLocation &location)
+    : m_conn(conn), m_host(location.host), m_database(location.database)
+{
 }
 
 AdvisoryLockBackend::~AdvisoryLockBackend()
@@ -96,18 +136,86 @@ AdvisoryLockBackend::Answer AdvisoryLockBackend::call(const char *function, qint
     return answer;
 }
 
+QString AdvisoryLockBackend::where() const
+{
+    return QStringLiteral("the server '%1' (database '%2')").arg(m_host, m_database);
+}
+
+void AdvisoryLockBackend::markLost(const QString &error)
+{
+    // Session locks die with the session: none of them counts as held
+    // until recover() has taken each back.
+    m_lostLocks = QStringLiteral("The connection to %1 was lost, and with it every lock this program held on "
+                                 "the company. They are taken back when the server can be reached again.")
+                      .arg(where());
+    m_lostCause = error.simplified();
+    m_held.clear();
+}
+
 LockResult AdvisoryLockBackend::failure(const LockResource &resource, const QString &error)
 {
     if (PQstatus(m_conn) == CONNECTION_BAD) {
-        // Session locks die with the session; reconnecting would hand out
-        // locks other users may meanwhile have taken.
-        m_lostLocks = QStringLiteral("The connection to the database server was lost, and with it every lock "
-                                     "held on this company (%1). Close the company and open it again.")
-                          .arg(error);
-        m_held.clear();
+        markLost(error);
         return {LockStatus::Failed, m_lostLocks};
     }
     return {LockStatus::Failed, QStringLiteral("Locking %1 failed: %2").arg(resource.describe(), error)};
+}
+
+void AdvisoryLockBackend::noticeLoss()
+{
+    if (!m_lostLocks.isEmpty()) return;
+    // The lock connection only ever waits for answers it asked for, so
+    // anything to read while it is idle is the server ending the session
+    // (a message, then the close): a round trip then shows the loss.
+    pollfd ready{PQsocket(m_conn), POLLIN, 0};
+    if (PQstatus(m_conn) == CONNECTION_OK && ::poll(&ready, 1, 0) > 0 && PQconsumeInput(m_conn)) probe();
+    if (PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
+}
+
+void AdvisoryLockBackend::probe()
+{
+    PGresult *res = PQexec(m_conn, "SELECT 1");
+    const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+    PQclear(res);
+    if (!ok && PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
+}
+
+LockResult AdvisoryLockBackend::recover(const std::vector<std::pair<LockResource, HeldMode>> &held)
+{
+    QString error;
+    PGconn *conn = open({m_host, m_database}, &error);
+    if (!conn) return {LockStatus::Failed, m_lostLocks};
+    QHash<qint64, Held> taken;
+    for (const auto &[resource, mode] : held) {
+        const qint64 key = resource.advisoryKey();
+        const bool exclusive = mode == HeldMode::Exclusive;
+        const QByteArray keyText = QByteArray::number(key);
+        const char *params[] = {keyText.constData()};
+        const Oid types[] = {int8Oid};
+        PGresult *res = PQexecParams(
+            conn, exclusive ? "SELECT pg_try_advisory_lock($1)" : "SELECT pg_try_advisory_lock_shared($1)", 1,
+            types, params, nullptr, nullptr, 0);
+        const bool got =
+            PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 && PQgetvalue(res, 0, 0)[0] == 't';
+        PQclear(res);
+        if (!got) {
+            // Another user took it while the connection was gone: what this
+            // program did under that lock may no longer stand. Ending the new
+            // session lets go of whatever it took back.
+            PQfinish(conn);
+            return {LockStatus::Refused,
+                    QStringLiteral("The connection to %1 was lost with the locks this program held on the "
+                                   "company, and another user has taken %2 since. Try again once they are "
+                                   "done, or close the company and open it again.")
+                        .arg(where(), resource.describe())};
+        }
+        (exclusive ? taken[key].exclusive : taken[key].shared) = true;
+    }
+    PQfinish(m_conn);
+    m_conn = conn;
+    m_held = std::move(taken);
+    m_lostLocks.clear();
+    return LockResult::ok();
 }
 
 LockResult AdvisoryLockBackend::change(const LockResource &resource, HeldMode from, HeldMode to)

@@ -105,6 +105,21 @@ public:
     virtual LockResult lockTableForStore(LockOwnerId owner, int table,
                                          RetryPolicy retry = RetryPolicy::standard()) = 0;
     virtual void unlockTableForStore(LockOwnerId owner, int table) = 0;
+
+    // Server mode: whether the locks still stand. A lost lock connection is
+    // noticed from what the server already sent, or with `askServer` by a
+    // round trip (after the data connection was found lost). Lost locks are
+    // taken back at once when nothing but windows' holds were lost (record
+    // locks and shared opens, whose changes are checked against the stored
+    // record anyway): Refused when another user took one meanwhile (the
+    // next request tries again). Failed when the server cannot be reached,
+    // or when an operation held a table or the company exclusively: that
+    // operation's work assumed the lock throughout and must stop.
+    virtual LockResult checkConnection(bool askServer)
+    {
+        (void)askServer;
+        return LockResult::ok();
+    }
 };
 
 } // namespace kor

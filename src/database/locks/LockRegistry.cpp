@@ -99,4 +99,12 @@ bool LockRegistry::holds(const LockResource &resource, LockOwnerId owner) const
     return it != m_entries.end() && it->second.holds.count(owner);
 }
 
+std::vector<std::pair<LockResource, HeldMode>> LockRegistry::processHolds() const
+{
+    std::vector<std::pair<LockResource, HeldMode>> out;
+    for (const auto &[resource, entry] : m_entries)
+        if (entry.processMode != HeldMode::None) out.emplace_back(resource, entry.processMode);
+    return out;
+}
+
 } // namespace kor

@@ -33,6 +33,8 @@ public:
     // Every resource the owner holds anything of.
     std::vector<LockResource> resourcesOf(LockOwnerId owner) const;
     bool holds(const LockResource &resource, LockOwnerId owner) const;
+    // Every resource the process holds, with the mode the backend holds it in.
+    std::vector<std::pair<LockResource, HeldMode>> processHolds() const;
 
 private:
     struct Entry

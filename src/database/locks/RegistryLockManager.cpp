@@ -56,8 +56,14 @@ LockOwnerId RegistryLockManager::newOwner()
 
 LockResult RegistryLockManager::acquire(LockOwnerId owner, const LockResource &resource, LockMode mode)
 {
-    const QString lost = m_backend->lostLocksError();
-    if (!lost.isEmpty()) return {LockStatus::Failed, lost};
+    m_backend->noticeLoss();
+    if (!m_backend->lostLocksError().isEmpty()) {
+        // The locks went with the lock connection. They count as held again
+        // only once every one of them is taken back; until then every
+        // request fails, so nothing goes on as if it held them.
+        const LockResult recovered = recoverLocks(true);
+        if (!recovered.granted()) return recovered;
+    }
 
     const std::optional<HeldMode> needed = m_registry.modeWith(resource, owner, mode);
     if (!needed) return {LockStatus::Refused, refusal(resource, mode)};
@@ -190,6 +196,42 @@ void RegistryLockManager::unlockTableForStore(LockOwnerId owner, int table)
     if (!validTable(table)) return;
     QMutexLocker lock(&m_mutex);
     release(owner, LockResource::tableWrite(table), LockMode::Shared);
+}
+
+LockResult RegistryLockManager::recoverLocks(bool connect)
+{
+    const std::vector<std::pair<LockResource, HeldMode>> holds = m_registry.processHolds();
+    for (const auto &[resource, mode] : holds)
+        if (mode == HeldMode::Exclusive && resource.kind != LockResourceKind::Record)
+            return {
+                LockStatus::Failed,
+                QStringLiteral("The connection to %1 was lost in the middle of an operation that held the "
+                               "company's tables (posting, unposting, year-end, pack), so it was stopped; "
+                               "what it had not yet saved was not stored. Run it again.")
+                    .arg(m_backend->where())};
+    return m_backend->recover(holds);
+}
+
+LockResult RegistryLockManager::checkConnection(bool askServer)
+{
+    QMutexLocker lock(&m_mutex);
+    const bool lostBefore = !m_backend->lostLocksError().isEmpty();
+    if (!lostBefore) {
+        if (askServer)
+            m_backend->probe();
+        else
+            m_backend->noticeLoss();
+        if (m_backend->lostLocksError().isEmpty()) return LockResult::ok();
+    } else if (!askServer) {
+        // Known lost and not yet taken back: reads go on without connecting
+        // again for each one; the next lock request tries. An operation that
+        // held tables still stops.
+        const LockResult operation = recoverLocks(/*connect=*/false);
+        return operation.status == LockStatus::Failed ? operation : LockResult{LockStatus::Refused, {}};
+    }
+    // Taking the locks back at once leaves other users the least time to
+    // take them.
+    return recoverLocks(true);
 }
 
 } // namespace kor

@@ -35,8 +35,13 @@ public:
 
     LockResult lockTableForStore(LockOwnerId owner, int table, RetryPolicy retry) override;
     void unlockTableForStore(LockOwnerId owner, int table) override;
+    LockResult checkConnection(bool askServer) override;
 
 private:
+    // Takes back what the process held when the backend lost its locks
+    // (with `connect`; else only refuses when an operation held tables);
+    // called with m_mutex held.
+    LockResult recoverLocks(bool connect);
     // One attempt; called with m_mutex held.
     LockResult acquire(LockOwnerId owner, const LockResource &resource, LockMode mode);
     void release(LockOwnerId owner, const LockResource &resource, std::optional<LockMode> mode);

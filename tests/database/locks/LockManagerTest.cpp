@@ -449,9 +449,14 @@ protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(setUpBackend(Backend::Server)); }
 };
 
-TEST_F(ServerLockTest, ALostConnectionFailsEveryLaterLock)
+// The locks go with a lost lock connection. The next request connects again
+// and takes back everything the process holds, all of it or nothing: while
+// another user holds one of them, every request fails and names the loss;
+// once it is free the locks are the process's again.
+TEST_F(ServerLockTest, LocksLostWithTheConnectionAreTakenBackWholeOrNotAtAll)
 {
     const LockOwnerId me = m_locks->newOwner();
+    ASSERT_TRUE(m_locks->lockRecord(me, 2, "J").granted());
     ASSERT_TRUE(m_locks->lockRecord(me, 3, "K").granted());
 
     AdminConnection admin;
@@ -468,13 +473,27 @@ TEST_F(ServerLockTest, ALostConnectionFailsEveryLaterLock)
         QThread::msleep(10);
     }
 
+    QString error;
+    const auto other = LockManager::forServer({kor::test::postgresHost(), serverDatabase()}, &error);
+    ASSERT_TRUE(other) << text(error);
+    const LockOwnerId them = other->newOwner();
+    ASSERT_TRUE(
+        other->lockRecord(them, 3, "K", RetryPolicy::once()).granted()); // K is free while we are gone
+
     const LockResult lost = m_locks->lockRecord(me, 4, "L");
-    EXPECT_EQ(lost.status, LockStatus::Failed);
-    EXPECT_TRUE(lost.message.contains(QStringLiteral("connection"))) << text(lost.message);
-    // Failed at once, not after the retries, and stays failed.
-    EXPECT_EQ(m_locks->openCompany(me, LockMode::Shared).status, LockStatus::Failed);
+    EXPECT_EQ(lost.status, LockStatus::Refused);
+    EXPECT_TRUE(lost.message.contains(QStringLiteral("another user has taken"))) << text(lost.message);
+    // Failed at once, not after the retries, and stays failed while K is theirs.
+    EXPECT_EQ(m_locks->openTable(me, 5, LockMode::Shared, RetryPolicy::once()).status, LockStatus::Refused);
+    EXPECT_TRUE(other->lockRecord(them, 2, "J", RetryPolicy::once()).granted()); // nothing half taken back
+    other->unlockRecord(them, 2, "J");
+
+    other->unlockRecord(them, 3, "K");
+    EXPECT_TRUE(m_locks->lockRecord(me, 4, "L").granted());
+    EXPECT_EQ(other->lockRecord(them, 3, "K", RetryPolicy::once()).status, LockStatus::Refused);
+    EXPECT_EQ(other->lockRecord(them, 2, "J", RetryPolicy::once()).status, LockStatus::Refused);
     m_locks->releaseOwner(me);
-    EXPECT_EQ(m_locks->lockTable(me, 3).status, LockStatus::Failed);
+    EXPECT_TRUE(other->lockRecord(them, 3, "K", RetryPolicy::once()).granted());
 }
 
 TEST_F(ServerLockTest, ABadDatabaseNameIsAClearErrorAndNeverAConnectionString)
