@@ -209,6 +209,7 @@ LockResult RegistryLockManager::recoverLocks(bool connect)
                                "company's tables (posting, unposting, year-end, pack), so it was stopped; "
                                "what it had not yet saved was not stored. Run it again.")
                     .arg(m_backend->where())};
+    if (!connect) return LockResult::ok(); // only the question whether an operation must stop
     return m_backend->recover(holds);
 }
 
