@@ -81,9 +81,20 @@ PGconn *serverHandle(QSqlDatabase &db)
 // its own.
 void quietNotices(QSqlDatabase &db)
 {
+    // Set only once the driver has connected; the connect options below
+    // keep the server from sending them in the meantime.
     if (PGconn *conn = serverHandle(db))
         PQsetNoticeProcessor(
             conn, [](void *, const char *) {}, nullptr);
+}
+
+// A server ending sessions ("terminating connection due to ...") sends a
+// warning that the driver's own set-up queries could print to standard
+// error before quietNotices() is in place: the session asks for nothing
+// below errors from its start.
+QString serverConnectOptions()
+{
+    return QStringLiteral("connect_timeout=10;application_name=kor;options='-c client_min_messages=error'");
 }
 
 } // namespace
@@ -163,7 +174,7 @@ void Database::connectServer(const QString &host, const QString &database)
     m_db.setDatabaseName(database);
     // Port, user, password and TLS come from libpq's own environment,
     // service file and password file, never from Kor's settings.
-    m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kor"));
+    m_db.setConnectOptions(serverConnectOptions());
     if (!m_db.open())
         throw DbError(
             DbErrorKind::Other,
@@ -171,8 +182,6 @@ void Database::connectServer(const QString &host, const QString &database)
                            "try again once the server is back.")
                 .arg(serverName(), m_location, ServerUnreachableCause(m_db.lastError().text())));
     quietNotices(m_db);
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SET client_min_messages = warning"))) fail(q.lastError(), {});
 }
 
 void Database::openLocks(const QString &lockPlace, const ServerLocation *server)
@@ -307,7 +316,7 @@ public:
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         m_db.setHostName(host);
         m_db.setDatabaseName(QStringLiteral("postgres"));
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kor"));
+        m_db.setConnectOptions(serverConnectOptions());
         if (!m_db.open())
             throw DbError(DbErrorKind::Other,
                           QStringLiteral("Unable to connect to the database server '%1': %2.")
@@ -500,8 +509,6 @@ void Database::ensureConnected()
                                "changed; try again once the server is back.")
                     .arg(serverName(), m_location, ServerUnreachableCause(m_db.lastError().text())));
         quietNotices(m_db);
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("SET client_min_messages = warning"))) fail(q.lastError(), {});
         m_connectionLost = false;
     }
     // The locks must still stand before anything goes on: after a lost data
