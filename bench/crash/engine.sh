@@ -45,9 +45,13 @@ drop() {
     if [ "$engine" = pg ]; then psql_admin "DROP DATABASE IF EXISTS kc_$1 WITH (FORCE)"; else rm -rf "${work:?}/$1"; fi
 }
 
+# Whether company NAME exists. A server database without the company's
+# tables (a creation killed before them) is no company, as kor sees it.
 exists() {
     if [ "$engine" = pg ]; then
-        [ "$(psql -X -At -w -d postgres -c "SELECT count(*) FROM pg_database WHERE datname = 'kc_$1'")" = 1 ]
+        [ "$(psql -X -At -w -d postgres -c "SELECT count(*) FROM pg_database WHERE datname = 'kc_$1'")" = 1 ] &&
+            [ "$(psql -X -At -w -d "kc_$1" -c "SELECT count(*) FROM information_schema.tables
+                                                WHERE table_schema = 'public' AND table_name = 'company'")" = 1 ]
     else
         [ -e "$work/$1/company.DAT" ]
     fi
