@@ -62,7 +62,9 @@ protected:
         ASSERT_GE(row, 0);
         ASSERT_TRUE(w.setAmountText(row, QString::number(amount)));
         ASSERT_TRUE(w.setAccountId(row, 0, account));
-        if (!sub1.isNull()) ASSERT_TRUE(w.setAccountId(row, 1, sub1));
+        if (!sub1.isNull()) {
+            ASSERT_TRUE(w.setAccountId(row, 1, sub1));
+        }
         ASSERT_TRUE(w.storeLine());
     }
 

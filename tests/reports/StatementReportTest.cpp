@@ -73,7 +73,9 @@ TEST_F(SampleStatements, BalanceSheetBalancesAndNetIncomeIsRevenueLessExpenses)
     const ComputedStatement balance = compute(StatementKind::BalanceSheet, ColumnFormats::BalanceCompareYear);
     for (StatementField f : {StatementField::ActBalThisMon, StatementField::ActBalThisMonLastYr}) {
         const Money assets = figure(balance, "Total Assets", f);
-        if (f == StatementField::ActBalThisMon) EXPECT_FALSE(assets.isZero());
+        if (f == StatementField::ActBalThisMon) {
+            EXPECT_FALSE(assets.isZero());
+        }
         EXPECT_EQ(assets + figure(balance, "Total Liabilities & Equity", f), Money());
     }
 
@@ -83,8 +85,9 @@ TEST_F(SampleStatements, BalanceSheetBalancesAndNetIncomeIsRevenueLessExpenses)
         EXPECT_EQ(net, figure(income, "Total Revenue", f) - figure(income, "Total Expenses", f));
         // The balance sheet carries this year's result as retained earnings
         // (a credit when there is a profit); nothing was brought forward.
-        if (f == StatementField::ActChgYTD)
+        if (f == StatementField::ActChgYTD) {
             EXPECT_EQ(-net, figure(balance, "Retained Earnings Current Year", StatementField::ActBalThisMon));
+        }
     }
 }
 
