@@ -97,6 +97,16 @@ QString serverConnectOptions()
     return QStringLiteral("connect_timeout=10;application_name=kor;options='-c client_min_messages=error'");
 }
 
+// Connecting (or connecting again) failed: the data is as it was.
+DbError serverUnreachable(const QString &host, const QString &database, const QString &cause)
+{
+    return DbError(
+        DbErrorKind::Other,
+        QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was changed; "
+                       "try again once the server is back.")
+            .arg(host, database, cause));
+}
+
 } // namespace
 
 Database::Database(Backend backend, QString location)
@@ -176,11 +186,7 @@ void Database::connectServer(const QString &host, const QString &database)
     // service file and password file, never from Kor's settings.
     m_db.setConnectOptions(serverConnectOptions());
     if (!m_db.open())
-        throw DbError(
-            DbErrorKind::Other,
-            QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was changed; "
-                           "try again once the server is back.")
-                .arg(serverName(), m_location, ServerUnreachableCause(m_db.lastError().text())));
+        throw serverUnreachable(serverName(), m_location, ServerUnreachableCause(m_db.lastError().text()));
     quietNotices(m_db);
 }
 
@@ -189,12 +195,9 @@ void Database::openLocks(const QString &lockPlace, const ServerLocation *server)
     QString error;
     m_locks = server ? LockManager::forServer(*server, &error) : LockManager::forFolder(lockPlace, &error);
     if (!m_locks)
-        throw DbError(
-            DbErrorKind::Other,
-            server ? QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was "
-                                    "changed; try again once the server is back.")
-                         .arg(server->host, server->database, error)
-                   : QStringLiteral("Unable to open the company's lock file: %1").arg(error));
+        throw server ? serverUnreachable(server->host, server->database, error)
+                     : DbError(DbErrorKind::Other,
+                               QStringLiteral("Unable to open the company's lock file: %1").arg(error));
     m_sessionOwner = m_locks->newOwner();
     const LockResult r = m_locks->openCompany(m_sessionOwner, LockMode::Shared);
     if (!r.granted())
@@ -503,11 +506,8 @@ void Database::ensureConnected()
     if (lost) {
         m_db.close();
         if (!m_db.open())
-            throw DbError(
-                DbErrorKind::Other,
-                QStringLiteral("The server '%1' (database '%2') cannot be reached: %3. Nothing was "
-                               "changed; try again once the server is back.")
-                    .arg(serverName(), m_location, ServerUnreachableCause(m_db.lastError().text())));
+            throw serverUnreachable(serverName(), m_location,
+                                    ServerUnreachableCause(m_db.lastError().text()));
         quietNotices(m_db);
         m_connectionLost = false;
     }
