@@ -18,6 +18,7 @@
 //            statement is the one titled "Income Statement" (kor statement
 //            autocreate --kind income).
 #include "PostedBook.h"
+#include "ProcessMemory.h"
 #include "database/Database.h"
 #include "ledger/AccountTexts.h"
 #include "ledger/GLHistoryFilter.h"
@@ -44,11 +45,7 @@ namespace {
 
 long peakKb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
+    return statusKb("VmHWM:");
 }
 
 class SilentPrompts final : public Prompts

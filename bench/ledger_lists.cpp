@@ -10,6 +10,7 @@
 // folder outside the source tree (KOR_BENCH_CACHE, default
 // /tmp/kor-bench-books) and reused.
 #include "PostedBook.h"
+#include "ProcessMemory.h"
 #include "database/Database.h"
 #include "ledger/AccountTexts.h"
 #include "ledger/GLHistoryModel.h"
@@ -25,22 +26,6 @@ using namespace kor;
 using namespace kor::bench;
 
 namespace {
-
-// The process's resident memory now ("VmRSS") or at its peak ("VmHWM"), in kB.
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-long residentKb()
-{
-    return statusKb("VmRSS:");
-}
 
 class SilentPrompts final : public Prompts
 {

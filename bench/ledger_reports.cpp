@@ -4,6 +4,7 @@
 // memory flat in the number of pages).
 // Usage: ledger_reports [JV count] (default 100000)
 #include "BenchBook.h"
+#include "ProcessMemory.h"
 #include "database/Database.h"
 #include "reports/lists/JVListReport.h"
 
@@ -14,19 +15,6 @@
 
 using namespace kor;
 using namespace kor::bench;
-
-namespace {
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,7 @@
 // Beside them, ledger(1) over the same book as a journal file, when installed.
 // Usage: period_reports [JV count] (default 1000000)
 #include "BenchBook.h"
+#include "ProcessMemory.h"
 #include "database/Database.h"
 #include "reports/engine/PainterRenderer.h"
 #include "reports/ledger/GeneralLedgerReport.h"
@@ -25,15 +26,6 @@ using namespace kor;
 using namespace kor::bench;
 
 namespace {
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 // The book as posting leaves it: accounts, one history record per JV line
 // and the period totals of each account and year.

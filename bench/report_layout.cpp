@@ -1,6 +1,7 @@
 // Lays out a 100,000-line report from a generated row source: the time to the
 // first page, pages per second, and whether memory stays flat while pages
 // stream out (targets: first page < 0.3 s, 1,000+ pages/s).
+#include "ProcessMemory.h"
 #include "reports/engine/BandLayout.h"
 #include "reports/engine/PainterRenderer.h"
 #include "reports/engine/ReportPages.h"
@@ -66,15 +67,6 @@ RowSource<Line> Generated(int count)
     };
 }
 
-long ResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
-    return 0;
-}
-
 void BM_TimeToFirstPage(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -95,10 +87,10 @@ void BM_LayoutWholeReport(benchmark::State &state)
         Page page;
         long count = 0, rssAt100 = 0;
         while (layout.NextPage(page)) {
-            if (++count == 100) rssAt100 = ResidentKb();
+            if (++count == 100) rssAt100 = kor::bench::residentKb();
         }
         pages = count;
-        growthKb = ResidentKb() - rssAt100;
+        growthKb = kor::bench::residentKb() - rssAt100;
     }
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["pages_per_s"] =
@@ -112,10 +104,10 @@ void BM_PageStoreMemory(benchmark::State &state)
 {
     long perPageBytes = 0;
     for (auto _ : state) {
-        const long before = ResidentKb();
+        const long before = kor::bench::residentKb();
         ReportPages pages(std::make_unique<BandLayout<Line>>(Definition(), Generated(Lines)));
         pages.LayOutAll();
-        perPageBytes = (ResidentKb() - before) * 1024 / std::max(pages.PageCount(), 1);
+        perPageBytes = (kor::bench::residentKb() - before) * 1024 / std::max(pages.PageCount(), 1);
     }
     state.counters["bytes_per_kept_page"] = static_cast<double>(perPageBytes);
 }

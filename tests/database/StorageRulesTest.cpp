@@ -117,10 +117,12 @@ TEST_P(StorageRules, NamesIgnoreCaseForEveryLetter)
                  {"Cafe", kStored},
                  {"Cafés", kStored}};
     int id = 10;
-    for (const auto &c : cases)
-        EXPECT_EQ(errorOf([&] { db->insert(account(++id, QString::number(id), QString::fromUtf8(c.name))); }),
+    for (const auto &c : cases) {
+        ++id;
+        EXPECT_EQ(errorOf([&] { db->insert(account(id, QString::number(id), QString::fromUtf8(c.name))); }),
                   c.result)
             << c.name;
+    }
     // Reading by the folded index finds the stored spelling.
     const auto found = db->locate(u"GLAccnt", {"AccountName"}, {QStringLiteral("CAFÉ")}, Match::IgnoreCase);
     ASSERT_TRUE(found);
