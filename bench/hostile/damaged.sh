@@ -11,6 +11,7 @@ damage() {
     case $kind in
     zero-length) : >"$file" ;;
     truncated-half) truncate -s $((size / 2)) "$file" ;;
+    truncated-tail) truncate -s $((size - size / 8)) "$file" ;;
     truncated-header) truncate -s 50 "$file" ;;
     flipped-header) flip "$file" 16 8 ;;
     flipped-schema-page) flip "$file" 100 200 ;;
@@ -28,7 +29,7 @@ sound() { # the data file itself checks whole (the ledger's sums aside)
 
 damaged_files() {
     local kind co check list pack after post
-    for kind in zero-length truncated-half truncated-header flipped-header flipped-schema-page \
+    for kind in zero-length truncated-half truncated-tail truncated-header flipped-header flipped-schema-page \
         flipped-data-page flipped-last-page other-program plain-text folder-in-its-place; do
         co=$work/damaged-$kind
         cp -r "$work/base" "$co"
@@ -41,9 +42,9 @@ damaged_files() {
         # When pack reports success the company must be whole afterwards.
         if [ "$pack" = ok ] && grep -q '^Packed' "$work/last.out"; then
             note="pack mended it: $(grep -m1 '^Repaired' "$work/last.out" || echo 'nothing to repair')"
-            # Records in a destroyed page are gone, and pack says how many;
-            # the data file must be sound all the same.
-            if grep -Eq '[1-9][0-9]* lost' "$work/last.out"; then
+            # Records in a destroyed page are gone, and pack says how many (or
+            # that it cannot tell); the data file must be sound all the same.
+            if grep -Eq '([1-9][0-9]*|an unknown number of records) lost' "$work/last.out"; then
                 after=$(sound "$co")
             else
                 after=$(whole "$co")

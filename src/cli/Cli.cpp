@@ -38,16 +38,17 @@ Place takePlace(QStringList &args)
     return p;
 }
 
-std::unique_ptr<Database> openPlace(const Place &p, Context &c, const QString &right, const QString &area)
+std::unique_ptr<Database> openPlace(const Place &p, Context &c, const QString &right, const QString &area,
+                                    Database::Opening opening)
 {
-    auto db = openPlaceUnchecked(p, c.err);
+    auto db = openPlaceUnchecked(p, c.err, opening);
     requireCliLogin(*db, c.login, right, area);
     return db;
 }
 
-std::unique_ptr<Database> openPlaceUnchecked(const Place &p, QTextStream &err)
+std::unique_ptr<Database> openPlaceUnchecked(const Place &p, QTextStream &err, Database::Opening opening)
 {
-    auto db = p.server ? Database::openServer(p.location) : Database::openFolder(p.folder);
+    auto db = p.server ? Database::openServer(p.location) : Database::openFolder(p.folder, opening);
     if (!db->sharingWarning().isEmpty()) err << "kor: warning: " << db->sharingWarning() << '\n';
     // A server database left without tables (its creation cut short) is no
     // company, as a folder without company.DAT is none.

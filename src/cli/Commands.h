@@ -64,9 +64,11 @@ Place takePlace(QStringList &args);
 // hold `right` (a Users field such as "JVs"; none for commands every user
 // may run), refused with the windows' texts for the `area`.
 std::unique_ptr<Database> openPlace(const Place &place, Context &c, const QString &right = {},
-                                    const QString &area = {});
+                                    const QString &area = {},
+                                    Database::Opening opening = Database::Opening::ForUse);
 // The same without the login, for commands that log in themselves.
-std::unique_ptr<Database> openPlaceUnchecked(const Place &place, QTextStream &err);
+std::unique_ptr<Database> openPlaceUnchecked(const Place &place, QTextStream &err,
+                                             Database::Opening opening = Database::Opening::ForUse);
 // Refuses any argument left over.
 void noMoreArguments(const QStringList &args);
 // The value after `option` (removed with it), or empty when absent.

@@ -75,7 +75,8 @@ int pack(Context &c)
 {
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
-    auto db = openPlace(p, c, QStringLiteral("PackRepair"), QStringLiteral("Pack/Repair"));
+    auto db = openPlace(p, c, QStringLiteral("PackRepair"), QStringLiteral("Pack/Repair"),
+                        Database::Opening::ForRepair);
     const PackResult r = guarded([&] { return PackCompany(*db, ProgramTitle()); });
     for (const TableMend &mend : r.mended)
         c.out << "Repaired " << DescribeMend(mend) << '\n';

@@ -56,30 +56,57 @@ std::optional<QStringList> tryRun(Database &db, const QString &sql)
     return rows;
 }
 
-bool tableIntact(Database &db, const TableLayout &t)
+// A table as pack mends it: its stored name, its name and columns as SQL
+// names them, and how it is created afresh with its indexes.
+struct PackedTable
 {
-    const auto check = tryRun(db, QStringLiteral("PRAGMA integrity_check(%1)").arg(db.dialect().table(t)));
+    QString stored;
+    QString name;
+    QStringList columns;
+    std::function<void()> create;
+};
+
+PackedTable packed(Database &db, const TableLayout &t)
+{
+    PackedTable p{t.name, db.dialect().table(t), {}, [&db, &t] {
+                      for (const QString &statement : db.dialect().createTable(t))
+                          run(db, t.name, statement);
+                  }};
+    for (const FieldDef &f : t.fields)
+        p.columns << db.dialect().column(f);
+    return p;
+}
+
+// The audit trail lives beside the books' tables, with a layout of its own.
+PackedTable packedAuditTrail(Database &db)
+{
+    return {AuditLog::tableName(), AuditLog::tableName(), AuditLog::columns(),
+            [&db] { AuditLog::createTable(db); }};
+}
+
+bool tableIntact(Database &db, const PackedTable &t)
+{
+    const auto check = tryRun(db, QStringLiteral("PRAGMA integrity_check(%1)").arg(t.name));
     return check && intact(*check);
 }
 
 // How many rows the table held, as far as any of its trees can still tell:
 // the table itself or one of its indexes, whichever counts most.
-std::optional<qint64> rowsHeld(Database &db, const TableLayout &t)
+std::optional<qint64> rowsHeld(Database &db, const PackedTable &t)
 {
-    const QString name = db.dialect().table(t);
     QStringList ways{QStringLiteral("NOT INDEXED")};
     QSqlQuery q(db.connection());
     q.prepare(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = lower(?) "
                        "AND sql IS NOT NULL AND sql NOT LIKE '% WHERE %'"));
-    q.addBindValue(t.name);
+    q.addBindValue(t.stored);
     if (q.exec())
         while (q.next())
             ways << QStringLiteral("INDEXED BY \"%1\"").arg(q.value(0).toString());
     q.finish();
     std::optional<qint64> most;
     for (const QString &way : ways)
-        if (const auto n = tryRun(db, QStringLiteral("SELECT count(*) FROM %1 %2").arg(name, way));
+        if (const auto n = tryRun(db, QStringLiteral("SELECT count(*) FROM %1 %2").arg(t.name, way));
             n && !n->isEmpty())
             most = std::max(most.value_or(0), n->first().toLongLong());
     return most;
@@ -92,12 +119,7 @@ std::optional<qint64> rowsHeld(Database &db, const TableLayout &t)
 class RowSalvage
 {
 public:
-    RowSalvage(Database &db, const TableLayout &t) : m_db(db)
-    {
-        for (const FieldDef &f : t.fields)
-            m_columns << db.dialect().column(f);
-        m_table = db.dialect().table(t);
-    }
+    RowSalvage(Database &db, const PackedTable &t) : m_db(db), m_columns(t.columns), m_table(t.name) {}
 
     std::vector<QVariantList> rows()
     {
@@ -125,7 +147,14 @@ private:
                         .arg(m_columns.join(u", "), m_table, where)))
             return false;
         while (q.next()) {
-            after = q.value(0).toLongLong();
+            // A zeroed or foreign page can give a row out of order before
+            // the engine sees the damage: it is no row of this table.
+            const qint64 rowid = q.value(0).toLongLong();
+            if (after && rowid <= *after) {
+                q.finish();
+                return false;
+            }
+            after = rowid;
             QVariantList row;
             for (int i = 1; i <= m_columns.size(); ++i)
                 row << q.value(i);
@@ -144,7 +173,8 @@ private:
             tryRun(m_db, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= %2 ORDER BY rowid LIMIT 1")
                              .arg(m_table)
                              .arg(from));
-        if (!found) return std::nullopt;
+        // A row before `from` can only come from a damaged page.
+        if (!found || (!found->isEmpty() && found->first().toLongLong() < from)) return std::nullopt;
         return found->isEmpty() ? std::optional<qint64>()
                                 : std::optional<qint64>(found->first().toLongLong());
     }
@@ -182,14 +212,10 @@ private:
 // schema (a damaged tree cannot be dropped the ordinary way) and the table is
 // created afresh with its indexes and the saved rows, all in one transaction;
 // VACUUM then writes the file anew without the orphaned pages.
-void rebuildSqliteTable(Database &db, const TableLayout &t, const std::vector<QVariantList> &rows)
+void rebuildSqliteTable(Database &db, const PackedTable &t, const std::vector<QVariantList> &rows)
 {
-    const QString stored = t.name;
-    QStringList columns, marks;
-    for (const FieldDef &f : t.fields) {
-        columns << db.dialect().column(f);
-        marks << QStringLiteral("?");
-    }
+    const QString &stored = t.stored;
+    const QStringList marks(t.columns.size(), QStringLiteral("?"));
     {
         Database::Transaction transaction(db);
         run(db, stored, QStringLiteral("PRAGMA writable_schema=ON"));
@@ -209,11 +235,10 @@ void rebuildSqliteTable(Database &db, const TableLayout &t, const std::vector<QV
         run(db, stored, QStringLiteral("PRAGMA writable_schema=RESET"));
         run(db, stored, QStringLiteral("PRAGMA writable_schema=OFF"));
 
-        for (const QString &statement : db.dialect().createTable(t))
-            run(db, stored, statement);
+        t.create();
         QSqlQuery insert(db.connection());
         insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(db.dialect().table(t), columns.join(u", "), marks.join(u", ")));
+                           .arg(t.name, t.columns.join(u", "), marks.join(u", ")));
         for (const QVariantList &row : rows) {
             for (int i = 0; i < row.size(); ++i)
                 insert.bindValue(i, row[i]);
@@ -228,21 +253,22 @@ void rebuildSqliteTable(Database &db, const TableLayout &t, const std::vector<QV
 // longer match the rows is rebuilt; when that is not enough (a damaged page
 // of the table or of an index) the table is built afresh from every row that
 // can still be read. The pages left behind go with the final VACUUM.
-std::optional<TableMend> packSqliteTable(Database &db, const TableLayout &t)
+std::optional<TableMend> packSqliteTable(Database &db, const PackedTable &t)
 {
-    const QString name = db.dialect().table(t);
     if (tableIntact(db, t)) {
-        run(db, t.name, QStringLiteral("REINDEX %1").arg(name));
+        run(db, t.stored, QStringLiteral("REINDEX %1").arg(t.name));
         return std::nullopt;
     }
-    if (tryRun(db, QStringLiteral("REINDEX %1").arg(name)) && tableIntact(db, t))
-        return TableMend{t.name, db.recordCount(t.name), 0, false};
+    if (tryRun(db, QStringLiteral("REINDEX %1").arg(t.name)) && tableIntact(db, t)) {
+        const auto count = tryRun(db, QStringLiteral("SELECT count(*) FROM %1").arg(t.name));
+        return TableMend{t.stored, count && !count->isEmpty() ? count->first().toLongLong() : 0, 0, false};
+    }
     const std::optional<qint64> held = rowsHeld(db, t);
     const std::vector<QVariantList> rows = RowSalvage(db, t).rows();
     rebuildSqliteTable(db, t, rows);
-    if (!tableIntact(db, t)) failed(t.name, QStringLiteral("the table is still damaged after its rebuild"));
+    if (!tableIntact(db, t)) failed(t.stored, QStringLiteral("the table is still damaged after its rebuild"));
     const auto kept = qint64(rows.size());
-    return TableMend{t.name, kept,
+    return TableMend{t.stored, kept,
                      held ? std::optional<qint64>(std::max<qint64>(0, *held - kept)) : std::nullopt, true};
 }
 
@@ -284,7 +310,7 @@ void RepairTable(Database &db, const QString &table, const QString &programTitle
     QJsonObject details{{QStringLiteral("table"), t.name}};
     if (db.backend() != Backend::SQLite) {
         packServerTable(db, t);
-    } else if (const auto mend = packSqliteTable(db, t)) {
+    } else if (const auto mend = packSqliteTable(db, packed(db, t))) {
         run(db, t.name, QStringLiteral("VACUUM"));
         details.insert(QStringLiteral("mended"), DescribeMend(*mend));
     }
@@ -317,10 +343,17 @@ PackResult PackCompany(Database &db, const QString &programTitle, const std::fun
     for (qsizetype i = 0; i < order.size(); ++i) {
         const TableLayout &t = Database::layout(order[i]);
         if (sqlite) {
-            if (auto mend = packSqliteTable(db, t)) result.mended.push_back(std::move(*mend));
-            // SQLite compacts the whole file at once; doing it after the
-            // last table's check keeps one rewrite instead of 54.
-            if (i == order.size() - 1) run(db, t.name, QStringLiteral("VACUUM"));
+            if (auto mend = packSqliteTable(db, packed(db, t))) result.mended.push_back(std::move(*mend));
+            if (i == order.size() - 1) {
+                // The trail's pages may be damaged as well; what it lost
+                // shows in its chain, which the trail's verify names.
+                if (db.tableExists(AuditLog::tableName()))
+                    if (auto mend = packSqliteTable(db, packedAuditTrail(db)))
+                        result.mended.push_back(std::move(*mend));
+                // SQLite compacts the whole file at once; doing it after the
+                // last table's check keeps one rewrite instead of 54.
+                run(db, t.name, QStringLiteral("VACUUM"));
+            }
         } else {
             packServerTable(db, t);
         }

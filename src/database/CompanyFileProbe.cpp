@@ -1,6 +1,9 @@
 #include "database/CompanyFileProbe.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
+#include <QtEndian>
 #include <sqlite3.h>
 
 namespace kor {
@@ -33,6 +36,25 @@ CompanyFileKind ProbeCompanyFile(const QString &dataFile)
     if ((rc & 0xff) == SQLITE_NOTADB) return CompanyFileKind::NotCompany;
     if (rc != SQLITE_OK) return CompanyFileKind::Unknown;
     return companyTables == 5 ? CompanyFileKind::Company : CompanyFileKind::NotCompany;
+}
+
+std::optional<CutShortFile> ProbeCutShort(const QString &dataFile)
+{
+    if (QFileInfo(dataFile + QStringLiteral("-journal")).size() > 0) return std::nullopt;
+    QFile f(dataFile);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray h = f.read(100);
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return std::nullopt;
+    const auto be32 = [&](int at) { return qFromBigEndian<quint32>(h.constData() + at); };
+    const quint16 rawSize = qFromBigEndian<quint16>(h.constData() + 16);
+    const qint64 pageSize = rawSize == 1 ? 65536 : rawSize;
+    // The header's page count counts only when the engine itself would trust
+    // it: the change counter and the "valid for" counter agree.
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || be32(24) != be32(92) || be32(28) == 0)
+        return std::nullopt;
+    const qint64 wanted = be32(28);
+    if (f.size() >= wanted * pageSize) return std::nullopt;
+    return CutShortFile{pageSize, f.size() / pageSize, wanted};
 }
 
 } // namespace kor

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kor {
 
 enum class CompanyFileKind
@@ -17,5 +19,19 @@ enum class CompanyFileKind
 };
 
 CompanyFileKind ProbeCompanyFile(const QString &dataFile);
+
+// A data file shorter than its own header says it is: a copy or a full disk
+// stopped early. The engine then refuses the whole file, though the pages it
+// still holds may be read once the file has its length back.
+struct CutShortFile
+{
+    qint64 pageSize = 0;
+    qint64 pagesHeld = 0;
+    qint64 pagesWanted = 0;
+};
+
+// Empty when the file is whole, is no database, or has a journal beside it
+// (the engine rolls that back first, which may restore the length itself).
+std::optional<CutShortFile> ProbeCutShort(const QString &dataFile);
 
 } // namespace kor

@@ -117,12 +117,8 @@ Database::Database(Backend backend, QString location)
 
 Database::~Database()
 {
-    if (m_db.isOpen()) {
-        if (m_transactionDepth > 0) m_db.rollback();
-        m_db.close();
-    }
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_db.isOpen() && m_transactionDepth > 0) m_db.rollback();
+    closeConnection();
     if (m_locks) m_locks->releaseOwner(m_sessionOwner);
 }
 
@@ -142,6 +138,13 @@ const TableLayout &Database::layout(QStringView table)
 
 // ---------------------------------------------------------------------------
 // Connecting
+
+void Database::closeConnection()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
 
 void Database::connectFolderFile(const QString &file, bool readOnly)
 {
@@ -208,6 +211,32 @@ void Database::openLocks(const QString &lockPlace, const ServerLocation *server)
     if (!server) m_sharingWarning = LockManager::unsharedLockWarning(lockPlace);
 }
 
+void Database::restoreLength(const QString &file, const CutShortFile &cut, bool allowed)
+{
+    const QString damaged =
+        QStringLiteral("The database is damaged: its file is cut short, holding %1 of its %2 pages.")
+            .arg(cut.pagesHeld)
+            .arg(cut.pagesWanted);
+    if (!allowed)
+        throw DbError(DbErrorKind::Corrupt, damaged + QStringLiteral(" Pack/Repair can keep what it holds."));
+    closeConnection();
+    // Only zeros are added, after every byte the file held: cutting it back
+    // to its old length gives the file exactly as it was.
+    const qint64 held = QFileInfo(file).size();
+    if (!QFile::resize(file, cut.pagesWanted * cut.pageSize))
+        throw DbError(DbErrorKind::Corrupt, damaged + QStringLiteral(" Its length could not be restored."));
+    try {
+        connectFolderFile(file, false);
+    } catch (const DbError &) {
+        closeConnection();
+        QFile::resize(file, held);
+        throw DbError(DbErrorKind::Corrupt,
+                      damaged +
+                          QStringLiteral(" The pages that list its tables are among those lost: nothing "
+                                         "in it can be read."));
+    }
+}
+
 QStringList Database::integrityProblems(bool full, int limit)
 {
     if (!m_dialect.isSqlite()) return {};
@@ -224,7 +253,7 @@ QStringList Database::integrityProblems(bool full, int limit)
     return problems;
 }
 
-std::unique_ptr<Database> Database::openFolder(const QString &folder)
+std::unique_ptr<Database> Database::openFolder(const QString &folder, Opening opening)
 {
     const QDir dir(folder);
     if (!dir.exists())
@@ -244,7 +273,14 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder)
     // A user who may read the folder but not write it still reads the books.
     const bool readOnly = ::access(QFile::encodeName(file).constData(), W_OK) != 0 ||
                           ::access(QFile::encodeName(dir.absolutePath()).constData(), W_OK) != 0;
-    db->connectFolderFile(file, readOnly);
+    try {
+        db->connectFolderFile(file, readOnly);
+    } catch (const DbError &e) {
+        const std::optional<CutShortFile> cut =
+            e.kind() == DbErrorKind::Corrupt ? ProbeCutShort(file) : std::nullopt;
+        if (!cut) throw;
+        db->restoreLength(file, *cut, opening == Opening::ForRepair && !readOnly);
+    }
     if (!readOnly) db->ensureAuditTable();
     if (!readOnly) db->upgradeCaseFolding();
     return db;

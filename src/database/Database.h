@@ -24,6 +24,7 @@
 namespace kor {
 
 class AuditLog;
+struct CutShortFile;
 
 // Which rows of one table to read, and in which order.
 struct Selection
@@ -65,8 +66,16 @@ public:
     static QString dataFileName() { return QStringLiteral("company.DAT"); }
     static bool folderHoldsCompany(const QString &folder);
 
-    // Opens the company in a folder (shared with other users).
-    static std::unique_ptr<Database> openFolder(const QString &folder);
+    // Opens the company in a folder (shared with other users). A data file
+    // cut short is refused as damaged and left as it is, unless it is opened
+    // to be repaired: then it gets its length back, the lost pages reading as
+    // damaged ones, so that Pack/Repair keeps what the pages it held hold.
+    enum class Opening
+    {
+        ForUse,
+        ForRepair
+    };
+    static std::unique_ptr<Database> openFolder(const QString &folder, Opening opening = Opening::ForUse);
     // Creates a new company in a folder (created with its parents when
     // missing) with every table, all at once: a failure leaves no data file.
     // Refused when the folder already holds a company. `fill`, when given,
@@ -260,6 +269,10 @@ public:
 private:
     Database(Backend backend, QString location);
     void connectFolderFile(const QString &file, bool readOnly = false);
+    void closeConnection();
+    // Gives a cut-short file its length back and connects to it, when
+    // `allowed`; else, or when too much is lost, throws DbError Corrupt.
+    void restoreLength(const QString &file, const CutShortFile &cut, bool allowed);
     void connectServer(const QString &host, const QString &database);
     void openLocks(const QString &lockPlace, const ServerLocation *server);
     QHash<QString, QString> indexDefinitions();

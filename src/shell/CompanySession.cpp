@@ -14,8 +14,9 @@ CompanySession::CompanySession(Prompts &prompts, WindowRegistry &windows, QStrin
     : m_prompts(prompts), m_windows(windows), m_remoteHost(std::move(remoteHost))
 {
     repairCompanyTable = [this](const QString &path) {
-        std::unique_ptr<Database> db =
-            serverMode() ? Database::openServer({m_remoteHost, path}) : Database::openFolder(path);
+        std::unique_ptr<Database> db = serverMode()
+                                           ? Database::openServer({m_remoteHost, path})
+                                           : Database::openFolder(path, Database::Opening::ForRepair);
         try {
             RepairTable(*db, QStringLiteral("Company"), ProgramTitle());
         } catch (const CompanyDataError &e) {

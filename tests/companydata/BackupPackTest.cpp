@@ -5,12 +5,15 @@
 #include "companydata/CompanyDataError.h"
 #include "companydata/CompanyPack.h"
 #include "companydata/SampleData.h"
+#include "database/audit/AuditLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace kor::test {
 namespace {
@@ -229,6 +232,64 @@ TEST_P(LocalPack, PackSalvagesEveryReadableRowOfADamagedPage)
         EXPECT_EQ(copy.size(), damaged.size());
         EXPECT_TRUE(copy.mid(100) == damaged.mid(100));
     }
+}
+
+// A data file cut short (a copy or a full disk that stopped early): opening
+// it for use refuses it as damaged and leaves it as it is; opening it to be
+// repaired gives it its length back, and Pack keeps every account on the
+// pages it still holds. With the pages that list the tables gone too, nothing
+// can be kept and the file is left exactly as it was.
+TEST_P(LocalPack, PackKeepsWhatACutShortFileStillHolds)
+{
+    constexpr int kAccounts = 3000;
+    const auto damagedMessage = [](const QString &company, Database::Opening opening) {
+        try {
+            Database::openFolder(company, opening);
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbErrorKind::Corrupt);
+            return e.message();
+        }
+        return QStringLiteral("opened");
+    };
+    const auto bytes = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString company = tmp.filePath(QStringLiteral("CutShort"));
+    const QString file = QDir(company).filePath(Database::dataFileName());
+    fillWideAccounts(*Database::createFolder(company), kAccounts);
+    const qint64 full = QFileInfo(file).size();
+    const QString deep = tmp.filePath(QStringLiteral("CutDeep"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile::copy(file, QDir(deep).filePath(Database::dataFileName())));
+
+    ASSERT_TRUE(QFile::resize(file, full - full / 8));
+    const QByteArray cut = bytes(file);
+    EXPECT_TRUE(damagedMessage(company, Database::Opening::ForUse).contains(u"cut short"));
+    EXPECT_EQ(bytes(file), cut);
+
+    auto db = Database::openFolder(company, Database::Opening::ForRepair);
+    EXPECT_EQ(QFileInfo(file).size(), full);
+    const PackResult r = PackCompany(*db, Title);
+    const auto accounts = std::find_if(r.mended.begin(), r.mended.end(),
+                                       [](const TableMend &m) { return m.table == "GLAccnt"; });
+    ASSERT_NE(accounts, r.mended.end());
+    EXPECT_GT(accounts->rowsKept, kAccounts / 2);
+    EXPECT_LT(accounts->rowsKept, kAccounts);
+    EXPECT_EQ(db->recordCount(u"GLAccnt"), accounts->rowsKept);
+    EXPECT_TRUE(db->integrityProblems(true).isEmpty());
+    EXPECT_TRUE(db->locate(u"GLAccnt", {"GLAccount"}, {QStringLiteral("100000")}));
+    // The trail's last pages went with the rest; its rows are salvaged too,
+    // or the final compaction would stop at them.
+    EXPECT_TRUE(std::any_of(r.mended.begin(), r.mended.end(),
+                            [](const TableMend &m) { return m.table == AuditLog::tableName(); }));
+    db.reset();
+    EXPECT_NO_THROW(Database::openFolder(company));
+
+    const QString deepFile = QDir(deep).filePath(Database::dataFileName());
+    ASSERT_TRUE(QFile::resize(deepFile, 8192));
+    EXPECT_TRUE(damagedMessage(deep, Database::Opening::ForRepair).contains(u"nothing in it can be read"));
+    EXPECT_EQ(QFileInfo(deepFile).size(), 8192);
 }
 
 // A stop from the progress window, before the first file or in the middle

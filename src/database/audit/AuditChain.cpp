@@ -9,8 +9,7 @@ namespace kor {
 
 namespace {
 
-const QString kColumns =
-    QStringLiteral("Seq, At, UserName, Program, Operation, TableName, RecordKey, Details, Hash");
+const QString kColumns = AuditLog::columns().join(QStringLiteral(", "));
 
 AuditEntry entryOf(const QSqlRecord &r)
 {

@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <map>
 #include <optional>
@@ -36,6 +37,13 @@ class AuditLog
 {
 public:
     static QString tableName() { return QStringLiteral("AuditLog"); }
+    // Its columns, in their stored order.
+    static QStringList columns()
+    {
+        return {QStringLiteral("Seq"),       QStringLiteral("At"),        QStringLiteral("UserName"),
+                QStringLiteral("Program"),   QStringLiteral("Operation"), QStringLiteral("TableName"),
+                QStringLiteral("RecordKey"), QStringLiteral("Details"),   QStringLiteral("Hash")};
+    }
 
     explicit AuditLog(Database &db);
 
