@@ -77,13 +77,6 @@ PackedTable packed(Database &db, const TableLayout &t)
     return p;
 }
 
-// The audit trail lives beside the books' tables, with a layout of its own.
-PackedTable packedAuditTrail(Database &db)
-{
-    return {AuditLog::tableName(), AuditLog::tableName(), AuditLog::columns(),
-            [&db] { AuditLog::createTable(db); }};
-}
-
 bool tableIntact(Database &db, const PackedTable &t)
 {
     const auto check = tryRun(db, QStringLiteral("PRAGMA integrity_check(%1)").arg(t.name));
@@ -272,6 +265,16 @@ std::optional<TableMend> packSqliteTable(Database &db, const PackedTable &t)
                      held ? std::optional<qint64>(std::max<qint64>(0, *held - kept)) : std::nullopt, true};
 }
 
+// The audit trail lives beside the books' tables, with a layout of its own;
+// its pages may be damaged as well. What it lost shows in its chain, which
+// the trail's verify names.
+std::optional<TableMend> packSqliteAuditTrail(Database &db)
+{
+    if (!db.tableExists(AuditLog::tableName())) return std::nullopt;
+    return packSqliteTable(db, {AuditLog::tableName(), AuditLog::tableName(), AuditLog::columns(),
+                                [&db] { AuditLog::createTable(db); }});
+}
+
 void packServerTable(Database &db, const TableLayout &t)
 {
     const QString name = db.dialect().table(t);
@@ -344,14 +347,10 @@ PackResult PackCompany(Database &db, const QString &programTitle, const std::fun
         const TableLayout &t = Database::layout(order[i]);
         if (sqlite) {
             if (auto mend = packSqliteTable(db, packed(db, t))) result.mended.push_back(std::move(*mend));
+            // SQLite compacts the whole file at once; doing it after the last
+            // table's check (and the trail's) keeps one rewrite instead of 54.
             if (i == order.size() - 1) {
-                // The trail's pages may be damaged as well; what it lost
-                // shows in its chain, which the trail's verify names.
-                if (db.tableExists(AuditLog::tableName()))
-                    if (auto mend = packSqliteTable(db, packedAuditTrail(db)))
-                        result.mended.push_back(std::move(*mend));
-                // SQLite compacts the whole file at once; doing it after the
-                // last table's check keeps one rewrite instead of 54.
+                if (auto mend = packSqliteAuditTrail(db)) result.mended.push_back(std::move(*mend));
                 run(db, t.name, QStringLiteral("VACUUM"));
             }
         } else {

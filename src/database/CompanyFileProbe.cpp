@@ -54,7 +54,7 @@ std::optional<CutShortFile> ProbeCutShort(const QString &dataFile)
         return std::nullopt;
     const qint64 wanted = be32(28);
     if (f.size() >= wanted * pageSize) return std::nullopt;
-    return CutShortFile{pageSize, f.size() / pageSize, wanted};
+    return CutShortFile{pageSize, f.size(), wanted};
 }
 
 } // namespace kor

@@ -26,8 +26,9 @@ CompanyFileKind ProbeCompanyFile(const QString &dataFile);
 struct CutShortFile
 {
     qint64 pageSize = 0;
-    qint64 pagesHeld = 0;
+    qint64 bytesHeld = 0;
     qint64 pagesWanted = 0;
+    qint64 pagesHeld() const { return bytesHeld / pageSize; }
 };
 
 // Empty when the file is whole, is no database, or has a journal beside it

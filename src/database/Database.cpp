@@ -215,21 +215,20 @@ void Database::restoreLength(const QString &file, const CutShortFile &cut, bool 
 {
     const QString damaged =
         QStringLiteral("The database is damaged: its file is cut short, holding %1 of its %2 pages.")
-            .arg(cut.pagesHeld)
+            .arg(cut.pagesHeld())
             .arg(cut.pagesWanted);
     if (!allowed)
         throw DbError(DbErrorKind::Corrupt, damaged + QStringLiteral(" Pack/Repair can keep what it holds."));
     closeConnection();
     // Only zeros are added, after every byte the file held: cutting it back
     // to its old length gives the file exactly as it was.
-    const qint64 held = QFileInfo(file).size();
     if (!QFile::resize(file, cut.pagesWanted * cut.pageSize))
         throw DbError(DbErrorKind::Corrupt, damaged + QStringLiteral(" Its length could not be restored."));
     try {
         connectFolderFile(file, false);
     } catch (const DbError &) {
         closeConnection();
-        QFile::resize(file, held);
+        QFile::resize(file, cut.bytesHeld);
         throw DbError(DbErrorKind::Corrupt,
                       damaged +
                           QStringLiteral(" The pages that list its tables are among those lost: nothing "
