@@ -1,4 +1,4 @@
-// Text fields of the delimited export files (Parts 5.1, 5.2).
+// Text fields of the delimited export files that GL Totals and GL History write.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Every arrow points down: each folder of src/ may include only the folders
-# below it (and a model folder never a ui/ folder). Usage: Layers.sh SRC_DIR
+# below it (and a model folder never a ui/ folder). The table below is also
+# held against the CMake link graph, so that the two cannot drift: a library
+# links only what its folder may include, and every folder it may include is
+# linked, directly or through another library. Usage: Layers.sh SRC_DIR
 set -euo pipefail
 cd "$1"
 declare -A allowed=(
@@ -12,9 +15,13 @@ declare -A allowed=(
   [shell]="common database session companydata shell"
   [accounts]="common database session accounts"
   [journal]="common database session accounts journal"
-  [ledger]="common database session accounts journal ledger"
-  [statements]="common database session accounts statements"
-  [reports]="common database session accounts journal ledger statements reports"
+  [ledger]="common database session accounts ledger"
+  [statements]="common database session statements"
+  [reports]="common database session accounts ledger statements reports"
+  [audit]="common database session reports audit"
+  [cli]="common database session companydata shell accounts journal ledger statements reports audit cli"
+  [app]="common database session widgets companydata shell accounts journal ledger statements reports audit app
+         companydata/ui shell/ui accounts/ui journal/ui ledger/ui statements/ui reports/ui audit/ui"
 )
 # What a ui/ folder may add: the shared widgets and the windows below it.
 declare -A ui=(
@@ -25,8 +32,26 @@ declare -A ui=(
   [ledger]="widgets reports reports/ui accounts/ui journal/ui ledger/ui"
   [statements]="widgets reports reports/ui accounts/ui statements/ui"
   [reports]="widgets reports/ui"
+  [audit]="widgets reports/ui audit/ui"
 )
 bad=0
+fail() { echo "$*"; bad=1; }
+
+# What folder (or area/ui) may use: the model table plus, for a ui/ folder, its additions.
+may_use() {
+  local f=$1
+  # shellcheck disable=SC2086 # the word splitting flattens the table's line breaks
+  if [[ $f == */ui ]]; then echo ${allowed[${f%/ui}]} ${ui[${f%/ui}]:-}; else echo ${allowed[$f]}; fi
+}
+
+# Every folder of src/ holding code is in the table.
+while IFS= read -r dir; do
+  area=${dir%%/*}
+  [[ -v allowed[$area] ]] || fail "src/$area is not in the layer table of tests/layout/Layers.sh"
+  [[ $dir != */ui && $dir != */ui/* ]] || [[ -v ui[$area] ]] || [[ $area == app ]] \
+    || fail "src/$area/ui is not in the layer table of tests/layout/Layers.sh"
+done < <(find . -mindepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) -printf '%h\n' | sed 's#^\./##' | sort -u)
+
 check() { # folder, allowed list, files...
   local folder=$1 list=$2; shift 2
   local f inc top
@@ -34,20 +59,82 @@ check() { # folder, allowed list, files...
     while IFS= read -r inc; do
       top=${inc%%/*}
       [[ $inc == */ui/* ]] && top=${inc%/*}
-      if [[ " $list " != *" $top "* ]]; then
-        echo "$f includes \"$inc\": $folder may not depend on $top"
-        bad=1
-      fi
+      [[ " $list " == *" $top "* ]] || fail "$f includes \"$inc\": $folder may not depend on $top"
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z]*\/[^"]*\)".*/\1/p' "$f")
   done
 }
 for area in "${!allowed[@]}"; do
   [ -d "$area" ] || continue
   mapfile -t models < <(find "$area" -path "$area/ui" -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print)
-  check "$area" "${allowed[$area]}" "${models[@]}"
-  if [ -d "$area/ui" ]; then
+  check "$area" "$(may_use "$area")" "${models[@]}"
+  if [ -d "$area/ui" ] && [[ -v ui[$area] ]]; then
     mapfile -t windows < <(find "$area/ui" -type f \( -name '*.h' -o -name '*.cpp' \))
-    check "$area/ui" "${allowed[$area]} ${ui[$area]:-}" "${windows[@]}"
+    check "$area/ui" "$(may_use "$area/ui")" "${windows[@]}"
   fi
+done
+
+# The table has no cycle: no folder may use a folder that may use it back.
+for a in "${!allowed[@]}" $(for k in "${!ui[@]}"; do echo "$k/ui"; done); do
+  for b in $(may_use "$a"); do
+    [ "$a" != "$b" ] || continue
+    [[ -v allowed[${b%/ui}] ]] || continue
+    [[ " $(may_use "$b") " != *" $a "* ]] || fail "$a and $b may use each other: a cycle in the layer table"
+  done
+done
+
+# The CMake link graph: the folder of each kor_* target, and its direct links.
+declare -A folder_of links
+while IFS= read -r cm; do
+  dir=$(dirname "$cm" | sed 's#^\./##')
+  folder=${dir%%/*}
+  [[ $dir == */ui ]] && folder=$dir
+  # One statement per line, continuation lines joined.
+  while IFS= read -r stmt; do
+    case $stmt in
+      add_library\(*|add_executable\(*|kor_model_library\(*|kor_ui_library\(*)
+        t=${stmt#*(}; t=${t%%[ )]*}; folder_of[$t]=$folder ;;
+      target_link_libraries\(*)
+        t=${stmt#*(}; t=${t%%[ )]*}
+        links[$t]="${links[$t]:-} $(grep -o 'kor[a-z_]*' <<<"${stmt#*(*[ ]}" | tr '\n' ' ' || true)" ;;
+    esac
+  done < <(sed 's/#.*//' "$cm" | awk '{ line = line $0 " " } /\)/ { print line; line = "" }' | sed 's/^[[:space:]]*//')
+done < <(find . -name CMakeLists.txt)
+
+# reach[t]: the folders a target reaches through every link it has, computed
+# once per target; a target met again while its own walk is under way closes
+# a link cycle.
+declare -A reach state
+walk() {
+  local t=$1 l out=""
+  state[$t]=open
+  for l in ${links[$t]:-}; do
+    [[ -v folder_of[$l] ]] || continue
+    case ${state[$l]:-} in
+      open) fail "$t links $l, which links back to $t: a cycle in the CMake link graph" ;;
+      done) ;;
+      *) walk "$l" ;;
+    esac
+    out+=" ${folder_of[$l]} ${reach[$l]:-}"
+  done
+  reach[$t]=$(tr ' ' '\n' <<<"$out" | sort -u | tr '\n' ' ')
+  state[$t]=done
+}
+for t in "${!folder_of[@]}"; do [[ -v state[$t] ]] || walk "$t"; done
+for t in "${!folder_of[@]}"; do
+  f=${folder_of[$t]}
+  uses=" $(may_use "$f") "
+  for l in ${links[$t]:-}; do
+    [[ -v folder_of[$l] ]] || fail "$t links $l, which no CMakeLists.txt under src/ defines"
+    [[ -v folder_of[$l] ]] || continue
+    [[ $uses == *" ${folder_of[$l]} "* ]] || fail "$t links $l: $f may not depend on ${folder_of[$l]}"
+  done
+done
+# Each folder's libraries, together, reach every folder it may include.
+for f in $(printf '%s\n' "${folder_of[@]}" | sort -u); do
+  got=" $f "
+  for t in "${!folder_of[@]}"; do [ "${folder_of[$t]}" = "$f" ] && got+=" $t ${reach[$t]} "; done
+  for u in $(may_use "$f"); do
+    [[ $got == *" $u "* ]] || fail "$f may include $u, but no library of $f links one of $u"
+  done
 done
 exit $bad

@@ -7,12 +7,8 @@
 #include "widgets/FirstSize.h"
 #include "widgets/QtPrompts.h"
 #include "widgets/RecordsTableModel.h"
-#include "widgets/WindowPlacement.h"
-
-#if __has_include("reports/ui/ListReports.h")
 #include "reports/ui/ListReports.h"
-#define KOR_HAS_ACCOUNT_LIST_REPORT 1
-#endif
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -393,11 +389,9 @@ void GLAccountsWindow::Print()
     QtPrintingSystem printing;
     const std::optional<AccountListView> view = m_model.Print(printing);
     if (!view) return;
-#ifdef KOR_HAS_ACCOUNT_LIST_REPORT
     ShowAccountListReport(*m_env.context.database,
                           ListOrderFilter{.index = view->index, .filter = view->filterExpression},
                           m_env.prompts, printing);
-#endif
 }
 
 void GLAccountsWindow::Totals()
