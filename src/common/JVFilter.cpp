@@ -39,20 +39,6 @@ QStringList JVFilter::sourceItems()
             QStringLiteral("AR Payments"), QStringLiteral("GL JVs")};
 }
 
-QString JVFilter::expression() const
-{
-    const auto [src, type] = codes(source);
-    QString sourcePart;
-    if (!src.isEmpty())
-        sourcePart = type.isEmpty() ? QStringLiteral("Source = '%1'").arg(src)
-                                    : QStringLiteral("(Source = '%1' AND TransType = '%2')").arg(src, type);
-    QString postedPart;
-    if (posted != Posted::All)
-        postedPart =
-            posted == Posted::Yes ? QStringLiteral("Posted = true") : QStringLiteral("Posted = false");
-    return join(sourcePart, postedPart);
-}
-
 QString JVFilter::sql() const
 {
     const auto [src, type] = codes(source);

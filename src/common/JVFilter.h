@@ -31,10 +31,8 @@ struct JVFilter
 
     static QStringList sourceItems(); // "AP Invoices", ... "GL JVs"
     bool active() const { return source != Source::None || posted != Posted::All; }
-    // The expression as shown: at most two parts joined by " AND ", the codes
-    // as quoted literals: "(Source = 'AP' AND TransType = 'Chq') AND Posted = false".
-    QString expression() const;
-    // The same condition for the database, the codes bound as parameters.
+    // The condition for the database, at most two parts joined by " AND ",
+    // the codes bound as parameters.
     QString sql() const;
     QVariantMap params() const;
     friend bool operator==(const JVFilter &, const JVFilter &) = default;

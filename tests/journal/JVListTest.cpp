@@ -59,7 +59,6 @@ TEST_P(JVList, OrdersFilterAndFind)
     JVFilter f;
     f.source = JVFilter::Source::APCheques;
     f.posted = JVFilter::Posted::No;
-    EXPECT_EQ(f.expression(), "(Source = 'AP' AND TransType = 'Chq') AND Posted = false");
     list.setFilter(f);
     EXPECT_EQ(numbers(), "1001");
     EXPECT_EQ(list.caption(), "Journal Vouchers (Filtered)");
