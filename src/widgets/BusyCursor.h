@@ -1,5 +1,6 @@
-// The busy cursor of a long run, set and restored in pairs; the event queue
-// is let through so the window repaints before the work blocks it.
+// The busy cursor of a long run. A BusyCursor shows it for its lifetime, so
+// an early return or an exception can never leave it stuck; ShowBusy is the
+// same pair as one function, for models that report busy and idle.
 #pragma once
 
 #include <QApplication>
@@ -13,7 +14,17 @@ inline void ShowBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+    // The window repaints before the work blocks the event queue.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+class BusyCursor
+{
+public:
+    BusyCursor() { ShowBusy(true); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
 
 } // namespace kor

@@ -3,11 +3,11 @@
 #include "accounts/ui/AccountDialog.h"
 #include "accounts/ui/AccountSearchDialog.h"
 #include "common/AccountType.h"
+#include "reports/ui/ListReports.h"
 #include "session/ProgramTexts.h"
 #include "widgets/FirstSize.h"
 #include "widgets/QtPrompts.h"
 #include "widgets/RecordsTableModel.h"
-#include "reports/ui/ListReports.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QAction>

@@ -21,14 +21,6 @@
 
 namespace kor {
 
-namespace {
-struct Busy
-{
-    Busy() { ShowBusy(true); }
-    ~Busy() { ShowBusy(false); }
-};
-} // namespace
-
 AuditTrailWindow::AuditTrailWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
                                    PrintingSystem &printing, QWidget *parent)
     : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
@@ -134,7 +126,7 @@ QWidget *AuditTrailWindow::FilterBar()
 
 void AuditTrailWindow::Filter()
 {
-    Busy busy;
+    const BusyCursor busy;
     m_model.ApplyFilter(m_since->text(), m_user->text(), m_table->text(), m_jv->text(), m_period->text());
 }
 
@@ -166,7 +158,7 @@ void AuditTrailWindow::Export()
     const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("AuditTrail.csv"),
                                                       tr("CSV files (*.csv)"));
     if (path.isEmpty()) return;
-    Busy busy;
+    const BusyCursor busy;
     CsvRows rows = AuditTrailCsv(*m_company.database, m_model.filter());
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || WriteCsv(out, rows) < 0 || !out.commit())
@@ -175,7 +167,7 @@ void AuditTrailWindow::Export()
 
 void AuditTrailWindow::Verify()
 {
-    Busy busy;
+    const BusyCursor busy;
     m_status->setText(m_model.Verify());
 }
 

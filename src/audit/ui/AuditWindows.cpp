@@ -2,6 +2,7 @@
 
 #include "audit/ui/AuditTrailWindow.h"
 #include "session/Access.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/QtPrompts.h"
 
 #include <QApplication>
@@ -14,13 +15,12 @@ void RegisterAuditWindows(AreaCommands &areas)
         // Who changed what reads every user's work: for those who keep security.
         Access access(env.context, env.prompts);
         if (!access.CheckAccess(QStringLiteral("Security"), QStringLiteral("Audit Trail"))) return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const BusyCursor busy;
         static QtPrintingSystem printing; // stateless: asks Qt each time
         auto *window = dynamic_cast<AuditTrailWindow *>(env.windows.find(QStringLiteral("frmAuditTrail")));
         if (!window)
             window = new AuditTrailWindow(env.context, env.prompts, env.windows, printing, env.mainWindow);
         window->Reshow();
-        QApplication::restoreOverrideCursor();
     });
 }
 

@@ -1,4 +1,5 @@
 #include "journal/ui/JVListDialogs.h"
+#include "widgets/BusyCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -128,13 +129,15 @@ JVsPostDialog::~JVsPostDialog()
 
 void JVsPostDialog::run()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = m_model->run([this](int done, int total) {
-        m_progress->setRange(0, std::max(1, total));
-        m_progress->setValue(done);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        const BusyCursor busy;
+        ok = m_model->run([this](int done, int total) {
+            m_progress->setRange(0, std::max(1, total));
+            m_progress->setValue(done);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    }
     done(ok ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -9,6 +9,7 @@
 #include "session/AreaCommands.h"
 #include "session/ProgramTexts.h"
 #include "session/ShellError.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/FirstSize.h"
 #include "widgets/QtPrompts.h"
 #include "widgets/WindowPlacement.h"
@@ -208,11 +209,7 @@ void JVListWindow::copyJV()
     }
     const int id = *source.integer(u"JVID");
     openJVWindow([id](JVWindowModel &jv) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct RestoreCursor
-        {
-            ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-        } restore;
+        const BusyCursor busy;
         jv.startCopy(id);
     });
 }

@@ -40,9 +40,11 @@ void YearEndDialog::ShowProgress()
 
 void YearEndDialog::RunOk()
 {
-    ShowBusy(true);
-    const bool ends = m_model.Ok();
-    ShowBusy(false);
+    bool ends = false;
+    {
+        const BusyCursor busy;
+        ends = m_model.Ok();
+    }
     if (ends) done(m_model.result() == YearEndModel::Result::Ok ? Accepted : Rejected);
 }
 

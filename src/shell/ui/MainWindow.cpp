@@ -15,8 +15,11 @@
 #include "shell/ui/NewCompanyWizardDialog.h"
 #include "shell/ui/WelcomeDialog.h"
 #include "shell/ui/YourCompanyWindow.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/HelpTopics.h"
 #include "widgets/WindowPlacement.h"
+
+#include <optional>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -524,10 +527,11 @@ void MainWindow::BackupOnExit()
         };
     };
     std::unique_ptr<QProgressDialog> progress;
-    const BackupProgress copying = [this, &progress](qint64 done, qint64 total) {
+    std::optional<BusyCursor> busy;
+    const BackupProgress copying = [this, &progress, &busy](qint64 done, qint64 total) {
         if (!progress) {
             progress.reset(NewBackupProgress(this, 1000));
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            busy.emplace();
         }
         progress->setValue(total > 0 ? int(done * 1000 / total) : 0);
         QCoreApplication::processEvents();
@@ -535,7 +539,6 @@ void MainWindow::BackupOnExit()
     };
     RunExitBackup(m_session, {modal(QStringLiteral("General/BackupOptions")),
                               modal(QStringLiteral("General/Backup")), copying});
-    if (progress) QApplication::restoreOverrideCursor();
 }
 
 } // namespace kor
