@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <memory>
+
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
@@ -14,16 +16,37 @@ void QuietPlatformStart(QtMsgType type, const QMessageLogContext &context, const
     if (previousHandler) previousHandler(type, context, message);
 }
 
+// Only a page (a PDF or a page's text) measures text, and only measuring
+// text needs a GUI application: its platform plugin, fonts and font
+// configuration are most of a short command's time. Every other command,
+// CSV output among them, runs on a core application.
+bool RendersPages(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--out") != 0) continue;
+        const QByteArray out = QByteArray(argv[i + 1]).toLower();
+        if (!out.endsWith(".csv")) return true;
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> StartApplication(int &argc, char **argv)
+{
+    if (!RendersPages(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
+    // The offscreen platform lets kor run without a display unless the
+    // caller chose one.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(QuietPlatformStart);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(previousHandler);
+    return app;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Reports measure text, which needs a GUI application; the offscreen
-    // platform lets kor run without a display unless the caller chose one.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    previousHandler = qInstallMessageHandler(QuietPlatformStart);
-    QGuiApplication app(argc, argv);
-    qInstallMessageHandler(previousHandler);
+    const std::unique_ptr<QCoreApplication> app = StartApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kor"));
     QTextStream out(stdout);
     QTextStream err(stderr);
