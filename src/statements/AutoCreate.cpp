@@ -91,6 +91,7 @@ void BalanceSheet(Generator &g)
     g.accountLines(1, LineTypes::Detail, {100});
     g.total(QStringLiteral("Total Assets"), LineTypes::Total, 100);
     g.heading(QString());
+    g.heading(QString());
     g.heading(QStringLiteral("LIABILITIES & EQUITY"));
     g.heading(QStringLiteral("Liabilities"));
     g.accountLines(2, LineTypes::Detail, {101, 103});
