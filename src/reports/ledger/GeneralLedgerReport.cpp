@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/SourceType.h"
 #include "database/Database.h"
+#include "database/StoredMoney.h"
 #include "reports/RecordStream.h"
 #include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
@@ -36,7 +37,7 @@ bool GeneralLedgerLines::Next(GeneralLedgerLine &line)
     if (m_history) {
         Record history;
         if (m_history->Next(history)) {
-            const Money amount = Money::fromUnits(history.units(u"Amount").value_or(0));
+            const Money amount = readAmountOrZero(history, u"Amount");
             line.kind = GeneralLedgerLine::Kind::Line;
             line.number = m_current->number;
             line.name = m_current->name;
