@@ -7,6 +7,7 @@
 #include "common/JVFilter.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
+#include "database/StoredMoney.h"
 #include "database/audit/AuditChain.h"
 #include "database/audit/AuditLog.h"
 #include "journal/JVImport.h"
@@ -148,21 +149,20 @@ int jv(Context &c)
     // own filter: an empty Posted is neither posted nor unposted.
     JVFilter filter;
     if (unpostedOnly) filter.posted = JVFilter::Posted::No;
-    db->forEach(Selection{.table = QStringLiteral("JV"),
-                          .index = QStringLiteral("PeriodJVNumberDESC"),
-                          .filter = filter.sql(),
-                          .filterParams = filter.params()},
-                [&](const Record &r) {
-                    c.out << Periodppyyyy(r.integer(u"GLPeriod").value_or(0),
-                                          r.integer(u"GLYear").value_or(0))
-                          << '\t' << r.integer(u"JVNumber").value_or(0) << '\t'
-                          << SourceType(r.text(u"Source"), r.text(u"TransType")) << '\t'
-                          << FormatShortDate(r.date(u"TransDate"), QLocale::c()) << '\t'
-                          << r.text(u"TransDescription") << '\t'
-                          << money.parens(Money::fromUnits(r.units(u"JVAmount").value_or(0))) << '\t'
-                          << (r.boolean(u"Posted") ? "Yes" : "No") << '\n';
-                    return true;
-                });
+    db->forEach(
+        Selection{.table = QStringLiteral("JV"),
+                  .index = QStringLiteral("PeriodJVNumberDESC"),
+                  .filter = filter.sql(),
+                  .filterParams = filter.params()},
+        [&](const Record &r) {
+            c.out << Periodppyyyy(r.integer(u"GLPeriod").value_or(0), r.integer(u"GLYear").value_or(0))
+                  << '\t' << r.integer(u"JVNumber").value_or(0) << '\t'
+                  << SourceType(r.text(u"Source"), r.text(u"TransType")) << '\t'
+                  << FormatShortDate(r.date(u"TransDate"), QLocale::c()) << '\t'
+                  << r.text(u"TransDescription") << '\t' << money.parens(readAmountOrZero(r, u"JVAmount"))
+                  << '\t' << (r.boolean(u"Posted") ? "Yes" : "No") << '\n';
+            return true;
+        });
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
+#include "database/StoredMoney.h"
 #include "ledger/AccountTexts.h"
 #include "ledger/ExportFile.h"
 #include "ledger/GLHistoryExport.h"
@@ -178,8 +179,8 @@ int History(Context &c)
               << FormatShortDate(r.date(u"TransDate"), QLocale::c()) << '\t'
               << r.value(u"JVNumber").toString() << '\t'
               << SourceType(r.text(u"Source"), r.text(u"TransType")) << '\t' << r.text(u"TransDescription")
-              << '\t' << money.cr(Money::fromUnits(r.units(u"Amount").value_or(0))) << '\t'
-              << texts.GLAccountwSubs(r) << '\t' << texts.AccountNamewSubs(r) << '\n';
+              << '\t' << money.cr(readAmountOrZero(r, u"Amount")) << '\t' << texts.GLAccountwSubs(r) << '\t'
+              << texts.AccountNamewSubs(r) << '\n';
         return true;
     });
     return 0;

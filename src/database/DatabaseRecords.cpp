@@ -138,6 +138,9 @@ Record Database::prepareForStore(const Record &record) const
             case FieldType::Currency: {
                 bool ok = false;
                 const qlonglong n = v.toLongLong(&ok);
+                // A fraction of a ten-thousandth (a damaged value read back) is no amount.
+                if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                    ok = ok && double(n) == v.toDouble();
                 if (!ok)
                     throw DbError(DbErrorKind::Other,
                                   QStringLiteral("'%1' is not a valid amount for field '%2' of table '%3'.")

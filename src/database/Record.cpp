@@ -1,6 +1,7 @@
 #include "database/Record.h"
 
 #include "database/DbError.h"
+#include "database/StoredMoney.h"
 
 namespace kor {
 
@@ -36,9 +37,8 @@ std::optional<int> Record::integer(QStringView field) const
 
 std::optional<qint64> Record::units(QStringView field) const
 {
-    const QVariant &v = value(field);
-    if (v.isNull()) return std::nullopt;
-    return v.toLongLong();
+    const std::optional<Money> amount = readAmount(*this, field);
+    return amount ? std::optional<qint64>(amount->units()) : std::nullopt;
 }
 
 QString Record::text(QStringView field) const

@@ -1,5 +1,7 @@
 #include "database/SqlDialect.h"
 
+#include "common/Money.h"
+
 #include <QDate>
 
 namespace kor {
@@ -256,8 +258,12 @@ QVariant SqlDialect::fromStorage(const FieldDef &f, const QVariant &stored) cons
         return stored.toInt();
     case FieldType::Float:
         return stored.toDouble();
-    case FieldType::Currency:
-        return stored.toLongLong();
+    case FieldType::Currency: {
+        // A value the program never writes stays as it is, so that reading
+        // it as an amount refuses it instead of truncating it.
+        std::optional<Money> amount;
+        return Money::fromStored(stored, &amount) && amount ? QVariant(qlonglong(amount->units())) : stored;
+    }
     case FieldType::Boolean:
         return stored.toBool();
     case FieldType::Date:

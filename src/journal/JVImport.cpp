@@ -267,7 +267,8 @@ private:
     {
         if (jv.headerRefused) return;
         if (jv.refused) {
-            const JVCheckResult period = CheckJVHeader(m_rules, jv.year, jv.period, 1, -1, m_acceptWarnings);
+            const JVCheckResult period = CheckJVHeader(m_rules, jv.year, jv.period, Money::fromUnits(1),
+                                                       Money::fromUnits(-1), m_acceptWarnings);
             if (period.outcome != JVCheck::Ok && period.focus == QLatin1String("Period"))
                 refuse(jv.line, period.message + (period.outcome == JVCheck::Warning
                                                       ? QStringLiteral(" (accept with --accept-warnings)")
@@ -282,8 +283,7 @@ private:
             refuse(jv, jv.line, QStringLiteral("The JV's total would be larger than the largest amount"));
             return;
         }
-        JVCheckResult check =
-            CheckJVHeader(m_rules, jv.year, jv.period, debit.units(), credit.units(), m_acceptWarnings);
+        JVCheckResult check = CheckJVHeader(m_rules, jv.year, jv.period, debit, credit, m_acceptWarnings);
         if (check.outcome == JVCheck::Ok) check = CheckJVReversal(jv.year, jv.period, jv.autoReverse);
         if (check.outcome == JVCheck::Warning)
             refuse(jv, jv.line, check.message + QStringLiteral(" (accept with --accept-warnings)"));

@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
+#include "database/StoredMoney.h"
 #include "database/audit/AuditChain.h"
 #include "session/EditError.h"
 #include "session/ProgramTexts.h"
@@ -92,7 +93,7 @@ QVariant JVListModel::data(const QModelIndex &index, int role) const
     case DescriptionColumn:
         return jv.text(u"TransDescription");
     case AmountColumn:
-        return AmountFormatter().parens(Money::fromUnits(jv.units(u"JVAmount").value_or(0)));
+        return AmountFormatter().parens(readAmountOrZero(jv, u"JVAmount"));
     case PostedColumn:
         return jv.boolean(u"Posted") ? QStringLiteral("Yes") : QStringLiteral("No");
     default:

@@ -31,7 +31,7 @@ JVCheckResult CheckJVReversal(int year, int period, bool autoReverse)
     return {};
 }
 
-JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, qint64 debit, qint64 credit,
+JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, Money debit, Money credit,
                             bool warningAccepted)
 {
     const int key = PeriodKey(year, period);
@@ -49,10 +49,10 @@ JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, qint
                 QStringLiteral("Period")};
     if (!warningAccepted && (key < rules.warnFrom || (rules.warnTo > 0 && rules.warnTo < key)))
         return {JVCheck::Warning, JVWarningText(), QStringLiteral("Period")};
-    if (debit + credit != 0)
+    if (!(debit + credit).isZero())
         return {JVCheck::Refused, QStringLiteral("Debits and Credits are out of balance"),
                 QStringLiteral("Grid")};
-    if (debit == 0)
+    if (debit.isZero())
         return {JVCheck::Refused, QStringLiteral("GL Amounts have not been entered"), QStringLiteral("Grid")};
     return {};
 }

@@ -3,6 +3,7 @@
 // company's fiscal year and windows, the balance, and the line checks.
 #pragma once
 
+#include "common/Money.h"
 #include "database/Database.h"
 
 #include <map>
@@ -35,9 +36,9 @@ struct JVCheckResult
 };
 
 // The header checks in the order the window runs them; debit >= 0 and
-// credit <= 0 are the running totals in ten-thousandths. A Warning asks the
-// user; after OK the checks run again with `warningAccepted`.
-JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, qint64 debit, qint64 credit,
+// credit <= 0 are the running totals. A Warning asks the user; after OK the
+// checks run again with `warningAccepted`.
+JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, Money debit, Money credit,
                             bool warningAccepted = false);
 
 // An Auto-Reverse JV is reversed in the following period, which must still

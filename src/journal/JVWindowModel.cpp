@@ -6,6 +6,7 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
+#include "database/StoredMoney.h"
 #include "database/audit/AuditChain.h"
 #include "journal/JVPosting.h"
 #include "journal/JVRules.h"
@@ -113,7 +114,7 @@ void JVWindowModel::startNew()
     m_state = State::Inserting;
     m_lines.clear();
     m_editRow = -1;
-    m_debit = m_credit = 0;
+    m_debit = m_credit = Money();
     m_nextSeq = 1;
     m_modified = false;
     changed();
@@ -128,9 +129,7 @@ void JVWindowModel::openExisting(int jvId)
     m_header = *jv;
     m_stored = *jv;
     m_state = State::Browsing;
-    const qint64 amount = jv->units(u"JVAmount").value_or(0);
-    m_debit = amount;
-    m_credit = -amount;
+    setTotals(readAmountOrZero(*jv, u"JVAmount"));
     loadLines();
     changed();
 }
@@ -171,12 +170,11 @@ void JVWindowModel::copyInto(int sourceJvId)
             });
         tx.commit();
     }
-    const qint64 amount = source->units(u"JVAmount").value_or(0);
+    const Money amount = readAmountOrZero(*source, u"JVAmount");
     m_header.setValue(u"TransDescription", source->value(u"TransDescription"));
-    m_header.setValue(u"JVAmount", qlonglong(amount));
+    m_header.setValue(u"JVAmount", qlonglong(amount.units()));
     m_header.setValue(u"AutoReverse", source->boolean(u"AutoReverse"));
-    m_debit = amount;
-    m_credit = -amount;
+    setTotals(amount);
     loadLines();
     m_nextSeq = lastSeq + 1;
     m_savedLines = std::vector<JVLine>{}; // Cancel removes the copied lines
@@ -209,8 +207,7 @@ void JVWindowModel::reloadHeader()
         m_stored = *jv;
     }
     m_state = State::Browsing;
-    m_debit = m_header.units(u"JVAmount").value_or(0);
-    m_credit = -m_debit;
+    setTotals(readAmountOrZero(m_header, u"JVAmount"));
     loadLines();
     changed();
 }
@@ -260,9 +257,7 @@ bool JVWindowModel::beginHeaderChange()
         return beginHeaderChange();
     }
     m_state = State::Editing;
-    const qint64 amount = m_header.units(u"JVAmount").value_or(0);
-    m_debit = amount;
-    m_credit = -amount;
+    setTotals(readAmountOrZero(m_header, u"JVAmount"));
     const auto rows = m_db.query(QStringLiteral("SELECT MAX(Seq) AS m FROM JVDet WHERE JVID = :id"),
                                  {{QStringLiteral("id"), jvId()}});
     m_nextSeq = rows.empty() || rows.front().value(0).isNull() ? 1 : rows.front().value(0).toInt() + 1;
@@ -569,22 +564,26 @@ Record JVWindowModel::lineRecord(const JVLine &l) const
 
 // The totals go through Money's checked arithmetic: lines stored by another
 // program that add up beyond the range throw rather than wrap.
+void JVWindowModel::setTotals(Money jvAmount)
+{
+    m_debit = jvAmount;
+    m_credit = -jvAmount;
+}
+
 void JVWindowModel::takeAway(qint64 amount)
 {
-    qint64 &total = amount > 0 ? m_debit : m_credit;
-    total = (Money::fromUnits(total) - Money::fromUnits(amount)).units();
+    (amount > 0 ? m_debit : m_credit) -= Money::fromUnits(amount);
 }
 
 void JVWindowModel::addIn(qint64 amount)
 {
-    qint64 &total = amount > 0 ? m_debit : m_credit;
-    total = (Money::fromUnits(total) + Money::fromUnits(amount)).units();
+    (amount > 0 ? m_debit : m_credit) += Money::fromUnits(amount);
 }
 
 bool JVWindowModel::totalsCanTake(qint64 before, qint64 after) const
 {
     try {
-        Money debit = Money::fromUnits(m_debit), credit = Money::fromUnits(m_credit);
+        Money debit = m_debit, credit = m_credit;
         (before > 0 ? debit : credit) -= Money::fromUnits(before);
         (after > 0 ? debit : credit) += Money::fromUnits(after);
         return true;
@@ -638,7 +637,7 @@ bool JVWindowModel::storeLine(bool cancelHasFocus)
     l = next;
     takeAway(m_editBefore.stored ? m_editBefore.amount.value_or(0) : 0);
     addIn(l.amount.value_or(0));
-    m_header.setValue(u"JVAmount", qlonglong(m_debit));
+    m_header.setValue(u"JVAmount", qlonglong(m_debit.units()));
     m_editRow = -1;
     changed();
     return true;
@@ -676,7 +675,7 @@ bool JVWindowModel::deleteLine(int row)
     }
     m_lines.erase(m_lines.begin() + row);
     m_editRow = -1;
-    m_header.setValue(u"JVAmount", qlonglong(m_debit));
+    m_header.setValue(u"JVAmount", qlonglong(m_debit.units()));
     m_modified = true;
     changed();
     return true;
@@ -685,10 +684,11 @@ bool JVWindowModel::deleteLine(int row)
 QString JVWindowModel::totalsText() const
 {
     const AmountFormatter f;
-    QString text = QStringLiteral("Debits: ") + f.parens(Money::fromUnits(m_debit)) +
-                   QStringLiteral("   Credits: ") + f.cr(Money::fromUnits(m_credit));
-    if (m_debit + m_credit != 0)
-        text += QStringLiteral("   Diff: ") + f.cr(Money::fromUnits(-(m_debit + m_credit)));
+    QString text =
+        QStringLiteral("Debits: ") + f.parens(m_debit) + QStringLiteral("   Credits: ") + f.cr(m_credit);
+    // Opposite signs: the sum cannot leave the range.
+    if (const Money diff = m_debit + m_credit; !diff.isZero())
+        text += QStringLiteral("   Diff: ") + f.cr(-diff);
     return text;
 }
 
@@ -733,7 +733,7 @@ bool JVWindowModel::saveHeader()
             return false;
         }
     }
-    m_header.setValue(u"JVAmount", qlonglong(m_debit));
+    m_header.setValue(u"JVAmount", qlonglong(m_debit.units()));
     try {
         if (m_state == State::Inserting) {
             m_header = m_db.insert(m_header, m_owner);

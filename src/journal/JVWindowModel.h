@@ -3,6 +3,7 @@
 // save checks, Cancel that puts the lines back exactly, and unposting.
 #pragma once
 
+#include "common/Money.h"
 #include "database/Database.h"
 #include "session/Prompts.h"
 
@@ -159,8 +160,8 @@ public:
     void abandonLine();
     bool deleteLine(int row);
 
-    qint64 debitTotal() const { return m_debit; }
-    qint64 creditTotal() const { return m_credit; }
+    Money debitTotal() const { return m_debit; }
+    Money creditTotal() const { return m_credit; }
     int nextSeq() const { return m_nextSeq; }
     QString totalsText() const;
     bool savedLinesTaken() const { return m_savedLines.has_value(); }
@@ -194,6 +195,8 @@ private:
     void reloadHeader();
     void loadLines();
     Record lineRecord(const JVLine &line) const;
+    // Both totals from a stored JV's amount.
+    void setTotals(Money jvAmount);
     void takeAway(qint64 amount);
     void addIn(qint64 amount);
     // Whether the running totals stay in range when a line's amount
@@ -220,8 +223,8 @@ private:
     std::vector<JVLine> m_lines;
     int m_editRow = -1;
     JVLine m_editBefore;
-    qint64 m_debit = 0;
-    qint64 m_credit = 0;
+    Money m_debit;
+    Money m_credit;
     int m_nextSeq = 1;
     std::optional<std::vector<JVLine>> m_savedLines;
     LookUps &m_lookups;

@@ -1,6 +1,7 @@
 #include "ledger/BudgetAccountModel.h"
 
 #include "common/Period.h"
+#include "database/StoredMoney.h"
 #include "session/EditError.h"
 #include "session/ProgramTexts.h"
 #include "session/SaveChanges.h"
@@ -102,8 +103,7 @@ QString BudgetAccountModel::yearEditText() const
 
 std::optional<Money> BudgetAccountModel::amount(int index) const
 {
-    const auto units = m_record.units(BudgetAmountField(index));
-    return units ? std::optional<Money>(Money::fromUnits(*units)) : std::nullopt;
+    return readAmount(m_record, BudgetAmountField(index));
 }
 
 bool BudgetAccountModel::BeginChange()

@@ -1,4 +1,5 @@
 #include "ledger/BudgetRows.h"
+#include "database/StoredMoney.h"
 
 namespace kor {
 
@@ -124,10 +125,9 @@ std::vector<BudgetRow> ReadBudgetRows(Database &db, const BudgetListFilter &filt
             row.subAccountNames[size_t(level)] = r.value(6 + 3 * level).toString();
         }
         row.year = optionalInt(r.value(13));
-        for (int a = 0; a < 13; ++a) {
-            const QVariant v = r.value(14 + a);
-            if (!v.isNull()) row.amounts[size_t(a)] = Money::fromUnits(v.toLongLong());
-        }
+        for (int a = 0; a < 13; ++a)
+            if (const std::optional<Money> v = readAmount(r, 14 + a, u"GLBudget", {0, 4, 7, 10, 13}))
+                row.amounts[size_t(a)] = *v;
         for (size_t k = 0; k < keys.size(); ++k)
             row.sortKeys.push_back(r.value(firstKey + int(k)));
         rows.push_back(std::move(row));

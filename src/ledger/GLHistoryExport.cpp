@@ -3,6 +3,7 @@
 #include "common/ExportText.h"
 #include "common/Money.h"
 #include "common/SourceType.h"
+#include "database/StoredMoney.h"
 #include "ledger/AccountTexts.h"
 #include "ledger/ExportFile.h"
 #include "ledger/GLHistoryFilter.h"
@@ -35,12 +36,12 @@ QString GLHistoryExportLine(const Record &line, AccountTexts &texts, QChar separ
     fields << QuoteExportText(texts.AccountName(account));
     for (int level = 1; level <= 3; ++level)
         fields << QuoteExportText(texts.SubAccountName(level, subs[level - 1]));
-    const std::optional<qint64> amount = line.units(u"Amount");
+    const std::optional<Money> amount = readAmount(line, u"Amount");
     const QDate date = line.date(u"TransDate");
     fields << whole(u"GLYear") << whole(u"GLPeriod")
            << QuoteExportText(SourceType(line.text(u"Source"), line.text(u"TransType"))) << whole(u"JVNumber")
            << (date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString())
-           << (amount ? Money::fromUnits(*amount).toPlainString() : QString())
+           << (amount ? amount->toPlainString() : QString())
            << QuoteExportText(line.text(u"TransDescription"));
     return fields.join(separator);
 }

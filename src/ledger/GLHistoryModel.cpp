@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
+#include "database/StoredMoney.h"
 #include "ledger/ExportFile.h"
 #include "ledger/GLHistoryExport.h"
 #include "session/ProgramTexts.h"
@@ -136,7 +137,7 @@ QVariant GLHistoryModel::data(const QModelIndex &index, int role) const
     case DescriptionColumn:
         return r->text(u"TransDescription");
     case AmountColumn:
-        return AmountFormatter().cr(Money::fromUnits(r->units(u"Amount").value_or(0)));
+        return AmountFormatter().cr(readAmountOrZero(*r, u"Amount"));
     case AccountColumn:
         return texts.GLAccountwSubs(*r);
     case NameColumn:

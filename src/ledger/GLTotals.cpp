@@ -1,6 +1,7 @@
 #include "ledger/GLTotals.h"
 
 #include "common/AccountKey.h"
+#include "database/StoredMoney.h"
 
 #include <QSqlRecord>
 
@@ -88,9 +89,8 @@ std::optional<int> IntAt(const QSqlRecord &r, int column)
 
 std::optional<Money> MoneyAt(const QSqlRecord &r, int column)
 {
-    const QVariant v = r.value(column);
-    if (v.isNull()) return std::nullopt;
-    return Money::fromUnits(v.toLongLong());
+    return readAmount(r, column, u"GLActual",
+                      {ColAccountID, ColSub1ID, ColSub1ID + 1, ColSub1ID + 2, ColGLYear});
 }
 
 GLTotalsRow RowOf(const QSqlRecord &r)

@@ -2,6 +2,7 @@
 
 #include "common/AccountKey.h"
 #include "common/Money.h"
+#include "database/StoredMoney.h"
 #include "database/audit/AuditLog.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ std::vector<ClosingRow> closingRows(Database &db, int year)
         row.retainedEarnings = r.value(6).toBool();
         // Empty cells count as 0; the sum is exact and refuses to wrap.
         for (int c = 7; c < 20; ++c)
-            row.closing += Money::fromUnits(r.value(c).toLongLong());
+            row.closing += readAmountOrZero(r, c, u"GLActual", {0, 1, 2, 3, 4});
         rows.push_back(std::move(row));
         return true;
     });
@@ -75,10 +76,10 @@ public:
             QStringLiteral("SELECT GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, OpeningBal "
                            "FROM GLActual WHERE GLYear = :year"),
             {{QStringLiteral("year"), year}}, [this](const QSqlRecord &r) {
-                const QVariant opening = r.value(4);
+                const std::optional<Money> opening = readAmount(r, 4, u"GLActual", {0, 1, 2, 3});
                 m_rows.emplace(
                     AccountKey{r.value(0).toInt(), idOf(r.value(1)), idOf(r.value(2)), idOf(r.value(3))},
-                    opening.isNull() ? std::nullopt : std::optional<qint64>(opening.toLongLong()));
+                    opening ? std::optional<qint64>(opening->units()) : std::nullopt);
                 return true;
             });
     }

@@ -1,6 +1,7 @@
 #include "statements/StatementComputation.h"
 
 #include "database/Database.h"
+#include "database/StoredMoney.h"
 #include "statements/StatementRows.h"
 #include "statements/StatementStore.h"
 
@@ -81,7 +82,15 @@ void ReadAmounts(Database &db, const QString &table, const StatementRun &run, co
         const bool reportYear = row.value(1).toInt() == run.year;
         Slots &target = budget ? set.b : (reportYear ? set.a : set.l);
         for (int i = 0; i < 13; ++i)
-            target[size_t(i)] += Money::fromUnits(row.value(2 + i).toLongLong());
+            target[size_t(i)] +=
+                readAmount(row.value(2 + i), table,
+                           i == 0 ? QStringLiteral("OpeningBal") : QStringLiteral("Amount%1").arg(i),
+                           [&] {
+                               return QStringLiteral("GLAccountID %1, GLYear %2")
+                                   .arg(row.value(0).toInt())
+                                   .arg(row.value(1).toInt());
+                           })
+                    .value_or(Money());
     });
 }
 

@@ -162,6 +162,43 @@ TEST_P(AuditTrail, ACompanyWithoutTheTrailGainsItWhenOpened)
     EXPECT_TRUE(VerifyAuditChain(*db).whole());
 }
 
+// A record holding an amount another program wrote is neither written back
+// nor carried into the trail truncated: a change or a deletion is refused,
+// naming the table and field, and nothing is stored.
+TEST_P(AuditTrail, ADamagedAmountRefusesTheChangeAndIsNamed)
+{
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "the server's columns hold whole numbers only";
+    db->insert(make(u"GLBudget", {{"GLAccountID", 7},
+                                  {"GLYear", 2004},
+                                  {"ActualBudget", QStringLiteral("B")},
+                                  {"Amount1", qlonglong(10000)}}));
+    const qint64 before = entries();
+    for (const char *damage : {"100.5", "'12,34'"}) {
+        SCOPED_TRACE(damage);
+        tamper(QStringLiteral("UPDATE GLBudget SET Amount1 = %1").arg(QLatin1String(damage)));
+        const std::optional<Record> stored = db->first(Selection{.table = QStringLiteral("GLBudget")});
+        ASSERT_TRUE(stored);
+        Record changed = *stored;
+        changed.setValue(u"Amount2", qlonglong(5));
+        const std::function<void()> attempts[] = {[&] { db->update(*stored, changed); },
+                                                  [&] { db->remove(*stored); }};
+        for (const auto &attempt : attempts) {
+            try {
+                attempt();
+                ADD_FAILURE() << "the change was stored";
+            } catch (const DbError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String("Amount1")) &&
+                            e.message().contains(QLatin1String("GLBudget")))
+                    << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(entries(), before);
+        const std::optional<Record> after = db->first(Selection{.table = QStringLiteral("GLBudget")});
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(after->isNull(u"Amount2"));
+    }
+}
+
 TEST_P(AuditTrail, TwoProcessesWritingAtOnceNeverForkTheChain)
 {
     constexpr int kEach = 150;

@@ -10,10 +10,17 @@
 namespace kor::test {
 namespace {
 
+JVCheckResult Check(const PeriodRules &rules, int year, int period, qint64 debit, qint64 credit,
+                    bool warningAccepted = false)
+{
+    return CheckJVHeader(rules, year, period, Money::fromUnits(debit), Money::fromUnits(credit),
+                         warningAccepted);
+}
+
 TEST(JVRules, HeaderChecksInOrder)
 {
     PeriodRules rules;
-    EXPECT_EQ(CheckJVHeader(rules, 2004, 1, 100, -100).message,
+    EXPECT_EQ(Check(rules, 2004, 1, 100, -100).message,
               "Current fiscal year is not yet defined...\rSee \"Your Company\"");
     rules.fiscalYear = 2004;
     rules.allowedFrom = 200401;
@@ -38,15 +45,15 @@ TEST(JVRules, HeaderChecksInOrder)
         {2004, 4, 100, -100, JVCheck::Ok, ""},
     };
     for (const Case &c : cases) {
-        const JVCheckResult r = CheckJVHeader(rules, c.year, c.period, c.debit, c.credit);
+        const JVCheckResult r = Check(rules, c.year, c.period, c.debit, c.credit);
         EXPECT_EQ(r.outcome, c.outcome) << c.year << "/" << c.period;
         EXPECT_EQ(r.message, c.message);
     }
     // After the warning is accepted the remaining checks still run.
-    EXPECT_EQ(CheckJVHeader(rules, 2004, 2, 100, -60, true).message, "Debits and Credits are out of balance");
+    EXPECT_EQ(Check(rules, 2004, 2, 100, -60, true).message, "Debits and Credits are out of balance");
     rules.allowedTo = 0; // no end
     rules.warnTo = 0;
-    EXPECT_EQ(CheckJVHeader(rules, 2009, 1, 5, -5).outcome, JVCheck::Ok);
+    EXPECT_EQ(Check(rules, 2009, 1, 5, -5).outcome, JVCheck::Ok);
 }
 
 TEST(JVRules, AnAutoReverseJVMustReverseIntoAFourDigitYear)

@@ -154,9 +154,9 @@ TEST_P(JVWindow, TotalsBeyondTheLargestAmountAreRefusedWhereTyped)
             EXPECT_EQ(prompts.shown.size(), shown + 1);
             w->abandonLine();
         }
-        EXPECT_EQ(w->debitTotal(), c.debit);
+        EXPECT_EQ(w->debitTotal().units(), c.debit);
     }
-    EXPECT_EQ(w->creditTotal(), -std::numeric_limits<qint64>::max());
+    EXPECT_EQ(w->creditTotal().units(), -std::numeric_limits<qint64>::max());
     EXPECT_FALSE(w->totalsText().contains(QLatin1String("Diff"))) << w->totalsText().toStdString();
 }
 
@@ -308,8 +308,8 @@ TEST_P(JVWindow, CancelRestoresLinesExactly)
     EXPECT_EQ(w->totalsText(), "Debits: 75.00   Credits: 75.00CR");
     ASSERT_TRUE(w->setAmountText(0, "-20")); // 50 -> -20
     ASSERT_TRUE(w->storeLine());
-    EXPECT_EQ(w->debitTotal(), 250'000);
-    EXPECT_EQ(w->creditTotal(), -950'000);
+    EXPECT_EQ(w->debitTotal(), Money::fromUnits(250'000));
+    EXPECT_EQ(w->creditTotal(), Money::fromUnits(-950'000));
     ASSERT_TRUE(w->deleteLine(1));
     typeLine(*w, 9, 2);
     EXPECT_EQ(w->line(2).seq, 4); // the next line number after the largest

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kor::test {
 namespace {
 
@@ -150,6 +152,55 @@ TEST_F(ReportCli, LedgerReportsOfThePostedSample)
               QStringLiteral("Kind,Account no.,Name,Source,JV no.,Date,Description,Debit,Credit,Balance"));
     for (const QString &row : gl.mid(1))
         EXPECT_TRUE(row.section(u',', 1, 1).startsWith(account)) << row.toStdString();
+}
+
+// Balances of ten digits and more are ordinary in yen or rupiah: every
+// printed copy shows them whole, with the credit mark, in their columns.
+TEST_F(ReportCli, LargeAmountsPrintWholeInTextAndPdf)
+{
+    // The sample's fiscal year starts two months back.
+    const QString year = QString::number(QDate::currentDate().addMonths(-2).year());
+    const QString period = QStringLiteral("1/") + year;
+    QFile csv(Out("big.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(QStringLiteral("JV,Period,Year,Date,Description,GLAccount,Amount\n"
+                             "1,1,%1,%1-01-15,Large,1006,1234567902.465\n"
+                             "1,1,%1,%1-01-15,Large,4000,-1234567902.465\n")
+                  .arg(year)
+                  .toUtf8());
+    csv.close();
+    KorRun r = Kor({"jv", "import", company, csv.fileName()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    ASSERT_EQ(Kor({"post", company}).code, 0);
+
+    const QString credit = QStringLiteral("1,234,567,902.465CR");
+    r = Kor({"report", "trial-balance", company, "--period", period, "--out", Out("tb.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList lines = ReadFile(Out("tb.txt")).split(u'\n');
+    const auto header = std::find_if(lines.begin(), lines.end(), [](const QString &l) {
+        return l.startsWith(QLatin1String("Account no."));
+    });
+    ASSERT_NE(header, lines.end());
+    const qsizetype typeAt = header->indexOf(QLatin1String("Type"));
+    const qsizetype changeEnd = header->indexOf(QLatin1String("Change")) + 6;
+    const auto sales = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString &l) { return l.startsWith(QLatin1String("4000 ")); });
+    ASSERT_NE(sales, lines.end());
+    EXPECT_EQ(sales->indexOf(credit) + credit.size(), changeEnd) << sales->toStdString();
+    EXPECT_EQ(sales->indexOf(QLatin1String("Revenue")), typeAt) << sales->toStdString();
+
+    r = Kor({"report", "trial-balance", company, "--period", period, "--out", Out("tb.pdf")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const KorRun pdf = Exec(QStringLiteral("pdftotext"), {"-layout", Out("tb.pdf"), "-"});
+    EXPECT_TRUE(pdf.out.contains(credit)) << pdf.out.toStdString();
+
+    // The general ledger's period totals and closing balance.
+    r = Kor({"report", "general-ledger", company, "--period", period, "--account", "4000", "--out",
+             Out("gl.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString gl = ReadFile(Out("gl.txt"));
+    EXPECT_TRUE(gl.contains(QLatin1String("1,234,567,902.465 "))) << gl.toStdString();
+    EXPECT_GE(gl.count(credit), 2) << gl.toStdString();
 }
 
 TEST_F(ReportCli, BadArgumentsAreRefusedAndWriteNothing)

@@ -2,6 +2,7 @@
 // reference files, plus the properties the references cannot show.
 #include "ReportFixtures.h"
 
+#include "reports/engine/BandInstance.h"
 #include "reports/engine/PageCodec.h"
 #include "reports/engine/TextRenderer.h"
 
@@ -251,6 +252,92 @@ TEST(TextRenderer, FormFeedSeparatesPagesAndRightAlignedColumnsLineUp)
     };
     EXPECT_GT(endColumn(QStringLiteral("1234.56")), 0);
     EXPECT_EQ(endColumn(QStringLiteral("1234.56")), endColumn(QStringLiteral("(0.05)")));
+}
+
+// A name, a type and two figures per row, the figures' boxes 4 units apart:
+// the shape of the trial balance and the statements.
+struct FigureRow
+{
+    QString name, type, change, balance;
+};
+
+ReportDefinition<FigureRow> FigureReport()
+{
+    ReportDefinition<FigureRow> def;
+    def.page = LetterPage();
+    const ReportFont font = ReportFont::Regular(8);
+    def.columnHeader = Band<FigureRow>(14)
+                           .Label({0, 0, 120, 13}, font, QStringLiteral("Name"))
+                           .Label({124, 0, 56, 13}, font, QStringLiteral("Type"))
+                           .Label({184, 0, 84, 13}, font, QStringLiteral("Change"), Qt::AlignRight)
+                           .Label({272, 0, 84, 13}, font, QStringLiteral("Balance"), Qt::AlignRight);
+    Band<FigureRow> line(14);
+    line.Field({0, 0, 120, 13}, font, &FigureRow::name)
+        .Field({124, 0, 56, 13}, font, &FigureRow::type)
+        .Field({184, 0, 84, 13}, font, &FigureRow::change, Qt::AlignRight)
+        .Field({272, 0, 84, 13}, font, &FigureRow::balance, Qt::AlignRight);
+    def.details.push_back(line);
+    return def;
+}
+
+const std::vector<FigureRow> FigureRows = {
+    {QStringLiteral("Cash"), QStringLiteral("Asset"), QStringLiteral("1.00"), QStringLiteral("2.00CR")},
+    {QStringLiteral("Sales with a rather long account name here"), QStringLiteral("Revenue"),
+     QStringLiteral("1,234,567,902.465CR"), QStringLiteral("9,876,543,321.125")},
+    {QStringLiteral("Rent"), QStringLiteral("Expense"), QStringLiteral("71,350.50"),
+     QStringLiteral("76,473.957")},
+};
+
+TEST(TextRenderer, FiguresPrintWholeInTheirColumnsAndNamesAreCut)
+{
+    const QStringList lines = RenderText(LayOutAll(FigureReport(), FigureRows)).split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    const QString &header = lines[0];
+    auto endOf = [](const QString &line, const QString &text) {
+        const qsizetype at = line.indexOf(text);
+        return at < 0 ? -1 : at + text.size();
+    };
+    for (size_t i = 0; i < FigureRows.size(); ++i) {
+        const FigureRow &row = FigureRows[i];
+        const QString &line = lines[qsizetype(i) + 1];
+        SCOPED_TRACE(line.toStdString());
+        // Every text is its own word: nothing is joined to its neighbour.
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_GE(words.size(), 3);
+        EXPECT_EQ(words[words.size() - 1], row.balance);
+        EXPECT_EQ(words[words.size() - 2], row.change);
+        EXPECT_EQ(words[words.size() - 3], row.type);
+        EXPECT_TRUE(row.name.startsWith(line.left(line.indexOf(row.type)).trimmed()));
+        // Each column keeps its place: types start under "Type", figures end under their captions.
+        EXPECT_EQ(line.indexOf(row.type), header.indexOf(QStringLiteral("Type")));
+        EXPECT_EQ(endOf(line, row.change), endOf(header, QStringLiteral("Change")));
+        EXPECT_EQ(endOf(line, row.balance), endOf(header, QStringLiteral("Balance")));
+    }
+}
+
+TEST(ReportLayout, FigureWiderThanItsBoxShrinksInsteadOfBeingCut)
+{
+    const auto pages = LayOutAll(FigureReport(), FigureRows);
+    ASSERT_EQ(pages.size(), 1u);
+    TextMetrics metrics;
+    auto runOf = [&](const QString &text) -> const TextRun * {
+        for (const TextRun &run : pages[0].texts)
+            if (run.text == text) return &run;
+        return nullptr;
+    };
+    for (const QString &figure :
+         {QStringLiteral("1,234,567,902.465CR"), QStringLiteral("9,876,543,321.125")}) {
+        const TextRun *run = runOf(figure);
+        ASSERT_NE(run, nullptr) << figure.toStdString();
+        EXPECT_LT(run->font.pointSize, 8.0);
+        EXPECT_GT(run->font.pointSize, 5.0);
+        EXPECT_LE(metrics.Width(run->text, run->font), run->rect.width());
+    }
+    const TextRun *small = runOf(QStringLiteral("71,350.50"));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->font.pointSize, 8.0);
+    // A name is still cut at its box.
+    EXPECT_EQ(runOf(FigureRows[1].name), nullptr);
 }
 
 } // namespace

@@ -91,6 +91,29 @@ TEST_F(SampleStatements, BalanceSheetBalancesAndNetIncomeIsRevenueLessExpenses)
     }
 }
 
+// Balances of ten digits print whole, in their columns, in every copy.
+TEST_F(SampleStatements, LargeFiguresPrintWholeInTheirColumns)
+{
+    ComputedStatement income = compute(StatementKind::IncomeStatement, ColumnFormats::NetSimple);
+    ASSERT_GE(income.columns.size(), 2u);
+    for (ComputedLine &line : income.lines)
+        if (line.heading == QLatin1String("Sales"))
+            line.fields[size_t(income.columns[0].field)] = Money::fromUnits(98'765'433'211'250);
+    const QStringList lines = text(income).split(u'\n');
+    auto lineOf = [&](const QString &start) {
+        for (const QString &l : lines)
+            if (l.trimmed().startsWith(start)) return l;
+        return QString();
+    };
+    const QString sales = lineOf(QStringLiteral("Sales ")), rent = lineOf(QStringLiteral("Salary"));
+    const QString big = QStringLiteral("9,876,543,321.125");
+    ASSERT_TRUE(sales.contains(big + u' ')) << sales.toStdString();
+    // Both columns end where they end on every other line.
+    EXPECT_EQ(sales.indexOf(big) + big.size(), rent.indexOf(QLatin1String("0.00 ")) + 4)
+        << rent.toStdString();
+    EXPECT_EQ(sales.size(), rent.size());
+}
+
 TEST_F(SampleStatements, EveryFormatMatchesItsReference)
 {
     int n = 0;

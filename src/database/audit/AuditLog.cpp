@@ -3,6 +3,7 @@
 #include "KorVersion.h"
 #include "common/Money.h"
 #include "database/Database.h"
+#include "database/StoredMoney.h"
 #include "database/audit/AuditChain.h"
 
 #include <QCoreApplication>
@@ -53,12 +54,13 @@ bool isPassword(const Record &r, const FieldDef &f)
     return r.table().name == QLatin1String("Users") && f.name == QLatin1String("Password");
 }
 
-QJsonValue jsonOf(const FieldDef &f, const QVariant &v)
+QJsonValue jsonOf(const Record &r, const FieldDef &f)
 {
+    const QVariant &v = r.value(f.name);
     if (v.isNull()) return QJsonValue::Null;
     switch (f.type) {
     case FieldType::Currency:
-        return Money::fromUnits(v.toLongLong()).toExactString();
+        return readAmount(r, f.name)->toExactString();
     case FieldType::Date:
         return v.toDate().toString(Qt::ISODate);
     case FieldType::Boolean:
@@ -98,7 +100,7 @@ QJsonObject filledFields(const Record &r, const QString &passwordMark)
     for (const FieldDef &f : r.table().fields) {
         const QVariant &v = r.value(f.name);
         if (v.isNull()) continue;
-        o.insert(f.name, isPassword(r, f) ? QJsonValue(passwordMark) : jsonOf(f, v));
+        o.insert(f.name, isPassword(r, f) ? QJsonValue(passwordMark) : jsonOf(r, f));
     }
     return o;
 }
@@ -192,10 +194,10 @@ void AuditLog::recordUpdated(const Record &before, const Record &after)
     QJsonObject was, now;
     for (const FieldDef &f : before.table().fields) {
         const QVariant &a = before.value(f.name), &b = after.value(f.name);
-        if (a.isNull() == b.isNull() && (a.isNull() || jsonOf(f, a) == jsonOf(f, b))) continue;
+        if (a.isNull() == b.isNull() && (a.isNull() || jsonOf(before, f) == jsonOf(after, f))) continue;
         const bool hidden = isPassword(before, f);
-        was.insert(f.name, hidden ? QJsonValue(QStringLiteral("(hidden)")) : jsonOf(f, a));
-        now.insert(f.name, hidden ? QJsonValue(QStringLiteral("(changed)")) : jsonOf(f, b));
+        was.insert(f.name, hidden ? QJsonValue(QStringLiteral("(hidden)")) : jsonOf(before, f));
+        now.insert(f.name, hidden ? QJsonValue(QStringLiteral("(changed)")) : jsonOf(after, f));
     }
     append(noun(table) + QStringLiteral(" changed"), table, keyText(after),
            {{QStringLiteral("before"), was}, {QStringLiteral("after"), now}});

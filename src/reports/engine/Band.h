@@ -41,7 +41,9 @@ template <class Row> struct TextElement
     QRectF box; // design units, relative to the band's top-left corner
     ReportFont font;
     Qt::Alignment align = Qt::AlignLeft;
-    // Wrapped text grows the band downwards; other text is cut at the box width.
+    // Wrapped text grows the band downwards; other text is cut at the box
+    // width, except right-aligned text: a figure, which is never cut but
+    // shrinks to fit (and widens its column in plain text).
     bool wordWrap = false;
     std::function<QString(const BandContext<Row> &)> text;
 };

@@ -1,12 +1,34 @@
 #include "reports/engine/BandInstance.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kor {
+
+ReportFont FontThatFits(const QString &line, const ReportFont &font, double width, TextMetrics &metrics)
+{
+    const double natural = metrics.Width(line, font);
+    if (natural <= width || width <= 0) return font;
+    // Sizes go in steps of a twentieth of a point, so a long report measures
+    // a handful of fonts rather than one per figure.
+    constexpr double Step = 20.0;
+    ReportFont smaller = font;
+    smaller.pointSize = std::floor(font.pointSize * width / natural * Step) / Step;
+    while (smaller.pointSize > 1 / Step && metrics.Width(line, smaller) > width)
+        smaller.pointSize -= 1 / Step;
+    return smaller;
+}
 
 void AppendText(BandInstance &band, double bandHeight, const QRectF &box, const ReportFont &font,
                 Qt::Alignment align, bool wordWrap, const QString &text, TextMetrics &metrics)
 {
+    if (!wordWrap && (align & Qt::AlignRight)) {
+        // A figure is never cut: one wider than its box prints smaller.
+        const QString line = text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+        if (line.isEmpty()) return;
+        band.texts.push_back({box, line, FontThatFits(line, font, box.width(), metrics), align});
+        return;
+    }
     if (!wordWrap) {
         const QString line = metrics.Cut(text, font, box.width());
         if (!line.isEmpty()) band.texts.push_back({box, line, font, align});

@@ -21,7 +21,7 @@ template <class Row> class BandLayout final : public PageProducer
 public:
     BandLayout(ReportDefinition<Row> definition, RowSource<Row> source)
         : m_def(std::move(definition)), m_source(std::move(source)), m_composer(m_def.page),
-          m_printedAt(m_def.PrintedAtText()), m_keys(m_def.groups.size())
+          m_printedAt(m_def.PrintedAtText()), m_keys(m_def.groups.size()), m_open(m_def.groups.size())
     {
     }
 
@@ -32,6 +32,8 @@ public:
         std::vector<BandInstance> headers;
         if (m_pageNumber == 1) AddIfPrinted(headers, m_def.title, nullptr);
         AddIfPrinted(headers, m_def.columnHeader, nullptr);
+        for (const auto &continued : m_open)
+            if (continued) headers.push_back(*continued);
         m_composer.BeginPage(m_pageNumber, headers);
         BandInstance footer;
         if (Printed(m_def.pageFooter, nullptr)) footer = Lay(m_def.pageFooter, nullptr);
@@ -46,6 +48,7 @@ public:
                     return true;
                 }
                 m_composer.Place(m_pending.front());
+                Track(m_pending.front());
                 m_pending.pop_front();
             }
             if (!Generate()) break;
@@ -103,6 +106,39 @@ private:
         m_pending.back().keepWithNext = keepWithNext;
     }
 
+    // Keeps which groups are open on the page, for their continued headings.
+    void Track(const BandInstance &band)
+    {
+        if (band.groupLevel < 0) return;
+        const size_t level = size_t(band.groupLevel);
+        for (size_t inner = level; inner < m_open.size(); ++inner)
+            m_open[inner].reset();
+        if (!band.closesGroup) m_open[level] = band.continued;
+    }
+
+    void QueueHeader(size_t level, const Row *row)
+    {
+        const Group<Row> &group = m_def.groups[level];
+        const size_t before = m_pending.size();
+        Queue(group.header, row, true);
+        if (group.continued.IsEmpty()) return;
+        if (m_pending.size() == before) { // no header printed: a zero-height mark carries the heading
+            m_pending.emplace_back();
+            m_pending.back().keepWithNext = true;
+        }
+        m_pending.back().groupLevel = int(level);
+        m_pending.back().continued = std::make_shared<const BandInstance>(Lay(group.continued, row));
+    }
+
+    void QueueFooter(size_t level, const Row *row)
+    {
+        Queue(m_def.groups[level].footer, row);
+        if (m_def.groups[level].continued.IsEmpty()) return;
+        m_pending.emplace_back();
+        m_pending.back().groupLevel = int(level);
+        m_pending.back().closesGroup = true;
+    }
+
     // Turns the next row (or the end of the rows) into queued bands; false
     // once everything has been queued.
     bool Generate()
@@ -114,7 +150,7 @@ private:
             const Row *last = m_rowCount > 0 ? &m_current : nullptr;
             if (last)
                 for (size_t level = levels; level-- > 0;)
-                    Queue(m_def.groups[level].footer, last);
+                    QueueFooter(level, last);
             Queue(m_def.summary, last);
             return true;
         }
@@ -128,11 +164,11 @@ private:
         // Footers see the row count of the rows they close.
         if (m_rowCount > 0)
             for (size_t level = levels; level-- > changed;)
-                Queue(m_def.groups[level].footer, &m_current);
+                QueueFooter(level, &m_current);
         ++m_rowCount;
         for (size_t level = changed; level < levels; ++level) {
             if (m_def.groups[level].onStart) m_def.groups[level].onStart(m_next);
-            Queue(m_def.groups[level].header, &m_next, true);
+            QueueHeader(level, &m_next);
         }
         m_keys = std::move(keys);
         if (m_def.onRow) m_def.onRow(m_next);
@@ -149,6 +185,7 @@ private:
     QString m_printedAt;
     std::deque<BandInstance> m_pending;
     std::vector<QString> m_keys;
+    std::vector<std::shared_ptr<const BandInstance>> m_open; // per group level, while open
     Row m_current{};
     Row m_next{};
     qint64 m_rowCount = 0;

@@ -23,6 +23,9 @@ template <class Row> struct Group
     Band<Row> footer;
     // Called with the group's first row before its header: reset group totals here.
     std::function<void(const Row &)> onStart;
+    // Printed, with the group's first row, at the top of every further page
+    // the group runs onto ("1000 Cash (continued)"); none when empty.
+    Band<Row> continued;
 };
 
 template <class Row> struct ReportDefinition

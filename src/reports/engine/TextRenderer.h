@@ -24,9 +24,11 @@ enum class PageSeparator
 
 // Lines of one page: text runs sharing a top edge form one line, lines go in
 // top-to-bottom order with no blank lines for vertical gaps. A column is
-// `page.textPitch` design units wide, counted from the left margin. A run
-// that would overwrite an earlier one on its line moves right past it, so no
-// text is ever lost. Trailing spaces are trimmed.
+// `page.textPitch` design units wide, counted from the left margin. Figures
+// (right-aligned runs) print whole: a figure wider than its box widens that
+// column for the whole page. Other text is cut a space before the next run on
+// its line; a run that would still overwrite or touch an earlier one moves
+// right past it, so two runs never join. Trailing spaces are trimmed.
 QString RenderPageText(const Page &page);
 
 QString RenderText(const std::vector<Page> &pages, PageSeparator separator = PageSeparator::FormFeed);

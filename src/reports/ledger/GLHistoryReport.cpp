@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "common/SourceType.h"
+#include "database/StoredMoney.h"
 #include "ledger/AccountTexts.h"
 #include "reports/RecordStream.h"
 #include "reports/ReportPage.h"
@@ -37,7 +38,7 @@ public:
         line.number = r.isNull(u"JVNumber") ? QString() : QString::number(*r.integer(u"JVNumber"));
         line.source = SourceType(r.text(u"Source"), r.text(u"TransType"));
         line.description = r.text(u"TransDescription");
-        line.amount = Money::fromUnits(r.units(u"Amount").value_or(0));
+        line.amount = readAmountOrZero(r, u"Amount");
         line.account = m_texts.GLAccountwSubs(r);
         line.name = m_texts.AccountNamewSubs(r);
         return true;

@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/SourceType.h"
 #include "database/Database.h"
+#include "database/StoredMoney.h"
 #include "reports/RecordStream.h"
 #include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
@@ -36,7 +37,7 @@ bool GeneralLedgerLines::Next(GeneralLedgerLine &line)
     if (m_history) {
         Record history;
         if (m_history->Next(history)) {
-            const Money amount = Money::fromUnits(history.units(u"Amount").value_or(0));
+            const Money amount = readAmountOrZero(history, u"Amount");
             line.kind = GeneralLedgerLine::Kind::Line;
             line.number = m_current->number;
             line.name = m_current->name;
@@ -157,15 +158,22 @@ ReportDefinition<Line> Definition(FiscalPeriod period, const ReportSettings &set
     const AmountFormatter money(settings.locale);
     const QLocale locale = settings.locale;
     const ReportFont font = ReportFont::Regular(8), bold = ReportFont::Bold(8);
-    Band<Line> account(16);
-    account.Field({0, 2, 90, 13}, bold, &Line::number)
+    // Each account is a group: its heading with the opening balance, its
+    // lines, its totals; a page it runs onto starts with its heading again.
+    Group<Line> account;
+    account.key = &Line::number;
+    account.header = Band<Line>(16);
+    account.header.Field({0, 2, 90, 13}, bold, &Line::number)
         .Field({96, 2, 350, 13}, bold, &Line::name)
         .Label({Columns::credit - 60, 2, Columns::amountWidth + 56, 13}, font,
                QStringLiteral("Opening Balance:"), Qt::AlignRight)
         .Field(
             {Columns::balance, 2, Columns::balanceWidth, 13}, font,
             [money](const Line &l) { return money.cr(l.opening); }, Qt::AlignRight);
-    def.details.push_back(OfKind(account, Line::Kind::Account));
+    account.continued = Band<Line>(16);
+    account.continued.Field({0, 2, 90, 13}, bold, &Line::number)
+        .Field({96, 2, 350, 13}, bold,
+               [](const Line &l) -> QString { return l.name + QStringLiteral(" (continued)"); });
 
     Band<Line> history(14);
     history.Field({Columns::sourceType, 1, Columns::sourceTypeWidth, 13}, font, &Line::sourceType)
@@ -186,7 +194,8 @@ ReportDefinition<Line> Definition(FiscalPeriod period, const ReportSettings &set
     def.details.push_back(OfKind(history, Line::Kind::Line));
 
     const QString totalsCaption = PeriodTotalsLabel(period.period);
-    Band<Line> footer(38);
+    Band<Line> &footer = account.footer;
+    footer = Band<Line>(38);
     footer.Rule(Columns::debit + 20, 2, Columns::amountWidth - 20)
         .Rule(Columns::credit + 20, 2, Columns::amountWidth - 20)
         .Label({Columns::description, 5, Columns::descriptionWidth, 13}, bold, totalsCaption)
@@ -205,7 +214,9 @@ ReportDefinition<Line> Definition(FiscalPeriod period, const ReportSettings &set
         .Field(
             {Columns::balance, 23, Columns::balanceWidth, 13}, font,
             [money](const Line &l) { return money.cr(l.closing); }, Qt::AlignRight);
-    def.details.push_back(OfKind(footer, Line::Kind::Footer));
+    // An account without lines in the period prints its heading alone.
+    footer.printIf = [](const BandContext<Line> &c) { return c.row && c.row->kind == Line::Kind::Footer; };
+    def.groups.push_back(std::move(account));
     def.pageFooter = StandardPageFooter<Line>(width);
     return def;
 }

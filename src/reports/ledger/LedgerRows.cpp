@@ -1,6 +1,7 @@
 #include "reports/ledger/LedgerRows.h"
 
 #include "database/Database.h"
+#include "database/StoredMoney.h"
 
 #include <algorithm>
 
@@ -58,7 +59,7 @@ std::optional<int> OptionalId(const Database::Statement &q, int column)
     return v.toInt();
 }
 
-LedgerRow RowOf(const Database::Statement &q)
+LedgerRow RowOf(const Database::Statement &q, const QString &table)
 {
     auto text = [&q](int column) { return q.value(column).toString(); };
     LedgerRow row;
@@ -70,9 +71,19 @@ LedgerRow RowOf(const Database::Statement &q)
     row.name = AccountNamewSubs(text(AccountName), text(Sub1Name), text(Sub2Name), text(Sub3Name));
     row.accountType = q.value(AccountType).toInt();
     // An empty cell reads as 0.
-    row.openingBal = Money::fromUnits(q.value(OpeningBal).toLongLong());
+    auto amount = [&](int column, QStringView field) {
+        return readAmount(q.value(column), table, field,
+                          [&] {
+                              return QStringLiteral("GLAccountID %1 (account %2)")
+                                  .arg(row.key.GLAccountID)
+                                  .arg(row.number);
+                          })
+            .value_or(Money());
+    };
+    row.openingBal = amount(OpeningBal, u"OpeningBal");
     for (int p = 0; p < 12; ++p)
-        row.amounts[size_t(p)] = Money::fromUnits(q.value(Amount1 + p).toLongLong());
+        row.amounts[size_t(p)] =
+            amount(Amount1 + p, QString(QStringLiteral("Amount") + QString::number(p + 1)));
     return row;
 }
 
@@ -104,7 +115,7 @@ std::vector<LedgerRow> ReadLedgerRows(Database &db, GLYear year, LedgerRowSet se
         // The table, not the stored ActualBudget flag, says which figures a
         // row holds: a budget row marked "A" must not count as actuals.
         while (q.next()) {
-            rows.push_back(RowOf(q));
+            rows.push_back(RowOf(q, table));
             rows.back().actual = table == QLatin1String("GLActual");
         }
         q.finish();

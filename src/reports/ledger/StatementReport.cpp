@@ -45,8 +45,10 @@ Band<StatementRow> LineBand(const LineStyle &style, int columnCount,
 {
     Band<StatementRow> band(style.height);
     const ReportFont font = style.bold ? ReportFont::Bold(8) : ReportFont::Regular(8);
+    // A line with no heading is a spacer: a space keeps it as a blank line
+    // in plain text, as the gap it leaves on paper.
     band.Field({style.headingLeft, style.textTop, HeadingWidth - (style.headingLeft - 12), 14}, font,
-               [](const StatementRow &r) { return r.heading; });
+               [](const StatementRow &r) { return r.heading.isEmpty() ? QStringLiteral(" ") : r.heading; });
     for (int i = 0; i < ColumnCount; ++i)
         band.Field(
             {CellLeft[i], style.textTop, ColumnWidth, 14}, ReportFont::Regular(8),

@@ -3,6 +3,7 @@
 #include "common/AmountFormatter.h"
 #include "common/Dates.h"
 #include "common/Period.h"
+#include "database/StoredMoney.h"
 #include "reports/RecordStream.h"
 #include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
@@ -73,7 +74,7 @@ std::unique_ptr<PageProducer> JVListReport(Database &db, const ListOrderFilter &
         row.type = r.text(u"TransType");
         row.date = FormatShortDate(r.date(u"TransDate"), locale);
         row.description = r.text(u"TransDescription");
-        row.amount = money.parens(Money::fromUnits(r.units(u"JVAmount").value_or(0)));
+        row.amount = money.parens(readAmountOrZero(r, u"JVAmount"));
         row.posted = r.boolean(u"Posted") ? QStringLiteral("True") : QStringLiteral("False");
         return true;
     };
@@ -92,8 +93,7 @@ CsvRows JVListCsv(Database &db, const ListOrderFilter &view)
                 fields << Periodppyyyy(r.integer(u"GLPeriod").value_or(0), r.integer(u"GLYear").value_or(0))
                        << QString::number(r.integer(u"JVNumber").value_or(0)) << r.text(u"Source")
                        << r.text(u"TransType") << r.date(u"TransDate").toString(Qt::ISODate)
-                       << r.text(u"TransDescription")
-                       << Money::fromUnits(r.units(u"JVAmount").value_or(0)).toExactString()
+                       << r.text(u"TransDescription") << readAmountOrZero(r, u"JVAmount").toExactString()
                        << (r.boolean(u"Posted") ? QStringLiteral("True") : QStringLiteral("False"));
                 return true;
             }};

@@ -6,6 +6,7 @@
 #include "common/Period.h"
 #include "common/SourceType.h"
 #include "database/Database.h"
+#include "database/StoredMoney.h"
 #include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
 
@@ -49,7 +50,9 @@ public:
         m_lastSeq = r.value(QStringLiteral("Seq")).toLongLong();
         auto text = [&r](const char *column) { return r.value(QLatin1String(column)).toString(); };
         row.jvId = m_jvId;
-        row.amount = Money::fromUnits(r.value(QStringLiteral("GLAmount")).toLongLong());
+        row.amount = readAmount(r.value(QStringLiteral("GLAmount")), u"JVDet", u"GLAmount", [&] {
+                         return QStringLiteral("JVID %1, Seq %2").arg(m_jvId).arg(m_lastSeq);
+                     }).value_or(Money());
         row.account = GLAccountwSubs(text("GLAccount"), text("Sub1"), text("Sub2"), text("Sub3"));
         row.name =
             AccountNamewSubs(text("AccountName"), text("Sub1Name"), text("Sub2Name"), text("Sub3Name"));
