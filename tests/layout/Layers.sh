@@ -15,6 +15,7 @@ declare -A allowed=(
   [ledger]="common database session accounts journal ledger"
   [statements]="common database session accounts statements"
   [reports]="common database session accounts journal ledger statements reports"
+  [banking]="common database session banking"
 )
 # What a ui/ folder may add: the shared widgets and the windows below it.
 declare -A ui=(
@@ -25,6 +26,7 @@ declare -A ui=(
   [ledger]="widgets reports reports/ui accounts/ui journal/ui ledger/ui"
   [statements]="widgets reports reports/ui accounts/ui statements/ui"
   [reports]="widgets reports/ui"
+  [banking]="widgets banking/ui"
 )
 bad=0
 check() { # folder, allowed list, files...
