@@ -45,8 +45,9 @@ void registerDatabaseCommands(CommandTable &table)
         QStringLiteral("  create DIR                create a company in folder DIR (parents created)\n"
                        "  create --server HOST NAME create a company in database NAME on HOST\n")};
     table[QStringLiteral("tables")] = {
-        tables, QStringLiteral("  tables DIR                the company tables (the suite's 54, then Kor's own) with\n"
-                               "                            their record counts\n")};
+        tables, QStringLiteral(
+                    "  tables DIR                the company tables (the suite's 54, then Kor's own) with\n"
+                    "                            their record counts\n")};
 }
 
 } // namespace kor::cli
