@@ -52,7 +52,9 @@ StatementImportDialog::StatementImportDialog(Database &db, Prompts &prompts, std
     fileRow->addWidget(browse);
     auto *top = new QFormLayout;
     top->addRow(tr("&Bank:"), m_bank);
-    top->addRow(tr("&File:"), fileRow);
+    auto *fileLabel = new QLabel(tr("&File:"));
+    fileLabel->setBuddy(browse);
+    top->addRow(fileLabel, fileRow);
 
     m_mappingBox = new QGroupBox(tr("CSV columns of this bank (kept for its next file)"));
     m_delimiter = new QLineEdit;
@@ -199,6 +201,7 @@ void StatementImportDialog::ShowPreview()
     }
     m_grid->resizeColumnToContents(StatementImportModel::Date);
     m_grid->resizeColumnToContents(StatementImportModel::Amount);
+    m_grid->resizeColumnToContents(StatementImportModel::State);
     m_summary->setText(m_model.summary());
     m_import->setEnabled(m_model.preview() && m_model.preview()->newLines > 0);
 }
