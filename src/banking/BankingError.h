@@ -2,7 +2,12 @@
 // box (or kor's one line) shows its text.
 #pragma once
 
+#include "database/DbError.h"
+#include "session/ProgramTexts.h"
+#include "session/Prompts.h"
+
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace kor {
@@ -19,5 +24,20 @@ public:
 private:
     QString m_message;
 };
+
+// Runs a window's store; a refusal (the banking rules' or the storage's) is
+// shown in the standard error box. True when it went through.
+inline bool StoreOrShowRefusal(Prompts &prompts, const std::function<void()> &store)
+{
+    try {
+        store();
+        return true;
+    } catch (const BankingError &e) {
+        prompts.error(ProgramTitle(), e.message());
+    } catch (const DbError &e) {
+        prompts.error(ProgramTitle(), e.message());
+    }
+    return false;
+}
 
 } // namespace kor

@@ -44,12 +44,7 @@ bool BanksModel::Delete()
     if (m_prompts.question(Icon::Confirmation, ProgramTitle(), QStringLiteral("Delete '%1'?").arg(name),
                            Buttons::OkCancel, Answer::Cancel) != Answer::Ok)
         return false;
-    try {
-        RemoveBank(m_db, *bank);
-    } catch (const BankingError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
-        return false;
-    }
+    if (!StoreOrShowRefusal(m_prompts, [&] { RemoveBank(m_db, *bank); })) return false;
     Refresh();
     return true;
 }
@@ -89,16 +84,7 @@ std::vector<std::pair<int, QString>> BankEditModel::CurrencyChoices() const
 
 bool BankEditModel::Ok()
 {
-    try {
-        m_bankId = SaveBank(m_db, entry, m_bankId);
-    } catch (const BankingError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
-        return false;
-    } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
-        return false;
-    }
-    return true;
+    return StoreOrShowRefusal(m_prompts, [this] { m_bankId = SaveBank(m_db, entry, m_bankId); });
 }
 
 } // namespace kor

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QXmlStreamReader>
+#include <functional>
 
 namespace kor {
 
@@ -98,34 +99,40 @@ private:
         if (m_xml.hasError()) malformed(m_xml, m_xml.errorString());
     }
 
-    void account()
+    // Reads the current element's children to its end, handing `take` each
+    // start element's path below it ("Tp/CdOrPrtry/Cd"); `take` returns true
+    // when it read that element whole, end tag included.
+    void walk(const std::function<bool(const QString &path)> &take)
     {
-        // Id > IBAN, or Id > Othr > Id; Ccy beside Id.
-        int depth = 1;
         QStringList path;
-        while (depth > 0 && !m_xml.atEnd()) {
+        while (!m_xml.atEnd()) {
             const auto token = m_xml.readNext();
             if (token == QXmlStreamReader::StartElement) {
-                ++depth;
                 path << m_xml.name().toString();
-                const QString p = path.join(u'/');
-                QString *text = nullptr;
-                if (p == QLatin1String("Id/IBAN") || p == QLatin1String("Id/Othr/Id"))
-                    text = &m_result.accountNumber;
-                else if (p == QLatin1String("Ccy"))
-                    text = &m_result.currency;
-                if (text) {
-                    // Read whole: the element's end is consumed with it.
-                    *text = m_xml.readElementText().trimmed();
-                    --depth;
-                    path.removeLast();
-                }
+                if (take(path.join(u'/'))) path.removeLast();
             } else if (token == QXmlStreamReader::EndElement) {
-                --depth;
-                if (!path.isEmpty()) path.removeLast();
+                if (path.isEmpty()) break; // the element's own end
+                path.removeLast();
             }
         }
         check();
+    }
+
+    // The text of the current element, which it reads whole.
+    QString text() { return m_xml.readElementText().simplified(); }
+
+    void account()
+    {
+        // Id > IBAN, or Id > Othr > Id; Ccy beside Id.
+        walk([this](const QString &p) {
+            if (p == QLatin1String("Id/IBAN") || p == QLatin1String("Id/Othr/Id"))
+                m_result.accountNumber = text();
+            else if (p == QLatin1String("Ccy"))
+                m_result.currency = text();
+            else
+                return false;
+            return true;
+        });
     }
 
     void balance()
@@ -133,32 +140,19 @@ private:
         QString code, sign;
         std::optional<Money> amount;
         QDate date;
-        int depth = 1;
-        QStringList path;
-        while (depth > 0 && !m_xml.atEnd()) {
-            const auto token = m_xml.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                path << m_xml.name().toString();
-                const QString p = path.join(u'/');
-                if (p == QLatin1String("Tp/CdOrPrtry/Cd")) {
-                    code = m_xml.readElementText().trimmed();
-                } else if (p == QLatin1String("Amt")) {
-                    amount = amountOf(m_xml, m_xml.readElementText(), QStringLiteral("Bal/Amt"));
-                } else if (p == QLatin1String("CdtDbtInd")) {
-                    sign = m_xml.readElementText().trimmed();
-                } else if (p == QLatin1String("Dt/Dt") || p == QLatin1String("Dt/DtTm")) {
-                    date = dateOf(m_xml, m_xml.readElementText(), QStringLiteral("Bal/Dt"));
-                } else {
-                    ++depth;
-                    continue;
-                }
-                path.removeLast();
-            } else if (token == QXmlStreamReader::EndElement) {
-                --depth;
-                if (!path.isEmpty()) path.removeLast();
-            }
-        }
-        check();
+        walk([&](const QString &p) {
+            if (p == QLatin1String("Tp/CdOrPrtry/Cd"))
+                code = text();
+            else if (p == QLatin1String("Amt"))
+                amount = amountOf(m_xml, text(), QStringLiteral("Bal/Amt"));
+            else if (p == QLatin1String("CdtDbtInd"))
+                sign = text();
+            else if (p == QLatin1String("Dt/Dt") || p == QLatin1String("Dt/DtTm"))
+                date = dateOf(m_xml, text(), QStringLiteral("Bal/Dt"));
+            else
+                return false;
+            return true;
+        });
         if (!amount) return;
         const Money signedAmount = sign == QLatin1String("DBIT") ? -*amount : *amount;
         if (code == QLatin1String("OPBD") || code == QLatin1String("PRCD")) {
@@ -174,56 +168,43 @@ private:
         Entry e;
         e.number = ++m_entries;
         e.line = m_xml.lineNumber();
-        int depth = 1;
-        QStringList path;
-        while (depth > 0 && !m_xml.atEnd()) {
-            const auto token = m_xml.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                path << m_xml.name().toString();
-                const QString p = path.join(u'/');
-                QString *text = nullptr;
-                if (p == QLatin1String("Amt")) {
-                    e.amount = amountOf(m_xml, m_xml.readElementText(), QStringLiteral("Ntry/Amt"));
-                } else if (p == QLatin1String("CdtDbtInd")) {
-                    e.sign = m_xml.readElementText().trimmed();
-                } else if (p == QLatin1String("BookgDt/Dt") || p == QLatin1String("BookgDt/DtTm")) {
-                    e.booked = dateOf(m_xml, m_xml.readElementText(), QStringLiteral("Ntry/BookgDt"));
-                } else if (p == QLatin1String("ValDt/Dt") || p == QLatin1String("ValDt/DtTm")) {
-                    e.value = dateOf(m_xml, m_xml.readElementText(), QStringLiteral("Ntry/ValDt"));
-                } else if (p == QLatin1String("AcctSvcrRef")) {
-                    text = &e.acctSvcrRef;
-                } else if (p == QLatin1String("AddtlNtryInf")) {
-                    text = &e.info;
-                } else if (p.endsWith(QLatin1String("TxDtls/Refs/EndToEndId"))) {
-                    text = &e.endToEndId;
-                } else if (p.endsWith(QLatin1String("TxDtls/Refs/AcctSvcrRef")) && e.acctSvcrRef.isEmpty()) {
-                    text = &e.acctSvcrRef;
-                } else if (p.endsWith(QLatin1String("RmtInf/Ustrd"))) {
-                    const QString part = m_xml.readElementText().simplified();
-                    e.unstructured += (e.unstructured.isEmpty() ? QString() : QStringLiteral(" ")) + part;
-                } else if (p.endsWith(QLatin1String("RmtInf/Strd/CdtrRefInf/Ref"))) {
-                    text = &e.reference;
-                } else if (p.endsWith(QLatin1String("RltdPties/Dbtr/Nm")) ||
-                           p.endsWith(QLatin1String("RltdPties/Dbtr/Pty/Nm"))) {
-                    text = &e.debtor;
-                } else if (p.endsWith(QLatin1String("RltdPties/Cdtr/Nm")) ||
-                           p.endsWith(QLatin1String("RltdPties/Cdtr/Pty/Nm"))) {
-                    text = &e.creditor;
-                } else {
-                    ++depth;
-                    continue;
-                }
-                if (text && text->isEmpty())
-                    text->append(m_xml.readElementText().simplified());
-                else if (text)
+        walk([&](const QString &p) {
+            // The first of each text is kept; a later one is passed over.
+            const auto first = [&](QString &into) {
+                if (into.isEmpty())
+                    into = text();
+                else
                     m_xml.skipCurrentElement();
-                path.removeLast();
-            } else if (token == QXmlStreamReader::EndElement) {
-                --depth;
-                if (!path.isEmpty()) path.removeLast();
-            }
-        }
-        check();
+            };
+            if (p == QLatin1String("Amt"))
+                e.amount = amountOf(m_xml, text(), QStringLiteral("Ntry/Amt"));
+            else if (p == QLatin1String("CdtDbtInd"))
+                e.sign = text();
+            else if (p == QLatin1String("BookgDt/Dt") || p == QLatin1String("BookgDt/DtTm"))
+                e.booked = dateOf(m_xml, text(), QStringLiteral("Ntry/BookgDt"));
+            else if (p == QLatin1String("ValDt/Dt") || p == QLatin1String("ValDt/DtTm"))
+                e.value = dateOf(m_xml, text(), QStringLiteral("Ntry/ValDt"));
+            else if (p == QLatin1String("AcctSvcrRef") ||
+                     p.endsWith(QLatin1String("TxDtls/Refs/AcctSvcrRef")))
+                first(e.acctSvcrRef);
+            else if (p == QLatin1String("AddtlNtryInf"))
+                first(e.info);
+            else if (p.endsWith(QLatin1String("TxDtls/Refs/EndToEndId")))
+                first(e.endToEndId);
+            else if (p.endsWith(QLatin1String("RmtInf/Ustrd")))
+                e.unstructured += (e.unstructured.isEmpty() ? QString() : QStringLiteral(" ")) + text();
+            else if (p.endsWith(QLatin1String("RmtInf/Strd/CdtrRefInf/Ref")))
+                first(e.reference);
+            else if (p.endsWith(QLatin1String("RltdPties/Dbtr/Nm")) ||
+                     p.endsWith(QLatin1String("RltdPties/Dbtr/Pty/Nm")))
+                first(e.debtor);
+            else if (p.endsWith(QLatin1String("RltdPties/Cdtr/Nm")) ||
+                     p.endsWith(QLatin1String("RltdPties/Cdtr/Pty/Nm")))
+                first(e.creditor);
+            else
+                return false;
+            return true;
+        });
         add(e);
     }
 

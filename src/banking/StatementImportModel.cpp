@@ -151,19 +151,14 @@ bool StatementImportModel::Import()
             return false;
         confirmed = true;
     }
-    try {
+    const bool stored = StoreOrShowRefusal(m_prompts, [&] {
         Database::Transaction tx(m_db);
         m_outcome = ImportStatement(m_db, *m_preview, confirmed);
         if (m_csv && (!m_mappingStored || BankCsvMapping(m_db, *m_bankId) != m_mapping))
             SaveBankCsvMapping(m_db, *m_bankId, m_mapping);
         tx.commit();
-    } catch (const BankingError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
-        return false;
-    } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
-        return false;
-    }
+    });
+    if (!stored) return false;
     m_mappingStored = m_csv;
     m_prompts.message(Icon::Information, ProgramTitle(),
                       QStringLiteral("Imported %1 new line(s); %2 were imported before.")

@@ -19,6 +19,32 @@ QString bankOption(QStringList &args)
     return name;
 }
 
+// The company, opened for a command that needs `right`, with the bank that
+// --bank names.
+struct OpenBank
+{
+    std::unique_ptr<Database> db;
+    Record bank;
+    int id() const { return bank.integer(u"BankID").value_or(0); }
+};
+
+OpenBank openBank(Context &c, const Place &p, const QString &name, const QString &right, const QString &area)
+{
+    OpenBank open{openPlace(p, c, right, area), {}};
+    open.bank = FindBank(*open.db, name);
+    return open;
+}
+
+OpenBank openBankForBanks(Context &c, const Place &p, const QString &name)
+{
+    return openBank(c, p, name, QStringLiteral("Banks"), QStringLiteral("Banks"));
+}
+
+OpenBank openBankForBankBook(Context &c, const Place &p, const QString &name)
+{
+    return openBank(c, p, name, QStringLiteral("BankBook"), QStringLiteral("Bank Book"));
+}
+
 std::optional<int> optionalCurrency(Database &db, const QString &name)
 {
     if (name.isEmpty()) return std::nullopt;
@@ -69,14 +95,14 @@ int set(Context &c)
     const bool hasNumber = c.args.contains(QStringLiteral("--number"));
     const QString number = takeOption(c.args, QStringLiteral("--number"));
     noMoreArguments(c.args);
-    const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
-    const Record stored = FindBank(*db, bank);
-    BankEntry e = BankEntryOf(*db, stored);
+    const OpenBank open = openBankForBanks(c, p, bank);
+    Database &db = *open.db;
+    BankEntry e = BankEntryOf(db, open.bank);
     if (hasName) e.name = name;
-    if (!account.isEmpty()) e.glAccountId = BankGLAccountId(*db, account);
-    if (hasCurrency) e.currencyId = optionalCurrency(*db, currency);
+    if (!account.isEmpty()) e.glAccountId = BankGLAccountId(db, account);
+    if (hasCurrency) e.currencyId = optionalCurrency(db, currency);
     if (hasNumber) e.accountNumber = number;
-    SaveBank(*db, e, stored.integer(u"BankID"));
+    SaveBank(db, e, open.id());
     c.out << "Changed bank " << e.name.trimmed() << '\n';
     return 0;
 }
@@ -86,10 +112,9 @@ int remove(Context &c)
     const Place p = takePlace(c.args);
     const QString bank = bankOption(c.args);
     noMoreArguments(c.args);
-    const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
-    const Record stored = FindBank(*db, bank);
-    RemoveBank(*db, stored.integer(u"BankID").value_or(0));
-    c.out << "Deleted bank " << stored.text(u"BankName") << '\n';
+    const OpenBank open = openBankForBanks(c, p, bank);
+    RemoveBank(*open.db, open.id());
+    c.out << "Deleted bank " << open.bank.text(u"BankName") << '\n';
     return 0;
 }
 
@@ -110,9 +135,8 @@ int mapping(Context &c)
     const QString bank = bankOption(c.args);
     if (c.args.isEmpty()) {
         noMoreArguments(c.args);
-        const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
-        const std::optional<CsvMapping> m =
-            BankCsvMapping(*db, FindBank(*db, bank).integer(u"BankID").value_or(0));
+        const OpenBank open = openBankForBanks(c, p, bank);
+        const std::optional<CsvMapping> m = BankCsvMapping(*open.db, open.id());
         if (!m) {
             c.out << "no CSV mapping\n";
             return 0;
@@ -153,8 +177,8 @@ int mapping(Context &c)
     m.referenceColumn = takeColumn(c.args, QStringLiteral("--reference-column"));
     noMoreArguments(c.args);
     if (const QString problem = m.problem(); !problem.isEmpty()) throw UsageError{problem};
-    const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
-    SaveBankCsvMapping(*db, FindBank(*db, bank).integer(u"BankID").value_or(0), m);
+    const OpenBank open = openBankForBanks(c, p, bank);
+    SaveBankCsvMapping(*open.db, open.id(), m);
     c.out << "Stored the CSV mapping of " << bank << '\n';
     return 0;
 }
@@ -181,9 +205,9 @@ int import(Context &c)
     if (c.args.size() != 1) throw UsageError{QStringLiteral("import takes one statement FILE")};
     const QString file = c.args.takeFirst();
     if (!QFileInfo(file).isFile()) throw Failure{QStringLiteral("%1: no such file").arg(file)};
-    const auto db = openPlace(p, c, QStringLiteral("BankBook"), QStringLiteral("Bank Book"));
-    const int bankId = FindBank(*db, bank).integer(u"BankID").value_or(0);
-    const StatementPreview statement = PreviewStatementFile(*db, bankId, file);
+    const OpenBank open = openBankForBankBook(c, p, bank);
+    Database &db = *open.db;
+    const StatementPreview statement = PreviewStatementFile(db, open.id(), file);
     if (preview) {
         c.out << "Date\tAmount\tDescription\tPayee\tReference\tBank id\tState\n";
         for (const PreviewLine &l : statement.lines)
@@ -197,7 +221,7 @@ int import(Context &c)
     if (!statement.otherAccount.isEmpty() && !force)
         throw Failure{OtherAccountMessage(statement) +
                       QStringLiteral(" Nothing was imported; --force imports it.")};
-    const ImportOutcome outcome = ImportStatement(*db, statement, force);
+    const ImportOutcome outcome = ImportStatement(db, statement, force);
     c.out << "Imported " << outcome.added << " new line(s) of " << statement.lines.size() << "; "
           << outcome.alreadyImported << " imported before\n";
     return 0;
@@ -208,24 +232,24 @@ int lines(Context &c)
     const Place p = takePlace(c.args);
     const QString bank = bankOption(c.args);
     noMoreArguments(c.args);
-    const auto db = openPlace(p, c, QStringLiteral("BankBook"), QStringLiteral("Bank Book"));
-    const int bankId = FindBank(*db, bank).integer(u"BankID").value_or(0);
+    const OpenBank open = openBankForBankBook(c, p, bank);
+    const int bankId = open.id();
     c.out << "Date\tAmount\tDescription\tPayee\tReference\tBank id\tStatement\n";
-    db->forEach({.table = QStringLiteral("BankLine"),
-                 .index = QStringLiteral("BankDate"),
-                 .rangeFrom = {bankId},
-                 .rangeTo = {bankId}},
-                [&](const Record &r) {
-                    BankStatementLine l;
-                    l.date = r.date(u"LineDate");
-                    l.amount = Money::fromUnits(r.units(u"Amount").value_or(0));
-                    l.description = r.text(u"Description");
-                    l.payee = r.text(u"Payee");
-                    l.reference = r.text(u"Reference");
-                    l.bankRef = r.text(u"BankRef");
-                    printLine(c.out, l, QString::number(r.integer(u"BankStmtID").value_or(0)));
-                    return true;
-                });
+    open.db->forEach({.table = QStringLiteral("BankLine"),
+                      .index = QStringLiteral("BankDate"),
+                      .rangeFrom = {bankId},
+                      .rangeTo = {bankId}},
+                     [&](const Record &r) {
+                         BankStatementLine l;
+                         l.date = r.date(u"LineDate");
+                         l.amount = Money::fromUnits(r.units(u"Amount").value_or(0));
+                         l.description = r.text(u"Description");
+                         l.payee = r.text(u"Payee");
+                         l.reference = r.text(u"Reference");
+                         l.bankRef = r.text(u"BankRef");
+                         printLine(c.out, l, QString::number(r.integer(u"BankStmtID").value_or(0)));
+                         return true;
+                     });
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "database/KorTables.h"
 
 #include "database/Database.h"
+#include "database/IndexDefs.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,18 +12,7 @@ namespace {
 
 using enum FieldType;
 
-IndexDef primary(std::vector<QString> fields)
-{
-    return {QString(), std::move(fields), true, true, false, false};
-}
-IndexDef plain(QString name, std::vector<QString> fields)
-{
-    return {std::move(name), std::move(fields), false, false, false, false};
-}
-IndexDef unique(QString name, std::vector<QString> fields)
-{
-    return {std::move(name), std::move(fields), false, true, false, false};
-}
+using namespace indexdefs;
 
 // clang-format off
 std::vector<TableLayout> buildLayouts()

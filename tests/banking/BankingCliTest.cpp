@@ -3,6 +3,7 @@
 // given, an overlapping file adding only its new lines, a file of another
 // account refused until --force, a malformed file storing nothing, a CSV
 // file read through the bank's kept mapping, and kor check content after.
+#include "BankingData.h"
 #include "KorProcess.h"
 #include "TestSupport.h"
 
@@ -14,11 +15,6 @@
 
 namespace kor::test {
 namespace {
-
-QString dataFile(const char *name)
-{
-    return QStringLiteral(KOR_BANKING_DATA "/") + QString::fromLatin1(name);
-}
 
 class BankCli : public ::testing::TestWithParam<Backend>
 {

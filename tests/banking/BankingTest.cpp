@@ -3,6 +3,7 @@
 // (bank ids, and equal lines without ids by their occurrence), a file of
 // another account, the import dialog's model, the check and the tables an
 // older company gains.
+#include "BankingData.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 
@@ -19,11 +20,6 @@
 
 namespace kor::test {
 namespace {
-
-QString dataFile(const char *name)
-{
-    return QStringLiteral(KOR_BANKING_DATA "/") + QString::fromLatin1(name);
-}
 
 class Banking : public CompanyFixture
 {
@@ -56,17 +52,6 @@ protected:
     ImportOutcome importFile(int bankId, const char *file, bool confirmed = false)
     {
         return ImportStatement(*db, PreviewStatementFile(*db, bankId, dataFile(file)), confirmed);
-    }
-
-    static CsvMapping debitCredit()
-    {
-        CsvMapping m;
-        m.dateColumn = 1;
-        m.dateFormat = QStringLiteral("MM/dd/yyyy");
-        m.debitColumn = 3;
-        m.creditColumn = 4;
-        m.descriptionColumn = 2;
-        return m;
     }
 };
 

@@ -1,6 +1,7 @@
 // The Banks window and the statement import dialog on real widgets
 // (offscreen): the menu command opens the list once, the dialog previews a
 // file line by line and shows the CSV columns only for a CSV file.
+#include "BankingData.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 
@@ -67,7 +68,7 @@ TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
 
     StatementImportDialog dialog(*context.database, prompts, bankId);
     dialog.show();
-    dialog.OpenFile(QStringLiteral(KOR_BANKING_DATA "/checking-2026-01.ofx"));
+    dialog.OpenFile(dataFile("checking-2026-01.ofx"));
     auto *preview = dialog.findChild<QTableWidget *>(QStringLiteral("grdPreview"));
     ASSERT_EQ(preview->rowCount(), 3);
     EXPECT_EQ(preview->item(1, StatementImportModel::Payee)->text(), "Deposit");
@@ -80,7 +81,7 @@ TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
     dialog.Import();
     EXPECT_EQ(preview->item(1, StatementImportModel::State)->text(), "Imported before");
 
-    dialog.OpenFile(QStringLiteral(KOR_BANKING_DATA "/card-debit-credit-2026-01.csv"));
+    dialog.OpenFile(dataFile("card-debit-credit-2026-01.csv"));
     EXPECT_TRUE(dialog.findChildren<QGroupBox *>().front()->isVisible());
     EXPECT_EQ(preview->rowCount(), 0);
 }

@@ -1,5 +1,7 @@
 // The statement readers on real small files of each format: what each line
 // and the statement say, and a malformed file refused naming where.
+#include "BankingData.h"
+
 #include "banking/StatementReaders.h"
 
 #include <QFile>
@@ -8,11 +10,6 @@
 
 namespace kor::test {
 namespace {
-
-QString dataFile(const char *name)
-{
-    return QStringLiteral(KOR_BANKING_DATA "/") + QString::fromLatin1(name);
-}
 
 QByteArray readData(const char *name)
 {
@@ -24,30 +21,6 @@ QByteArray readData(const char *name)
 Money amount(const char *text)
 {
     return *Money::parse(QString::fromLatin1(text), QLocale::c()).value();
-}
-
-CsvMapping semicolonDecimalComma()
-{
-    CsvMapping m;
-    m.delimiter = u';';
-    m.dateColumn = 1;
-    m.dateFormat = QStringLiteral("dd.MM.yyyy");
-    m.amountColumn = 5;
-    m.decimalComma = true;
-    m.payeeColumn = 3;
-    m.descriptionColumn = 4;
-    return m;
-}
-
-CsvMapping debitCredit()
-{
-    CsvMapping m;
-    m.dateColumn = 1;
-    m.dateFormat = QStringLiteral("MM/dd/yyyy");
-    m.debitColumn = 3;
-    m.creditColumn = 4;
-    m.descriptionColumn = 2;
-    return m;
 }
 
 TEST(StatementReaders, EachFormatGivesItsLinesAndAccount)
