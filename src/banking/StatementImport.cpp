@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace kor {
 
@@ -48,8 +49,8 @@ QSet<QString> storedKeys(Database &db, int bankId, const QStringList &keys)
     return found;
 }
 
-// Marks each line new or already stored.
-int markNew(Database &db, int bankId, std::vector<PreviewLine> &lines)
+// Whether each line is new: not stored by an earlier import.
+std::vector<bool> newLines(Database &db, int bankId, const std::vector<PreviewLine> &lines)
 {
     QStringList keys;
     QSet<QString> seen;
@@ -59,11 +60,10 @@ int markNew(Database &db, int bankId, std::vector<PreviewLine> &lines)
             keys << l.dedupeKey;
         }
     const QSet<QString> stored = storedKeys(db, bankId, keys);
-    int fresh = 0;
-    for (PreviewLine &l : lines) {
-        l.isNew = !stored.contains(l.dedupeKey + u'#' + QString::number(l.occurrence));
-        fresh += l.isNew ? 1 : 0;
-    }
+    std::vector<bool> fresh;
+    fresh.reserve(lines.size());
+    for (const PreviewLine &l : lines)
+        fresh.push_back(!stored.contains(l.dedupeKey + u'#' + QString::number(l.occurrence)));
     return fresh;
 }
 
@@ -110,7 +110,11 @@ StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileN
     }
     statement.lines.clear();
     p.statement = std::move(statement);
-    p.newLines = markNew(db, bankId, p.lines);
+    const std::vector<bool> fresh = newLines(db, bankId, p.lines);
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        p.lines[i].isNew = fresh[i];
+        p.newLines += fresh[i] ? 1 : 0;
+    }
     p.bankAccountNumber = BankAccountNumber(db, bankId);
     const QString ours = plainAccount(p.bankAccountNumber);
     const QString theirs = plainAccount(p.statement.accountNumber);
@@ -133,13 +137,15 @@ ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, boo
     if (!preview.otherAccount.isEmpty() && !otherAccountConfirmed)
         throw BankingError(OtherAccountMessage(preview));
     ImportOutcome outcome;
-    std::vector<PreviewLine> lines = preview.lines;
+    const std::vector<PreviewLine> &lines = preview.lines;
     Database::Transaction tx(db);
     AuditScope scope(db, QStringLiteral("Bank statement imported"), QStringLiteral("BankStmt"),
                      QFileInfo(preview.fileName).fileName());
     if (!db.findByKey(u"Bank", {preview.bankId}))
         throw BankingError(QStringLiteral("The bank was deleted by another user."));
-    outcome.added = markNew(db, preview.bankId, lines);
+    // Found again under the write lock: another user may have imported meanwhile.
+    const std::vector<bool> fresh = newLines(db, preview.bankId, lines);
+    outcome.added = int(std::count(fresh.begin(), fresh.end(), true));
     outcome.alreadyImported = int(lines.size()) - outcome.added;
     // A file that brings nothing new leaves no statement behind.
     if (outcome.added == 0) return outcome;
@@ -170,8 +176,9 @@ ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, boo
     const SqlDialect &d = db.dialect();
     std::unique_ptr<Database::BulkInsert> insert = db.bulkInsert(t.name);
     std::vector<QVariant> row;
-    for (const PreviewLine &l : lines) {
-        if (!l.isNew) continue;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!fresh[i]) continue;
+        const PreviewLine &l = lines[i];
         const auto text = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
         const QVariant values[] = {
             preview.bankId,
