@@ -151,4 +151,18 @@ prepare_import() {
 }
 act_import() { korat "$1" import "$work/old-version" --yes; }
 
-ALL_OPS="post unpost jv-import jv-copy accounts-import budget-import yearend sample backup pack import"
+# A bank statement of many lines: its statement record and every new line
+# land together or not at all.
+prepare_bank-import() {
+    new_book "$1"
+    korat "$1" "bank add" --name Checking --account "$(starter_accounts "$1" | head -1)" >/dev/null
+    korat "$1" "bank mapping" --bank Checking --date-column 1 --date-format yyyy-MM-dd --amount-column 2 \
+        --description-column 3 >/dev/null
+    [ -e "$work/bank-import.csv" ] ||
+        awk -v n=$((20000 * scale)) 'BEGIN { print "Date,Amount,Text";
+            for (i = 1; i <= n; i++) printf "2004-%02d-%02d,%d.%02d,Line %d\n", i % 12 + 1, i % 28 + 1, -(i % 900), i % 100, i }' \
+            >"$work/bank-import.csv"
+}
+act_bank-import() { korat "$1" "bank import" --bank Checking "$work/bank-import.csv"; }
+
+ALL_OPS="post unpost jv-import jv-copy accounts-import budget-import yearend sample backup pack import bank-import"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Hostile input for `kor`, case by case: damaged company files, SQL
 # metacharacters and 10,000-character strings in text fields and filters,
+# malformed bank statement files (OFX, CAMT.053, CSV),
 # a read-only company folder and a full disk. A case is handled when kor
 # neither crashes nor hangs, answers as the case expects (done, or refused
 # with a message of its own), and the company afterwards is as the case
@@ -77,6 +78,7 @@ unchanged() { [ "$(fingerprint "$1")" = "$2" ] && echo ok || echo "the company c
 . "$here/damaged.sh"
 . "$here/text.sh"
 . "$here/storage.sh"
+. "$here/statements.sh"
 
 "$kor" new "$work/base" --name "Hostile" --fiscal-year 2004 >/dev/null
 write_jvs "$work/base.csv" 300 2004 $("$kor" accounts list "$work/base" | cut -f1)
@@ -85,6 +87,7 @@ write_jvs "$work/base.csv" 300 2004 $("$kor" accounts list "$work/base" | cut -f
 note=
 damaged_files
 text_fields
+statement_files
 read_only_folder
 full_disk
 echo "cases $cases handled $handled"

@@ -2,6 +2,7 @@
 
 #include "accounts/ui/AccountsWindows.h"
 #include "audit/ui/AuditWindows.h"
+#include "banking/ui/BankingWindows.h"
 #include "companydata/ui/CompanyDataWindows.h"
 #include "journal/ui/JournalWindows.h"
 #include "ledger/ui/BudgetListWindow.h"
@@ -25,6 +26,7 @@ void RegisterAreaCommands(AreaCommands &areas)
     RegisterReportWindows(areas);
     RegisterStatementWindows(areas);
     RegisterAuditWindows(areas);
+    RegisterBankingWindows(areas);
 }
 
 } // namespace kor

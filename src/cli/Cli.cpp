@@ -188,6 +188,7 @@ const cli::CommandTable &commandTable()
         cli::registerBudgetCommands(t);
         cli::registerStatementCommands(t);
         cli::registerAuditCommands(t);
+        cli::registerBankCommands(t);
         return t;
     }();
     return table;

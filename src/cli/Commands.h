@@ -128,6 +128,7 @@ void registerYearEndCommands(CommandTable &table);
 void registerBudgetCommands(CommandTable &table);
 void registerStatementCommands(CommandTable &table);
 void registerAuditCommands(CommandTable &table);
+void registerBankCommands(CommandTable &table);
 
 // kor report statement: validation, then the statement to PDF, text or CSV.
 int reportStatement(Context &c);

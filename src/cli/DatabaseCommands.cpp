@@ -1,5 +1,6 @@
 // kor create, kor tables: company databases themselves.
 #include "cli/Commands.h"
+#include "database/KorTables.h"
 
 #include <QDir>
 
@@ -26,11 +27,12 @@ int tables(Context &c)
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c);
-    for (const TableLayout &t : companyTables()) {
-        const bool exists = db->tableExists(t.name);
-        c.out << t.name << '\t'
-              << (exists ? QString::number(db->recordCount(t.name)) : QStringLiteral("missing")) << '\n';
-    }
+    for (const auto tables : {companyTables(), korTables()})
+        for (const TableLayout &t : tables) {
+            const bool exists = db->tableExists(t.name);
+            c.out << t.name << '\t'
+                  << (exists ? QString::number(db->recordCount(t.name)) : QStringLiteral("missing")) << '\n';
+        }
     return 0;
 }
 
@@ -43,7 +45,9 @@ void registerDatabaseCommands(CommandTable &table)
         QStringLiteral("  create DIR                create a company in folder DIR (parents created)\n"
                        "  create --server HOST NAME create a company in database NAME on HOST\n")};
     table[QStringLiteral("tables")] = {
-        tables, QStringLiteral("  tables DIR                the company tables with their record counts\n")};
+        tables, QStringLiteral(
+                    "  tables DIR                the company tables (the suite's 54, then Kor's own) with\n"
+                    "                            their record counts\n")};
 }
 
 } // namespace kor::cli

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 
 #include "accounts/LookUps.h"
+#include "banking/BankingCheck.h"
 #include "common/AmountFormatter.h"
 #include "common/Dates.h"
 #include "common/JVFilter.h"
@@ -69,7 +70,7 @@ int check(Context &c)
         c.out << "The company's data file is damaged; run Pack/Repair (kor pack) to mend it.\n";
         return 1;
     }
-    const QStringList problems = db->caseFoldingProblems() + CheckLedger(*db);
+    const QStringList problems = db->caseFoldingProblems() + CheckLedger(*db) + CheckBanking(*db);
     for (const QString &problem : problems)
         c.out << problem << '\n';
     if (problems.isEmpty()) c.out << "ok\n";
@@ -179,7 +180,8 @@ void registerJournalCommands(CommandTable &table)
         check,
         QStringLiteral(
             "  check DIR [--full]        check the data file (--full: indexes too), then verify totals\n"
-            "                            against history and posted JVs; 'ok' when sound\n")};
+            "                            against history and posted JVs, and the bank statement\n"
+            "                            lines against their banks; 'ok' when sound\n")};
     table[QStringLiteral("jv")] = {
         jv,
         QStringLiteral(

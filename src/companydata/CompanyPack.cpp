@@ -3,6 +3,7 @@
 #include "companydata/CompanyBackup.h"
 #include "companydata/CompanyDataError.h"
 #include "companydata/ExclusiveCompanyUse.h"
+#include "database/KorTables.h"
 #include "database/audit/AuditLog.h"
 
 #include <QDir>
@@ -342,21 +343,29 @@ PackResult PackCompany(Database &db, const QString &programTitle, const std::fun
     ExclusiveCompanyUse exclusive(db, programTitle);
     int step = 1;
     if (progress) progress(step);
-    const QStringList &order = PackOrder();
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        const TableLayout &t = Database::layout(order[i]);
+    for (const QString &table : PackOrder()) {
+        const TableLayout &t = Database::layout(table);
         if (sqlite) {
             if (auto mend = packSqliteTable(db, packed(db, t))) result.mended.push_back(std::move(*mend));
-            // SQLite compacts the whole file at once; doing it after the last
-            // table's check (and the trail's) keeps one rewrite instead of 54.
-            if (i == order.size() - 1) {
-                if (auto mend = packSqliteAuditTrail(db)) result.mended.push_back(std::move(*mend));
-                run(db, t.name, QStringLiteral("VACUUM"));
-            }
         } else {
             packServerTable(db, t);
         }
         if (progress) progress(++step);
+    }
+    // Kor's own tables and the trail go with the last step of the shared ones.
+    for (const TableLayout &t : korTables()) {
+        if (!db.tableExists(t.name)) continue;
+        if (!sqlite) {
+            packServerTable(db, t);
+        } else if (auto mend = packSqliteTable(db, packed(db, t))) {
+            result.mended.push_back(std::move(*mend));
+        }
+    }
+    if (sqlite) {
+        if (auto mend = packSqliteAuditTrail(db)) result.mended.push_back(std::move(*mend));
+        // SQLite compacts the whole file at once: one rewrite after every
+        // table's check instead of one per table.
+        run(db, QStringLiteral("Logo"), QStringLiteral("VACUUM"));
     }
     QJsonArray mended;
     for (const TableMend &mend : result.mended)

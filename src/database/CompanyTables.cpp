@@ -1,6 +1,6 @@
 // The 54 company table layouts: fields in stored order, indexes in definition order.
 // The other programs of the suite read these tables too, so names, types and sizes are fixed.
-#include "database/TableLayout.h"
+#include "database/IndexDefs.h"
 
 namespace kor {
 
@@ -8,31 +8,7 @@ namespace {
 
 using enum FieldType;
 
-// Index options, in the order of IndexDef's flags.
-IndexDef primary(std::vector<QString> fields)
-{
-    return {QString(), std::move(fields), true, true, false, false};
-}
-IndexDef plain(QString name, std::vector<QString> fields)
-{
-    return {std::move(name), std::move(fields), false, false, false, false};
-}
-IndexDef unique(QString name, std::vector<QString> fields)
-{
-    return {std::move(name), std::move(fields), false, true, false, false};
-}
-IndexDef uniqueNoCase(QString name, std::vector<QString> fields)
-{
-    return {std::move(name), std::move(fields), false, true, false, true};
-}
-IndexDef noCase(QString name, std::vector<QString> fields)
-{
-    return {std::move(name), std::move(fields), false, false, false, true};
-}
-IndexDef descending(QString name, std::vector<QString> fields)
-{
-    return {std::move(name), std::move(fields), false, false, true, false};
-}
+using namespace indexdefs;
 
 // clang-format off
 std::vector<TableLayout> buildLayouts()

@@ -2,6 +2,7 @@
 #include "database/SqliteFolding.h"
 
 #include "database/CompanyFileProbe.h"
+#include "database/KorTables.h"
 #include "database/audit/AuditLog.h"
 #include "database/locks/AdvisoryLockBackend.h"
 #include "database/locks/FileLockBackend.h"
@@ -281,6 +282,7 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder, Opening op
         db->restoreLength(file, *cut, opening == Opening::ForRepair && !readOnly);
     }
     if (!readOnly) db->ensureAuditTable();
+    if (!readOnly) EnsureKorTables(*db);
     if (!readOnly) db->upgradeCaseFolding();
     return db;
 }
@@ -438,6 +440,7 @@ std::unique_ptr<Database> Database::openServer(const ServerLocation &location)
     // program's) is left as it is.
     if (db->tableExists(u"Company")) {
         db->ensureAuditTable();
+        EnsureKorTables(*db);
         db->upgradeCaseFolding();
     }
     return db;
@@ -487,8 +490,11 @@ void Database::createCompanyTables()
             if (!q.exec(statement)) fail(q.lastError(), t.name);
         }
     }
-    // Beside the suite's shared tables, which the other programs ignore it.
+    // Beside the suite's shared tables, which the other programs ignore it
+    // and Kor's own tables.
     AuditLog::createTable(*this);
+    for (const TableLayout &t : korTables())
+        CreateKorTable(*this, t);
     tx.commit();
 }
 

@@ -1,5 +1,7 @@
 #include "database/TableLayout.h"
 
+#include "database/KorTables.h"
+
 namespace kor {
 
 int TableLayout::fieldIndex(QStringView fieldName) const
@@ -45,13 +47,18 @@ const TableLayout *findTable(QStringView name)
 {
     for (const TableLayout &t : companyTables())
         if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    for (const TableLayout &t : korTables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
 }
 
 int tableNumber(const TableLayout &table)
 {
+    // Kor's own tables are numbered after the shared ones.
     const auto all = companyTables();
-    return int(&table - all.data());
+    if (&table >= all.data() && &table < all.data() + all.size()) return int(&table - all.data());
+    const auto own = korTables();
+    return int(all.size()) + int(&table - own.data());
 }
 
 QString fieldTypeName(FieldType type)

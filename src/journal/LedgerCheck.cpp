@@ -2,6 +2,7 @@
 
 #include "common/AccountKey.h"
 #include "common/Money.h"
+#include "database/KorTables.h"
 
 #include <QSet>
 
@@ -70,7 +71,13 @@ struct Sum
 void findNonIntegerMoney(Database &db, QStringList &problems)
 {
     if (!db.dialect().isSqlite()) return;
-    for (const TableLayout &t : companyTables()) {
+    std::vector<const TableLayout *> tables;
+    for (const TableLayout &t : companyTables())
+        tables.push_back(&t);
+    for (const TableLayout &t : korTables())
+        tables.push_back(&t);
+    for (const TableLayout *table : tables) {
+        const TableLayout &t = *table;
         QStringList odd;
         for (const FieldDef &f : t.fields)
             if (f.type == FieldType::Currency)

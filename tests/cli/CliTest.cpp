@@ -43,9 +43,10 @@ TEST(Cli, CreateMakesACompanyWithEveryTableAndRefusesASecondTime)
     const KorRun tables = runKor({"tables", dir});
     ASSERT_EQ(tables.code, 0) << tables.err.toStdString();
     const QStringList lines = tables.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 54);
+    ASSERT_EQ(lines.size(), 60); // the 54 of the suite, then Kor's own
     EXPECT_EQ(lines.first(), QStringLiteral("APCheq\t0"));
-    EXPECT_EQ(lines.last(), QStringLiteral("Warehse\t0"));
+    EXPECT_EQ(lines[53], QStringLiteral("Warehse\t0"));
+    EXPECT_EQ(lines.last(), QStringLiteral("BankClr\t0"));
 
     QFile data(QDir(dir).filePath(Database::dataFileName()));
     const QDateTime before = QFileInfo(data).lastModified();
@@ -70,7 +71,7 @@ TEST(Cli, CreateOnTheServer)
     ASSERT_EQ(created.code, 0) << created.err.toStdString();
     EXPECT_TRUE(Database::serverDatabaseExists(postgresHost(), name.toUpper())); // names match ignoring case
     const KorRun tables = runKor({"tables", "--server", postgresHost(), name});
-    EXPECT_EQ(tables.out.count(QLatin1String("\t0\n")), 54);
+    EXPECT_EQ(tables.out.count(QLatin1String("\t0\n")), 60);
     EXPECT_EQ(runKor({"create", "--server", postgresHost(), name}).code, 1);
     Database::dropServerDatabase(postgresHost(), name);
     EXPECT_FALSE(Database::serverDatabaseExists(postgresHost(), name));

@@ -19,9 +19,10 @@ declare -A allowed=(
   [statements]="common database session statements"
   [reports]="common database session accounts ledger statements reports"
   [audit]="common database session reports audit"
-  [cli]="common database session companydata shell accounts journal ledger statements reports audit cli"
-  [app]="common database session widgets companydata shell accounts journal ledger statements reports audit app
-         companydata/ui shell/ui accounts/ui journal/ui ledger/ui statements/ui reports/ui audit/ui"
+  [cli]="common database session companydata shell accounts journal ledger statements reports audit banking cli"
+  [banking]="common database session banking"
+  [app]="common database session widgets companydata shell accounts journal ledger statements reports audit banking
+         app companydata/ui shell/ui accounts/ui journal/ui ledger/ui statements/ui reports/ui audit/ui banking/ui"
 )
 # What a ui/ folder may add: the shared widgets and the windows below it.
 declare -A ui=(
@@ -33,6 +34,7 @@ declare -A ui=(
   [statements]="widgets reports reports/ui accounts/ui statements/ui"
   [reports]="widgets reports/ui"
   [audit]="widgets reports/ui audit/ui"
+  [banking]="widgets banking/ui"
 )
 bad=0
 fail() { echo "$*"; bad=1; }

@@ -67,10 +67,14 @@ private:
     QDialog *m_last = nullptr;
 };
 
-QAction *GeneralItem(MainWindow &w, int index)
+// An item of File > General by its caption.
+QAction *GeneralItem(MainWindow &w, const QString &caption)
 {
     QMenu *file = w.menuBar()->actions()[0]->menu();
-    return file->actions()[1]->menu()->actions()[index];
+    for (QAction *item : file->actions()[1]->menu()->actions())
+        if (item->text() == caption) return item;
+    ADD_FAILURE() << "no item " << caption.toStdString() << " in File > General";
+    return nullptr;
 }
 
 // Start-up dialogs open in the middle of the screen, not in the corner the
@@ -251,7 +255,7 @@ TEST_F(OpenCompanyGui, YearEndButtonRunsTheLedgersDialogThenMovesTheYearOnYes)
 
 TEST_F(OpenCompanyGui, SecurityWindowAddsAUserThroughTheUserDialogAndGuardsClosing)
 {
-    GeneralItem(*window, 3)->trigger(); // File > General > Security
+    GeneralItem(*window, "&Security")->trigger();
     auto *security = dynamic_cast<SecurityWindow *>(window->windows().find("frmUsers"));
     ASSERT_TRUE(security);
     EXPECT_EQ(security->windowTitle(), "Security");

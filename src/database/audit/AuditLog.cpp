@@ -38,7 +38,14 @@ QString noun(const QString &table)
                                                      {"FStmtLAc", "Statement line"},
                                                      {"FStmtLTo", "Statement line"},
                                                      {"Users", "User"},
-                                                     {"Company", "Company settings"}};
+                                                     {"Company", "Company settings"},
+                                                     {"Bank", "Bank"},
+                                                     {"BankSet", "Bank settings"},
+                                                     {"BankStmt", "Bank statement"},
+                                                     {"BankLine", "Bank statement line"},
+                                                     {"BankRule", "Bank rule"},
+                                                     {"BankRecn", "Bank reconciliation"},
+                                                     {"BankClr", "Cleared mark"}};
     const auto it = nouns.find(table);
     return it != nouns.end() ? it->second : table + QStringLiteral(" record");
 }

@@ -160,7 +160,7 @@ void MainWindow::BuildMenus()
     }
     m_generalMenu = file->addMenu(tr("Ge&neral"));
     m_generalMenu->addAction(tr("&Your Company"), this, &MainWindow::ShowYourCompany);
-    for (const char *caption : {"&Pack/Repair", "&Import", "&Security", "&Audit Trail"}) {
+    for (const char *caption : {"&Banks", "&Pack/Repair", "&Import", "&Security", "&Audit Trail"}) {
         const QString command =
             QStringLiteral("General/") + QString::fromLatin1(caption).remove(u'&').remove(u'/').remove(u' ');
         m_generalMenu->addAction(tr(caption), this, [this, command] { RunArea(command); })

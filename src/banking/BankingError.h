@@ -1,0 +1,43 @@
+// A refusal of the banking area that the user can act on; the standard error
+// box (or kor's one line) shows its text.
+#pragma once
+
+#include "database/DbError.h"
+#include "session/ProgramTexts.h"
+#include "session/Prompts.h"
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace kor {
+
+class BankingError : public std::runtime_error
+{
+public:
+    explicit BankingError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Runs a window's store; a refusal (the banking rules' or the storage's) is
+// shown in the standard error box. True when it went through.
+inline bool StoreOrShowRefusal(Prompts &prompts, const std::function<void()> &store)
+{
+    try {
+        store();
+        return true;
+    } catch (const BankingError &e) {
+        prompts.error(ProgramTitle(), e.message());
+    } catch (const DbError &e) {
+        prompts.error(ProgramTitle(), e.message());
+    }
+    return false;
+}
+
+} // namespace kor

@@ -1,0 +1,64 @@
+// Bringing a statement file into a bank's books without ever a duplicate.
+// A line is the same line again when it carries the same bank id (FITID,
+// AcctSvcrRef, EndToEndId) or, without one, the same date, amount and
+// normalised text; equal lines of one file are told apart by their
+// occurrence among them, so two genuinely equal payments are both kept and
+// a file that overlaps an earlier one adds only what the earlier one lacked.
+#pragma once
+
+#include "banking/BankStatement.h"
+#include "database/Database.h"
+
+#include <vector>
+
+namespace kor {
+
+struct PreviewLine
+{
+    BankStatementLine line;
+    QString dedupeKey;
+    int occurrence = 1;
+    bool isNew = true; // false: stored by an earlier import
+};
+
+struct StatementPreview
+{
+    int bankId = 0;
+    QString bankName;
+    QString fileName;
+    ParsedStatement statement;
+    std::vector<PreviewLine> lines;
+    int newLines = 0;
+    // Set when the file names an account other than the bank's number: the
+    // import is refused unless the user confirms it is this bank's.
+    QString otherAccount;
+    QString bankAccountNumber;
+};
+
+// The key a line is known by (64 hex characters).
+QString StatementLineKey(const BankStatementLine &line);
+
+// Reads the file (a CSV file through the bank's mapping) and tells each line
+// new or already imported; stores nothing.
+StatementPreview PreviewStatementFile(Database &db, int bankId, const QString &fileName);
+// The same for a statement already read.
+StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileName,
+                                  ParsedStatement statement);
+
+struct ImportOutcome
+{
+    int statementId = 0;
+    int added = 0;
+    int alreadyImported = 0;
+};
+
+// Stores the statement and its new lines in one transaction (the new lines
+// are found again inside it, so an import by another user meanwhile adds
+// nothing twice). A file for another account is refused unless
+// `otherAccountConfirmed`.
+ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, bool otherAccountConfirmed);
+
+// The message of a file for another account.
+QString OtherAccountMessage(const StatementPreview &preview);
+
+} // namespace kor

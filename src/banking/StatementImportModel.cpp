@@ -1,0 +1,174 @@
+#include "banking/StatementImportModel.h"
+
+#include "banking/BankingError.h"
+#include "banking/Banks.h"
+#include "banking/StatementReaders.h"
+#include "common/AmountFormatter.h"
+#include "common/Dates.h"
+#include "session/ProgramTexts.h"
+
+#include <QFile>
+
+namespace kor {
+
+StatementImportModel::StatementImportModel(Database &db, Prompts &prompts, std::optional<int> bankId)
+    : m_db(db), m_prompts(prompts)
+{
+    if (!bankId) {
+        const std::vector<BankRow> banks = ListBanks(db);
+        if (!banks.empty()) bankId = banks.front().id;
+    }
+    if (bankId) SetBank(*bankId);
+}
+
+std::vector<std::pair<int, QString>> StatementImportModel::BankChoices() const
+{
+    std::vector<std::pair<int, QString>> choices;
+    for (const BankRow &b : ListBanks(m_db))
+        choices.emplace_back(b.id, b.name);
+    return choices;
+}
+
+void StatementImportModel::SetBank(int bankId)
+{
+    m_bankId = bankId;
+    const std::optional<CsvMapping> stored = BankCsvMapping(m_db, bankId);
+    m_mapping = stored.value_or(CsvMapping{});
+    m_mappingStored = stored.has_value();
+    if (!m_fileName.isEmpty()) Read();
+}
+
+bool StatementImportModel::SetFile(const QString &fileName)
+{
+    m_fileName = fileName;
+    Read();
+    return m_preview.has_value();
+}
+
+bool StatementImportModel::SetMapping(const CsvMapping &mapping)
+{
+    m_mapping = mapping;
+    if (m_csv) Read();
+    return m_preview.has_value();
+}
+
+void StatementImportModel::Read()
+{
+    m_preview.reset();
+    m_outcome.reset();
+    m_problem.clear();
+    if (!m_bankId) {
+        m_problem = QStringLiteral("Choose the bank first.");
+        return;
+    }
+    QFile file(m_fileName);
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly)) head = file.read(4096);
+    m_csv = DetectStatementFormat(m_fileName, head) == StatementFormat::Csv;
+    try {
+        if (m_csv) {
+            if (const QString problem = m_mapping.problem(); !problem.isEmpty()) {
+                m_problem = problem + QStringLiteral(" Set the columns of this bank's CSV files.");
+                return;
+            }
+        }
+        m_preview =
+            PreviewStatement(m_db, *m_bankId, m_fileName,
+                             ReadStatementFile(m_fileName, m_csv ? std::optional(m_mapping) : std::nullopt));
+    } catch (const StatementFileError &e) {
+        m_problem = e.message();
+        m_prompts.error(ProgramTitle(), e.message());
+    } catch (const BankingError &e) {
+        m_problem = e.message();
+        m_prompts.error(ProgramTitle(), e.message());
+    }
+}
+
+QString StatementImportModel::columnCaption(int column)
+{
+    static const char *captions[] = {"Date", "Amount", "Description", "Payee", "Reference", "State"};
+    return column >= 0 && column < ColumnCount ? QString::fromLatin1(captions[column]) : QString();
+}
+
+QString StatementImportModel::cell(int row, int column) const
+{
+    if (!m_preview || row < 0 || row >= rowCount()) return {};
+    const PreviewLine &l = m_preview->lines[size_t(row)];
+    switch (column) {
+    case Date:
+        return FormatShortDate(l.line.date);
+    case Amount:
+        return AmountFormatter().edit(l.line.amount);
+    case Description:
+        return l.line.description;
+    case Payee:
+        return l.line.payee;
+    case Reference:
+        return l.line.reference;
+    case State:
+        return l.isNew ? QStringLiteral("New") : QStringLiteral("Imported before");
+    default:
+        return {};
+    }
+}
+
+bool StatementImportModel::rowIsNew(int row) const
+{
+    return m_preview && row >= 0 && row < rowCount() && m_preview->lines[size_t(row)].isNew;
+}
+
+QString StatementImportModel::summary() const
+{
+    if (!m_preview) return m_problem;
+    const int total = rowCount();
+    QString text = QStringLiteral("%1 line(s): %2 new, %3 imported before.")
+                       .arg(total)
+                       .arg(m_preview->newLines)
+                       .arg(total - m_preview->newLines);
+    const ParsedStatement &s = m_preview->statement;
+    if (!s.accountNumber.isEmpty()) text += QStringLiteral(" Account %1.").arg(s.accountNumber);
+    if (s.closingBalance)
+        text += QStringLiteral(" Closing balance %1%2.")
+                    .arg(AmountFormatter().edit(*s.closingBalance),
+                         s.closingDate.isValid() ? QStringLiteral(" on ") + FormatShortDate(s.closingDate)
+                                                 : QString());
+    if (!m_preview->otherAccount.isEmpty()) text += u' ' + OtherAccountMessage(*m_preview);
+    return text;
+}
+
+bool StatementImportModel::Import()
+{
+    if (!m_preview) {
+        if (!m_problem.isEmpty()) m_prompts.error(ProgramTitle(), m_problem);
+        return false;
+    }
+    bool confirmed = false;
+    if (!m_preview->otherAccount.isEmpty()) {
+        if (m_prompts.question(Icon::Warning, ProgramTitle(),
+                               OtherAccountMessage(*m_preview) +
+                                   QStringLiteral("\r\rImport it into this bank all the same?"),
+                               Buttons::YesNo, Answer::No) != Answer::Yes)
+            return false;
+        confirmed = true;
+    }
+    const bool stored = StoreOrShowRefusal(m_prompts, [&] {
+        Database::Transaction tx(m_db);
+        m_outcome = ImportStatement(m_db, *m_preview, confirmed);
+        if (m_csv && (!m_mappingStored || BankCsvMapping(m_db, *m_bankId) != m_mapping))
+            SaveBankCsvMapping(m_db, *m_bankId, m_mapping);
+        tx.commit();
+    });
+    if (!stored) return false;
+    m_mappingStored = m_csv;
+    m_prompts.message(Icon::Information, ProgramTitle(),
+                      QStringLiteral("Imported %1 new line(s); %2 were imported before.")
+                          .arg(m_outcome->added)
+                          .arg(m_outcome->alreadyImported));
+    // What is stored now shows as imported before.
+    const std::optional<ImportOutcome> outcome = m_outcome;
+    Read();
+    m_outcome = outcome;
+    return m_outcome->added > 0;
+}
+
+} // namespace kor

@@ -1,0 +1,143 @@
+#include "banking/ui/BanksWindow.h"
+
+#include "banking/ui/BankDialog.h"
+#include "banking/ui/StatementImportDialog.h"
+#include "session/Access.h"
+#include "widgets/HelpTopics.h"
+#include "widgets/WindowPlacement.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QToolBar>
+
+namespace kor {
+
+BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
+      m_model(*company.database, prompts)
+{
+    setObjectName(QStringLiteral("frmBanks"));
+    setWindowTitle(tr("Banks"));
+
+    QToolBar *tools = addToolBar(tr("Records"));
+    tools->setMovable(false);
+    tools->addAction(tr("New"), this, &BanksWindow::NewBank);
+    tools->addAction(tr("Edit"), this, &BanksWindow::EditBank);
+    tools->addAction(tr("Delete"), this, &BanksWindow::DeleteBank);
+    tools->addSeparator();
+    tools->addAction(tr("Import Statement"), this, &BanksWindow::ImportStatement);
+
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Import Statement..."), this, &BanksWindow::ImportStatement);
+    file->addSeparator();
+    file->addAction(tr("E&xit"), this, &QWidget::close);
+    QMenu *records = menuBar()->addMenu(tr("&Records"));
+    records->addAction(tr("&New"), QKeySequence(Qt::Key_Insert), this, &BanksWindow::NewBank);
+    records->addAction(tr("&Edit"), this, &BanksWindow::EditBank);
+    records->addAction(tr("&Delete"), this, &BanksWindow::DeleteBank);
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, [this] {
+        m_model.Refresh();
+        ShowList();
+    });
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("Banks &Help"), this, [] { OpenHelpTopic(420); });
+
+    m_grid = new QTableWidget(0, 4);
+    m_grid->setObjectName(QStringLiteral("grdBanks"));
+    m_grid->setHorizontalHeaderLabels({tr("Bank"), tr("GL Account"), tr("Currency"), tr("Account Number")});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->setColumnWidth(0, 200);
+    m_grid->setColumnWidth(1, 260);
+    m_grid->setColumnWidth(2, 130);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    connect(m_grid, &QTableWidget::activated, this, [this] { EditBank(); });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { m_model.SetCurrentRow(row); });
+    setCentralWidget(m_grid);
+    m_model.Refresh();
+    ShowList();
+    resize(800, 320);
+    m_windows.add(this);
+}
+
+BanksWindow::~BanksWindow()
+{
+    m_windows.remove(this);
+}
+
+void BanksWindow::ShowList()
+{
+    const std::vector<BankRow> &rows = m_model.rows();
+    m_grid->setRowCount(int(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const BankRow &b = rows[size_t(row)];
+        const QString account =
+            b.glAccount.isEmpty() ? QString() : b.glAccount + QStringLiteral(" - ") + b.glAccountName;
+        const QString cells[] = {b.name, account, b.currencyName, b.accountNumber};
+        for (int column = 0; column < 4; ++column)
+            m_grid->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    if (m_model.currentRow() >= 0) m_grid->setCurrentCell(m_model.currentRow(), 0);
+}
+
+void BanksWindow::Reshow()
+{
+    m_model.Refresh();
+    ShowList();
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void BanksWindow::OpenBank(std::optional<int> bankId)
+{
+    BankDialog dialog(*m_company.database, m_prompts, bankId, this);
+    CentreOver(&dialog, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_model.Refresh();
+    if (dialog.model().bankId()) m_model.MoveTo(*dialog.model().bankId());
+    ShowList();
+}
+
+void BanksWindow::NewBank()
+{
+    OpenBank(std::nullopt);
+}
+
+void BanksWindow::EditBank()
+{
+    OpenBank(m_model.currentBank());
+}
+
+void BanksWindow::DeleteBank()
+{
+    m_model.Delete();
+    ShowList();
+}
+
+void BanksWindow::ImportStatement()
+{
+    // Statement lines are the Bank Book's: importing them needs its right.
+    Access access(m_company, m_prompts);
+    if (!access.CheckAccess(QStringLiteral("BankBook"), QStringLiteral("Bank Book"))) return;
+    StatementImportDialog dialog(*m_company.database, m_prompts, m_model.currentBank(), this);
+    CentreOver(&dialog, this);
+    dialog.exec();
+}
+
+void BanksWindow::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_grid->rowCount() == 0) {
+        NewBank();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+} // namespace kor

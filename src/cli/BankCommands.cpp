@@ -1,0 +1,303 @@
+// kor bank: the company's banks, each bank's CSV mapping, statement import
+// (with its preview) and the imported lines.
+#include "cli/Commands.h"
+
+#include "banking/BankingError.h"
+#include "banking/Banks.h"
+#include "banking/StatementImport.h"
+
+#include <QFileInfo>
+
+namespace kor::cli {
+
+namespace {
+
+QString bankOption(QStringList &args)
+{
+    const QString name = takeOption(args, QStringLiteral("--bank"));
+    if (name.trimmed().isEmpty()) throw UsageError{QStringLiteral("--bank NAME is required")};
+    return name;
+}
+
+// The company, opened for a command that needs `right`, with the bank that
+// --bank names.
+struct OpenBank
+{
+    std::unique_ptr<Database> db;
+    Record bank;
+    int id() const { return bank.integer(u"BankID").value_or(0); }
+};
+
+OpenBank openBank(Context &c, const Place &p, const QString &name, const QString &right, const QString &area)
+{
+    OpenBank open{openPlace(p, c, right, area), {}};
+    open.bank = FindBank(*open.db, name);
+    return open;
+}
+
+OpenBank openBankForBanks(Context &c, const Place &p, const QString &name)
+{
+    return openBank(c, p, name, QStringLiteral("Banks"), QStringLiteral("Banks"));
+}
+
+OpenBank openBankForBankBook(Context &c, const Place &p, const QString &name)
+{
+    return openBank(c, p, name, QStringLiteral("BankBook"), QStringLiteral("Bank Book"));
+}
+
+std::optional<int> optionalCurrency(Database &db, const QString &name)
+{
+    if (name.isEmpty()) return std::nullopt;
+    const std::optional<Record> currency =
+        db.locate(u"Currency", {QStringLiteral("CurrencyName")}, {name}, Match::IgnoreCase);
+    if (!currency) throw Failure{QStringLiteral("There is no currency named '%1'.").arg(name)};
+    return currency->integer(u"CurrencyID");
+}
+
+int list(Context &c)
+{
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
+    c.out << "Bank\tGL Account\tCurrency\tAccount Number\n";
+    for (const BankRow &b : ListBanks(*db))
+        c.out << QStringList{b.name, b.glAccount, b.currencyName, b.accountNumber}.join(u'\t') << '\n';
+    return 0;
+}
+
+int add(Context &c)
+{
+    const Place p = takePlace(c.args);
+    BankEntry e;
+    e.name = takeOption(c.args, QStringLiteral("--name"));
+    const QString account = takeOption(c.args, QStringLiteral("--account"));
+    const QString currency = takeOption(c.args, QStringLiteral("--currency"));
+    e.accountNumber = takeOption(c.args, QStringLiteral("--number"));
+    noMoreArguments(c.args);
+    if (account.isEmpty()) throw UsageError{QStringLiteral("--account GLACCOUNT is required")};
+    const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
+    e.glAccountId = BankGLAccountId(*db, account);
+    e.currencyId = optionalCurrency(*db, currency);
+    SaveBank(*db, e);
+    c.out << "Added bank " << e.name.trimmed() << '\n';
+    return 0;
+}
+
+int set(Context &c)
+{
+    const Place p = takePlace(c.args);
+    const QString bank = bankOption(c.args);
+    const bool hasName = c.args.contains(QStringLiteral("--name"));
+    const QString name = takeOption(c.args, QStringLiteral("--name"));
+    const QString account = takeOption(c.args, QStringLiteral("--account"));
+    const bool hasCurrency = c.args.contains(QStringLiteral("--currency"));
+    const QString currency = takeOption(c.args, QStringLiteral("--currency"));
+    const bool hasNumber = c.args.contains(QStringLiteral("--number"));
+    const QString number = takeOption(c.args, QStringLiteral("--number"));
+    noMoreArguments(c.args);
+    const OpenBank open = openBankForBanks(c, p, bank);
+    Database &db = *open.db;
+    BankEntry e = BankEntryOf(db, open.bank);
+    if (hasName) e.name = name;
+    if (!account.isEmpty()) e.glAccountId = BankGLAccountId(db, account);
+    if (hasCurrency) e.currencyId = optionalCurrency(db, currency);
+    if (hasNumber) e.accountNumber = number;
+    SaveBank(db, e, open.id());
+    c.out << "Changed bank " << e.name.trimmed() << '\n';
+    return 0;
+}
+
+int remove(Context &c)
+{
+    const Place p = takePlace(c.args);
+    const QString bank = bankOption(c.args);
+    noMoreArguments(c.args);
+    const OpenBank open = openBankForBanks(c, p, bank);
+    RemoveBank(*open.db, open.id());
+    c.out << "Deleted bank " << open.bank.text(u"BankName") << '\n';
+    return 0;
+}
+
+int takeColumn(QStringList &args, const QString &option)
+{
+    const QString text = takeOption(args, option);
+    if (text.isEmpty()) return 0;
+    bool ok = false;
+    const int column = text.toInt(&ok);
+    if (!ok || column < 1 || column > 99)
+        throw UsageError{QStringLiteral("%1 takes a column number from 1, not '%2'").arg(option, text)};
+    return column;
+}
+
+int mapping(Context &c)
+{
+    const Place p = takePlace(c.args);
+    const QString bank = bankOption(c.args);
+    if (c.args.isEmpty()) {
+        noMoreArguments(c.args);
+        const OpenBank open = openBankForBanks(c, p, bank);
+        const std::optional<CsvMapping> m = BankCsvMapping(*open.db, open.id());
+        if (!m) {
+            c.out << "no CSV mapping\n";
+            return 0;
+        }
+        c.out << "delimiter\t" << m->delimiter << "\nheader rows\t" << m->headerRows << "\ndate column\t"
+              << m->dateColumn << "\ndate format\t" << m->dateFormat << "\namount column\t" << m->amountColumn
+              << "\ndebit column\t" << m->debitColumn << "\ncredit column\t" << m->creditColumn
+              << "\ndecimal comma\t" << (m->decimalComma ? "yes" : "no") << "\ndescription column\t"
+              << m->descriptionColumn << "\npayee column\t" << m->payeeColumn << "\nreference column\t"
+              << m->referenceColumn << '\n';
+        return 0;
+    }
+    CsvMapping m;
+    const QString delimiter = takeOption(c.args, QStringLiteral("--delimiter"));
+    if (!delimiter.isEmpty()) {
+        if (delimiter == QLatin1String("tab"))
+            m.delimiter = u'\t';
+        else if (delimiter.size() == 1)
+            m.delimiter = delimiter.front();
+        else
+            throw UsageError{QStringLiteral("--delimiter takes one character or 'tab'")};
+    }
+    const QString header = takeOption(c.args, QStringLiteral("--header-rows"));
+    if (!header.isEmpty()) {
+        bool ok = false;
+        m.headerRows = header.toInt(&ok);
+        if (!ok || m.headerRows < 0) throw UsageError{QStringLiteral("--header-rows takes a number from 0")};
+    }
+    m.dateColumn = takeColumn(c.args, QStringLiteral("--date-column"));
+    if (const QString format = takeOption(c.args, QStringLiteral("--date-format")); !format.isEmpty())
+        m.dateFormat = format;
+    m.amountColumn = takeColumn(c.args, QStringLiteral("--amount-column"));
+    m.debitColumn = takeColumn(c.args, QStringLiteral("--debit-column"));
+    m.creditColumn = takeColumn(c.args, QStringLiteral("--credit-column"));
+    m.decimalComma = takeFlag(c.args, QStringLiteral("--decimal-comma"));
+    m.descriptionColumn = takeColumn(c.args, QStringLiteral("--description-column"));
+    m.payeeColumn = takeColumn(c.args, QStringLiteral("--payee-column"));
+    m.referenceColumn = takeColumn(c.args, QStringLiteral("--reference-column"));
+    noMoreArguments(c.args);
+    if (const QString problem = m.problem(); !problem.isEmpty()) throw UsageError{problem};
+    const OpenBank open = openBankForBanks(c, p, bank);
+    SaveBankCsvMapping(*open.db, open.id(), m);
+    c.out << "Stored the CSV mapping of " << bank << '\n';
+    return 0;
+}
+
+void printLine(QTextStream &out, const BankStatementLine &l, const QString &state)
+{
+    out << QStringList{l.date.toString(Qt::ISODate),
+                       l.amount.toExactString(),
+                       l.description,
+                       l.payee,
+                       l.reference,
+                       l.bankRef,
+                       state}
+               .join(u'\t')
+        << '\n';
+}
+
+int import(Context &c)
+{
+    const Place p = takePlace(c.args);
+    const QString bank = bankOption(c.args);
+    const bool preview = takeFlag(c.args, QStringLiteral("--preview"));
+    const bool force = takeFlag(c.args, QStringLiteral("--force"));
+    if (c.args.size() != 1) throw UsageError{QStringLiteral("import takes one statement FILE")};
+    const QString file = c.args.takeFirst();
+    if (!QFileInfo(file).isFile()) throw Failure{QStringLiteral("%1: no such file").arg(file)};
+    const OpenBank open = openBankForBankBook(c, p, bank);
+    Database &db = *open.db;
+    const StatementPreview statement = PreviewStatementFile(db, open.id(), file);
+    if (preview) {
+        c.out << "Date\tAmount\tDescription\tPayee\tReference\tBank id\tState\n";
+        for (const PreviewLine &l : statement.lines)
+            printLine(c.out, l.line, l.isNew ? QStringLiteral("new") : QStringLiteral("imported before"));
+        c.out << statement.lines.size() << " line(s): " << statement.newLines << " new, "
+              << statement.lines.size() - size_t(statement.newLines) << " imported before\n";
+        if (!statement.otherAccount.isEmpty())
+            c.err << "kor bank: warning: " << OtherAccountMessage(statement) << '\n';
+        return 0;
+    }
+    if (!statement.otherAccount.isEmpty() && !force)
+        throw Failure{OtherAccountMessage(statement) +
+                      QStringLiteral(" Nothing was imported; --force imports it.")};
+    const ImportOutcome outcome = ImportStatement(db, statement, force);
+    c.out << "Imported " << outcome.added << " new line(s) of " << statement.lines.size() << "; "
+          << outcome.alreadyImported << " imported before\n";
+    return 0;
+}
+
+int lines(Context &c)
+{
+    const Place p = takePlace(c.args);
+    const QString bank = bankOption(c.args);
+    noMoreArguments(c.args);
+    const OpenBank open = openBankForBankBook(c, p, bank);
+    const int bankId = open.id();
+    c.out << "Date\tAmount\tDescription\tPayee\tReference\tBank id\tStatement\n";
+    open.db->forEach({.table = QStringLiteral("BankLine"),
+                      .index = QStringLiteral("BankDate"),
+                      .rangeFrom = {bankId},
+                      .rangeTo = {bankId}},
+                     [&](const Record &r) {
+                         BankStatementLine l;
+                         l.date = r.date(u"LineDate");
+                         l.amount = Money::fromUnits(r.units(u"Amount").value_or(0));
+                         l.description = r.text(u"Description");
+                         l.payee = r.text(u"Payee");
+                         l.reference = r.text(u"Reference");
+                         l.bankRef = r.text(u"BankRef");
+                         printLine(c.out, l, QString::number(r.integer(u"BankStmtID").value_or(0)));
+                         return true;
+                     });
+    return 0;
+}
+
+int bankCommand(Context &c)
+{
+    const QString action = c.args.isEmpty() ? QString() : c.args.takeFirst();
+    static const std::map<QString, int (*)(Context &)> actions = {
+        {QStringLiteral("list"), list},       {QStringLiteral("add"), add},
+        {QStringLiteral("set"), set},         {QStringLiteral("remove"), remove},
+        {QStringLiteral("mapping"), mapping}, {QStringLiteral("import"), import},
+        {QStringLiteral("lines"), lines}};
+    const auto it = actions.find(action);
+    if (it == actions.end())
+        throw UsageError{QStringLiteral("bank takes list, add, set, remove, mapping, import or lines")};
+    try {
+        return it->second(c);
+    } catch (const BankingError &e) {
+        throw Failure{e.message()};
+    } catch (const StatementFileError &e) {
+        throw Failure{e.message() + QStringLiteral("; nothing was imported")};
+    }
+}
+
+} // namespace
+
+void registerBankCommands(CommandTable &table)
+{
+    table[QStringLiteral("bank")] = {
+        bankCommand,
+        QStringLiteral(
+            "  bank list DIR             the banks with GL account, currency and account number\n"
+            "  bank add DIR --name NAME --account GLACCOUNT [--currency NAME] [--number ACCOUNTNO]\n"
+            "                            add a bank (its GL account an Asset or Liability account)\n"
+            "  bank set DIR --bank NAME [--name NEW] [--account GLACCOUNT] [--currency NAME]\n"
+            "      [--number ACCOUNTNO]  change a bank\n"
+            "  bank remove DIR --bank NAME\n"
+            "                            delete a bank that has no statement lines or reconciliations\n"
+            "  bank mapping DIR --bank NAME [--date-column N --date-format FORMAT\n"
+            "      (--amount-column N | --debit-column N --credit-column N) [--decimal-comma]\n"
+            "      [--header-rows N] [--delimiter C|tab] [--description-column N] [--payee-column N]\n"
+            "      [--reference-column N]]\n"
+            "                            show or set how the bank's CSV files are read\n"
+            "  bank import DIR --bank NAME FILE [--preview] [--force]\n"
+            "                            import a statement (OFX, QFX, CAMT.053 or CSV): only lines\n"
+            "                            not imported before; --preview lists them and stores nothing;\n"
+            "                            --force takes a file of another account number\n"
+            "  bank lines DIR --bank NAME\n"
+            "                            the bank's imported statement lines by date\n")};
+}
+
+} // namespace kor::cli

@@ -1,0 +1,30 @@
+// Shows the Banks window, and the statement import dialog on a file when one
+// is named, on a company folder: for looking at them by hand or in a
+// screenshot. Usage: banking_window_demo DIR [STATEMENT-FILE]
+#include "banking/ui/BanksWindow.h"
+#include "banking/ui/StatementImportDialog.h"
+#include "widgets/QtPrompts.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    kor::CompanyContext company;
+    company.database = kor::Database::openFolder(app.arguments().value(1));
+    kor::QtPrompts prompts;
+    kor::WindowRegistry windows;
+    auto *window = new kor::BanksWindow(company, prompts, windows);
+    window->Reshow();
+    std::unique_ptr<kor::StatementImportDialog> dialog;
+    if (app.arguments().size() > 2) {
+        dialog = std::make_unique<kor::StatementImportDialog>(*company.database, prompts,
+                                                              window->model().currentBank());
+        dialog->show();
+        dialog->OpenFile(app.arguments().value(2));
+    }
+    const int code = app.exec();
+    dialog.reset();
+    delete window;
+    return code;
+}
