@@ -59,6 +59,9 @@ struct Place
 
 // Takes the company's place from the front of the arguments.
 Place takePlace(QStringList &args);
+// The same for a command that creates the company: a folder whose name is
+// not UTF-8 is created first, under exactly its bytes.
+Place takeNewPlace(QStringList &args);
 // Opens the company, printing a warning when its folder cannot keep users
 // apart. When the company has users, the command's user must log in and
 // hold `right` (a Users field such as "JVs"; none for commands every user

@@ -41,7 +41,7 @@ int sample(Context &c)
         region = SampleRegion::Generic;
     else if (!regionText.isEmpty())
         throw UsageError{QStringLiteral("--region takes 'canada' or 'generic'")};
-    const Place p = takePlace(c.args);
+    const Place p = takeNewPlace(c.args);
     noMoreArguments(c.args);
     const auto load = [&](Database &db) { LoadSampleData(db, region); };
     std::unique_ptr<Database> db;

@@ -63,7 +63,7 @@ QString ShowPeriod(const Record &r, const QString &prefix)
 
 int RunNew(Context &c)
 {
-    const Place place = takePlace(c.args);
+    const Place place = takeNewPlace(c.args);
     NewCompanyWizard::Refusal refusal;
     const QString name = takeOption(c.args, QStringLiteral("--name"));
     const QString year = takeOption(c.args, QStringLiteral("--fiscal-year"));

@@ -20,6 +20,9 @@ int main(int argc, char **argv)
 {
     // Reports measure text, which needs a GUI application; the offscreen
     // platform lets kor run without a display unless the caller chose one.
+    QList<QByteArray> argumentBytes; // before Qt takes its own options out
+    for (int i = 1; i < argc; ++i)
+        argumentBytes << QByteArray(argv[i]);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     previousHandler = qInstallMessageHandler(QuietPlatformStart);
     QGuiApplication app(argc, argv);
@@ -29,6 +32,7 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
+    kor::setArgumentBytes(argumentBytes);
     const int code = kor::runCli(args, out, err);
     out.flush();
     err.flush();
