@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Hostile input for `kor`, case by case: damaged company files, SQL
 # metacharacters and 10,000-character strings in text fields and filters,
-# a read-only company folder and a full disk. A case is handled when kor
+# a read-only company folder and a full disk, and files at hostile names
+# (company files, planted links, FIFOs, Latin-1). A case is handled when kor
 # neither crashes nor hangs, answers as the case expects (done, or refused
 # with a message of its own), and the company afterwards is as the case
 # says (unchanged, checked whole, or mended by pack). Prints one line per
@@ -77,6 +78,7 @@ unchanged() { [ "$(fingerprint "$1")" = "$2" ] && echo ok || echo "the company c
 . "$here/damaged.sh"
 . "$here/text.sh"
 . "$here/storage.sh"
+. "$here/files.sh"
 
 "$kor" new "$work/base" --name "Hostile" --fiscal-year 2004 >/dev/null
 write_jvs "$work/base.csv" 300 2004 $("$kor" accounts list "$work/base" | cut -f1)
@@ -87,5 +89,6 @@ damaged_files
 text_fields
 read_only_folder
 full_disk
+files_and_paths
 echo "cases $cases handled $handled"
 [ "$handled" -eq "$cases" ]
