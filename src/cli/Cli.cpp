@@ -81,6 +81,12 @@ Place takePlace(QStringList &args)
     return takePlaceOf(args, false);
 }
 
+QString utf8Argument(const QString &value, const QString &what)
+{
+    if (nonUtf8Arguments().contains(value)) throw Failure{QStringLiteral("%1 is not valid UTF-8").arg(what)};
+    return value;
+}
+
 Place takeNewPlace(QStringList &args)
 {
     return takePlaceOf(args, true);
@@ -136,9 +142,7 @@ QString takeOption(QStringList &args, const QString &option)
     const qsizetype at = args.indexOf(option);
     if (at < 0) return {};
     if (at + 1 >= args.size()) throw UsageError{QStringLiteral("%1 needs a value").arg(option)};
-    const QString value = args.at(at + 1);
-    if (nonUtf8Arguments().contains(value))
-        throw Failure{QStringLiteral("the value of %1 is not valid UTF-8").arg(option)};
+    const QString value = utf8Argument(args.at(at + 1), QStringLiteral("the value of %1").arg(option));
     args.remove(at, 2);
     return value;
 }
@@ -150,6 +154,7 @@ bool takeFlag(QStringList &args, const QString &flag)
 
 std::unique_ptr<QFile> openInputFile(const QString &path)
 {
+    utf8Argument(path, QStringLiteral("the file name"));
     auto f = std::make_unique<QFile>();
     if (const QString no = OpenRegularFile(*f, path); !no.isEmpty()) throw Failure{no};
     return f;

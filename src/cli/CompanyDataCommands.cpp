@@ -108,7 +108,7 @@ int import(Context &c)
     if (c.args.size() != 1)
         throw UsageError{c.args.isEmpty() ? QStringLiteral("missing OLD_DIR")
                                           : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
-    const QString old = c.args.first();
+    const QString old = utf8Argument(c.args.first(), QStringLiteral("the old folder's name"));
     auto db = openPlace(p, c, QStringLiteral("Import"), QStringLiteral("Import"));
     const QString refusal = CheckImportFolder(old, p.server ? p.location.database : db->location());
     if (!refusal.isEmpty()) throw Failure{onTerminal(refusal)};

@@ -191,7 +191,7 @@ int RunUsers(Context &c)
         return 0;
     }
     if (c.args.isEmpty()) throw UsageError{QStringLiteral("users %1 needs a user name").arg(action)};
-    const QString name = c.args.takeFirst();
+    const QString name = utf8Argument(c.args.takeFirst(), QStringLiteral("the user name"));
     if (action == QLatin1String("add")) {
         const QStringList rights =
             takeOption(c.args, QStringLiteral("--rights")).split(u',', Qt::SkipEmptyParts);

@@ -102,7 +102,7 @@ int Export(Context &c)
     const QString title = takeOption(c.args, QStringLiteral("--title"));
     const Place p = takePlace(c.args);
     if (c.args.isEmpty()) throw UsageError{QStringLiteral("missing FILE")};
-    const QString file = c.args.takeFirst();
+    const QString file = utf8Argument(c.args.takeFirst(), QStringLiteral("the file name"));
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
     const StatementDefinition def = StatementStore(*db).load(StatementIdByTitle(*db, title));

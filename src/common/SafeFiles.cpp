@@ -85,8 +85,11 @@ QString OpenRegularFile(QFile &file, const QString &path)
     // type is then read from the descriptor itself, so nothing can be
     // swapped in between the look and the open.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return QStringLiteral("cannot read '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat st{};
+    if (fd < 0)
+        return QStringLiteral("cannot read '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return QStringLiteral("'%1' is not a regular file").arg(path);

@@ -16,8 +16,7 @@ QString CompanyFileRefusal(const QString &path)
         return name.compare(companyFile, Qt::CaseInsensitive) == 0;
     };
     // The engine's journals are named after the data file (-journal, -wal, -shm).
-    if (is(data) || is(FileLockBackend::lockFileName()) ||
-        name.startsWith(data + u'-', Qt::CaseInsensitive))
+    if (is(data) || is(FileLockBackend::lockFileName()) || name.startsWith(data + u'-', Qt::CaseInsensitive))
         return QStringLiteral("it is a company's own file");
     return {};
 }

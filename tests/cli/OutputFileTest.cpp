@@ -1,6 +1,7 @@
 // What kor writes and reads at names the user gives: never a company's own
 // file, never through a link someone planted beside the target, never a
 // backup over the live company; only regular files and UTF-8 text read.
+#include "KorProcess.h"
 #include "TestSupport.h"
 
 #include "database/Database.h"
@@ -14,13 +15,6 @@
 
 namespace kor::test {
 namespace {
-
-struct KorRun
-{
-    int code;
-    QString out;
-    QString err;
-};
 
 // Runs kor through the shell, so that arguments may hold any bytes
 // (`script` gets kor as $0); a run that does not end in 20 s is killed.
@@ -139,11 +133,13 @@ TEST_F(KorFiles, ABackupNeverLandsInTheCompanysOwnFolder)
     ASSERT_TRUE(QDir(root).mkdir("elsewhere"));
     ASSERT_TRUE(QFile::link(co, root + "/elsewhere/inner"));
     const QByteArray dataBefore = digest(data), lockBefore = digest(lock);
-    for (const QString &to : QStringList{root + "/alias", root + "/alias/", root + "/elsewhere/inner/../inner"}) {
+    for (const QString &to :
+         QStringList{root + "/alias", root + "/alias/", root + "/elsewhere/inner/../inner"}) {
         SCOPED_TRACE(to.toStdString());
         const KorRun r = kor({"backup", co, "--to", to});
         EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.err.contains("Backup to folder must not be same as database folder")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Backup to folder must not be same as database folder"))
+            << r.err.toStdString();
     }
     expectUntouched(dataBefore, lockBefore);
     // A folder inside the company's is where the day's backups go.
@@ -191,16 +187,34 @@ TEST_F(KorFiles, ArgumentsThatAreNotUtf8)
 {
     const QByteArray folder = QFile::encodeName(root) + "/caf\xE9";
     const QString latin1 = QStringLiteral("\"$(printf '%1/caf\\351')\"").arg(root);
-    const KorRun made = korShell(QStringLiteral("exec \"$0\" new %1 --name Cafe --fiscal-year 2026").arg(latin1));
+    const KorRun made =
+        korShell(QStringLiteral("exec \"$0\" new %1 --name Cafe --fiscal-year 2026").arg(latin1));
     EXPECT_EQ(made.code, 0) << made.err.toStdString();
-    struct stat st{};
+    struct stat st
+    {
+    };
     EXPECT_EQ(::stat(QByteArray(folder + "/company.DAT").constData(), &st), 0);
-    EXPECT_NE(::stat(QFile::encodeName(root + QStringLiteral("/caf\uFFFD")).constData(), &st), 0); // never another
+    EXPECT_NE(::stat(QFile::encodeName(root + QStringLiteral("/caf\uFFFD")).constData(), &st),
+              0); // never another
     EXPECT_EQ(korShell(QStringLiteral("exec \"$0\" check %1").arg(latin1)).out, "ok\n");
 
-    const KorRun named = korShell(QStringLiteral("exec \"$0\" company set '%1' --name \"$(printf 'Caf\\351')\"").arg(co));
-    EXPECT_EQ(named.code, 1);
-    EXPECT_TRUE(named.err.contains("the value of --name is not valid UTF-8")) << named.err.toStdString();
+    const struct
+    {
+        QString arguments; // after "kor", for the shell
+        QString refusal;
+    } texts[] = {
+        {QStringLiteral("company set '%1' --name \"$(printf 'Caf\\351')\"").arg(co),
+         "the value of --name is not valid UTF-8"},
+        {QStringLiteral("statement export '%1' --title 'Income Statement' \"$(printf '%2/caf\\351.txt')\"")
+             .arg(co, root),
+         "the file name is not valid UTF-8"},
+    };
+    for (const auto &t : texts) {
+        SCOPED_TRACE(t.arguments.toStdString());
+        const KorRun refused = korShell(QStringLiteral("exec \"$0\" ") + t.arguments);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.contains(t.refusal)) << refused.err.toStdString();
+    }
     EXPECT_FALSE(kor({"company", "show", co}).out.contains(QChar(0xFFFD)));
     korShell(QStringLiteral("rm -rf %1").arg(latin1)); // a name Qt cannot spell is not removed by it
 }

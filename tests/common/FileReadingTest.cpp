@@ -36,7 +36,8 @@ Read readCsv(QByteArray bytes)
 TEST(CsvStream, EdgeCasesOfTheFormat)
 {
     // A byte order mark, CRLF line ends, doubled quotes, a quoted comma.
-    const Read plain = readCsv("\xEF\xBB\xBF" "a,b\r\n\"say \"\"hi\"\", ok\",2\r\n");
+    const Read plain = readCsv("\xEF\xBB\xBF"
+                               "a,b\r\n\"say \"\"hi\"\", ok\",2\r\n");
     ASSERT_EQ(plain.rows.size(), 2u);
     EXPECT_EQ(plain.rows[0].fields, (QStringList{"a", "b"}));
     EXPECT_EQ(plain.rows[1].fields, (QStringList{"say \"hi\", ok", "2"}));
@@ -159,13 +160,15 @@ TEST(SafeFiles, AFailedWriteLeavesTheEarlierFileByteIdentical)
     // The folder cannot take a new file.
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0500), 0);
     if (::geteuid() != 0) // root writes anyway
-        EXPECT_FALSE(WriteFileAtomically(out, [](QIODevice &d) { return d.write("second\n") == 7; }).isEmpty());
+        EXPECT_FALSE(
+            WriteFileAtomically(out, [](QIODevice &d) { return d.write("second\n") == 7; }).isEmpty());
     ::chmod(QFile::encodeName(tmp.path()).constData(), 0700);
 
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("first\n"));
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"}); // no leftovers
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"report.txt"}); // no leftovers
 }
 
 TEST(SafeFiles, RealPathResolvesLinksAlsoForFilesNotYetMade)
