@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Hostile input for `kor`, case by case: damaged company files, SQL
 # metacharacters and 10,000-character strings in text fields and filters,
-# malformed bank statement files (OFX, CAMT.053, CSV),
-# a read-only company folder and a full disk. A case is handled when kor
+# malformed bank statement files (OFX, CAMT.053, CSV), a read-only company
+# folder and a full disk, and files at hostile names (company files, planted
+# links, FIFOs, Latin-1). A case is handled when kor
 # neither crashes nor hangs, answers as the case expects (done, or refused
 # with a message of its own), and the company afterwards is as the case
 # says (unchanged, checked whole, or mended by pack). Prints one line per
@@ -79,6 +80,7 @@ unchanged() { [ "$(fingerprint "$1")" = "$2" ] && echo ok || echo "the company c
 . "$here/text.sh"
 . "$here/storage.sh"
 . "$here/statements.sh"
+. "$here/files.sh"
 
 "$kor" new "$work/base" --name "Hostile" --fiscal-year 2004 >/dev/null
 write_jvs "$work/base.csv" 300 2004 $("$kor" accounts list "$work/base" | cut -f1)
@@ -90,5 +92,6 @@ text_fields
 statement_files
 read_only_folder
 full_disk
+files_and_paths
 echo "cases $cases handled $handled"
 [ "$handled" -eq "$cases" ]

@@ -96,7 +96,7 @@ ChartImportResult ImportChart(Database &db, ChartLevel level, QIODevice &csv)
             if (auto *no = std::get_if<ChartRefusal>(&saved)) refusal = no->message;
         }
         if (!refusal.isEmpty()) {
-            result.refused.push_back({row.line, refusal});
+            result.refused.push_back({row.line, OneLine(refusal)});
             continue;
         }
         if (!warning.isEmpty()) result.warnings.push_back({row.line, warning});

@@ -2,10 +2,18 @@
 
 #include "KorVersion.h"
 #include "cli/Commands.h"
+#include "common/SafeFiles.h"
 #include "shell/CompanySession.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kor {
 
@@ -22,7 +30,33 @@ Answer CliPrompts::question(Icon icon, const QString &, const QString &text, But
     throw Failure{QStringLiteral("cannot answer a question here: ") + QString(text).replace(u'\r', u' ')};
 }
 
-Place takePlace(QStringList &args)
+namespace {
+
+// The arguments that are not UTF-8, by the text Qt made of them.
+QHash<QString, QByteArray> &nonUtf8Arguments()
+{
+    static QHash<QString, QByteArray> arguments;
+    return arguments;
+}
+
+// A folder named by bytes that are not UTF-8 cannot be spelled in the
+// program's strings (they would turn into other characters and name
+// another folder); it is held open for the run and reached through its
+// descriptor, so exactly the folder named is used.
+QString folderOfBytes(const QByteArray &bytes, bool create)
+{
+    if (create) {
+        for (qsizetype at = 1; at <= bytes.size(); ++at)
+            if (at == bytes.size() || bytes[at] == '/') ::mkdir(bytes.left(at).constData(), 0777);
+    }
+    const int fd = ::open(bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw Failure{QStringLiteral("cannot use the folder '%1': %2")
+                          .arg(QString::fromLocal8Bit(bytes), QString::fromLocal8Bit(std::strerror(errno)))};
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+
+Place takePlaceOf(QStringList &args, bool create)
 {
     Place p;
     if (!args.isEmpty() && args.first() == QLatin1String("--server")) {
@@ -35,7 +69,27 @@ Place takePlace(QStringList &args)
     if (args.isEmpty() || args.first().startsWith(QLatin1String("--")))
         throw UsageError{QStringLiteral("missing company folder")};
     p.folder = args.takeFirst();
+    if (const auto raw = nonUtf8Arguments().constFind(p.folder); raw != nonUtf8Arguments().cend())
+        p.folder = folderOfBytes(*raw, create);
     return p;
+}
+
+} // namespace
+
+Place takePlace(QStringList &args)
+{
+    return takePlaceOf(args, false);
+}
+
+QString utf8Argument(const QString &value, const QString &what)
+{
+    if (nonUtf8Arguments().contains(value)) throw Failure{QStringLiteral("%1 is not valid UTF-8").arg(what)};
+    return value;
+}
+
+Place takeNewPlace(QStringList &args)
+{
+    return takePlaceOf(args, true);
 }
 
 std::unique_ptr<Database> openPlace(const Place &p, Context &c, const QString &right, const QString &area,
@@ -88,7 +142,7 @@ QString takeOption(QStringList &args, const QString &option)
     const qsizetype at = args.indexOf(option);
     if (at < 0) return {};
     if (at + 1 >= args.size()) throw UsageError{QStringLiteral("%1 needs a value").arg(option)};
-    const QString value = args.at(at + 1);
+    const QString value = utf8Argument(args.at(at + 1), QStringLiteral("the value of %1").arg(option));
     args.remove(at, 2);
     return value;
 }
@@ -100,10 +154,9 @@ bool takeFlag(QStringList &args, const QString &flag)
 
 std::unique_ptr<QFile> openInputFile(const QString &path)
 {
-    auto f = std::make_unique<QFile>(path);
-    if (!f->open(QIODevice::ReadOnly))
-        throw Failure{QStringLiteral("cannot read '%1': %2").arg(path, f->errorString())};
-    if (f->isSequential()) throw Failure{QStringLiteral("'%1' is not a regular file").arg(path)};
+    utf8Argument(path, QStringLiteral("the file name"));
+    auto f = std::make_unique<QFile>();
+    if (const QString no = OpenRegularFile(*f, path); !no.isEmpty()) throw Failure{no};
     return f;
 }
 
@@ -195,6 +248,13 @@ const cli::CommandTable &commandTable()
 }
 
 } // namespace
+
+void setArgumentBytes(const QList<QByteArray> &argv)
+{
+    for (const QByteArray &bytes : argv)
+        if (FirstNonUtf8Line(bytes) != 0)
+            cli::nonUtf8Arguments().insert(QString::fromLocal8Bit(bytes), bytes);
+}
 
 int runCli(const QStringList &argsIn, QTextStream &out, QTextStream &err)
 {

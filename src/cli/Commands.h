@@ -59,6 +59,12 @@ struct Place
 
 // Takes the company's place from the front of the arguments.
 Place takePlace(QStringList &args);
+// Refuses an argument that was not UTF-8 (its text is not what was
+// typed); returns it otherwise. `what` names it in the refusal.
+QString utf8Argument(const QString &value, const QString &what);
+// The same for a command that creates the company: a folder whose name is
+// not UTF-8 is created first, under exactly its bytes.
+Place takeNewPlace(QStringList &args);
 // Opens the company, printing a warning when its folder cannot keep users
 // apart. When the company has users, the command's user must log in and
 // hold `right` (a Users field such as "JVs"; none for commands every user
@@ -74,7 +80,8 @@ void noMoreArguments(const QStringList &args);
 // The value after `option` (removed with it), or empty when absent.
 QString takeOption(QStringList &args, const QString &option);
 bool takeFlag(QStringList &args, const QString &flag);
-// An input file opened for reading; a Failure naming it when it cannot be.
+// An input file opened for reading: a regular file whose name was typed
+// in UTF-8; a Failure naming it when it cannot be.
 std::unique_ptr<QFile> openInputFile(const QString &path);
 // The one FILE.csv an import names, after its options were taken.
 QString takeImportFile(QStringList &args);

@@ -41,7 +41,7 @@ int sample(Context &c)
         region = SampleRegion::Generic;
     else if (!regionText.isEmpty())
         throw UsageError{QStringLiteral("--region takes 'canada' or 'generic'")};
-    const Place p = takePlace(c.args);
+    const Place p = takeNewPlace(c.args);
     noMoreArguments(c.args);
     const auto load = [&](Database &db) { LoadSampleData(db, region); };
     std::unique_ptr<Database> db;
@@ -108,7 +108,7 @@ int import(Context &c)
     if (c.args.size() != 1)
         throw UsageError{c.args.isEmpty() ? QStringLiteral("missing OLD_DIR")
                                           : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
-    const QString old = c.args.first();
+    const QString old = utf8Argument(c.args.first(), QStringLiteral("the old folder's name"));
     auto db = openPlace(p, c, QStringLiteral("Import"), QStringLiteral("Import"));
     const QString refusal = CheckImportFolder(old, p.server ? p.location.database : db->location());
     if (!refusal.isEmpty()) throw Failure{onTerminal(refusal)};

@@ -10,7 +10,7 @@ namespace {
 
 int create(Context &c)
 {
-    const Place p = takePlace(c.args);
+    const Place p = takeNewPlace(c.args);
     noMoreArguments(c.args);
     if (p.server) {
         Database::createServer(p.location);

@@ -1,12 +1,11 @@
 #include "cli/ReportOutput.h"
 
-#include "reports/engine/PainterRenderer.h"
+#include "database/OutputFile.h"
+#include "reports/PdfFile.h"
 #include "reports/engine/TextRenderer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kor::cli {
 
@@ -53,10 +52,12 @@ Failure CannotWrite(const QString &path, const QString &reason)
 
 void WriteCsvFile(CsvRows rows, const QString &path, Context &c)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw CannotWrite(path, file.errorString());
-    const qint64 count = WriteCsv(file, rows);
-    if (count < 0 || !file.commit()) throw CannotWrite(path, file.errorString());
+    qint64 count = 0;
+    const QString error = WriteOutputFile(path, [&](QIODevice &file) {
+        count = WriteCsv(file, rows);
+        return count >= 0;
+    });
+    if (!error.isEmpty()) throw CannotWrite(path, error);
     c.out << "Wrote " << count << " row(s) to " << QDir::toNativeSeparators(path) << '\n';
 }
 
@@ -64,23 +65,11 @@ void WriteCsvFile(CsvRows rows, const QString &path, Context &c)
 void WritePages(PageProducer &producer, const QString &path, Context &c)
 {
     CountingProducer counted(producer);
-    if (KindOf(path) == OutputKind::Text) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) throw CannotWrite(path, file.errorString());
-        if (!WriteText(file, counted) || !file.commit()) throw CannotWrite(path, file.errorString());
-    } else {
-        const QString part = path + QStringLiteral(".part");
-        const QString error = WritePdf(part, counted);
-        if (!error.isEmpty()) {
-            QFile::remove(part);
-            throw Failure{error};
-        }
-        QFile::remove(path);
-        if (!QFile::rename(part, path)) {
-            QFile::remove(part);
-            throw Failure{QStringLiteral("cannot write '%1'").arg(path)};
-        }
-    }
+    const QString error =
+        KindOf(path) == OutputKind::Text
+            ? WriteOutputFile(path, [&](QIODevice &file) { return WriteText(file, counted); })
+            : WritePdfFile(path, counted);
+    if (!error.isEmpty()) throw CannotWrite(path, error);
     c.out << "Wrote " << counted.Pages() << " page(s) to " << QDir::toNativeSeparators(path) << '\n';
 }
 

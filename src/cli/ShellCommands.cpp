@@ -63,7 +63,7 @@ QString ShowPeriod(const Record &r, const QString &prefix)
 
 int RunNew(Context &c)
 {
-    const Place place = takePlace(c.args);
+    const Place place = takeNewPlace(c.args);
     NewCompanyWizard::Refusal refusal;
     const QString name = takeOption(c.args, QStringLiteral("--name"));
     const QString year = takeOption(c.args, QStringLiteral("--fiscal-year"));
@@ -191,7 +191,7 @@ int RunUsers(Context &c)
         return 0;
     }
     if (c.args.isEmpty()) throw UsageError{QStringLiteral("users %1 needs a user name").arg(action)};
-    const QString name = c.args.takeFirst();
+    const QString name = utf8Argument(c.args.takeFirst(), QStringLiteral("the user name"));
     if (action == QLatin1String("add")) {
         const QStringList rights =
             takeOption(c.args, QStringLiteral("--rights")).split(u',', Qt::SkipEmptyParts);

@@ -3,6 +3,8 @@
 // editor, its validation window and the report selector.
 #include "cli/Commands.h"
 #include "cli/ReportOutput.h"
+#include "common/SafeFiles.h"
+#include "database/OutputFile.h"
 
 #include "reports/ledger/StatementReport.h"
 #include "statements/AutoCreate.h"
@@ -10,8 +12,6 @@
 #include "statements/StatementStore.h"
 #include "statements/StatementText.h"
 #include "statements/StatementValidation.h"
-
-#include <QSaveFile>
 
 namespace kor::cli {
 
@@ -30,9 +30,9 @@ int StatementIdByTitle(Database &db, const QString &title)
 
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, file.errorString())};
+    const QString error =
+        WriteOutputFile(path, [&](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+    if (!error.isEmpty()) throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, error)};
 }
 
 int List(Context &c)
@@ -102,7 +102,7 @@ int Export(Context &c)
     const QString title = takeOption(c.args, QStringLiteral("--title"));
     const Place p = takePlace(c.args);
     if (c.args.isEmpty()) throw UsageError{QStringLiteral("missing FILE")};
-    const QString file = c.args.takeFirst();
+    const QString file = utf8Argument(c.args.takeFirst(), QStringLiteral("the file name"));
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
     const StatementDefinition def = StatementStore(*db).load(StatementIdByTitle(*db, title));
@@ -123,7 +123,10 @@ int Import(Context &c)
     noMoreArguments(c.args);
     StatementDefinition def;
     try {
-        def = ReadStatementText(QString::fromUtf8(openInputFile(file)->readAll()));
+        const QByteArray bytes = openInputFile(file)->readAll();
+        if (const int bad = FirstNonUtf8Line(bytes); bad != 0)
+            throw Failure{file + QStringLiteral(": ") + NotUtf8Message(bad)};
+        def = ReadStatementText(QString::fromUtf8(bytes));
     } catch (const StatementTextError &e) {
         throw Failure{file + QStringLiteral(": ") + QString::fromUtf8(e.what())};
     }

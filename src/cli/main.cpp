@@ -46,12 +46,16 @@ std::unique_ptr<QCoreApplication> StartApplication(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    QList<QByteArray> argumentBytes; // before Qt takes its own options out
+    for (int i = 1; i < argc; ++i)
+        argumentBytes << QByteArray(argv[i]);
     const std::unique_ptr<QCoreApplication> app = StartApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kor"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
+    kor::setArgumentBytes(argumentBytes);
     const int code = kor::runCli(args, out, err);
     out.flush();
     err.flush();

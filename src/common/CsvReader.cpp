@@ -2,17 +2,29 @@
 
 namespace kor {
 
-CsvStream::CsvStream(QIODevice &device) : m_in(&device)
-{
-    m_in.setEncoding(QStringConverter::Utf8);
-}
+CsvStream::CsvStream(QIODevice &device) : m_device(device) {}
 
 bool CsvStream::fill()
 {
-    if (m_at < m_buffer.size()) return true;
-    m_buffer = m_in.read(16384);
-    m_at = 0;
-    return !m_buffer.isEmpty();
+    while (m_at >= m_buffer.size()) {
+        if (!m_error.isEmpty()) return false;
+        const QByteArray bytes = m_device.read(16384);
+        m_at = 0;
+        if (bytes.isEmpty()) {
+            m_check.finish();
+            if (!m_check.ok()) m_error = NotUtf8Message(m_check.badLine());
+            m_buffer.clear();
+            return false;
+        }
+        m_check.feed(bytes);
+        if (!m_check.ok()) {
+            m_error = NotUtf8Message(m_check.badLine());
+            m_buffer.clear();
+            return false;
+        }
+        m_buffer = m_decoder.decode(bytes);
+    }
+    return true;
 }
 
 bool CsvStream::next(CsvRow &row)
@@ -21,7 +33,7 @@ bool CsvStream::next(CsvRow &row)
         if (!m_error.isEmpty() || !fill()) return false;
         row = CsvRow{m_line, {}};
         QString field;
-        bool quoted = false, fieldStarted = false, ended = false;
+        bool quoted = false, wasQuoted = false, fieldStarted = false, ended = false;
         qsizetype length = 0;
         while (!ended) {
             if (!fill()) break; // the text ends without a line break
@@ -48,9 +60,12 @@ bool CsvStream::next(CsvRow &row)
             }
             if (c == u'"' && !fieldStarted && field.isEmpty()) {
                 quoted = true;
+                wasQuoted = true;
                 fieldStarted = true;
             } else if (c == u',') {
                 row.fields << field;
+                row.quoted << (fieldStarted && wasQuoted);
+                wasQuoted = false;
                 field.clear();
                 fieldStarted = false;
             } else if (c == u'\n') {
@@ -59,13 +74,16 @@ bool CsvStream::next(CsvRow &row)
             } else if (c != u'\r') {
                 field += c;
                 fieldStarted = true;
+                wasQuoted = false; // text after the closing quote: the cell is plain
             }
         }
+        if (!m_error.isEmpty()) return false;
         if (quoted) {
             m_error = QStringLiteral("line %1: a quoted field is not closed").arg(row.line);
             return false;
         }
         row.fields << field;
+        row.quoted << wasQuoted;
         if (row.fields.size() == 1 && row.fields.front().isEmpty()) continue; // a blank line
         return true;
     }

@@ -4,9 +4,11 @@
 // longest row.
 #pragma once
 
+#include "common/SafeFiles.h"
+
 #include <QIODevice>
+#include <QStringDecoder>
 #include <QStringList>
-#include <QTextStream>
 
 namespace kor {
 
@@ -14,6 +16,7 @@ struct CsvRow
 {
     int line = 0; // where the row starts in the file, from 1
     QStringList fields;
+    QList<bool> quoted; // per field: written in double quotes, kept exactly
 };
 
 class CsvStream
@@ -24,7 +27,8 @@ public:
     static constexpr qsizetype MaxRowLength = 65536;
 
     // Reads UTF-8 (a byte order mark is skipped) from `device`, which stays
-    // the caller's and must be open for reading.
+    // the caller's and must be open for reading. Bytes that are not UTF-8
+    // are an error naming their line, never replacement characters.
     explicit CsvStream(QIODevice &device);
 
     // The next row; false at the end of the text or on an error. Blank lines
@@ -36,7 +40,9 @@ public:
 private:
     bool fill();
 
-    QTextStream m_in;
+    QIODevice &m_device;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    Utf8Check m_check;
     QString m_buffer;
     qsizetype m_at = 0;
     int m_line = 1;

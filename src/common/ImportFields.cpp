@@ -1,5 +1,7 @@
 #include "common/ImportFields.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace kor {
@@ -45,7 +47,9 @@ QString ImportColumns::rawCell(const CsvRow &row, const QString &name) const
 
 QString ImportColumns::cell(const CsvRow &row, const QString &name) const
 {
-    return rawCell(row, name).trimmed();
+    const int at = m_position.value(name, -1);
+    if (at < 0) return {};
+    return row.quoted.value(at) ? row.fields.value(at) : row.fields.value(at).trimmed();
 }
 
 QString ImportColumns::checkWidth(const CsvRow &row) const
@@ -74,9 +78,25 @@ ParseResult<Money> ReadImportAmount(const QString &text, const QString &label)
 {
     if (text.trimmed().isEmpty())
         return ParseError{QStringLiteral("Field '%1' must have a value").arg(label)};
+    // Money keeps four decimals and rounds what is past them; an import
+    // refuses instead, as a figure read other than written is a wrong book.
+    if (const qsizetype point = text.indexOf(u'.'); point >= 0) {
+        qsizetype end = point + 1;
+        while (end < text.size() && text[end].isDigit())
+            ++end;
+        for (qsizetype i = point + 1 + 4; i < end; ++i)
+            if (text[i] != u'0')
+                return ParseError{QStringLiteral("'%1' has more than four decimals").arg(text.trimmed())};
+    }
     const auto parsed = Money::parse(text, QLocale::c());
     if (!parsed) return ParseError{parsed.error()};
     return **parsed;
+}
+
+QString OneLine(const QString &message)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("[ \\t]*[\\r\\n]+[ \\t]*"));
+    return QString(message).replace(lineBreak, QStringLiteral(" ")).trimmed();
 }
 
 QString CheckImportCode(const QString &code, const QString &label, int size)

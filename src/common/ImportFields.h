@@ -23,8 +23,9 @@ public:
     QString read(const CsvRow &header, const QStringList &known, const QStringList &required);
 
     bool has(const QString &name) const { return m_position.contains(name); }
-    // The cell of the named column, spaces around it removed; empty when
-    // the file has no such column or the row ends before it.
+    // The cell of the named column, spaces around it removed unless it was
+    // written in quotes (then it is kept exactly); empty when the file has
+    // no such column or the row ends before it.
     QString cell(const CsvRow &row, const QString &name) const;
     // The same without removing spaces (notes keep theirs).
     QString rawCell(const CsvRow &row, const QString &name) const;
@@ -42,8 +43,13 @@ std::optional<bool> ReadImportFlag(const QString &text);
 QString ImportFlagError(const QString &column, const QString &text);
 
 // A plain amount ('.' as decimal point, ASCII digits, no grouping needed);
-// an empty cell is refused as the windows refuse an empty required field.
+// an empty cell is refused as the windows refuse an empty required field,
+// and so is one with more than four decimals (only zeros may follow).
 ParseResult<Money> ReadImportAmount(const QString &text, const QString &label = QStringLiteral("Amount"));
+
+// A window's message as one line of a refusal list: each line break, with
+// the spaces around it, becomes one space.
+QString OneLine(const QString &message);
 
 // A code must fit its field whole and hold no control characters; the
 // message names the field (`label`) when it does not, empty when it does.

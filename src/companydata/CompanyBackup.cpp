@@ -1,5 +1,6 @@
 #include "companydata/CompanyBackup.h"
 
+#include "common/SafeFiles.h"
 #include "companydata/CompanyDataError.h"
 #include "companydata/ExclusiveCompanyUse.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -59,11 +61,21 @@ constexpr int PagesPerStep = 256;
 void copyDataFile(QSqlDatabase &connection, const QString &targetFile, const CopyProgress &progress,
                   qint64 doneBefore, qint64 fileSize)
 {
-    const QString partial = targetFile + QStringLiteral(".part");
-    QFile::remove(partial);
+    // The copy's file is created exclusively under a fresh name, and the
+    // engine opens it refusing a symlink: nothing anyone placed beside the
+    // target (a planted company.DAT.part link) is ever written through.
+    QString partial;
+    {
+        QTemporaryFile made(targetFile + QStringLiteral(".part-XXXXXX"));
+        made.setAutoRemove(false);
+        if (!made.open())
+            failed(QStringLiteral("Unable to back up the data file to '%1': %2")
+                       .arg(QDir::toNativeSeparators(targetFile), made.errorString()));
+        partial = made.fileName();
+    }
     sqlite3 *destination = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &destination,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     QString error;
     bool stopped = false;
     if (rc == SQLITE_OK) {
@@ -110,14 +122,12 @@ bool isTransientDataFile(const QString &name)
            name == data + QStringLiteral("-shm");
 }
 
+// Replaced whole or not at all, as the data file is.
 void copyPlainFile(const QString &from, const QString &to)
 {
-    if (QFileInfo::exists(to) && !QFile::remove(to))
-        failed(QStringLiteral("Unable to overwrite '%1'.").arg(QDir::toNativeSeparators(to)));
-    QFile source(from);
-    if (!source.copy(to))
+    if (const QString error = CopyFileAtomically(from, to); !error.isEmpty())
         failed(QStringLiteral("Unable to copy '%1' to '%2': %3")
-                   .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), source.errorString()));
+                   .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), error));
 }
 
 QString withoutTrailingSeparators(QString path)
@@ -157,7 +167,10 @@ QString CheckBackupFolder(QString &folder, const QString &companyFolder)
     folder = withoutTrailingSeparators(folder);
     const QString target = QDir::cleanPath(QDir(folder).absolutePath());
     const QString source = QDir::cleanPath(QDir(companyFolder).absolutePath());
-    if (target.compare(source, Qt::CaseInsensitive) == 0)
+    // By name and by real path: a symlink to the company folder is the
+    // company folder, and copying into it would replace the live files.
+    if (target.compare(source, Qt::CaseInsensitive) == 0 ||
+        RealPath(target).compare(RealPath(source), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Backup to folder must not be same as database folder");
     return {};
 }

@@ -1,5 +1,7 @@
 #include "database/CompanyFileProbe.h"
 
+#include "common/SafeFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -41,8 +43,8 @@ CompanyFileKind ProbeCompanyFile(const QString &dataFile)
 std::optional<CutShortFile> ProbeCutShort(const QString &dataFile)
 {
     if (QFileInfo(dataFile + QStringLiteral("-journal")).size() > 0) return std::nullopt;
-    QFile f(dataFile);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile f;
+    if (!OpenRegularFile(f, dataFile).isEmpty()) return std::nullopt;
     const QByteArray h = f.read(100);
     if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return std::nullopt;
     const auto be32 = [&](int at) { return qFromBigEndian<quint32>(h.constData() + at); };

@@ -105,12 +105,6 @@ private:
     int m_accountSize = 0, m_subSize = 0;
 };
 
-// The window's messages end in advice about its keys; one line says it here.
-QString oneLine(const QString &message)
-{
-    return QString(message).replace(u'\r', u' ');
-}
-
 // Reads the file's JVs one at a time: parse each row, resolve its codes,
 // validate the JV once its last line is read. Refusals and warnings go
 // into the result as they are found.
@@ -184,7 +178,7 @@ public:
     }
 
 private:
-    void refuse(int line, const QString &message) { m_result.refused.push_back({line, oneLine(message)}); }
+    void refuse(int line, const QString &message) { m_result.refused.push_back({line, OneLine(message)}); }
     void refuse(ImportJV &jv, int line, const QString &message)
     {
         jv.refused = true;

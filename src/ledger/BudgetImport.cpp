@@ -1,6 +1,7 @@
 #include "ledger/BudgetImport.h"
 
 #include "common/CsvReader.h"
+#include "common/ImportFields.h"
 #include "common/Money.h"
 #include "database/audit/AuditLog.h"
 #include "ledger/BudgetAccountModel.h"
@@ -13,11 +14,6 @@
 namespace kor {
 
 namespace {
-
-QString oneLine(const QString &message)
-{
-    return QString(message).replace(u'\r', u' ');
-}
 
 // The dialog's boxes for one row: errors are kept as the row's refusal; a
 // direction warning is answered OK only when warnings are accepted, and
@@ -51,37 +47,9 @@ QStringList knownColumns()
     return known;
 }
 
-// The header row's columns by name; nothing when the header is refused.
-std::optional<QHash<QString, int>> readHeader(CsvStream &csv, BudgetImportResult &result)
-{
-    CsvRow header;
-    if (!csv.next(header)) {
-        result.fileError = csv.error().isEmpty() ? QStringLiteral("the file has no header row") : csv.error();
-        return std::nullopt;
-    }
-    const QStringList known = knownColumns();
-    QHash<QString, int> column;
-    for (int i = 0; i < header.fields.size(); ++i) {
-        const QString name = header.fields[i].trimmed();
-        const auto match = std::find_if(known.begin(), known.end(), [&](const QString &k) {
-            return k.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (match == known.end()) {
-            result.fileError = QStringLiteral("line %1: unknown column '%2' (columns: %3)")
-                                   .arg(header.line)
-                                   .arg(name, known.join(", "));
-            return std::nullopt;
-        }
-        column.insert(*match, i);
-    }
-    for (const QString &required : known)
-        if (!required.startsWith(QLatin1String("Sub")) && !column.contains(required)) {
-            result.fileError =
-                QStringLiteral("line %1: the column '%2' is missing").arg(header.line).arg(required);
-            return std::nullopt;
-        }
-    return column;
-}
+// The years the dialog's two-digit year box can produce.
+constexpr int FirstBudgetYear = 1950;
+constexpr int LastBudgetYear = 2049;
 
 } // namespace
 
@@ -89,21 +57,33 @@ BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarning
 {
     BudgetImportResult result;
     CsvStream stream(csv);
-    const std::optional<QHash<QString, int>> header = readHeader(stream, result);
-    if (!header) return result;
-    const QHash<QString, int> &column = *header;
+    ImportColumns columns;
+    {
+        CsvRow header;
+        if (!stream.next(header)) {
+            result.fileError =
+                stream.error().isEmpty() ? QStringLiteral("the file has no header row") : stream.error();
+            return result;
+        }
+        QStringList required = knownColumns();
+        required.removeIf([](const QString &name) { return name.startsWith(QLatin1String("Sub")); });
+        result.fileError = columns.read(header, knownColumns(), required);
+        if (!result.fileError.isEmpty()) return result;
+    }
 
     // The rows go into one transaction as they are read; any refusal, or a
     // file that turns out unreadable further on, leaves it uncommitted.
     AuditScope audit(db, QStringLiteral("Budget import"), QStringLiteral("GLBudget"));
     Database::Transaction all(db);
     for (CsvRow row; stream.next(row);) {
-        const auto field = [&](const QString &name) {
-            return column.contains(name) ? row.fields.value(column[name]).trimmed() : QString();
-        };
+        const auto field = [&](const QString &name) { return columns.cell(row, name); };
         const auto refuse = [&](const QString &message) {
-            result.refused.push_back({row.line, oneLine(message)});
+            result.refused.push_back({row.line, OneLine(message)});
         };
+        if (const QString wide = columns.checkWidth(row); !wide.isEmpty()) {
+            refuse(wide);
+            continue;
+        }
         // Each row in its own savepoint: a refused store leaves the others intact.
         Database::Transaction one(db);
         RowPrompts prompts(acceptWarnings);
@@ -131,11 +111,22 @@ BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarning
         if (ok && !yearText.isEmpty() && (!yearOk || yearText.size() != 4)) {
             refuse(QStringLiteral("Year '%1' is not a four-digit year").arg(yearText));
             ok = false;
+        } else if (ok && yearOk && (year < FirstBudgetYear || year > LastBudgetYear)) {
+            refuse(QStringLiteral("Year %1 is outside %2 to %3, the years a budget can have")
+                       .arg(yearText)
+                       .arg(FirstBudgetYear)
+                       .arg(LastBudgetYear));
+            ok = false;
         }
         if (ok && yearOk) dialog.SetYear(year);
         for (int i = 0; i < 13 && ok; ++i) {
             const QString name = BudgetAmountField(i);
-            const auto parsed = Money::parse(field(name), QLocale::c());
+            const QString text = field(name);
+            if (text.isEmpty()) {
+                dialog.SetAmount(i, std::nullopt);
+                continue;
+            }
+            const auto parsed = ReadImportAmount(text, name);
             if (!parsed) {
                 refuse(QStringLiteral("%1: %2").arg(name, parsed.error()));
                 ok = false;

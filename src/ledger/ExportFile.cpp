@@ -1,7 +1,8 @@
 #include "ledger/ExportFile.h"
 
+#include "database/OutputFile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kor {
 
@@ -22,22 +23,20 @@ void WriteExportFile(const QString &path, const QStringList &lines)
 
 void WriteExportFile(const QString &path, const std::function<bool(QString &line)> &next)
 {
-    QSaveFile file(path);
-    auto fail = [&] {
-        return ExportError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly)) throw fail();
-    QString line;
-    QByteArray data;
-    while (next(line)) {
-        data += line.toUtf8();
-        data += "\r\n";
-        if (data.size() >= (1 << 16)) {
-            if (file.write(data) != data.size()) throw fail();
-            data.clear();
+    const QString error = WriteOutputFile(path, [&](QIODevice &file) {
+        QString line;
+        QByteArray data;
+        while (next(line)) {
+            data += line.toUtf8();
+            data += "\r\n";
+            if (data.size() >= (1 << 16)) {
+                if (file.write(data) != data.size()) return false;
+                data.clear();
+            }
         }
-    }
-    if (file.write(data) != data.size() || !file.commit()) throw fail();
+        return file.write(data) == data.size();
+    });
+    if (!error.isEmpty()) throw ExportError(QStringLiteral("Cannot write '%1': %2").arg(path, error));
 }
 
 } // namespace kor

@@ -1,7 +1,8 @@
 // The delimited export files of the totals and history windows: a tab for
 // an .xls name, a comma for any other; UTF-8 lines ended by CR LF, written
 // to a temporary file renamed into place, so a failed export leaves any
-// earlier file as it was and never half a file.
+// earlier file as it was and never half a file; a company's own file is
+// refused.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "shell/KorIni.h"
 
+#include "common/SafeFiles.h"
 #include "session/ShellError.h"
 
 #include <QFile>
@@ -31,10 +32,11 @@ void Load(IniFile &ini, const QString &path)
     ini.SetSpaces(false);
     // A folder in the file's place holds no settings; writing reports it.
     if (QFileInfo(path).isDir()) return;
-    QFile file(path);
+    QFile file;
     // A missing file is an empty one: the program writes it on first use.
-    if (!file.exists()) return;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path)) return;
+    // Anything but a regular file (a FIFO would block start-up) is refused.
+    if (!OpenRegularFile(file, path).isEmpty())
         throw ShellError(QStringLiteral("Cannot read the settings file '%1'.").arg(path));
     const QByteArray text = CleanText(file.readAll());
     if (ini.LoadData(text.constData(), size_t(text.size())) < 0)

@@ -109,7 +109,7 @@ TEST_P(JVImporting, ImportsPostsAndBalances)
     prepare(*db);
     const JVImportResult r = ImportJVs(*db,
                                        "JV,Period,Year,Date,Description,AutoReverse,GLAccount,Sub1,Amount\n"
-                                       "a,3,2004,2004-03-05,Sale,0,1000,,123.45\n"
+                                       "a,3,2004,2004-03-05,\"  Sale, cash  \",0,1000,,123.45\n"
                                        "a,,,,,,4000,E,-123.45\n"
                                        "b,12,2004,2004-12-31,Accrual,1,4000,,-10\n"
                                        "b,,,,,,2000,,10\n",
@@ -120,6 +120,7 @@ TEST_P(JVImporting, ImportsPostsAndBalances)
     const Record a = *db->findByKey(u"JV", {0});
     EXPECT_EQ(a.integer(u"JVNumber"), 1001);
     EXPECT_EQ(a.units(u"JVAmount"), 1'234'500);
+    EXPECT_EQ(a.text(u"TransDescription"), QStringLiteral("  Sale, cash  ")); // quoted: kept as written
     EXPECT_FALSE(a.boolean(u"Posted"));
     EXPECT_EQ(db->findByKey(u"JVDet", {0, 2})->integer(u"SubAccount1ID"), 1);
     EXPECT_TRUE(db->findByKey(u"JV", {1})->boolean(u"AutoReverse"));
@@ -150,7 +151,8 @@ TEST_P(JVImporting, AnyRefusedJVStoresNothing)
     EXPECT_EQ(r.refused[2].line, 7);
     EXPECT_TRUE(r.refused[2].message.startsWith(QLatin1String("GL Account not found")));
     EXPECT_EQ(r.refused[3].line, 8);
-    EXPECT_TRUE(r.refused[3].message.contains(QLatin1String("expected range")));
+    // The window's line break is one space in the list.
+    EXPECT_TRUE(r.refused[3].message.contains(QLatin1String("expected range as defined")));
     EXPECT_EQ(db->recordCount(u"JV"), 0);
     EXPECT_EQ(db->recordCount(u"JVDet"), 0);
     EXPECT_EQ(db->recordCount(u"JVCtl"), 0); // no number was used up
@@ -179,6 +181,10 @@ TEST_P(JVImporting, DataItMustNotGuessAtIsRefusedWithItsLine)
          6, "the lines of JV 'a' must follow each other (it began on line 2)"},
         {"refused line gives no false balance", head + "a,3,2004,2004-03-05,S,0,1000,,1\na,,,,,,9999,,-1\n",
          3, "GL Account not found"},
+        {"five decimals", head + "a,3,2004,2004-03-05,S,0,1000,,479.99925\na,,,,,,4000,,-479.9993\n", 2,
+         "'479.99925' has more than four decimals"},
+        {"half a ten-thousandth", head + "a,3,2004,2004-03-05,S,0,1000,,0.00005\na,,,,,,4000,,-0.0001\n", 2,
+         "'0.00005' has more than four decimals"},
         {"empty amount", head + "a,3,2004,2004-03-05,S,0,1000,,\na,,,,,,4000,,0\n", 2,
          "Field 'Amount' must have a value"},
         {"Arabic-Indic digits",

@@ -321,6 +321,50 @@ TEST_P(Budget, ImportIsAllOrNothingAndListsEveryRefusal)
                        "Amount9, Amount10, Amount11, Amount12)"));
 }
 
+// The import takes only what the entry dialog could have been given: each
+// file below is refused whole, naming the line.
+TEST_P(Budget, ImportRefusesWhatTheDialogCouldNotEnter)
+{
+    const QString header = QStringLiteral("GLAccount,Year,OpeningBal,Amount1,Amount2,Amount3,Amount4,Amount5,"
+                                          "Amount6,Amount7,Amount8,Amount9,Amount10,Amount11,Amount12");
+    const QString good = QStringLiteral("\n1006,2008,100,,,,,,,,,,,,\n");
+    struct Case
+    {
+        QString text;
+        int line;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {header + QStringLiteral(",Amount1") + good, 1, "line 1: the column 'Amount1' is named twice"},
+        {header + good + "1006,2009,1,2,,,,,,,,,,,,7\n", 3, "the line has 16 fields but the header names 15"},
+        {header + good + "1006,0000,1,,,,,,,,,,,,\n", 3,
+         "Year 0000 is outside 1950 to 2049, the years a budget can have"},
+        {header + good + "1006,2099,1,,,,,,,,,,,,\n", 3,
+         "Year 2099 is outside 1950 to 2049, the years a budget can have"},
+        {header + good + "1006,2009,479.99925,,,,,,,,,,,,\n", 3,
+         "OpeningBal: '479.99925' has more than four decimals"},
+        {header + good + "1006,2009,,,,,,,,,,,,,0.00005\n", 3,
+         "Amount12: '0.00005' has more than four decimals"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const BudgetImportResult result = ImportBudget(*db, c.text, true);
+        EXPECT_EQ(budgetCount(), 0);
+        if (c.line == 1) {
+            EXPECT_EQ(result.fileError, c.message);
+            continue;
+        }
+        ASSERT_EQ(result.refused.size(), 1u);
+        EXPECT_EQ(result.refused[0].line, c.line);
+        EXPECT_EQ(result.refused[0].message, c.message);
+    }
+    // The edges the dialog can produce, and trailing zeros past the fourth decimal, are taken.
+    EXPECT_EQ(
+        ImportBudget(*db, header + good + "1006,1950,1.50000,,,,,,,,,,,,\n1006,2049,,,,,,,,,,,,,\n", true)
+            .records,
+        3);
+}
+
 TEST_P(Budget, ReportTextAndCsv)
 {
     addBudget(1, {}, 2008, {1500, 100, {}, -2});

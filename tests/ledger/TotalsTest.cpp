@@ -9,6 +9,7 @@
 #include "ledger/GLTotalsFilterModel.h"
 #include "ledger/GLTotalsModel.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace kor::test {
@@ -221,6 +222,20 @@ TEST_P(Totals, WindowModelKeepsPositionFindsAndExports)
 
     EXPECT_FALSE(model.Export(tmp.filePath(QStringLiteral("no/such/folder/GLTotals.xls"))));
     EXPECT_EQ(prompts.shown.size(), 2u);
+
+    // A company's own file, even through a link to its folder, is never an export's target.
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("co")));
+    const QString lock = tmp.filePath(QStringLiteral("co/company.LCK"));
+    QFile held(lock);
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    held.write("held");
+    held.close();
+    ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("co")), tmp.filePath(QStringLiteral("alias"))));
+    EXPECT_FALSE(model.Export(tmp.filePath(QStringLiteral("alias/company.LCK"))));
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_TRUE(prompts.shown[2].text.endsWith(QStringLiteral("it is a company's own file")));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    EXPECT_EQ(held.readAll(), QByteArray("held"));
 }
 
 KOR_ON_BOTH_BACKENDS(Totals);

@@ -158,6 +158,18 @@ TEST_F(PreviewWindowTest, SaveAsPdfWritesEveryPageAndReportsFailure)
     window.SavePdfButton()->click();
     ASSERT_EQ(m_prompts.errors.size(), 1);
     EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("nonexistent-folder")));
+
+    // A company's data file is refused and stays as it was.
+    m_prompts.pdfFile = File(QStringLiteral("company.DAT"));
+    QFile books(m_prompts.pdfFile);
+    ASSERT_TRUE(books.open(QIODevice::WriteOnly));
+    books.write("books");
+    books.close();
+    window.SavePdfButton()->click();
+    ASSERT_EQ(m_prompts.errors.size(), 2);
+    EXPECT_TRUE(m_prompts.errors[1].contains(QStringLiteral("it is a company's own file")));
+    ASSERT_TRUE(books.open(QIODevice::ReadOnly));
+    EXPECT_EQ(books.readAll(), QByteArray("books"));
 }
 
 TEST_F(PreviewWindowTest, ClosingReleasesTheReportAndShowAndWaitReturns)

@@ -1,6 +1,7 @@
 #include "audit/ui/AuditTrailWindow.h"
 
 #include "audit/AuditTrailReport.h"
+#include "database/OutputFile.h"
 #include "reports/ui/ListReports.h"
 #include "widgets/BusyCursor.h"
 
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -160,9 +160,8 @@ void AuditTrailWindow::Export()
     if (path.isEmpty()) return;
     const BusyCursor busy;
     CsvRows rows = AuditTrailCsv(*m_company.database, m_model.filter());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || WriteCsv(out, rows) < 0 || !out.commit())
-        m_prompts.error(windowTitle(), tr("Unable to write '%1': %2").arg(path, out.errorString()));
+    const QString error = WriteOutputFile(path, [&](QIODevice &out) { return WriteCsv(out, rows) >= 0; });
+    if (!error.isEmpty()) m_prompts.error(windowTitle(), tr("Unable to write '%1': %2").arg(path, error));
 }
 
 void AuditTrailWindow::Verify()

@@ -1,5 +1,7 @@
 #include "reports/ui/PreviewWindow.h"
 
+#include "database/OutputFile.h"
+#include "reports/PdfFile.h"
 #include "reports/engine/PainterRenderer.h"
 #include "reports/ui/PreviewPrompts.h"
 #include "reports/ui/ReportPrinter.h"
@@ -173,6 +175,13 @@ void PreviewWindow::Print()
     Refresh();
     if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!m_prompts.ChoosePrinter(this, *m_printer, m_model.PrintSetup())) return;
+    // Printing to a file writes straight at the chosen name: never onto a company's own file.
+    if (const QString file = m_printer->outputFileName(); !file.isEmpty()) {
+        if (const QString no = CompanyFileRefusal(file); !no.isEmpty()) {
+            m_prompts.Error(this, QStringLiteral("Cannot print to \"%1\": %2.").arg(file, no));
+            return;
+        }
+    }
     const PrintJobs done = PrintReport(*m_printer, *pages, [this] { repaint(); });
     m_lastPrintJobs = done.jobs;
     if (done.jobs == 0)
@@ -186,9 +195,9 @@ void PreviewWindow::SaveAsPdf()
     if (!pages) return;
     const QString path = m_prompts.ChoosePdfFile(this, PdfFileName(m_reportTitle));
     if (path.isEmpty()) return;
-    const QString error = WritePdf(path, *pages);
+    const QString error = WritePdfFile(path, *pages);
     Refresh();
-    if (!error.isEmpty()) m_prompts.Error(this, error);
+    if (!error.isEmpty()) m_prompts.Error(this, QStringLiteral("Cannot write \"%1\": %2.").arg(path, error));
 }
 
 QString PreviewWindow::PdfFileName(const QString &title)

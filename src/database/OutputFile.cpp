@@ -1,0 +1,30 @@
+#include "database/OutputFile.h"
+
+#include "common/SafeFiles.h"
+#include "database/Database.h"
+#include "database/locks/FileLockBackend.h"
+
+#include <QFileInfo>
+
+namespace kor {
+
+QString CompanyFileRefusal(const QString &path)
+{
+    const QString name = QFileInfo(RealPath(path)).fileName();
+    const QString data = Database::dataFileName();
+    const auto is = [&](const QString &companyFile) {
+        return name.compare(companyFile, Qt::CaseInsensitive) == 0;
+    };
+    // The engine's journals are named after the data file (-journal, -wal, -shm).
+    if (is(data) || is(FileLockBackend::lockFileName()) || name.startsWith(data + u'-', Qt::CaseInsensitive))
+        return QStringLiteral("it is a company's own file");
+    return {};
+}
+
+QString WriteOutputFile(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    if (QString no = CompanyFileRefusal(path); !no.isEmpty()) return no;
+    return WriteFileAtomically(path, write);
+}
+
+} // namespace kor

@@ -1,0 +1,39 @@
+#include "reports/PdfFile.h"
+
+#include "common/SafeFiles.h"
+#include "database/OutputFile.h"
+#include "reports/engine/PainterRenderer.h"
+
+#include <QTemporaryDir>
+
+namespace kor {
+
+namespace {
+
+template <typename Source> QString writePdfFile(const QString &path, Source &source)
+{
+    if (QString no = CompanyFileRefusal(path); !no.isEmpty()) return no;
+    // mkdtemp's folder is the program's alone: nothing in it can have been
+    // placed by anyone else before the PDF writer opens its file there.
+    QTemporaryDir drawn;
+    if (!drawn.isValid()) return QStringLiteral("no temporary folder: %1").arg(drawn.errorString());
+    const QString part = drawn.filePath(QStringLiteral("report.pdf"));
+    if (!WritePdf(part, source).isEmpty()) return QStringLiteral("the PDF could not be drawn");
+    QFile pdf;
+    if (QString no = OpenRegularFile(pdf, part); !no.isEmpty()) return no;
+    return WriteOutputFile(path, [&](QIODevice &out) { return CopyDevice(pdf, out); });
+}
+
+} // namespace
+
+QString WritePdfFile(const QString &path, ReportPages &pages)
+{
+    return writePdfFile(path, pages);
+}
+
+QString WritePdfFile(const QString &path, PageProducer &producer)
+{
+    return writePdfFile(path, producer);
+}
+
+} // namespace kor
