@@ -36,7 +36,7 @@ TEST_F(SettingsTest, AnUnwritableFileIsReportedOnceAndTheSettingsStayInMemory)
     EXPECT_THROW(ini.writeString("General", "Database", "/a"), ShellError); // nobody to tell
 
     QStringList reported;
-    ini.onUnwritable = [&](const QString &message) { reported << message; };
+    ini.onUnusable = [&](const QString &message) { reported << message; };
     ini.writeString("General", "Database", "/a");
     ini.writeBool("General", "ViewCompanyName", true);
     ini.removeKey("General", "Database");
