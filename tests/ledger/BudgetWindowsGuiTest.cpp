@@ -4,6 +4,8 @@
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 
+#include "accounts/ui/AccountsWindows.h"
+#include "accounts/ui/GLAccountsWindow.h"
 #include "ledger/ui/BudgetAccountDialog.h"
 #include "ledger/ui/BudgetListWindow.h"
 #include "ledger/ui/YearEndDialog.h"
@@ -147,6 +149,29 @@ TEST_P(BudgetWindows, OkByItsKeyRefusesWhatTheBoxBeingTypedInRefuses)
         dialog->model().Cancel();
         delete dialog;
     }
+    delete list;
+}
+
+TEST_P(BudgetWindows, TheAccountButtonOpensGLAccountsOnTheChosenAccount)
+{
+    RegisterAccountsWindows(areas);
+    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    auto *list = new BudgetListWindow(env, areas, printing);
+    list->showList(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    QTest::keyClick(list->findChild<QTableView *>(), Qt::Key_Return); // Sales, the third account by number
+    auto *dialog = list->findChild<BudgetAccountDialog *>();
+    ASSERT_TRUE(dialog);
+    QPushButton *browse = nullptr;
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("...")) browse = b;
+    ASSERT_TRUE(browse);
+    browse->click();
+    auto *accounts = dynamic_cast<GLAccountsWindow *>(windows.find(QStringLiteral("frmGLAccounts")));
+    ASSERT_TRUE(accounts);
+    ASSERT_TRUE(accounts->model().currentRecord());
+    EXPECT_EQ(accounts->model().currentRecord()->text(u"GLAccount"), QStringLiteral("4000"));
+    accounts->destroyWindow();
     delete list;
 }
 

@@ -1,5 +1,6 @@
 #include "ledger/ui/BudgetAccountDialog.h"
 
+#include "widgets/HelpTopics.h"
 
 #include "common/AmountFormatter.h"
 
@@ -102,12 +103,14 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
 
     auto *ok = new QPushButton(QStringLiteral("&OK"));
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"));
+    auto *help = new QPushButton(QStringLiteral("&Help"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &BudgetAccountDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &BudgetAccountDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(330); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton *b : {ok, cancel})
+    for (QPushButton *b : {ok, cancel, help})
         buttons->addWidget(b);
 
     auto *layout = new QVBoxLayout(this);
