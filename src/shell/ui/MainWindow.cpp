@@ -8,6 +8,7 @@
 #include "shell/ExitBackup.h"
 #include "shell/NewCompanyWizard.h"
 #include "shell/OrganizeCompanies.h"
+#include "shell/SessionUser.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/CompanyDatabaseDialog.h"
 #include "shell/ui/CompanyListDialogs.h"
@@ -430,7 +431,7 @@ bool MainWindow::Login()
     Access access(m_session.context(), m_prompts);
     return access.LoginUser(
         [this](const QString &db, const QString &user) { return ShowLoginDialog(this, db, user); },
-        qEnvironmentVariable("USER"));
+        SessionUserName());
 }
 
 void MainWindow::ShowCompanyName()
