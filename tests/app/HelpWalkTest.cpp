@@ -84,7 +84,8 @@ TEST(HelpWalk, EveryHelpItemOpensItsPage)
             for (QAction *menu : window->menuBar()->actions())
                 if (menu->menu())
                     for (QAction *item : menu->menu()->actions())
-                        if (IsHelp(item->text())) items.push_back({item->text(), [item] { item->trigger(); }});
+                        if (IsHelp(item->text()))
+                            items.push_back({item->text(), [item] { item->trigger(); }});
         for (QAbstractButton *button : w->findChildren<QAbstractButton *>())
             if (button->isVisible() && IsHelp(button->text()))
                 items.push_back({button->text(), [button] { button->click(); }});
@@ -92,8 +93,8 @@ TEST(HelpWalk, EveryHelpItemOpensItsPage)
             shown.clear();
             press();
             QCoreApplication::processEvents();
-            const QRegularExpressionMatch page = QRegularExpression(QStringLiteral("/(\\d+)\\.html")).match(
-                shown.value(0));
+            const QRegularExpressionMatch page =
+                QRegularExpression(QStringLiteral("/(\\d+)\\.html")).match(shown.value(0));
             EXPECT_EQ(shown.size(), 1) << w->windowTitle().toStdString() << " " << text.toStdString() << ": "
                                        << shown.join(" | ").toStdString();
             EXPECT_TRUE(shown.value(0).startsWith("No program was found to show the help."))
