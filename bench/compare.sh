@@ -130,7 +130,7 @@ book_period() {
 # Statements are defined per company: the income statement AutoCreate makes.
 income_statement() {
   "$KOR" statement list "$1" >"$TMP/statements"
-  grep -q '^Income Statement	' "$TMP/statements" || "$KOR" statement autocreate "$1" --kind income >&2
+  cut -f2 "$TMP/statements" | grep -qx 'Income Statement' || "$KOR" statement autocreate "$1" --kind income >&2
 }
 
 # --- measuring -------------------------------------------------------------

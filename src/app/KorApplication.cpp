@@ -13,12 +13,32 @@ bool KorApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const std::exception &) {
+        showCurrentError();
+    }
+    return true; // the event is spent; the program goes on
+}
+
+bool KorApplication::guarded(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &) {
+        showCurrentError();
+    }
+    return false;
+}
+
+void KorApplication::showCurrentError()
+{
+    try {
+        throw;
     } catch (const DbError &e) {
         showError(e.message());
     } catch (const std::exception &e) {
         showError(QStringLiteral("An internal error occurred: %1").arg(QString::fromLocal8Bit(e.what())));
     }
-    return true; // the event is spent; the program goes on
 }
 
 void KorApplication::showError(const QString &message)

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 namespace kor {
 
 class KorApplication : public QApplication
@@ -13,8 +15,13 @@ class KorApplication : public QApplication
 public:
     KorApplication(int &argc, char **argv) : QApplication(argc, argv) {}
     bool notify(QObject *receiver, QEvent *event) override;
+    // The same barrier for start-up, before the event loop runs: false when
+    // `step` threw, after its error was shown.
+    bool guarded(const std::function<void()> &step);
 
 private:
+    // Shows the exception being handled.
+    void showCurrentError();
     void showError(const QString &message);
     bool m_showing = false;
 };

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <memory>
+
 int main(int argc, char **argv)
 {
     kor::KorApplication app(argc, argv);
@@ -27,23 +29,29 @@ int main(int argc, char **argv)
     // Each area of the ledger adds the openers of its windows here.
     kor::AreaCommands areas;
     kor::RegisterAreaCommands(areas);
-    kor::MainWindow window(programFolder, args.value(0), areas);
+    // What start-up cannot get past is shown like any later error, never an abort.
+    std::unique_ptr<kor::MainWindow> window;
+    if (!app.guarded(
+            [&] { window = std::make_unique<kor::MainWindow>(programFolder, args.value(0), areas); })) {
+        delete splash;
+        return 1;
+    }
     // dmLookUps: one lookup cache for the whole run. It reads whichever
     // company is open and drops its tables when the company's windows close.
-    kor::LookUps lookups(window.session().context());
-    lookups.attach(window.windows());
-    window.session().context().lookups = &lookups;
-    window.AdoptSplash(splash);
-    window.show();
+    kor::LookUps lookups(window->session().context());
+    lookups.attach(window->windows());
+    window->session().context().lookups = &lookups;
+    window->AdoptSplash(splash);
+    window->show();
     // Start once the window is shown: Welcome and the wizard are its children.
     bool cancelled = false;
-    QTimer::singleShot(0, &window, [&] {
-        if (!window.Start()) {
+    QTimer::singleShot(0, window.get(), [&] {
+        if (!window->Start()) {
             cancelled = true;
             QCoreApplication::quit();
         }
     });
     const int rc = QApplication::exec();
-    window.session().context().lookups = nullptr;
+    window->session().context().lookups = nullptr;
     return cancelled ? 0 : rc;
 }

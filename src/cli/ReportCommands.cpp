@@ -230,9 +230,10 @@ void registerReportCommands(CommandTable &table)
             "                            the trial balance of a period\n"
             "  report general-ledger DIR --period P/YYYY [--account NO] [--a4] --out FILE\n"
             "                            the general ledger of a period (of one account)\n"
-            "  report statement DIR --title TITLE --period P/YYYY [--sub1 CODE] [--sub2 CODE] [--sub3 CODE]\n"
-            "             [--no-validate] [--a4] --out FILE\n"
-            "                            a financial statement, after its validation\n"
+            "  report statement DIR --title TITLE|--id ID --period P/YYYY [--sub1 CODE] [--sub2 CODE]\n"
+            "             [--sub3 CODE] [--no-validate] [--a4] --out FILE\n"
+            "                            a financial statement, after its validation (what fails\n"
+            "                            it is printed as statement validate prints it)\n"
             "                            FILE ending .pdf gets PDF, .txt the pages' text, .csv the report's\n"
             "                            lines as CSV (column captions, exact amounts, summary last)\n")};
 }

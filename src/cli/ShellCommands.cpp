@@ -1,5 +1,7 @@
 #include "cli/ShellCommands.h"
 
+#include "cli/FieldText.h"
+
 #include "database/audit/AuditLog.h"
 #include "session/Access.h"
 #include "session/CompanyContext.h"
@@ -72,6 +74,10 @@ int RunNew(Context &c)
         address << line;
     noMoreArguments(c.args);
     if (address.size() > 3) throw UsageError{QStringLiteral("at most three --address lines")};
+    checkFieldText(name, u"Company", u"CompanyName", QStringLiteral("Company Name"));
+    for (int i = 0; i < address.size(); ++i)
+        checkFieldText(address[i], u"Company", QStringLiteral("AddressLine%1").arg(i + 1),
+                       QStringLiteral("Address"));
     CompanyContext context;
     // Checked before anything is created, so a refusal leaves no tables behind.
     {
@@ -129,7 +135,10 @@ int RunCompany(Context &c)
     CliPrompts prompts;
     YourCompany form(context, prompts);
     const QString name = takeOption(c.args, QStringLiteral("--name"));
-    if (!name.isEmpty()) form.SetField(u"CompanyName", name);
+    if (!name.isEmpty()) {
+        checkFieldText(name, u"Company", u"CompanyName", QStringLiteral("Company Name"));
+        form.SetField(u"CompanyName", name);
+    }
     const QString year = takeOption(c.args, QStringLiteral("--fiscal-year"));
     if (!year.isEmpty()) form.SetYear(u"FiscalYear", Year(year, QStringLiteral("--fiscal-year")));
     const QString period = takeOption(c.args, QStringLiteral("--default-period"));

@@ -2,7 +2,9 @@
 // report behind `kor report statement`: the same services as the statement
 // editor, its validation window and the report selector.
 #include "cli/Commands.h"
+#include "cli/FieldText.h"
 #include "cli/ReportOutput.h"
+#include "common/Echo.h"
 #include "common/SafeFiles.h"
 #include "database/OutputFile.h"
 
@@ -20,12 +22,46 @@ namespace {
 const QString Right = QStringLiteral("GLReports");
 const QString Area = QStringLiteral("GL Reports");
 
-int StatementIdByTitle(Database &db, const QString &title)
+// Which statement a command works on: --id as `statement list` shows it,
+// or --title when that title (compared ignoring case) names exactly one.
+struct StatementChoice
 {
-    if (title.isEmpty()) throw UsageError{QStringLiteral("--title TITLE is required")};
-    const std::optional<int> id = StatementStore(db).findByTitle(title);
-    if (!id) throw Failure{QStringLiteral("no statement is titled '%1'").arg(title)};
-    return *id;
+    QString id;
+    QString title;
+};
+
+StatementChoice TakeStatementChoice(QStringList &args)
+{
+    StatementChoice choice{takeOption(args, QStringLiteral("--id")),
+                           takeOption(args, QStringLiteral("--title"))};
+    if (choice.id.isEmpty() == choice.title.isEmpty())
+        throw UsageError{QStringLiteral("give --title TITLE or --id ID")};
+    return choice;
+}
+
+int ChosenStatementId(Database &db, const StatementChoice &choice)
+{
+    const std::vector<StatementSummary> all = StatementStore(db).list();
+    if (!choice.id.isEmpty()) {
+        bool ok = false;
+        const int id = choice.id.toInt(&ok);
+        for (const StatementSummary &s : all)
+            if (ok && s.stmtId == id) return id;
+        throw Failure{QStringLiteral("no statement has the ID '%1'").arg(Echo(choice.id))};
+    }
+    std::vector<const StatementSummary *> named;
+    for (const StatementSummary &s : all)
+        if (s.title.compare(choice.title, Qt::CaseInsensitive) == 0) named.push_back(&s);
+    if (named.empty()) throw Failure{QStringLiteral("no statement is titled '%1'").arg(Echo(choice.title))};
+    if (named.size() > 1) {
+        QStringList ids;
+        for (const StatementSummary *s : named)
+            ids << QStringLiteral("%1 ('%2', %3)").arg(s->stmtId).arg(s->title, s->format);
+        throw Failure{QStringLiteral("%1 statements are titled '%2': %3; choose one with --id")
+                          .arg(named.size())
+                          .arg(Echo(named.front()->title), ids.join(QStringLiteral(", ")))};
+    }
+    return named.front()->stmtId;
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)
@@ -41,7 +77,7 @@ int List(Context &c)
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
     for (const StatementSummary &s : StatementStore(*db).list())
-        c.out << s.title << '\t' << s.format << '\t' << s.lineCount << " line(s)\n";
+        c.out << s.stmtId << '\t' << s.title << '\t' << s.format << '\t' << s.lineCount << " line(s)\n";
     return 0;
 }
 
@@ -55,14 +91,18 @@ int Create(Context &c)
     if (!format.isEmpty() && !IsColumnFormat(format))
         throw UsageError{QStringLiteral("--format takes one of: ") +
                          StatementColumnFormats().join(QStringLiteral("; "))};
+    if (!title.isEmpty()) checkFieldText(title, u"FStmt", u"StmtTitle", QStringLiteral("Statement Title"));
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
-    const GeneratedStatement g = GenerateStatement(
-        kind == QLatin1String("income") ? StatementKind::IncomeStatement : StatementKind::BalanceSheet, title,
-        format, ReadChart(*db));
-    StatementStore(*db).create(g.definition);
-    c.out << "Created '" << g.definition.title << "' (" << g.definition.format << ") with "
+    GeneratedStatement g = GenerateStatement(kind == QLatin1String("income") ? StatementKind::IncomeStatement
+                                                                             : StatementKind::BalanceSheet,
+                                             title, format, ReadChart(*db));
+    // The title asked for is the one wanted; the editor's rule of replacing a
+    // title that does not suit the kind is for a statement already named.
+    if (!title.isEmpty()) g.definition.title = title;
+    const int id = StatementStore(*db).create(g.definition);
+    c.out << "Created " << id << " '" << g.definition.title << "' (" << g.definition.format << ") with "
           << g.definition.lines.size() << " line(s)\n";
     return 0;
 }
@@ -88,24 +128,24 @@ bool PrintValidation(Database &db, int stmtId, QTextStream &out)
 
 int Validate(Context &c)
 {
-    const QString title = takeOption(c.args, QStringLiteral("--title"));
+    const StatementChoice choice = TakeStatementChoice(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
-    if (!PrintValidation(*db, StatementIdByTitle(*db, title), c.out)) return 1;
+    if (!PrintValidation(*db, ChosenStatementId(*db, choice), c.out)) return 1;
     c.out << "The statement passed validation.\n";
     return 0;
 }
 
 int Export(Context &c)
 {
-    const QString title = takeOption(c.args, QStringLiteral("--title"));
+    const StatementChoice choice = TakeStatementChoice(c.args);
     const Place p = takePlace(c.args);
     if (c.args.isEmpty()) throw UsageError{QStringLiteral("missing FILE")};
     const QString file = utf8Argument(c.args.takeFirst(), QStringLiteral("the file name"));
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
-    const StatementDefinition def = StatementStore(*db).load(StatementIdByTitle(*db, title));
+    const StatementDefinition def = StatementStore(*db).load(ChosenStatementId(*db, choice));
     try {
         WriteFile(file, WriteStatementText(def).toUtf8());
     } catch (const StatementTextError &e) {
@@ -122,8 +162,14 @@ int Import(Context &c)
     const QString file = c.args.takeFirst();
     noMoreArguments(c.args);
     StatementDefinition def;
+    // A definition is a few hundred short lines; anything near this size is
+    // not one, and is refused before it is read whole.
+    constexpr qint64 MaxStatementFile = 1024 * 1024;
+    const auto input = openInputFile(file);
+    const QByteArray bytes = input->read(MaxStatementFile + 1);
+    if (bytes.size() > MaxStatementFile)
+        throw Failure{QStringLiteral("%1: a statement file holds at most 1 MB").arg(file)};
     try {
-        const QByteArray bytes = openInputFile(file)->readAll();
         if (const int bad = FirstNonUtf8Line(bytes); bad != 0)
             throw Failure{file + QStringLiteral(": ") + NotUtf8Message(bad)};
         def = ReadStatementText(QString::fromUtf8(bytes));
@@ -174,7 +220,7 @@ int reportStatement(Context &c)
 {
     const QString out = takeReportOut(c.args);
     const ReportSettings settings = takeReportSettings(c.args);
-    const QString title = takeOption(c.args, QStringLiteral("--title"));
+    const StatementChoice choice = TakeStatementChoice(c.args);
     const FiscalPeriod period = TakePeriod(c.args);
     const QString subs[3] = {takeOption(c.args, QStringLiteral("--sub1")),
                              takeOption(c.args, QStringLiteral("--sub2")),
@@ -184,7 +230,7 @@ int reportStatement(Context &c)
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
 
-    StatementRun run{StatementIdByTitle(*db, title), period.period, period.year, {0, 0, 0}, QString()};
+    StatementRun run{ChosenStatementId(*db, choice), period.period, period.year, {0, 0, 0}, QString()};
     QStringList names;
     for (int level = 0; level < 3; ++level) {
         const auto [id, name] = SubAccount(*db, level + 1, subs[level]);
@@ -192,9 +238,18 @@ int reportStatement(Context &c)
         if (id > 0) names << name;
     }
     run.subAccountCaption = names.join(QStringLiteral(" - "));
-    if (validate && !PrintValidation(*db, run.stmtId, c.out)) return 1;
+    // The lists go where `statement validate` prints them; the failure gets
+    // its one line on stderr, so a script that keeps only errors sees why.
+    if (validate && !PrintValidation(*db, run.stmtId, c.out))
+        throw Failure{QStringLiteral("the statement did not pass validation (listed on standard output); no "
+                                     "report was written: --no-validate writes it anyway")};
 
-    ComputedStatement statement = ComputeStatement(*db, run);
+    ComputedStatement statement;
+    try {
+        statement = ComputeStatement(*db, run);
+    } catch (const StatementOverflowError &e) {
+        throw Failure{QString::fromUtf8(e.what())};
+    }
     const auto company = db->findByKey(u"Company", {1});
     const QString companyName = company ? company->text(u"CompanyName") : QString();
     writeReport({[&] { return StatementReport(std::move(statement), companyName, settings); },
@@ -207,14 +262,18 @@ void registerStatementCommands(CommandTable &table)
 {
     table[QStringLiteral("statement")] = {
         Statement,
-        QStringLiteral("  statement list DIR          titles, formats and line counts of the statements\n"
-                       "  statement autocreate DIR --kind income|balance [--title TITLE] [--format FORMAT]\n"
-                       "                            a new statement generated from the chart of accounts\n"
-                       "  statement validate DIR --title TITLE\n"
-                       "                            accounts missing, counted twice or of the wrong type;\n"
-                       "                            exit 1 when any\n"
-                       "  statement export DIR --title TITLE FILE\n"
-                       "  statement import DIR FILE   a statement definition as a readable text file\n")};
+        QStringLiteral(
+            "  statement list DIR          IDs, titles, formats and line counts of the statements\n"
+            "  statement autocreate DIR --kind income|balance [--title TITLE] [--format FORMAT]\n"
+            "                            a new statement generated from the chart of accounts\n"
+            "  statement validate DIR --title TITLE|--id ID\n"
+            "                            accounts missing, counted twice or of the wrong type;\n"
+            "                            exit 1 when any\n"
+            "  statement export DIR --title TITLE|--id ID FILE\n"
+            "  statement import DIR FILE   a statement definition as a readable text file\n"
+            "                            (at most 1 MB)\n"
+            "                            (--title refuses a title that names two statements:\n"
+            "                            give the ID that statement list shows)\n")};
 }
 
 } // namespace kor::cli

@@ -47,7 +47,17 @@ void Load(IniFile &ini, const QString &path)
 
 template <typename Ini> void KorIni::load(Ini &ini) const
 {
-    if (!m_inMemory) return Load(ini, m_path);
+    if (!m_inMemory) {
+        try {
+            return Load(ini, m_path);
+        } catch (const ShellError &e) {
+            if (!onUnusable) throw;
+            // What cannot be read counts as empty; the run goes on in memory.
+            m_inMemory = std::make_shared<std::string>();
+            onUnusable(e.message());
+        }
+    }
+    ini.Reset();
     ini.SetUnicode(true);
     ini.SetSpaces(false);
     ini.LoadData(*m_inMemory);
@@ -62,11 +72,11 @@ template <typename Ini> void KorIni::save(Ini &ini)
     }
     if (ini.SaveFile(m_path.toLocal8Bit().constData(), false) >= 0) return;
     const QString message = QStringLiteral("Cannot write the settings file '%1'.").arg(m_path);
-    if (!onUnwritable) throw ShellError(message);
+    if (!onUnusable) throw ShellError(message);
     // What was read from the file plus this change carry on in memory.
     m_inMemory = std::make_shared<std::string>();
     ini.Save(*m_inMemory, false);
-    onUnwritable(message);
+    onUnusable(message);
 }
 
 QString KorIni::readString(const QString &section, const QString &key, const QString &fallback) const

@@ -27,19 +27,20 @@ public:
     QStringList keys(const QString &section) const;
     void removeKey(const QString &section, const QString &key);
 
-    // Called once, the first time the file cannot be written (read-only, a
-    // folder in its place): from then on this object keeps the settings in
-    // memory for the rest of the run, and reads them from there. Unset, a
-    // failed write throws ShellError.
-    std::function<void(const QString &message)> onUnwritable;
+    // Called once, the first time the file cannot be read or written
+    // (unreadable, read-only, a folder in its place, a folder that cannot
+    // hold it): from then on this object keeps the settings in memory for the
+    // rest of the run, and reads them from there. Unset, the failure throws
+    // ShellError.
+    std::function<void(const QString &message)> onUnusable;
 
 private:
     template <typename Ini> void load(Ini &ini) const;
     template <typename Ini> void save(Ini &ini);
 
     QString m_path;
-    // The settings as last written, once the file refused a write.
-    std::shared_ptr<std::string> m_inMemory;
+    // The settings as last written, once the file refused a read or a write.
+    mutable std::shared_ptr<std::string> m_inMemory;
 };
 
 } // namespace kor

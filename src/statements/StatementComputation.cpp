@@ -16,6 +16,33 @@ namespace {
 
 using Slots = std::array<Money, 13>; // [0] opening balance, [1..12] periods
 
+// A sum that left the range of Money, with the figure it was adding up;
+// ComputeStatement adds the line it was computing.
+struct FigureOverflow
+{
+    const char *figure;
+};
+
+const char LargestAmount[] = "922,337,203,685,477.5807";
+
+[[noreturn]] void ThrowLineOverflow(const QString &heading, const char *figure)
+{
+    throw StatementOverflowError(QStringLiteral("The statement line '%1' cannot be computed: its %2 go past "
+                                                "the largest amount, %3.")
+                                     .arg(heading, QLatin1String(figure), QLatin1String(LargestAmount))
+                                     .toStdString());
+}
+
+void AddSlots(Slots &to, const Slots &from, const char *figure)
+{
+    try {
+        for (size_t i = 0; i < 13; ++i)
+            to[i] += from[i];
+    } catch (const MoneyOverflowError &) {
+        throw FigureOverflow{figure};
+    }
+}
+
 struct AmountSet
 {
     Slots a{}; // actual, report year
@@ -24,11 +51,9 @@ struct AmountSet
 
     AmountSet &operator+=(const AmountSet &o)
     {
-        for (size_t i = 0; i < 13; ++i) {
-            a[i] += o.a[i];
-            l[i] += o.l[i];
-            b[i] += o.b[i];
-        }
+        AddSlots(a, o.a, "actual amounts");
+        AddSlots(l, o.l, "last year's amounts");
+        AddSlots(b, o.b, "budget amounts");
         return *this;
     }
 };
@@ -66,10 +91,16 @@ SubAccountFilter FilterOf(const StatementRun &run)
     return f;
 }
 
+struct ChartEntry
+{
+    QByteArray number;
+    int id = 0;
+};
+
 // The amounts of every account of the two years, keyed by GLAccountID:
 // each GLActual (GLBudget) row is read once.
 void ReadAmounts(Database &db, const QString &table, const StatementRun &run, const SubAccountFilter &filter,
-                 bool budget, std::unordered_map<int, AmountSet> &sets)
+                 bool budget, const std::vector<ChartEntry> &chart, std::unordered_map<int, AmountSet> &sets)
 {
     QString sql = QStringLiteral("SELECT GLAccountID, GLYear, OpeningBal");
     for (int k = 1; k <= 12; ++k)
@@ -81,24 +112,32 @@ void ReadAmounts(Database &db, const QString &table, const StatementRun &run, co
         AmountSet &set = sets[row.value(0).toInt()];
         const bool reportYear = row.value(1).toInt() == run.year;
         Slots &target = budget ? set.b : (reportYear ? set.a : set.l);
-        for (int i = 0; i < 13; ++i)
-            target[size_t(i)] +=
-                readAmount(row.value(2 + i), table,
-                           i == 0 ? QStringLiteral("OpeningBal") : QStringLiteral("Amount%1").arg(i),
-                           [&] {
-                               return QStringLiteral("GLAccountID %1, GLYear %2")
-                                   .arg(row.value(0).toInt())
-                                   .arg(row.value(1).toInt());
-                           })
-                    .value_or(Money());
+        try {
+            for (int i = 0; i < 13; ++i)
+                target[size_t(i)] +=
+                    readAmount(row.value(2 + i), table,
+                               i == 0 ? QStringLiteral("OpeningBal") : QStringLiteral("Amount%1").arg(i),
+                               [&] {
+                                   return QStringLiteral("GLAccountID %1, GLYear %2")
+                                       .arg(row.value(0).toInt())
+                                       .arg(row.value(1).toInt());
+                               })
+                        .value_or(Money());
+        } catch (const MoneyOverflowError &) {
+            const int id = row.value(0).toInt();
+            const auto entry =
+                std::find_if(chart.begin(), chart.end(), [id](const ChartEntry &e) { return e.id == id; });
+            throw StatementOverflowError(
+                QStringLiteral("The %1 amounts of account %2 for %3 add up past the "
+                               "largest amount, %4.")
+                    .arg(budget ? QStringLiteral("budget") : QStringLiteral("actual"))
+                    .arg(entry == chart.end() ? QString::number(id) : QString::fromUtf8(entry->number))
+                    .arg(row.value(1).toInt())
+                    .arg(QLatin1String(LargestAmount))
+                    .toStdString());
+        }
     });
 }
-
-struct ChartEntry
-{
-    QByteArray number;
-    int id = 0;
-};
 
 // Per Seq: the raw amounts of the line's ranges (an account covered twice counts twice).
 std::map<int, AmountSet> RangeSums(const StatementDefinition &def, std::vector<ChartEntry> chart,
@@ -108,47 +147,63 @@ std::map<int, AmountSet> RangeSums(const StatementDefinition &def, std::vector<C
               [](const ChartEntry &x, const ChartEntry &y) { return x.number < y.number; });
     std::map<int, AmountSet> sums;
     const AmountSet none;
-    for (const StatementRange &r : def.ranges) {
-        AmountSet &sum = sums[r.seq];
-        const QByteArray from = r.range.from.toUtf8();
-        const QByteArray to = r.range.to.isEmpty() ? from : r.range.to.toUtf8();
-        auto it = std::lower_bound(chart.begin(), chart.end(), from,
-                                   [](const ChartEntry &e, const QByteArray &key) { return e.number < key; });
-        for (; it != chart.end() && !(to < it->number); ++it) {
-            const auto found = amounts.find(it->id);
-            sum += found == amounts.end() ? none : found->second;
+    for (const StatementRange &r : def.ranges)
+        try {
+            AmountSet &sum = sums[r.seq];
+            const QByteArray from = r.range.from.toUtf8();
+            const QByteArray to = r.range.to.isEmpty() ? from : r.range.to.toUtf8();
+            auto it =
+                std::lower_bound(chart.begin(), chart.end(), from,
+                                 [](const ChartEntry &e, const QByteArray &key) { return e.number < key; });
+            for (; it != chart.end() && !(to < it->number); ++it) {
+                const auto found = amounts.find(it->id);
+                sum += found == amounts.end() ? none : found->second;
+            }
+        } catch (const FigureOverflow &o) {
+            const StatementLine *line = def.lineBySeq(r.seq);
+            ThrowLineOverflow(line ? line->heading : QString(), o.figure);
         }
-    }
     return sums;
 }
 
 void Fill(ComputedLine &line, const AmountSet &s, int m, const QString &format)
 {
-    auto set = [&line](StatementField f, Money v) { line.fields[size_t(f)] = v; };
-    set(StatementField::ActChgThisMon, s.a[size_t(m)]);
-    set(StatementField::ActChgLastMon, m == 1 ? s.l[12] : s.a[size_t(m - 1)]);
-    set(StatementField::ActChgThisMonLastYr, s.l[size_t(m)]);
-    set(StatementField::ActChgYTD, Sum(s.a, 1, m));
-    set(StatementField::ActChgYTDLastYr, Sum(s.l, 1, m));
-    set(StatementField::ActBalThisMon, Sum(s.a, 0, m));
-    set(StatementField::ActBalThisMonLastYr, Sum(s.l, 0, m));
-    set(StatementField::BudChgThisMon, s.b[size_t(m)]);
-    set(StatementField::BudChgYTD, Sum(s.b, 1, m));
-    set(StatementField::BudBalThisMon, Sum(s.b, 0, m));
-    auto v = [&line](StatementField f) { return *line.value(f); };
+    // Each figure names itself when its sum or difference overflows.
+    const auto set = [&line](StatementField f, const char *figure, const auto &compute) {
+        try {
+            line.fields[size_t(f)] = compute();
+        } catch (const MoneyOverflowError &) {
+            throw FigureOverflow{figure};
+        }
+    };
     using F = StatementField;
+    set(F::ActChgThisMon, "actual amounts of the period", [&] { return s.a[size_t(m)]; });
+    set(F::ActChgLastMon, "actual amounts of the period before",
+        [&] { return m == 1 ? s.l[12] : s.a[size_t(m - 1)]; });
+    set(F::ActChgThisMonLastYr, "actual amounts of the period last year", [&] { return s.l[size_t(m)]; });
+    set(F::ActChgYTD, "actual amounts of the year to date", [&] { return Sum(s.a, 1, m); });
+    set(F::ActChgYTDLastYr, "actual amounts of the year to date last year", [&] { return Sum(s.l, 1, m); });
+    set(F::ActBalThisMon, "actual amounts of the balance", [&] { return Sum(s.a, 0, m); });
+    set(F::ActBalThisMonLastYr, "actual amounts of the balance last year", [&] { return Sum(s.l, 0, m); });
+    set(F::BudChgThisMon, "budget amounts of the period", [&] { return s.b[size_t(m)]; });
+    set(F::BudChgYTD, "budget amounts of the year to date", [&] { return Sum(s.b, 1, m); });
+    set(F::BudBalThisMon, "budget amounts of the balance", [&] { return Sum(s.b, 0, m); });
+    auto v = [&line](StatementField f) { return *line.value(f); };
+    const auto variance = [&](StatementField f, StatementField x, StatementField y) {
+        set(f, "variance figures", [&] { return v(x) - v(y); });
+    };
     if (format == ColumnFormats::NetCompareMonth) {
-        set(F::Variance1, v(F::ActChgThisMon) - v(F::ActChgLastMon));
+        variance(F::Variance1, F::ActChgThisMon, F::ActChgLastMon);
     } else if (format == ColumnFormats::NetCompareYear) {
-        set(F::Variance1, v(F::ActChgThisMon) - v(F::ActChgThisMonLastYr));
-        set(F::Variance2, v(F::ActChgYTD) - v(F::ActChgYTDLastYr));
+        variance(F::Variance1, F::ActChgThisMon, F::ActChgThisMonLastYr);
+        variance(F::Variance2, F::ActChgYTD, F::ActChgYTDLastYr);
     } else if (format == ColumnFormats::NetCompareBudget) {
-        set(F::Variance1, v(F::ActChgThisMon) - v(F::BudChgThisMon));
-        set(F::Variance2, v(F::ActChgYTD) - v(F::BudChgYTD));
+        variance(F::Variance1, F::ActChgThisMon, F::BudChgThisMon);
+        variance(F::Variance2, F::ActChgYTD, F::BudChgYTD);
     } else if (format == ColumnFormats::BalanceCompareYear) {
-        set(F::Variance1, v(F::ActBalThisMon) - v(F::ActBalThisMonLastYr));
+        variance(F::Variance1, F::ActBalThisMon, F::ActBalThisMonLastYr);
     } else if (format == ColumnFormats::BalanceCompareBudget) {
-        set(F::Variance1, v(F::ActBalThisMon) - v(F::BudBalThisMon));
+        variance(F::Variance1, F::ActBalThisMon, F::BudBalThisMon);
     }
 }
 
@@ -203,8 +258,9 @@ ComputedStatement ComputeStatement(Database &db, const StatementRun &run)
                         });
     const SubAccountFilter filter = FilterOf(run);
     std::unordered_map<int, AmountSet> amounts;
-    ReadAmounts(db, QStringLiteral("GLActual"), run, filter, false, amounts);
-    if (IsBudgetFormat(def.format)) ReadAmounts(db, QStringLiteral("GLBudget"), run, filter, true, amounts);
+    ReadAmounts(db, QStringLiteral("GLActual"), run, filter, false, chart, amounts);
+    if (IsBudgetFormat(def.format))
+        ReadAmounts(db, QStringLiteral("GLBudget"), run, filter, true, chart, amounts);
     const std::map<int, AmountSet> rangeSums = RangeSums(def, std::move(chart), amounts);
     auto rangeSum = [&rangeSums](int seq) {
         const auto it = rangeSums.find(seq);
@@ -213,21 +269,25 @@ ComputedStatement ComputeStatement(Database &db, const StatementRun &run)
 
     for (const StatementLine &line : def.lines) {
         ComputedLine out{line.heading, line.type, {}};
-        if (line.type != LineTypes::Heading) {
-            AmountSet set;
-            if (IsTotalType(line.type)) {
-                for (int detail : def.detailsInto(line.seq))
-                    set += rangeSum(detail);
-            } else {
-                set = rangeSum(line.seq);
+        if (line.type != LineTypes::Heading) try {
+                AmountSet set;
+                if (IsTotalType(line.type)) {
+                    for (int detail : def.detailsInto(line.seq))
+                        set += rangeSum(detail);
+                } else {
+                    set = rangeSum(line.seq);
+                }
+                if (IsRevenueType(line.type) && IsNetFormat(def.format)) {
+                    Negate(set.a);
+                    Negate(set.l);
+                    if (def.format == ColumnFormats::NetCompareBudget) Negate(set.b);
+                }
+                Fill(out, set, run.period, def.format);
+            } catch (const FigureOverflow &o) {
+                ThrowLineOverflow(line.heading, o.figure);
+            } catch (const MoneyOverflowError &) {
+                ThrowLineOverflow(line.heading, "amounts");
             }
-            if (IsRevenueType(line.type) && IsNetFormat(def.format)) {
-                Negate(set.a);
-                Negate(set.l);
-                if (def.format == ColumnFormats::NetCompareBudget) Negate(set.b);
-            }
-            Fill(out, set, run.period, def.format);
-        }
         result.lines.push_back(std::move(out));
     }
     return result;

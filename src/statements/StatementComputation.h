@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace kor {
@@ -60,9 +61,17 @@ struct ComputedStatement
     std::vector<ComputedLine> lines; // LineNo order
 };
 
+// A figure of the statement that adds up past the largest amount a money
+// field holds; the message names the line (or account) and the figure.
+class StatementOverflowError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Reads the definition, the chart and each account's GLActual (and, for the
 // budget formats, GLBudget) rows of the two years once, under the run's
-// sub-account filter.
+// sub-account filter. Throws StatementOverflowError.
 ComputedStatement ComputeStatement(Database &db, const StatementRun &run);
 
 // "Period: " + the period in two digits + "/" + the year.

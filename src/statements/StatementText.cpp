@@ -1,5 +1,7 @@
 #include "statements/StatementText.h"
 
+#include "common/Echo.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -12,6 +14,8 @@ const QString FormatKey = QStringLiteral("Format: ");
 const QString AccountsKey = QStringLiteral("  Accounts: ");
 const QString AddsIntoKey = QStringLiteral("  Adds into: ");
 const QString RangeSeparator = QStringLiteral(" .. ");
+// How a range is read: the two dots with or without blanks around them.
+const QString RangeDots = QStringLiteral("..");
 
 [[noreturn]] void Fail(int lineNumber, const QString &message)
 {
@@ -76,12 +80,17 @@ StatementDefinition ReadStatementText(const QString &text)
             row.chop(1);
         const int n = i + 1;
         if (row.trimmed().isEmpty() || row.startsWith(QLatin1Char('#'))) continue;
+        // A line is one field's text: an escape, a bell or a NUL stored in a
+        // heading or a title would reach every printout and screen.
+        if (std::any_of(row.begin(), row.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+            Fail(n, QStringLiteral("holds a control character"));
         if (row.startsWith(TitleKey)) {
             def.title = row.mid(TitleKey.size());
             haveTitle = true;
         } else if (row.startsWith(FormatKey)) {
             def.format = row.mid(FormatKey.size());
-            if (!IsColumnFormat(def.format)) Fail(n, QStringLiteral("unknown format '%1'").arg(def.format));
+            if (!IsColumnFormat(def.format))
+                Fail(n, QStringLiteral("unknown format '%1'").arg(Echo(def.format)));
             haveFormat = true;
         } else if (row.startsWith(AccountsKey) || row.startsWith(AddsIntoKey)) {
             if (def.lines.empty() || !IsDetailType(def.lines.back().type))
@@ -92,23 +101,29 @@ StatementDefinition ReadStatementText(const QString &text)
                 continue;
             }
             const QString value = row.mid(AccountsKey.size());
-            const int sep = value.indexOf(RangeSeparator);
+            const qsizetype sep = value.indexOf(RangeDots);
             AccountRange range{sep < 0 ? value.trimmed() : value.left(sep).trimmed(),
-                               sep < 0 ? QString() : value.mid(sep + RangeSeparator.size()).trimmed()};
+                               sep < 0 ? QString() : value.mid(sep + RangeDots.size()).trimmed()};
             if (range.from.isEmpty()) Fail(n, QStringLiteral("Field 'From Account' must have a value"));
+            if (sep >= 0 && range.to.isEmpty())
+                Fail(n, QStringLiteral("the range '%1' has no last account").arg(Echo(value.trimmed())));
+            for (const QString &number : {range.from, range.to})
+                if (number.contains(RangeDots))
+                    Fail(n, QStringLiteral("'%1' is not an account number or a range FROM .. TO")
+                                .arg(Echo(value.trimmed())));
             if (range.from.size() > 10 || range.to.size() > 10)
                 Fail(n, QStringLiteral("an account number has at most 10 characters"));
             const auto existing = def.rangesOf(seq);
             if (std::any_of(existing.begin(), existing.end(),
                             [&](const AccountRange &r) { return r.from == range.from; }))
-                Fail(n, QStringLiteral("'From Account' %1 has already been specified").arg(range.from));
+                Fail(n, QStringLiteral("'From Account' %1 has already been specified").arg(Echo(range.from)));
             def.ranges.push_back({seq, range});
         } else {
             const int colon = row.indexOf(QStringLiteral(": "));
             const QString type = colon < 0
                                      ? row.trimmed().chopped(row.trimmed().endsWith(QLatin1Char(':')) ? 1 : 0)
                                      : row.left(colon);
-            if (!IsLineType(type)) Fail(n, QStringLiteral("expected a line type, found '%1'").arg(row));
+            if (!IsLineType(type)) Fail(n, QStringLiteral("expected a line type, found '%1'").arg(Echo(row)));
             const QString heading = colon < 0 ? QString() : row.mid(colon + 2);
             if (heading.size() > 40) Fail(n, QStringLiteral("a heading has at most 40 characters"));
             const int seq = int(def.lines.size()) + 1;
@@ -122,9 +137,9 @@ StatementDefinition ReadStatementText(const QString &text)
     for (const PendingLink &link : links) {
         const auto totals = TotalsNamed(def, link.total);
         if (totals.empty())
-            Fail(link.lineNumber, QStringLiteral("no total line is headed '%1'").arg(link.total));
+            Fail(link.lineNumber, QStringLiteral("no total line is headed '%1'").arg(Echo(link.total)));
         if (totals.size() > 1)
-            Fail(link.lineNumber, QStringLiteral("two total lines are headed '%1'").arg(link.total));
+            Fail(link.lineNumber, QStringLiteral("two total lines are headed '%1'").arg(Echo(link.total)));
         const int total = totals.front()->seq;
         const auto existing = def.totalsOf(link.seq);
         if (std::find(existing.begin(), existing.end(), total) != existing.end())

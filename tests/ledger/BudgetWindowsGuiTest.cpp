@@ -4,6 +4,8 @@
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 
+#include "accounts/ui/AccountsWindows.h"
+#include "accounts/ui/GLAccountsWindow.h"
 #include "ledger/ui/BudgetAccountDialog.h"
 #include "ledger/ui/BudgetListWindow.h"
 #include "ledger/ui/YearEndDialog.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableView>
@@ -98,6 +101,77 @@ TEST_P(BudgetWindows, BudgetListOpensTheEntryDialogWhoseBoxesFollowTheSliders)
     QApplication::processEvents();
     EXPECT_EQ(db->locate(u"GLBudget", {"GLAccountID"}, {2})->units(u"Amount1"), -2000 * 10000LL);
     EXPECT_EQ(list->model().rowAt(2).amounts[1], Money::fromWhole(-2000)); // the list re-read
+    delete list;
+}
+
+// Alt+O presses OK without leaving the box being typed in: its text is
+// checked as a click would check it, and a refusal stores nothing.
+TEST_P(BudgetWindows, OkByItsKeyRefusesWhatTheBoxBeingTypedInRefuses)
+{
+    const struct
+    {
+        const char *name;
+        const char *box;
+        QString text, message;
+    } cases[] = {
+        {"a year of four digits", "edtGLYear", "2027", "Year invalid...\rEnter year as 2 digits"},
+        {"an unknown account", "edtGLAccount", "9998",
+         "Account no. '9998' not found...\rEnter a different account number or press Esc to undo"},
+    };
+    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    auto *list = new BudgetListWindow(env, areas, printing);
+    list->showList(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.shown.clear();
+        QTest::keyClick(list->findChild<QTableView *>(), Qt::Key_Return);
+        QPointer<BudgetAccountDialog> dialog = list->findChild<BudgetAccountDialog *>();
+        ASSERT_TRUE(dialog);
+        QTest::qWait(50); // the list settles first
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isActiveWindow(); }));
+        auto *period1 = dialog->findChild<QLineEdit *>("edtAmount1");
+        auto *typed = dialog->findChild<QLineEdit *>(c.box);
+        ASSERT_TRUE(period1 && typed);
+        period1->setFocus();
+        period1->setText("-9999"); // a credit, as Sales takes it: nothing else refuses the save
+        typed->setFocus();         // leaving Period 1 takes its amount
+        ASSERT_TRUE(typed->hasFocus());
+        typed->setText(c.text);
+        QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
+        QTest::qWait(300); // a mnemonic clicks its button after a short animation
+        EXPECT_EQ(prompts.texts(), QStringList{c.message});
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(db->recordCount(u"GLBudget", {}), 1);
+        EXPECT_EQ(db->locate(u"GLBudget", {"GLAccountID"}, {2})->units(u"Amount1"), -1100 * 10000LL);
+        dialog->model().Cancel();
+        delete dialog;
+    }
+    delete list;
+}
+
+TEST_P(BudgetWindows, TheAccountButtonOpensGLAccountsOnTheChosenAccount)
+{
+    RegisterAccountsWindows(areas);
+    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    auto *list = new BudgetListWindow(env, areas, printing);
+    list->showList(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    QTest::keyClick(list->findChild<QTableView *>(), Qt::Key_Return); // Sales, the third account by number
+    auto *dialog = list->findChild<BudgetAccountDialog *>();
+    ASSERT_TRUE(dialog);
+    QPushButton *browse = nullptr;
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("...")) browse = b;
+    ASSERT_TRUE(browse);
+    browse->click();
+    auto *accounts = dynamic_cast<GLAccountsWindow *>(windows.find(QStringLiteral("frmGLAccounts")));
+    ASSERT_TRUE(accounts);
+    ASSERT_TRUE(accounts->model().currentRecord());
+    EXPECT_EQ(accounts->model().currentRecord()->text(u"GLAccount"), QStringLiteral("4000"));
+    accounts->destroyWindow();
     delete list;
 }
 

@@ -5,6 +5,8 @@
 #include "ScriptedPrompts.h"
 
 #include "common/AmountFormatter.h"
+#include "ledger/ExportFile.h"
+#include "ledger/ExportName.h"
 #include "ledger/GLTotalsExport.h"
 #include "ledger/GLTotalsFilterModel.h"
 #include "ledger/GLTotalsModel.h"
@@ -120,6 +122,29 @@ TEST(TotalsExport, SeparatorsQuotingAndPlainAmounts)
     const QStringList commas = GLTotalsExportLines({row}, u',');
     EXPECT_TRUE(commas[1].startsWith(
         QLatin1String("\"4000\",,\"B2\",,\"Sales \"\"Retail\"\"\",,\"Retail\",,Revenue,2004,,-1500,")));
+}
+
+// A name typed without an extension takes the type chosen in the save
+// dialog, and with it the separator; a name with one keeps it.
+TEST(TotalsExport, ANameWithoutExtensionTakesTheChosenType)
+{
+    const QString excel = QStringLiteral("Excel files (*.xls)"), text = QStringLiteral("Text files (*.txt)");
+    const struct
+    {
+        QString typed, filter, written;
+        char16_t separator;
+    } cases[] = {
+        {"/tmp/totals", excel, "/tmp/totals.xls", u'\t'},
+        {"/tmp/totals", text, "/tmp/totals.txt", u','},
+        {"/tmp/totals", {}, "/tmp/totals.xls", u'\t'},
+        {"/tmp/totals.csv", excel, "/tmp/totals.csv", u','},
+        {"/tmp/v1.2/totals", excel, "/tmp/v1.2/totals.xls", u'\t'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString(c.typed + " " + c.filter).toStdString());
+        EXPECT_EQ(ExportPathOfType(c.typed, c.filter), c.written);
+        EXPECT_EQ(ExportSeparator(ExportPathOfType(c.typed, c.filter)), QChar(c.separator));
+    }
 }
 
 TEST(TotalsFilterDialog, YearBoxRules)

@@ -4,7 +4,8 @@
 # Usage: package_test.sh [build-dir [build-type]] (as scripts/package).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-deb=$(bash scripts/package "$@" | tail -n 1)
+# As README tells a user to run it: its own executable bit, not through bash.
+deb=$(scripts/package "$@" | tail -n 1)
 echo "package: $deb"
 fail() { echo "package: $*" >&2; exit 1; }
 

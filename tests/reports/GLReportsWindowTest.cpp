@@ -92,6 +92,34 @@ TEST_P(GLReportsWindowTest, ARefusedYearKeepsTheOptionsPageAndItsFocus)
     EXPECT_TRUE(w->yearBox()->hasFocus());
 }
 
+// Going back and forth between the pages, with the focus left in the year
+// box, never reports a year the user did not type.
+TEST_P(GLReportsWindowTest, BackAndNextFromTheYearBoxShowNoError)
+{
+    GLReportsWindow *w = Open();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->findChild<QListWidget *>(QStringLiteral("lstReports"))->setCurrentRow(1); // Trial Balance
+    w->nextButton()->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->periodBox()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(w->yearBox()->hasFocus());
+    for (int round = 0; round < 2; ++round) {
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("< &Back")) b->click(); // a click leaves the focus in the box
+        QApplication::processEvents();
+        EXPECT_EQ(w->model().page(), GLReportsSelector::Page::Reports);
+        w->nextButton()->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w->model().page(), GLReportsSelector::Page::Options);
+        w->yearBox()->setFocus();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(prompts.texts(), QStringList());
+    EXPECT_EQ(w->model().year(), 2004);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, GLReportsWindowTest, ::testing::Values(Backend::SQLite), backendName);
 
 } // namespace

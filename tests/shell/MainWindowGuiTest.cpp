@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kor;
 
@@ -98,6 +101,47 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     EXPECT_TRUE(links.first()->isEnabled());
     EXPECT_FALSE(links[1]->isEnabled()); // no address set
     EXPECT_FALSE(links.last()->isEnabled());
+}
+
+// A settings file the program cannot use stops nothing at start-up: the
+// program says so once and keeps its settings in memory.
+TEST(MainWindowGui, StartsWhenTheSettingsFileCannotBeUsed)
+{
+    const struct
+    {
+        const char *name;
+        std::function<QString(const QString &home)> programFolder;
+    } cases[] = {
+        {"a folder named Kor.ini",
+         [](const QString &home) {
+             QDir(home).mkdir("Kor.ini");
+             return home + "/";
+         }},
+        {"a settings file that cannot be created",
+         [](const QString &home) {
+             QFile file(home + "/plain");
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             return home + "/plain/"; // a file where the folder should be
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString program = c.programFolder(home.path());
+        test::ScriptedPrompts prompts;
+        const AreaCommands areas;
+        MainWindow w(program, {}, areas, &prompts);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_TRUE(
+            prompts.shown[0].text.startsWith("Cannot write the settings file '" + program + "Kor.ini'"))
+            << prompts.shown[0].text.toStdString();
+        // The sample company is listed and a View toggle holds, both in memory.
+        EXPECT_EQ(Captions(w.companiesMenu()->actions()).size(), 3);
+        QAction *companyName = w.menuBar()->actions()[1]->menu()->actions()[0];
+        companyName->trigger();
+        EXPECT_FALSE(w.model().ini().readBool("General", "ViewCompanyName", true));
+        EXPECT_EQ(prompts.shown.size(), 1u);
+    }
 }
 
 TEST(MainWindowGui, OpeningACompanyShowsItsNameAndEnablesTheMenus)

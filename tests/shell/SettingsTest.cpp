@@ -1,7 +1,9 @@
 #include "shell/CompanyRegistry.h"
 #include "shell/KorIni.h"
 #include "shell/ProgramFolder.h"
+#include "shell/SessionUser.h"
 
+#include "database/audit/AuditLog.h"
 #include "session/ShellError.h"
 
 #include <QDir>
@@ -36,7 +38,7 @@ TEST_F(SettingsTest, AnUnwritableFileIsReportedOnceAndTheSettingsStayInMemory)
     EXPECT_THROW(ini.writeString("General", "Database", "/a"), ShellError); // nobody to tell
 
     QStringList reported;
-    ini.onUnwritable = [&](const QString &message) { reported << message; };
+    ini.onUnusable = [&](const QString &message) { reported << message; };
     ini.writeString("General", "Database", "/a");
     ini.writeBool("General", "ViewCompanyName", true);
     ini.removeKey("General", "Database");
@@ -139,6 +141,20 @@ TEST(ProgramFolderRule, KorHomeOverridesAndPrivateFolderIsCreated)
     // Not a writable folder: the XDG data folder.
     qputenv("XDG_DATA_HOME", home.filePath("xdg").toUtf8());
     EXPECT_EQ(ProgramFolder(home.filePath("no-such-folder")), home.filePath("xdg") + "/kor/");
+}
+
+// The login dialog's first user name: $USER, and without it the account's
+// own login name rather than nothing.
+TEST(SessionUser, FallsBackToTheAccountsLoginName)
+{
+    const QByteArray saved = qgetenv("USER");
+    qputenv("USER", "ann");
+    EXPECT_EQ(SessionUserName(), "ann");
+    qunsetenv("USER");
+    const QString login = SessionUserName();
+    if (!saved.isNull()) qputenv("USER", saved);
+    EXPECT_FALSE(login.isEmpty());
+    EXPECT_EQ(login, AuditLog::systemUser());
 }
 
 } // namespace

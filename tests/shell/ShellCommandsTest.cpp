@@ -65,6 +65,41 @@ TEST(ShellCommands, NewShowAndSetWithTheWindowsChecks)
                     .out.contains(QStringLiteral("Fiscal Year: %1\n").arg(QDate::currentDate().year())));
 }
 
+// A name the window could not take (too long to type, or holding a control
+// character that would print as a line of its own) is refused, never cut.
+TEST(ShellCommands, CompanyTextsTheWindowWouldNotTakeAreRefused)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("Acme");
+    ASSERT_EQ(Kor({"new", dir, "--name", "Acme", "--fiscal-year", "2008"}).rc, 0);
+    const QString longName = QString(41, u'N');
+    const struct
+    {
+        QStringList args;
+        QString failure;
+    } cases[] = {
+        {{"company", "set", dir, "--name", longName}, "Field 'Company Name' is longer than 40 characters"},
+        {{"company", "set", dir, "--name", "Acme\nFiscal Year: 1999"},
+         "Field 'Company Name' holds a control character"},
+        {{"company", "set", dir, "--name", "Acme\x1b[2J"}, "Field 'Company Name' holds a control character"},
+        {{"company", "set", dir, "--name", "Acme\a"}, "Field 'Company Name' holds a control character"},
+        {{"company", "set", dir, "--name", QStringLiteral("Acme") + QChar(0) + u'x'},
+         "Field 'Company Name' holds a control character"},
+        {{"new", tmp.filePath("B"), "--name", longName}, "Field 'Company Name' is longer than 40 characters"},
+        {{"new", tmp.filePath("C"), "--name", "C", "--address", QString(36, u'A')},
+         "Field 'Address' is longer than 35 characters"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const KorRun r = Kor(c.args);
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.failure, c.failure);
+    }
+    EXPECT_FALSE(Database::folderHoldsCompany(tmp.filePath("B")));
+    EXPECT_TRUE(Kor({"company", "show", dir}).out.startsWith("Company Name: Acme\n"));
+    EXPECT_EQ(Kor({"company", "set", dir, "--name", QString(40, u'N')}).rc, 0); // the field's length fits
+}
+
 TEST(ShellCommands, UsersNeedAValidLoginOnceTheyExist)
 {
     QTemporaryDir tmp;

@@ -134,6 +134,37 @@ TEST_P(StatementFigures, CsvCarriesThePrintedColumns)
                            "Unlinked,Total,0.00,0.00,0.00,0.00,0.00,0.00"}));
 }
 
+// Budgets in the hundreds of trillions can add up past what an amount holds:
+// the refusal names the line and the figure instead of an internal error.
+TEST_P(StatementFigures, AnOverflowNamesTheLineAndTheFigure)
+{
+    const qint64 huge = 500'000'000'000'000; // half the largest amount
+    const auto message = [](const char *line, const char *figure) {
+        return QStringLiteral(
+                   "The statement line '%1' cannot be computed: its %2 go past the largest amount, "
+                   "922,337,203,685,477.5807.")
+            .arg(QLatin1String(line), QLatin1String(figure))
+            .toStdString();
+    };
+    const auto refusal = [&](const QString &format, int period) {
+        try {
+            compute(format, period);
+        } catch (const StatementOverflowError &e) {
+            return std::string(e.what());
+        }
+        return std::string("computed");
+    };
+    // Two periods of one account: the year to date of its line overflows.
+    addAmounts(5, 2004, {{2, huge}, {3, huge}}, {9, QVariant(), QVariant()}, QStringLiteral("GLBudget"));
+    EXPECT_EQ(refusal(ColumnFormats::NetCompareBudget, 2), "computed");
+    EXPECT_EQ(refusal(ColumnFormats::NetCompareBudget, 3),
+              message("Rent", "budget amounts of the year to date"));
+    // Two accounts of one range: the sum of the line's accounts overflows.
+    addAmounts(2, 2004, {{1, -huge}}, {9, QVariant(), QVariant()}, QStringLiteral("GLBudget"));
+    addAmounts(3, 2004, {{1, -huge}}, {}, QStringLiteral("GLBudget"));
+    EXPECT_EQ(refusal(ColumnFormats::BalanceCompareBudget, 1), message("Sales", "budget amounts"));
+}
+
 KOR_ON_BOTH_BACKENDS(StatementFigures);
 
 } // namespace

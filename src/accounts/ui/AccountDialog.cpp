@@ -1,5 +1,7 @@
 #include "accounts/ui/AccountDialog.h"
 
+#include "widgets/HelpTopics.h"
+
 #include "common/AccountType.h"
 
 #include <QButtonGroup>
@@ -94,6 +96,7 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
     buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &AccountDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &AccountDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic(310); });
     buttons->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);

@@ -32,6 +32,8 @@ void RegisterAccountsWindows(AreaCommands &areas)
         GLAccountsWindow *w = area->window;
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->show();
+        // Opened for one account (the budget dialog's button): on that account.
+        if (env.argument.isValid()) w->ShowAccount(env.argument.toInt());
         w->raise();
         w->activateWindow();
     });

@@ -1,5 +1,7 @@
 #include "accounts/ui/GLAccountsWindow.h"
 
+#include "widgets/HelpTopics.h"
+
 #include "accounts/ui/AccountDialog.h"
 #include "accounts/ui/AccountSearchDialog.h"
 #include "common/AccountType.h"
@@ -211,7 +213,8 @@ void GLAccountsWindow::BuildMenus()
         Refresh();
     })->setShortcut(QKeySequence(Qt::Key_F5));
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    m_actions["Help"] = help->addAction(QStringLiteral("GL Accounts &Help"));
+    m_actions["Help"] =
+        help->addAction(QStringLiteral("GL Accounts &Help"), this, [] { OpenHelpTopic(310); });
 
     QToolBar *bar = addToolBar(QStringLiteral("GL Accounts"));
     bar->setMovable(false);
@@ -292,6 +295,11 @@ void GLAccountsWindow::ResetForMenu()
     ShowColumns();
     (m_model.sortedByName() ? m_sortName : m_sortNumber)->setChecked(true);
     RunShowStep();
+}
+
+void GLAccountsWindow::ShowAccount(int glAccountId)
+{
+    if (m_model.Position(glAccountId)) ShowCurrent();
 }
 
 void GLAccountsWindow::showEvent(QShowEvent *event)

@@ -57,6 +57,8 @@ public:
 
     // The menu's Accounts command on an existing window: Main, unfiltered.
     void ResetForMenu();
+    // Puts the current row on the account with this GLAccountID, when shown.
+    void ShowAccount(int glAccountId);
     void RunShowStep();
 
     void NewRecord();

@@ -1,5 +1,7 @@
 #include "journal/ui/JVListWindow.h"
 
+#include "widgets/HelpTopics.h"
+
 #include "reports/ui/ListReports.h"
 
 #include "journal/JVPostModel.h"
@@ -88,7 +90,7 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, [this] { m_model->reload(); });
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("JVs &Help"));
+    help->addAction(QStringLiteral("JVs &Help"), this, [] { OpenHelpTopic(320); });
 
     auto *bar = addToolBar(QStringLiteral("JVs"));
     bar->setMovable(false);

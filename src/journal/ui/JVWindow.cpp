@@ -1,5 +1,7 @@
 #include "journal/ui/JVWindow.h"
 
+#include "widgets/HelpTopics.h"
+
 #include "accounts/ui/AccountSearchDialog.h"
 #include "common/Dates.h"
 #include "common/Money.h"
@@ -233,6 +235,7 @@ void JVWindow::buildLayout()
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     auto *help = new QPushButton(QStringLiteral("&Help"), this);
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(320); });
     bottom->addWidget(m_ok);
     bottom->addWidget(m_cancel);
     bottom->addWidget(help);

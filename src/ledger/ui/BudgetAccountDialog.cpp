@@ -1,5 +1,7 @@
 #include "ledger/ui/BudgetAccountDialog.h"
 
+#include "widgets/HelpTopics.h"
+
 #include "common/AmountFormatter.h"
 
 #include <QAbstractItemView>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -28,6 +31,7 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_number = new QLineEdit;
+    m_number->setObjectName(QStringLiteral("edtGLAccount"));
     m_number->setMaxLength(10);
     m_number->setFixedWidth(90);
     m_number->installEventFilter(this);
@@ -60,6 +64,7 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     }
     form->addRow(QString(), subRow);
     m_year = new QLineEdit;
+    m_year->setObjectName(QStringLiteral("edtGLYear"));
     m_year->setFixedWidth(50);
     m_year->installEventFilter(this);
     form->addRow(QStringLiteral("Year:"), m_year);
@@ -74,6 +79,7 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     auto *grid = new QGridLayout(amounts);
     for (int i = 0; i < 13; ++i) {
         auto *box = new QLineEdit;
+        box->setObjectName(i == 0 ? QStringLiteral("edtOpeningBal") : QStringLiteral("edtAmount%1").arg(i));
         box->setAlignment(Qt::AlignRight);
         box->setFixedWidth(110);
         box->installEventFilter(this);
@@ -97,12 +103,14 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
 
     auto *ok = new QPushButton(QStringLiteral("&OK"));
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"));
+    auto *help = new QPushButton(QStringLiteral("&Help"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &BudgetAccountDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &BudgetAccountDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(330); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton *b : {ok, cancel})
+    for (QPushButton *b : {ok, cancel, help})
         buttons->addWidget(b);
 
     auto *layout = new QVBoxLayout(this);
@@ -194,34 +202,49 @@ void BudgetAccountDialog::FocusRefused()
     }
 }
 
-void BudgetAccountDialog::LeaveNumber()
+bool BudgetAccountDialog::LeaveNumber()
 {
+    const QScopedValueRollback checking(m_checking, true);
     if (!m_model->LeaveAccountNumber(m_number->text().trimmed())) {
         m_number->setFocus();
-        return;
+        return false;
     }
     ShowRecord();
+    return true;
 }
 
-void BudgetAccountDialog::LeaveYear()
+bool BudgetAccountDialog::LeaveYear()
 {
+    const QScopedValueRollback checking(m_checking, true);
     if (!m_model->TypeYear(m_year->text())) {
         m_year->setFocus();
-        return;
+        return false;
     }
     m_year->setText(m_model->year() ? QString::number(*m_model->year()) : QString());
     setWindowTitle(m_model->caption());
+    return true;
 }
 
-void BudgetAccountDialog::LeaveAmount(int index)
+bool BudgetAccountDialog::LeaveAmount(int index)
 {
+    const QScopedValueRollback checking(m_checking, true);
     QLineEdit *box = m_amounts[size_t(index)];
     if (!m_model->TypeAmount(index, box->text())) {
         QMetaObject::invokeMethod(
             box, [box] { box->setFocus(); }, Qt::QueuedConnection);
-        return;
+        return false;
     }
     ShowAmount(index);
+    return true;
+}
+
+bool BudgetAccountDialog::LeaveFocusedBox()
+{
+    if (m_number->hasFocus()) return LeaveNumber();
+    if (m_year->hasFocus()) return LeaveYear();
+    for (int i = 0; i < 13; ++i)
+        if (m_amounts[size_t(i)]->hasFocus()) return LeaveAmount(i);
+    return true;
 }
 
 bool BudgetAccountDialog::eventFilter(QObject *watched, QEvent *event)
@@ -235,7 +258,7 @@ bool BudgetAccountDialog::eventFilter(QObject *watched, QEvent *event)
                 m_amounts[size_t(i)]->setText(amount ? format.edit(*amount) : QString());
             }
     }
-    if (event->type() == QEvent::FocusOut && !m_closing) {
+    if (event->type() == QEvent::FocusOut && !m_closing && !m_checking) {
         QWidget *next = QApplication::focusWidget();
         const bool toCancel = next && qobject_cast<QPushButton *>(next) &&
                               static_cast<QPushButton *>(next)->text() == QLatin1String("&Cancel");
@@ -281,11 +304,10 @@ bool BudgetAccountDialog::eventFilter(QObject *watched, QEvent *event)
 
 void BudgetAccountDialog::accept()
 {
-    // The box being edited gives up its text first, as leaving it would.
-    if (m_number->hasFocus()) LeaveNumber();
-    if (m_year->hasFocus()) LeaveYear();
-    for (int i = 0; i < 13; ++i)
-        if (m_amounts[size_t(i)]->hasFocus()) LeaveAmount(i);
+    // The box being edited gives up its text first, as leaving it would (a
+    // click on OK leaves it; Alt+O and Enter do not): a refused text keeps
+    // the dialog open with nothing stored.
+    if (!LeaveFocusedBox()) return;
     if (!m_model->Ok()) {
         FocusRefused();
         return;

@@ -38,9 +38,12 @@ private:
     void ShowRecord();
     void ShowAmount(int index);
     void FocusRefused();
-    void LeaveNumber();
-    void LeaveYear();
-    void LeaveAmount(int index);
+    // Each takes its box's text as leaving the box does; false when refused.
+    bool LeaveNumber();
+    bool LeaveYear();
+    bool LeaveAmount(int index);
+    // The box that has the focus gives up its text, however OK was pressed.
+    bool LeaveFocusedBox();
 
     std::unique_ptr<BudgetAccountModel> m_model;
     QLineEdit *m_number = nullptr;
@@ -50,6 +53,9 @@ private:
     std::array<QLineEdit *, 13> m_amounts{};
     std::array<QSlider *, 13> m_sliders{};
     bool m_closing = false;
+    // A box's text is being checked: the focus its message box takes is no
+    // second leaving of the box.
+    bool m_checking = false;
     QSize m_firstSize;
 };
 

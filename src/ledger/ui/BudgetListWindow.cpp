@@ -1,5 +1,7 @@
 #include "ledger/ui/BudgetListWindow.h"
 
+#include "widgets/HelpTopics.h"
+
 #include "accounts/ui/AccountSearchDialog.h"
 #include "ledger/ui/BudgetAccountDialog.h"
 #include "ledger/ui/BudgetFilterDialog.h"
@@ -112,6 +114,8 @@ BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &area
     }
     QAction *refreshAction = view->addAction(QStringLiteral("&Refresh"), this, &BudgetListWindow::refresh);
     refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+    auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("GL Budget &Help"), this, [] { OpenHelpTopic(330); });
 
     auto *bar = addToolBar(QStringLiteral("GL Budget"));
     bar->setMovable(false);

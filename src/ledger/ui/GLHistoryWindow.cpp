@@ -1,5 +1,8 @@
 #include "ledger/ui/GLHistoryWindow.h"
 
+#include "ledger/ExportName.h"
+#include "widgets/HelpTopics.h"
+
 #include "journal/ui/JVWindow.h"
 #include "ledger/ui/LedgerFilterDialogs.h"
 #include "reports/ledger/GLHistoryReport.h"
@@ -74,7 +77,7 @@ void GLHistoryWindow::BuildMenus()
     });
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("GL History &Help"));
+    help->addAction(QStringLiteral("GL History &Help"), this, [] { OpenHelpTopic(350); });
 
     auto *bar = addToolBar(QStringLiteral("GL History"));
     bar->setMovable(false);
@@ -157,12 +160,13 @@ void GLHistoryWindow::Print()
 
 void GLHistoryWindow::Export()
 {
+    QString selected;
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("Export"), QStringLiteral("GLHistory.xls"),
-                                     QStringLiteral("Excel files (*.xls);;Text files (*.txt)"));
+                                     QStringLiteral("Excel files (*.xls);;Text files (*.txt)"), &selected);
     if (path.isEmpty()) return;
     const int row = CurrentRow();
-    m_model->Export(path);
+    m_model->Export(ExportPathOfType(path, selected));
     if (row >= 0) m_grid->setCurrentIndex(m_model->index(row, 0));
 }
 

@@ -1,5 +1,8 @@
 #include "ledger/ui/GLTotalsWindow.h"
 
+#include "ledger/ExportName.h"
+#include "widgets/HelpTopics.h"
+
 #include "accounts/ui/AccountSearchDialog.h"
 #include "ledger/ui/LedgerFilterDialogs.h"
 #include "reports/ledger/GLTotalsReport.h"
@@ -144,7 +147,7 @@ void GLTotalsWindow::BuildMenus()
     });
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("GL Totals &Help"));
+    help->addAction(QStringLiteral("GL Totals &Help"), this, [] { OpenHelpTopic(340); });
 
     auto *bar = addToolBar(QStringLiteral("GL Totals"));
     bar->setMovable(false);
@@ -262,7 +265,7 @@ void GLTotalsWindow::Export()
                                      QStringLiteral("Excel files (*.xls);;Text files (*.txt)"), &selected);
     if (path.isEmpty()) return;
     TakeCurrent();
-    m_model->Export(path);
+    m_model->Export(ExportPathOfType(path, selected));
     ShowCurrent();
 }
 

@@ -261,8 +261,11 @@ void GLReportsWindow::ShowPage()
     m_periodLabel->move(Scaled(statement ? 20 : 76), Scaled(statement ? 52 : 76));
     m_period->setGeometry(Scaled(statement ? 102 : 124), Scaled(statement ? 48 : 72), Scaled(25), Scaled(21));
     m_year->setGeometry(Scaled(statement ? 129 : 151), Scaled(statement ? 48 : 72), Scaled(41), Scaled(21));
-    m_period->setText(m_model->periodText());
-    m_year->setText(m_model->yearText());
+    // Showing the page gives the focus back to the box that had it last; that
+    // box shows what is typed there (two digits of the year), or leaving it
+    // would check the four-digit year as typed text.
+    m_period->setText(m_period->hasFocus() ? m_model->EnterPeriodBox() : m_model->periodText());
+    m_year->setText(m_year->hasFocus() ? m_model->EnterYearBox() : m_model->yearText());
 }
 
 void GLReportsWindow::Next()

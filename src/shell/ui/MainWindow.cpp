@@ -8,6 +8,7 @@
 #include "shell/ExitBackup.h"
 #include "shell/NewCompanyWizard.h"
 #include "shell/OrganizeCompanies.h"
+#include "shell/SessionUser.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/CompanyDatabaseDialog.h"
 #include "shell/ui/CompanyListDialogs.h"
@@ -38,6 +39,20 @@
 namespace kor {
 
 namespace {
+// The settings file of this run. One that cannot be read or written is
+// reported once, from the first use at start-up on; the settings then live
+// in memory until the program ends.
+KorIni SessionSettings(const QString &path, Prompts &prompts)
+{
+    KorIni ini(path);
+    ini.onUnusable = [&prompts](const QString &message) {
+        prompts.error(ProgramTitle(),
+                      QString(message + QStringLiteral("\rThe settings of this session are kept until the "
+                                                       "program ends.")));
+    };
+    return ini;
+}
+
 double ScreenScale()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -47,17 +62,13 @@ double ScreenScale()
 
 MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgument,
                        const AreaCommands &areas, Prompts *prompts, QWidget *parent)
-    : QMainWindow(parent), m_areas(areas), m_ini(programFolder + QStringLiteral("Kor.ini")),
-      m_model(m_ini, programFolder, ScreenScale()), m_prompts(prompts ? *prompts : m_qtPrompts),
+    : QMainWindow(parent), m_areas(areas), m_prompts(prompts ? *prompts : m_qtPrompts),
+      m_ini(SessionSettings(programFolder + QStringLiteral("Kor.ini"), m_prompts)),
+      m_model(m_ini, programFolder, ScreenScale()),
       m_session(m_prompts, m_windows, m_ini.readString("General", "RemoteHost"))
 {
     setObjectName(QStringLiteral("frmKor"));
     setWindowTitle(ProgramTitle());
-    m_ini.onUnwritable = [this](const QString &message) {
-        m_prompts.error(ProgramTitle(),
-                        QString(message + QStringLiteral("\rThe settings of this session are kept until the "
-                                                         "program ends.")));
-    };
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint);
     m_session.setCurrentDatabasePath(databaseArgument.isEmpty() ? m_ini.readString("General", "Database")
@@ -423,7 +434,7 @@ bool MainWindow::Login()
     Access access(m_session.context(), m_prompts);
     return access.LoginUser(
         [this](const QString &db, const QString &user) { return ShowLoginDialog(this, db, user); },
-        qEnvironmentVariable("USER"));
+        SessionUserName());
 }
 
 void MainWindow::ShowCompanyName()

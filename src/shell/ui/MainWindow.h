@@ -65,10 +65,12 @@ private:
     void BackupOnExit();
 
     const AreaCommands &m_areas;
-    KorIni m_ini;
-    MainWindowModel m_model;
+    // Before the settings: a settings file that cannot be used is reported
+    // while the model reads it at start-up.
     QtPrompts m_qtPrompts;
     Prompts &m_prompts;
+    KorIni m_ini;
+    MainWindowModel m_model;
     WindowRegistry m_windows;
     CompanySession m_session;
     QMenu *m_glMenu = nullptr;

@@ -1,0 +1,13 @@
+#include "shell/SessionUser.h"
+
+#include "database/audit/AuditLog.h"
+
+namespace kor {
+
+QString SessionUserName()
+{
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? AuditLog::systemUser() : user;
+}
+
+} // namespace kor
