@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Several `kor` processes work on one company at once for a fixed time:
-# importing small JV files, posting, unposting and asking for year-end
-# (refused while JVs are unposted). Afterwards every JV number is unique in
-# its period, every posted JV has its history exactly once, `kor check`
-# holds, no process waited past its time limit and every refusal was a
-# message of the program (no crash, no engine text). Prints one line per
-# action and last `trials N violations V`; exits 0 only when V is 0.
+# importing small JV files of the current fiscal year (or the next),
+# posting, unposting, asking for year-end (refused while JVs are unposted)
+# and closing the fiscal year for good (yearend --close). Afterwards every
+# JV number is unique in its period, every posted JV has its history
+# exactly once, no JV of a closed year is unposted, `kor check` holds (with
+# every closed year's carry-forward equal to the year it closed), no
+# process waited past its time limit and every refusal was a message of the
+# program (no crash, no engine text). Prints one line per action, the
+# closed years and the wrong carry-forwards, and last `trials N violations
+# V`; exits 0 only when V is 0.
 #
 # Usage: bench/concurrency/run.sh [--seconds S] [--procs P] [--engine sqlite|pg]
 #                                 [--kor PATH] [-v]
@@ -64,10 +68,20 @@ act() {
 }
 
 worker() {
-    local end=$1 jv
+    local end=$1 closer=$2 jv year
     while [ "$(date +%s)" -lt "$end" ]; do
+        if [ "$closer" = 1 ]; then
+            # The closing worker: closes whenever it can, posting first half the time.
+            [ $((RANDOM % 2)) = 0 ] && act post post $(place co)
+            act close yearend $(place co) --close
+            continue
+        fi
         case $((RANDOM % 8)) in
-        0 | 1 | 2) act jv-import jv import $(place co) "$work/jvs$((1 + RANDOM % 4)).csv" ;;
+        0 | 1 | 2)
+            year=$(fiscal_year)
+            [ -n "$year" ] && [ $((RANDOM % 4)) = 0 ] && year=$((year + 1))
+            [ -n "$year" ] && [ "$year" -le "$last_year" ] &&
+                act jv-import jv import $(place co) "$work/jvs$((1 + RANDOM % 4))-$year.csv" ;;
         3 | 4) act post post $(place co) ;;
         5 | 6)
             jv=$("$kor" jv list $(place co) 2>/dev/null | awk -F'\t' '$7 == "Yes" { print $2, $1 }' | shuf -n 1)
@@ -78,7 +92,7 @@ worker() {
 }
 
 end=$(($(date +%s) + seconds))
-for ((p = 1; p <= procs; p++)); do worker "$end" >"$work/log.$p" & done
+for ((p = 1; p <= procs; p++)); do worker "$end" "$((p == 1))" >"$work/log.$p" & done
 wait
 
 # A refusal is clear when it is one line of kor's own: the command's name
@@ -86,7 +100,7 @@ wait
 unclear='QSql|SQLITE|sqlite3|ERROR:|libpq|driver|database is locked|Parameter count'
 cat "$work"/log.* >"$work/log"
 violations=0 total=0
-for action in jv-import post unpost yearend; do
+for action in jv-import post unpost yearend close; do
     read -r n ok refused hung crashed vague < <(awk -F'\t' -v a="$action" -v bad="$unclear" '
         $1 == a { n++; if ($2 == 0) ok++; else if ($2 == 124 || $2 == 137) hung++;
                   else if ($2 != 1) crashed++; else if ($3 !~ /^kor / || $3 ~ bad) vague++; else refused++ }
@@ -108,6 +122,11 @@ twice=$(sql "SELECT count(*) FROM (SELECT GLYear, GLPeriod, JVNumber FROM JV
 doubled=$(sql "SELECT count(*) FROM JV j WHERE (SELECT count(*) FROM GLHist h WHERE h.JVID = j.JVID)
                <> CASE WHEN j.Posted THEN (SELECT count(*) FROM JVDet d WHERE d.JVID = j.JVID) ELSE 0 END")
 [ "$doubled" = 0 ] || { echo "JVs whose history is not their lines once: $doubled"; violations=$((violations + 1)); }
+fy=$(fiscal_year)
+stray=$(sql "SELECT count(*) FROM JV WHERE NOT Posted AND GLYear < $fy")
+[ "$stray" = 0 ] || { echo "unposted JVs in closed years: $stray"; violations=$((violations + 1)); }
+wrong=$(grep -c '(carry-forward)' <<<"$out" || true)
+echo "closing    $engine closed years $((fy - 2004)) (fiscal year now $fy) wrong carry-forwards $wrong unposted JVs in closed years $stray"
 echo "books      $engine JVs $(sql 'SELECT count(*) FROM JV') history $(sql 'SELECT count(*) FROM GLHist'): check $out"
 echo "trials $total violations $violations"
 [ "$violations" -eq 0 ]
