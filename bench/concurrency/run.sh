@@ -53,11 +53,19 @@ mkdir -p "$work/home"
 
 korat co new --name "Concurrency" --fiscal-year 2004 >/dev/null
 accounts=$(korat co "accounts list" | cut -f1)
+# Files for every year the closing worker can reach in a run.
+last_year=2049
 for f in 1 2 3 4; do
     # shellcheck disable=SC2086
     write_jvs "$work/jvs$f.csv" 3 2004 $(shuf -e $accounts --random-source=<(yes "$f"))
     sed -i 's/,1,\([0-9]*\),/,0,\1,/' "$work/jvs$f.csv" # no Auto-Reverse: history is one record a line
+    for ((y = 2005; y <= last_year; y++)); do sed "s/,2004,2004-/,$y,$y-/" "$work/jvs$f.csv" >"$work/jvs$f-$y.csv"; done
+    mv "$work/jvs$f.csv" "$work/jvs$f-2004.csv"
 done
+# The fiscal year as a worker last saw it: its imports are of that year
+# (one in four of the next), so a close always has importers beside it.
+# shellcheck disable=SC2046
+fiscal_year() { "$kor" company show $(place co) 2>/dev/null | awk -F': ' '$1 == "Fiscal Year" { print $2 }'; }
 
 # One action with its time limit: logs "action exit-code message".
 act() {
@@ -71,9 +79,14 @@ worker() {
     local end=$1 closer=$2 jv year
     while [ "$(date +%s)" -lt "$end" ]; do
         if [ "$closer" = 1 ]; then
-            # The closing worker: closes whenever it can, posting first half the time.
-            [ $((RANDOM % 2)) = 0 ] && act post post $(place co)
+            # The closing worker: posts, then closes at once, while the
+            # importers may be adding JVs of the year between the two.
+            act post post $(place co)
             act close yearend $(place co) --close
+            # A close narrows the allowed periods to period 1 of the new
+            # year, as the company window does: open them for the importers.
+            "$kor" company set $(place co) --error-window .. --warn-window .. >/dev/null 2>&1 || true
+            sleep 1
             continue
         fi
         case $((RANDOM % 8)) in
@@ -96,20 +109,20 @@ for ((p = 1; p <= procs; p++)); do worker "$end" "$((p == 1))" >"$work/log.$p" &
 wait
 
 # A refusal is clear when it is one line of kor's own: the command's name
-# and a message, with no engine text in it.
+# and a message, or an import's FILE:LINE: message, with no engine text in it.
 unclear='QSql|SQLITE|sqlite3|ERROR:|libpq|driver|database is locked|Parameter count'
 cat "$work"/log.* >"$work/log"
 violations=0 total=0
 for action in jv-import post unpost yearend close; do
     read -r n ok refused hung crashed vague < <(awk -F'\t' -v a="$action" -v bad="$unclear" '
         $1 == a { n++; if ($2 == 0) ok++; else if ($2 == 124 || $2 == 137) hung++;
-                  else if ($2 != 1) crashed++; else if ($3 !~ /^kor / || $3 ~ bad) vague++; else refused++ }
+                  else if ($2 != 1) crashed++; else if (($3 !~ /^kor / && $3 !~ /\.csv:[0-9]+: /) || $3 ~ bad) vague++; else refused++ }
         END { print n + 0, ok + 0, refused + 0, hung + 0, crashed + 0, vague + 0 }' "$work/log")
     printf '%-10s %s processes %d runs %4d done %4d refused %4d hung %d crashed %d unclear %d\n' \
         "$action" "$engine" "$procs" "$n" "$ok" "$refused" "$hung" "$crashed" "$vague"
     total=$((total + n)) violations=$((violations + hung + crashed + vague))
 done
-awk -F'\t' '$2 != 0 && ($2 != 1 || $3 !~ /^kor / || $3 ~ /'"$unclear"'/)' "$work/log" | sort | uniq -c | sed 's/^/  not clear: /' >&2
+awk -F'\t' '$2 != 0 && ($2 != 1 || ($3 !~ /^kor / && $3 !~ /\.csv:[0-9]+: /) || $3 ~ /'"$unclear"'/)' "$work/log" | sort | uniq -c | sed 's/^/  not clear: /' >&2
 [ -n "$verbose" ] && awk -F'\t' '$2 == 1 { print $1 ": " $3 }' "$work/log" | sort | uniq -c | sed 's/^/  refusal: /'
 
 # The books afterwards.

@@ -83,8 +83,8 @@ protected:
     {
         QByteArray csv = "JV,Period,Year,Date,Description,GLAccount,Amount\n";
         for (int i = 1; i <= count; ++i) {
-            const QByteArray head = QByteArray::number(i) + ',' + QByteArray::number(period) + ",2008,2008-0" +
-                                    QByteArray::number(period) + "-01,Sale,";
+            const QByteArray head = QByteArray::number(i) + ',' + QByteArray::number(period) +
+                                    ",2008,2008-0" + QByteArray::number(period) + "-01,Sale,";
             csv += head + "1000,100\n" + head + "4000,-100\n";
         }
         return csv;
@@ -149,7 +149,8 @@ TEST_P(YearEndRace, ImportRefusesJVsOfAYearClosedAfterItsChecks)
     EXPECT_EQ(r.jvs, 0);
     ASSERT_FALSE(r.refused.empty());
     EXPECT_EQ(r.refused.front().line, 2);
-    EXPECT_TRUE(r.refused.front().message.startsWith(QLatin1String("GL Period is prior to current fiscal year")))
+    EXPECT_TRUE(
+        r.refused.front().message.startsWith(QLatin1String("GL Period is prior to current fiscal year")))
         << r.refused.front().message.toStdString();
     EXPECT_EQ(jvsOf(2008), 1);
     EXPECT_EQ(opening(1, 2009), 100 * kUnit);
