@@ -63,7 +63,9 @@ act_jv-import() { korat "$1" "jv import" "$work/jv-import.csv"; }
 
 # Copying a long GL JV: the new number is drawn first (JVCtl may stay moved
 # after a kill), then the copied lines and the new JV are stored in one
-# transaction, so the copy is all there or not there at all.
+# transaction, so the copy is all there or not there at all. `kor jv copy`
+# runs the JV window's own model (startNew, copyInto, OK), so this is the
+# window's Copy as well.
 prepare_jv-copy() {
     new_book "$1"
     korat "$1" "company set" --default-period 7/2004 >/dev/null

@@ -97,7 +97,8 @@ int importJVs(Context &c)
 // dated today, with the source's description, Auto-Reverse and lines, saved
 // as the JV window's OK saves it. The number is drawn first, as the window
 // draws it (used up if the copy fails); the lines and the header are then
-// stored in one transaction, so a copy cut short leaves nothing behind.
+// stored in one transaction, the window's own, so a copy cut short leaves
+// nothing behind.
 int copyJV(Context &c)
 {
     CliPrompts prompts;
@@ -116,15 +117,10 @@ int copyJV(Context &c)
     LookUps lookups(company);
     JVWindowModel jv(db, company.company, prompts, db.sessionOwner(), lookups);
     jv.startNew();
-    {
-        // One entry in the audit trail for the lines and the header together.
-        AuditScope audit(db, QStringLiteral("JV copied"), QStringLiteral("JV"), AuditJVKey(source));
-        Database::Transaction tx(db);
-        jv.copyInto(*source.integer(u"JVID"));
-        // A refusal comes through the prompts as a Failure and rolls back.
-        if (!jv.ok()) throw Failure{QStringLiteral("the copy was not saved")};
-        tx.commit();
-    }
+    jv.copyInto(*source.integer(u"JVID"));
+    // OK stores the lines and the header in one transaction, with one entry
+    // in the audit trail; a refusal comes through the prompts as a Failure.
+    if (!jv.ok()) throw Failure{QStringLiteral("the copy was not saved")};
     const Record &copy = jv.header();
     c.out
         << "Copied JV " << address.number << " of period " << address.period.toString() << " to JV "

@@ -25,7 +25,12 @@ public:
     {
         if (icon == Icon::Error) throw Failure{oneLine(text)};
     }
-    Answer question(Icon, const QString &, const QString &, Buttons) override { return Answer::Yes; }
+    // Only the close question: any other (a record locked by another user)
+    // is answered No, so the command ends instead of trying for ever.
+    Answer question(Icon, const QString &, const QString &text, Buttons) override
+    {
+        return text.startsWith(QLatin1String("Year End: Permanently close")) ? Answer::Yes : Answer::No;
+    }
 };
 
 int yearEnd(Context &c)
@@ -41,7 +46,17 @@ int yearEnd(Context &c)
 
     Database &db = *context.database;
     YearEndResult result;
-    {
+    if (close) {
+        // The carry-forward and the move of the fiscal year are one
+        // transaction: the company window's OK stores the record through it.
+        CloseYearPrompts prompts;
+        YourCompany form(context, prompts);
+        form.closeYear = [&](int year, const std::function<void()> &store) {
+            return CloseFiscalYear(db, year, store, &result);
+        };
+        form.YearEnd([] { return true; });
+        if (!form.Ok()) throw Failure{QStringLiteral("the company record could not be stored")};
+    } else {
         YearEnd run(db, db.sessionOwner());
         run.lock();
         try {
@@ -56,13 +71,8 @@ int yearEnd(Context &c)
               << Money::fromUnits(*result.retainedEarnings).toExactString() << '\n';
     else
         c.out << "Year-end " << fiscalYear << ": nothing to carry forward\n";
-    if (!close) return 0;
-
-    CloseYearPrompts prompts;
-    YourCompany form(context, prompts);
-    form.YearEnd([] { return true; });
-    if (!form.Ok()) throw Failure{QStringLiteral("the company record could not be stored")};
-    c.out << "Fiscal year " << fiscalYear << " closed; the fiscal year is now " << fiscalYear + 1 << '\n';
+    if (close)
+        c.out << "Fiscal year " << fiscalYear << " closed; the fiscal year is now " << fiscalYear + 1 << '\n';
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "common/Period.h"
 #include "database/audit/AuditLog.h"
 #include "journal/JVRules.h"
+#include "journal/JVStoreLock.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -388,7 +389,8 @@ JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings)
     if (!result.fileError.isEmpty() || !result.refused.empty() || count == 0) return result;
 
     // Hold the JV table's store lock for the whole import, so a posting run
-    // under way elsewhere finishes first and never sees half of the file.
+    // or a year-end under way elsewhere finishes first and never sees half
+    // of the file.
     const LockOwnerId owner = db.locks().newOwner();
     struct Release
     {
@@ -403,13 +405,16 @@ JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings)
     // at once can never be handed the same numbers.
     const JVNumbers numbers = AllocateJVNumbers(db, count);
 
-    // Second reading: the same JVs, stored as they are read.
+    // Second reading: the same JVs, stored as they are read, checked against
+    // the period settings as the storing transaction reads them. A year
+    // closed since the first reading refuses its JVs here, with the usual
+    // message, and nothing is stored.
     if (!csv.seek(0))
         throw DbError(DbErrorKind::Other, QStringLiteral("The file cannot be read a second time."));
-    JVImportResult again;
-    JVReader reader(csv, chart, rules, acceptWarnings, again);
     AuditScope audit(db, QStringLiteral("JV import"), QStringLiteral("JV"));
-    Database::Transaction tx(db);
+    JVStoreLock store(db, owner);
+    JVImportResult again;
+    JVReader reader(csv, chart, store.rules(), acceptWarnings, again);
     JVWriter writer(db, numbers);
     if (!reader.start())
         throw DbError(DbErrorKind::Other, QStringLiteral("The file changed while it was imported."));
@@ -417,10 +422,16 @@ JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings)
         if (writer.stored() >= count || !again.refused.empty()) break;
         result.lines += writer.store(jv);
     }
+    if (!again.refused.empty() && again.fileError.isEmpty()) {
+        sortByLine(again.refused);
+        result.refused = again.refused;
+        result.lines = 0;
+        return result;
+    }
     if (!again.refused.empty() || !again.fileError.isEmpty() || writer.stored() != count)
         throw DbError(DbErrorKind::Other,
                       QStringLiteral("The file changed while it was imported; nothing was stored."));
-    tx.commit();
+    store.commit();
     result.jvs = count;
     return result;
 }

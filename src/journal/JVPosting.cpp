@@ -89,13 +89,17 @@ QString describe(const Record &jv)
         .arg(Periodppyyyy(jv.integer(u"GLPeriod").value_or(0), jv.integer(u"GLYear").value_or(0)));
 }
 
-// Why a JV cannot be posted as it stands, or empty when it can.
-QString postingRefusal(const Record &jv, const std::vector<Line> &lines)
+// Why a JV cannot be posted as it stands, or empty when it can. A year
+// before `fiscalYear` is closed: its carry-forward is done, and posting into
+// it would leave the next year's opening balances wrong.
+QString postingRefusal(const Record &jv, const std::vector<Line> &lines, int fiscalYear)
 {
     const int period = jv.integer(u"GLPeriod").value_or(0);
     const int year = jv.integer(u"GLYear").value_or(0);
     if (jv.isNull(u"GLYear") || !IsValidGLPeriod(period) || year < 1000 || year > 9999)
         return QStringLiteral("its period is not valid");
+    if (fiscalYear > 0 && year < fiscalYear)
+        return QStringLiteral("its year %1 is closed (the fiscal year is %2)").arg(year).arg(fiscalYear);
     if (jv.boolean(u"AutoReverse") && FiscalPeriod{year, period}.next().year > 9999)
         return QStringLiteral("its reversal would fall in year 10000");
     Money balance;
@@ -168,6 +172,9 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
     // count was shown is not posted twice.
     const int total = int(countUnposted());
     int done = 0;
+    // Read under the locks year-end also takes: no year closes during the run.
+    const std::optional<Record> company = m_db.findByKey(u"Company", {1});
+    const int fiscalYear = company ? company->integer(u"FiscalYear").value_or(0) : 0;
     // One entry for each batch committed: its JVs, their ID range and the records written.
     AuditScope audit(m_db, QStringLiteral("Posting run"), QStringLiteral("JV"));
     LedgerWriter writer(m_db, m_owner);
@@ -197,7 +204,7 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
         QStringList skipped;
         for (const Record &jv : headers) {
             const std::vector<Line> &jvLines = lines[*jv.integer(u"JVID")];
-            QString refusal = postingRefusal(jv, jvLines);
+            QString refusal = postingRefusal(jv, jvLines, fiscalYear);
             if (refusal.isEmpty()) refusal = writer.addToTotals(totalChanges(jv, jvLines, 1));
             if (!refusal.isEmpty()) {
                 result.notPosted.push_back({describe(jv), refusal});

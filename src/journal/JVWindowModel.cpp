@@ -10,6 +10,7 @@
 #include "database/audit/AuditChain.h"
 #include "journal/JVPosting.h"
 #include "journal/JVRules.h"
+#include "journal/JVStoreLock.h"
 #include "session/EditError.h"
 #include "session/ProgramTexts.h"
 #include "session/SaveChanges.h"
@@ -17,6 +18,12 @@
 namespace kor {
 
 namespace {
+
+// A line the totals include: stored, or copied and waiting for the header.
+bool counted(const JVLine &l)
+{
+    return l.stored || l.copied;
+}
 
 const QString kLineSuffix = QStringLiteral("...\rMake changes or press Esc to undo");
 
@@ -153,29 +160,29 @@ void JVWindowModel::copyInto(int sourceJvId)
     if (!source)
         throw DbError(DbErrorKind::RecordChanged, QStringLiteral("JV %1 no longer exists.").arg(sourceJvId),
                       QStringLiteral("JV"));
-    const int newId = jvId();
+    // The lines are held here until OK stores them with the header.
     int lastSeq = 0;
-    {
-        AuditScope audit(m_db, QStringLiteral("JV copied"), QStringLiteral("JV"), AuditJVKey(*source));
-        audit.note(QStringLiteral("copyJVID"), newId);
-        Database::Transaction tx(m_db);
-        m_db.forEach(
-            Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {sourceJvId}, .rangeTo = {sourceJvId}},
-            [&](const Record &r) {
-                Record copy = r;
-                copy.setValue(u"JVID", newId);
-                m_db.insert(copy, m_owner);
-                lastSeq = r.integer(u"Seq").value_or(lastSeq);
-                return true;
-            });
-        tx.commit();
-    }
+    m_lines.clear();
+    m_editRow = -1;
+    m_db.forEach(
+        Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {sourceJvId}, .rangeTo = {sourceJvId}},
+        [&](const Record &r) {
+            JVLine l;
+            l.seq = r.integer(u"Seq");
+            l.ids = {toId(r.value(u"GLAccountID")), toId(r.value(u"SubAccount1ID")),
+                     toId(r.value(u"SubAccount2ID")), toId(r.value(u"SubAccount3ID"))};
+            l.amount = r.units(u"GLAmount");
+            l.copied = true;
+            m_lines.push_back(l);
+            lastSeq = l.seq.value_or(lastSeq);
+            return true;
+        });
+    m_copySource = *source;
     const Money amount = readAmountOrZero(*source, u"JVAmount");
     m_header.setValue(u"TransDescription", source->value(u"TransDescription"));
     m_header.setValue(u"JVAmount", qlonglong(amount.units()));
     m_header.setValue(u"AutoReverse", source->boolean(u"AutoReverse"));
     setTotals(amount);
-    loadLines();
     m_nextSeq = lastSeq + 1;
     m_savedLines = std::vector<JVLine>{}; // Cancel removes the copied lines
     m_modified = true;
@@ -487,7 +494,7 @@ bool JVWindowModel::setAmountText(int row, const QString &text)
     }
     if (!beginLineChange(row)) return false;
     const std::optional<Money> &m = *parsed;
-    if (!totalsCanTake(m_editBefore.stored ? m_editBefore.amount.value_or(0) : 0, m ? m->units() : 0)) {
+    if (!totalsCanTake(counted(m_editBefore) ? m_editBefore.amount.value_or(0) : 0, m ? m->units() : 0)) {
         error(
             QString(QStringLiteral("The JV's total would be larger than the largest amount") + kLineSuffix));
         return false;
@@ -597,7 +604,7 @@ bool JVWindowModel::storeLine(bool cancelHasFocus)
     if (m_editRow < 0) return true;
     if (cancelHasFocus) return false;
     JVLine &l = m_lines[size_t(m_editRow)];
-    if (!m_editBefore.stored && l == m_editBefore) {
+    if (!counted(m_editBefore) && l == m_editBefore) {
         // A new line that was never typed in is no line: it goes silently.
         abandonLine();
         return true;
@@ -634,8 +641,9 @@ bool JVWindowModel::storeLine(bool cancelHasFocus)
     }
     if (!l.seq) ++m_nextSeq;
     next.stored = true;
+    next.copied = false;
     l = next;
-    takeAway(m_editBefore.stored ? m_editBefore.amount.value_or(0) : 0);
+    takeAway(counted(m_editBefore) ? m_editBefore.amount.value_or(0) : 0);
     addIn(l.amount.value_or(0));
     m_header.setValue(u"JVAmount", qlonglong(m_debit.units()));
     m_editRow = -1;
@@ -646,7 +654,7 @@ bool JVWindowModel::storeLine(bool cancelHasFocus)
 void JVWindowModel::abandonLine()
 {
     if (m_editRow < 0) return;
-    if (m_editBefore.stored)
+    if (counted(m_editBefore))
         m_lines[size_t(m_editRow)] = m_editBefore;
     else
         m_lines.erase(m_lines.begin() + m_editRow);
@@ -671,8 +679,8 @@ bool JVWindowModel::deleteLine(int row)
             EditError(m_prompts, e, QStringLiteral("tblJVDet"));
             return false;
         }
-        takeAway(before.amount.value_or(0));
     }
+    if (counted(before)) takeAway(before.amount.value_or(0));
     m_lines.erase(m_lines.begin() + row);
     m_editRow = -1;
     m_header.setValue(u"JVAmount", qlonglong(m_debit.units()));
@@ -735,11 +743,35 @@ bool JVWindowModel::saveHeader()
     }
     m_header.setValue(u"JVAmount", qlonglong(m_debit.units()));
     try {
+        // Copied lines and the header land in one transaction, with one
+        // entry in the audit trail.
+        std::optional<AuditScope> audit;
+        if (m_copySource) {
+            audit.emplace(m_db, QStringLiteral("JV copied"), QStringLiteral("JV"), AuditJVKey(*m_copySource));
+            audit->note(QStringLiteral("copyJVID"), jvId());
+        }
+        JVStoreLock store(m_db, m_owner, m_state == State::Inserting ? nullptr : &*m_stored);
+        if (!m_unposting && !posted()) {
+            // Checked again under the lock that year-end takes: the year may
+            // have been closed since the checks above read the settings.
+            const QString refusal = store.refusal(m_header.integer(u"GLYear").value_or(0),
+                                                  m_header.integer(u"GLPeriod").value_or(0));
+            if (!refusal.isEmpty()) {
+                error(refusal);
+                focus(JVFocus::Period);
+                return false;
+            }
+        }
+        for (const JVLine &l : m_lines)
+            if (l.copied) m_db.insert(lineRecord(l), m_owner);
         if (m_state == State::Inserting) {
             m_header = m_db.insert(m_header, m_owner);
         } else {
             m_db.update(*m_stored, m_header, m_owner);
-            if (m_locked) m_db.endEdit(*m_stored, m_owner);
+        }
+        store.commit();
+        if (m_state != State::Inserting && m_locked) {
+            m_db.endEdit(*m_stored, m_owner);
             m_locked = false;
         }
     } catch (const DbError &e) {
@@ -751,6 +783,12 @@ bool JVWindowModel::saveHeader()
         }
         return false;
     }
+    for (JVLine &l : m_lines)
+        if (l.copied) {
+            l.copied = false;
+            l.stored = true;
+        }
+    m_copySource.reset();
     m_stored = m_header;
     m_state = State::Browsing;
     m_headerStored = true;
@@ -783,6 +821,7 @@ bool JVWindowModel::cancel()
             tx.commit();
             m_lines = *m_savedLines;
             m_savedLines.reset();
+            m_copySource.reset();
         }
         if (m_locked && m_stored) m_db.endEdit(*m_stored, m_owner);
     } catch (const DbError &e) {

@@ -59,6 +59,7 @@ struct JVLine
     std::array<QVariant, 4> ids;  // GLAccountID, SubAccount1ID..3ID; null = empty
     std::optional<qint64> amount; // ten-thousandths; empty is stored as it is
     bool stored = false;          // present in JVDet
+    bool copied = false;          // copied from another JV: counted, stored with the header
     friend bool operator==(const JVLine &, const JVLine &) = default;
 };
 
@@ -98,11 +99,11 @@ public:
     // An existing JV by JVID; throws DbError when it is gone.
     void openExisting(int jvId);
     // A new JV holding a copy of a GL JV's description, amount, Auto-Reverse
-    // and lines; the lines are written in one transaction (none on failure).
+    // and lines. The copied lines are stored with the header, by OK, in one
+    // transaction: a copy cut short leaves neither lines nor a header.
     void startCopy(int sourceJvId);
-    // The second half of startCopy, on a JV just begun with startNew: for a
-    // caller that stores the copied lines and the header in one transaction
-    // of its own (numbers are drawn outside any transaction).
+    // The second half of startCopy, on a JV just begun with startNew
+    // (numbers are drawn outside any transaction, and stay used up).
     void copyInto(int sourceJvId);
 
     // --- header -----------------------------------------------------------
@@ -227,6 +228,8 @@ private:
     Money m_credit;
     int m_nextSeq = 1;
     std::optional<std::vector<JVLine>> m_savedLines;
+    // The JV the lines were copied from, until they are stored.
+    std::optional<Record> m_copySource;
     LookUps &m_lookups;
     // IDs that were missing from the shared tables once and made them re-read.
     mutable std::set<std::pair<int, int>> m_missed;

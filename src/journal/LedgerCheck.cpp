@@ -111,12 +111,94 @@ QSet<int> idsOf(Database &db, const QString &table, const QString &idField)
     return ids;
 }
 
+// A closed year's carry-forward must still equal the year it closed: each
+// account's closing balance (opening plus the twelve periods) is the next
+// year's opening, revenue, expense and retained earnings close to zero, and
+// the retained earnings account's row without sub-accounts opens with their
+// sum. Checked for every year before the fiscal year whose next year has
+// rows too; a JV posted into a closed year shows here.
+void findStaleCarryForwards(Database &db, QStringList &problems)
+{
+    const std::optional<Record> company = db.findByKey(u"Company", {1});
+    const int fiscalYear = company ? company->integer(u"FiscalYear").value_or(0) : 0;
+    if (fiscalYear <= 0) return;
+    struct Row
+    {
+        Sum opening;
+        Sum closing;
+        bool account = false; // the account exists
+        int type = 0;
+        bool retained = false;
+    };
+    std::map<int, std::map<AccountKey, Row>> years;
+    QString sql = QStringLiteral("SELECT a.GLAccountID, a.SubAccount1ID, a.SubAccount2ID, a.SubAccount3ID, "
+                                 "a.GLYear, g.GLAccountID, g.AccountType, g.RetainedEarnings, a.OpeningBal");
+    for (int p = 1; p <= 12; ++p)
+        sql += QStringLiteral(", a.Amount%1").arg(p);
+    sql += QStringLiteral(" FROM GLActual a LEFT JOIN GLAccnt g ON g.GLAccountID = a.GLAccountID "
+                          "WHERE a.GLYear <= :fy");
+    db.forEachRow(sql, {{QStringLiteral("fy"), fiscalYear}}, [&](const QSqlRecord &r) {
+        Row row;
+        row.account = !r.value(5).isNull();
+        row.type = r.value(6).toInt();
+        row.retained = r.value(7).toBool();
+        for (int c = 8; c < 21; ++c) {
+            std::optional<Money> v;
+            if (Money::fromStored(r.value(c), &v) && v) {
+                row.closing.add(*v);
+                if (c == 8) row.opening.add(*v);
+            }
+        }
+        years[r.value(4).toInt()][keyOf(r)] = row;
+        return true;
+    });
+    const std::vector<QSqlRecord> retainedAccounts = db.query(
+        QStringLiteral("SELECT GLAccountID FROM GLAccnt WHERE AccountType = 5 AND RetainedEarnings = :yes"),
+        {{QStringLiteral("yes"), true}});
+    for (const auto &[year, rows] : years) {
+        if (year >= fiscalYear) break;
+        const auto next = years.find(year + 1);
+        if (next == years.end()) continue;
+        std::map<AccountKey, Sum> expected;
+        Sum income;
+        for (const auto &[key, row] : rows) {
+            if (!row.account) continue;
+            if (row.type == 3 || row.type == 4 || (row.type == 5 && row.retained)) {
+                if (row.closing.overflow)
+                    income.overflow = true;
+                else
+                    income.add(row.closing.value);
+                expected[key] = Sum{};
+            } else {
+                expected[key] = row.closing;
+            }
+        }
+        // Several retained earnings accounts, or none: year-end refuses, so
+        // nothing says where the result went.
+        if (retainedAccounts.size() == 1)
+            expected[AccountKey{retainedAccounts.front().value(0).toInt(), {}, {}, {}}] = income;
+        for (const auto &[key, want] : expected) {
+            const auto found = next->second.find(key);
+            const Sum have = found == next->second.end() ? Sum{} : found->second.opening;
+            if (!(have == want) || want.overflow)
+                problems << QStringLiteral(
+                                "%1: opening balance of %2 is %3, but %4 closed at %5 (carry-forward)")
+                                .arg(describe(key))
+                                .arg(year + 1)
+                                .arg(have.text())
+                                .arg(year)
+                                .arg(want.text());
+        }
+    }
+}
+
 } // namespace
 
 QStringList CheckLedger(Database &db)
 {
     QStringList problems;
     findNonIntegerMoney(db, problems);
+    findStaleCarryForwards(db, problems);
 
     std::map<Cell, Sum> totals;
     db.forEachRow(

@@ -153,7 +153,13 @@ YearEnd::~YearEnd()
 
 void YearEnd::lock()
 {
-    m_db.lockTable(u"GLActual", m_owner);
+    m_db.lockTable(u"JV", m_owner);
+    try {
+        m_db.lockTable(u"GLActual", m_owner);
+    } catch (...) {
+        m_db.unlockTable(u"JV", m_owner);
+        throw;
+    }
     m_locked = true;
 }
 
@@ -162,6 +168,7 @@ void YearEnd::unlock()
     if (!m_locked) return;
     m_locked = false;
     m_db.unlockTable(u"GLActual", m_owner);
+    m_db.unlockTable(u"JV", m_owner);
 }
 
 void YearEnd::checkUnposted(int fiscalYear)
@@ -199,21 +206,36 @@ int YearEnd::retainedEarningsAccount()
 }
 
 YearEndResult YearEnd::run(int fiscalYear, const std::function<void(const QString &)> &label,
-                           const std::function<void(int, int)> &progress)
+                           const std::function<void(int, int)> &progress, const std::function<void()> &close)
 {
+    // Everything read below is read inside the transaction that writes, so
+    // what is counted and carried is what the commit leaves behind.
+    AuditScope audit(m_db, QStringLiteral("Year-end"), QStringLiteral("GLActual"),
+                     QStringLiteral("GLYear=%1").arg(fiscalYear + 1));
+    audit.note(QStringLiteral("fiscalYear"), fiscalYear);
+    Database::Transaction tx(m_db);
     if (label) label(checkingLabel());
+    if (close) {
+        const std::optional<Record> company = m_db.findByKey(u"Company", {1});
+        const int current = company ? company->integer(u"FiscalYear").value_or(0) : 0;
+        if (current != fiscalYear)
+            throw YearEndRefusal(
+                QStringLiteral(
+                    "Unable to run year-end...\rThe fiscal year is now %1: another user changed it.")
+                    .arg(current));
+    }
     checkUnposted(fiscalYear);
     const int retainedAccount = retainedEarningsAccount();
     if (label) label(carryLabel());
 
     YearEndResult result;
     const std::vector<ClosingRow> rows = closingRows(m_db, fiscalYear);
-    if (rows.empty()) return result;
+    if (rows.empty()) {
+        if (close) close();
+        tx.commit();
+        return result;
+    }
 
-    AuditScope audit(m_db, QStringLiteral("Year-end"), QStringLiteral("GLActual"),
-                     QStringLiteral("GLYear=%1").arg(fiscalYear + 1));
-    audit.note(QStringLiteral("fiscalYear"), fiscalYear);
-    Database::Transaction tx(m_db);
     OpeningWriter writer(m_db, m_owner, fiscalYear + 1);
     Money income;
     Money retained;
@@ -233,9 +255,26 @@ YearEndResult YearEnd::run(int fiscalYear, const std::function<void(const QStrin
     }
     const Money retainedOpening = retained + income;
     writer.set(AccountKey{retainedAccount, {}, {}, {}}, retainedOpening, QStringLiteral("A"), true);
+    if (close) close();
     tx.commit();
     result.retainedEarnings = retainedOpening.units();
     return result;
+}
+
+QString CloseFiscalYear(Database &db, int fiscalYear, const std::function<void()> &storeCompany,
+                        YearEndResult *result)
+{
+    YearEnd run(db, db.locks().newOwner());
+    run.lock();
+    try {
+        const YearEndResult carried = run.run(fiscalYear, {}, {}, storeCompany);
+        if (result) *result = carried;
+    } catch (const YearEndRefusal &e) {
+        return e.message();
+    } catch (const MoneyOverflowError &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 } // namespace kor

@@ -38,25 +38,33 @@ struct YearEndResult
 class YearEnd
 {
 public:
-    // `owner` holds the GLActual table lock for the run.
+    // `owner` holds the JV and GLActual table locks for the run.
     YearEnd(Database &db, LockOwnerId owner) : m_db(db), m_owner(owner) {}
     // Gives the lock back when an error left the run early.
     ~YearEnd();
     YearEnd(const YearEnd &) = delete;
     YearEnd &operator=(const YearEnd &) = delete;
 
-    // Locks GLActual for the run; throws the database's lock error
-    // (TableLocked) when another job holds it, nothing changed.
+    // Locks JV, then GLActual (posting's order) for the run; throws the
+    // database's lock error (TableLocked) when another job holds either,
+    // nothing changed. The JV lock keeps every writer of JVs out (imports,
+    // the JV window, copies and posting store under it), so no JV of the
+    // year can appear between the check for unposted JVs and the close.
     void lock();
     void unlock();
 
     // Runs the checks and the carry-forward of `fiscalYear` into the next
-    // year under the lock taken by lock(). The whole carry-forward is one
-    // transaction: a failure or a crash leaves the next year's opening
-    // balances all as they were or all new. `label` is told each step's
-    // text, `progress(done, total)` follows the rows.
+    // year under the lock taken by lock(). The checks and the whole
+    // carry-forward are one transaction: a failure or a crash leaves the
+    // next year's opening balances all as they were or all new. `label` is
+    // told each step's text, `progress(done, total)` follows the rows.
+    // `close`, when given, stores the company record that moves the fiscal
+    // year forward; it runs inside the same transaction, after the
+    // company's fiscal year was found still to be `fiscalYear`, so the
+    // check, the carry-forward and the close land together or not at all.
     YearEndResult run(int fiscalYear, const std::function<void(const QString &)> &label = {},
-                      const std::function<void(int, int)> &progress = {});
+                      const std::function<void(int, int)> &progress = {},
+                      const std::function<void()> &close = {});
 
     static QString checkingLabel() { return QStringLiteral("Checking data..."); }
     static QString carryLabel() { return QStringLiteral("GL: Carry forward balances, etc."); }
@@ -69,5 +77,12 @@ private:
     LockOwnerId m_owner;
     bool m_locked = false;
 };
+
+// Closes `fiscalYear` for good: takes the locks, carries the year forward
+// again and runs `storeCompany` (the company record with the next fiscal
+// year) in one transaction. Returns the refusal's text (nothing changed),
+// empty when closed; throws DbError, lock errors included.
+QString CloseFiscalYear(Database &db, int fiscalYear, const std::function<void()> &storeCompany,
+                        YearEndResult *result = nullptr);
 
 } // namespace kor

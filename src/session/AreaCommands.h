@@ -98,6 +98,11 @@ public:
     // ended with OK (the carry-forward was done). Empty when the ledger's
     // year-end is not built in.
     std::function<bool(AreaEnvironment &)> yearEnd;
+    // Stores the company record that closes `fiscalYear` (run by
+    // `storeRecord`) together with a fresh carry-forward, in one transaction
+    // under the locks that keep writers of JVs out; returns the refusal's
+    // text, empty when closed. Empty when the ledger is not built in.
+    std::function<QString(Database &, int fiscalYear, const std::function<void()> &storeRecord)> closeYear;
 
 private:
     std::map<QString, AreaCommand> m_commands;

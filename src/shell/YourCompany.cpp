@@ -138,6 +138,7 @@ void YourCompany::YearEnd(const std::function<bool()> &yearEndDialog)
     }
     m_yearAtEditStart = next;
     m_yearEndRunning = false;
+    m_closing = fy;
 }
 
 void YourCompany::Reread()
@@ -149,6 +150,7 @@ void YourCompany::Reread()
         m_isNew = false;
     }
     m_editing = false;
+    m_closing.reset();
     m_yearAtEditStart = m_record.integer(u"FiscalYear").value_or(0);
     if (onReread) onReread();
 }
@@ -168,16 +170,30 @@ bool YourCompany::Store()
         return false;
     }
     Database &db = *m_company.database;
+    // The year is closed only with a carry-forward made in the same
+    // transaction: JVs posted or imported into it since the Year-End dialog
+    // ran are carried too, and unposted ones refuse the close.
+    const bool closing = m_closing && !m_isNew && closeYear && fy == *m_closing + 1 &&
+                         m_original.integer(u"FiscalYear").value_or(0) == *m_closing;
+    QString refusal;
     const bool stored = WithEditError(
         m_prompts, QStringLiteral("tblCompany"),
         [&] {
             if (m_isNew)
                 db.insert(m_record);
+            else if (closing)
+                refusal = closeYear(*m_closing, [&] { db.update(m_original, m_record); });
             else
                 db.update(m_original, m_record);
         },
         [this] { Reread(); });
     if (!stored) return false;
+    if (!refusal.isEmpty()) {
+        m_focus = Focus::FiscalYear;
+        m_prompts.error(ProgramTitle(), refusal);
+        return false;
+    }
+    m_closing.reset();
     m_company.refreshCompany();
     m_original = m_record = *m_company.company;
     m_isNew = false;

@@ -49,6 +49,14 @@ public:
     // stored one replaced the typing.
     std::function<void()> onReread;
 
+    // Stores the record that closes `fiscalYear` (the one the year-end just
+    // carried forward) together with a fresh carry-forward, in one
+    // transaction under the locks that keep writers of JVs out: `storeRecord`
+    // is run inside it. Returns the refusal's text (unposted JVs appeared
+    // meanwhile, ...) or an empty text when stored; throws DbError. When
+    // not set, the record is stored alone.
+    std::function<QString(int fiscalYear, const std::function<void()> &storeRecord)> closeYear;
+
     // OK: checks and stores; true when the window may close.
     bool Ok();
     // Closing by the close box: true when the window may close.
@@ -66,6 +74,8 @@ private:
     bool m_isNew = false;
     bool m_editing = false;
     bool m_yearEndRunning = false;
+    // The year the year-end button closed, until the record is stored.
+    std::optional<int> m_closing;
     int m_yearAtEditStart = 0;
     Focus m_focus = Focus::None;
 };

@@ -450,14 +450,56 @@ TEST_P(JVWindow, CopyMakesAnUnsavedJVThatCancelTakesBack)
     EXPECT_TRUE(w->header().boolean(u"AutoReverse"));
     EXPECT_FALSE(w->posted());
     EXPECT_EQ(w->nextSeq(), 6);
-    const auto copied = storedLines(w->jvId());
-    ASSERT_EQ(copied.size(), 2u);
-    EXPECT_EQ(copied[1].integer(u"Seq"), 5);
-    EXPECT_EQ(copied[1].integer(u"SubAccount1ID"), 7);
+    // The copied lines wait for OK, which stores them with the header.
+    EXPECT_TRUE(storedLines(w->jvId()).empty());
+    ASSERT_EQ(w->lineCount(), 2);
+    EXPECT_EQ(w->line(1).seq, 5);
+    EXPECT_EQ(w->line(1).ids[1].toInt(), 7);
     EXPECT_EQ(w->totalsText(), "Debits: 70.00   Credits: 70.00CR");
     EXPECT_FALSE(w->requestClose()); // scripted Cancel: a copied JV counts as changed
     w->cancel();
     EXPECT_TRUE(storedLines(w->jvId()).empty());
+
+    // A copy whose first line is changed and second deleted before OK: the
+    // totals follow, and OK stores the header with exactly the lines shown.
+    auto saved = window();
+    saved->startCopy(40);
+    ASSERT_TRUE(saved->setAmountText(0, "30"));
+    ASSERT_TRUE(saved->storeLine());
+    ASSERT_TRUE(saved->deleteLine(1));
+    EXPECT_TRUE(saved->totalsText().startsWith(QLatin1String("Debits: 30.00 ")) &&
+                saved->totalsText().endsWith(QLatin1String("Diff: 30.00CR")))
+        << saved->totalsText().toStdString();
+    typeLine(*saved, -30, 2);
+    ASSERT_TRUE(saved->ok());
+    const auto lines = storedLines(saved->jvId());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].units(u"GLAmount"), 300'000);
+    EXPECT_EQ(lines[1].integer(u"Seq"), 6);
+    EXPECT_EQ(db->findByKey(u"JV", {saved->jvId()})->units(u"JVAmount"), 300'000);
+}
+
+// The period is checked again where the JV is stored, against the company
+// as it is then: a year closed by another user since this window read the
+// settings refuses the save, and nothing is stored.
+TEST_P(JVWindow, SaveRefusesAYearClosedSinceTheWindowReadTheSettings)
+{
+    auto w = window();
+    w->startNew();
+    ASSERT_TRUE(w->setDescription("Late"));
+    typeLine(*w, 10, 1);
+    typeLine(*w, -10, 2);
+    {
+        auto other = openAgain();
+        Record closed = *company;
+        closed.setValue(u"FiscalYear", 2005);
+        other->update(*company, closed);
+    }
+    EXPECT_FALSE(w->ok());
+    EXPECT_EQ(prompts.texts().back(),
+              "GL Period is prior to current fiscal year \ras defined by \"Your Company\"");
+    EXPECT_EQ(focus, JVFocus::Period);
+    EXPECT_FALSE(db->findByKey(u"JV", {w->jvId()}));
 }
 
 // Ends every server connection of the company (data and locks), as a

@@ -271,10 +271,11 @@ TEST_P(Posting, UnpostingHistoryWithoutJVIDReversesItAndStaysSound)
 
 TEST_P(Posting, OnlyGLJVsOfOpenYearsCanBeUnposted)
 {
-    db->insert(make(u"Company", {{"CompanyNo", 1}, {"FiscalYear", 2005}}));
+    db->insert(make(u"Company", {{"CompanyNo", 1}, {"FiscalYear", 2004}}));
     addJV(1, 2005, 1, 1001, false, {{1, {}, 500}, {2, {}, -500}}, false, "AP");
     addJV(2, 2004, 1, 1002, false, {{1, {}, 500}, {2, {}, -500}});
     post();
+    db->execute("UPDATE Company SET FiscalYear = 2005"); // 2004 closed after its posting
     JVPosting posting(*db, db->locks().newOwner());
     EXPECT_FALSE(posting.unpostRefusal(*db->findByKey(u"JV", {1})).isEmpty());
     EXPECT_FALSE(posting.unpostRefusal(*db->findByKey(u"JV", {2})).isEmpty());

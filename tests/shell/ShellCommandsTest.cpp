@@ -106,6 +106,11 @@ TEST(ShellCommands, UsersNeedAValidLoginOnceTheyExist)
     const QString dir = tmp.filePath("Acme");
     ASSERT_EQ(Kor({"new", dir, "--name", "Acme", "--fiscal-year", "2008"}).rc, 0);
     qputenv("KOR_NEW_PASSWORD", "Secret1");
+    // A first user without Security would lock everyone out of the users
+    // and the audit trail: refused, and nothing stored.
+    EXPECT_EQ(Kor({"users", "add", dir, "Clerk", "--rights", "JVs"}).failure,
+              "At least one user must be allowed access to Security: add 'Clerk' with --rights Security,...");
+    EXPECT_EQ(Kor({"users", "list", dir}).out, "");
     const KorRun added = Kor({"users", "add", dir, "Boss", "--rights", "Security,JVs"});
     ASSERT_EQ(added.rc, 0) << added.failure.toStdString();
     qputenv("KOR_PASSWORD", "Secret1");

@@ -58,6 +58,9 @@ void RegisterYearEndWindows(AreaCommands &areas)
         YearEndDialog dialog(*env.context.database, env.prompts, fiscalYear, env.mainWindow);
         return dialog.exec() == QDialog::Accepted;
     };
+    areas.closeYear = [](Database &db, int fiscalYear, const std::function<void()> &storeRecord) {
+        return CloseFiscalYear(db, fiscalYear, storeRecord);
+    };
 }
 
 } // namespace kor

@@ -317,6 +317,10 @@ void MainWindow::ShowYourCompany()
                 AreaEnvironment environment = Environment();
                 return m_areas.yearEnd(environment);
             });
+        if (m_areas.closeYear)
+            window->model().closeYear = [this](int fiscalYear, const std::function<void()> &storeRecord) {
+                return m_areas.closeYear(*m_session.context().database, fiscalYear, storeRecord);
+            };
         connect(window, &QDialog::finished, this, [this] { ShowCompanyName(); });
     }
     if (window->isMinimized()) window->showNormal();
