@@ -95,7 +95,7 @@ TEST_F(KorFiles, NoOutputLandsOnACompanysOwnFile)
         {"totals", co, "--export", co + "/company.DAT"},
         {"totals", co, "--export", root + "/alias/company.LCK"},
         {"history", co, "--export", co + "/company.DAT-journal"},
-        {"statement", "export", co, "--title", "Income Statement", root + "/alias/company.DAT"},
+        {"statement", "export", co, "--title", "Balance Sheet", root + "/alias/company.DAT"},
         {"report", "accounts", co, "--out", root + "/tb.pdf"},
         {"report", "accounts", co, "--out", root + "/later.txt"},
         {"audit", "list", co, "--out", root + "/audit.csv"},
