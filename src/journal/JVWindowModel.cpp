@@ -161,22 +161,7 @@ void JVWindowModel::copyInto(int sourceJvId)
         throw DbError(DbErrorKind::RecordChanged, QStringLiteral("JV %1 no longer exists.").arg(sourceJvId),
                       QStringLiteral("JV"));
     // The lines are held here until OK stores them with the header.
-    int lastSeq = 0;
-    m_lines.clear();
-    m_editRow = -1;
-    m_db.forEach(
-        Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {sourceJvId}, .rangeTo = {sourceJvId}},
-        [&](const Record &r) {
-            JVLine l;
-            l.seq = r.integer(u"Seq");
-            l.ids = {toId(r.value(u"GLAccountID")), toId(r.value(u"SubAccount1ID")),
-                     toId(r.value(u"SubAccount2ID")), toId(r.value(u"SubAccount3ID"))};
-            l.amount = r.units(u"GLAmount");
-            l.copied = true;
-            m_lines.push_back(l);
-            lastSeq = l.seq.value_or(lastSeq);
-            return true;
-        });
+    const int lastSeq = readLines(sourceJvId, true);
     m_copySource = *source;
     const Money amount = readAmountOrZero(*source, u"JVAmount");
     m_header.setValue(u"TransDescription", source->value(u"TransDescription"));
@@ -192,19 +177,28 @@ void JVWindowModel::copyInto(int sourceJvId)
 
 void JVWindowModel::loadLines()
 {
+    readLines(jvId(), false);
+}
+
+int JVWindowModel::readLines(int fromJvId, bool copied)
+{
     m_lines.clear();
     m_editRow = -1;
-    m_db.forEach(Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {jvId()}, .rangeTo = {jvId()}},
+    int lastSeq = 0;
+    m_db.forEach(Selection{.table = QStringLiteral("JVDet"), .rangeFrom = {fromJvId}, .rangeTo = {fromJvId}},
                  [&](const Record &r) {
                      JVLine l;
                      l.seq = r.integer(u"Seq");
                      l.ids = {toId(r.value(u"GLAccountID")), toId(r.value(u"SubAccount1ID")),
                               toId(r.value(u"SubAccount2ID")), toId(r.value(u"SubAccount3ID"))};
                      l.amount = r.units(u"GLAmount");
-                     l.stored = true;
+                     l.stored = !copied;
+                     l.copied = copied;
                      m_lines.push_back(l);
+                     lastSeq = l.seq.value_or(lastSeq);
                      return true;
                  });
+    return lastSeq;
 }
 
 void JVWindowModel::reloadHeader()

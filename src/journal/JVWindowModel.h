@@ -195,6 +195,9 @@ private:
     void changed();
     void reloadHeader();
     void loadLines();
+    // The lines of JV `fromJvId` in place of the window's: stored ones, or
+    // copies held until OK. Returns the last line's Seq (0 for none).
+    int readLines(int fromJvId, bool copied);
     Record lineRecord(const JVLine &line) const;
     // Both totals from a stored JV's amount.
     void setTotals(Money jvAmount);
