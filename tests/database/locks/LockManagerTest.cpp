@@ -485,7 +485,10 @@ TEST_F(ServerLockTest, LocksLostWithTheConnectionAreTakenBackWholeOrNotAtAll)
     EXPECT_TRUE(lost.message.contains(QStringLiteral("another user has taken"))) << text(lost.message);
     // Failed at once, not after the retries, and stays failed while K is theirs.
     EXPECT_EQ(m_locks->openTable(me, 5, LockMode::Shared, RetryPolicy::once()).status, LockStatus::Refused);
-    EXPECT_TRUE(other->lockRecord(them, 2, "J", RetryPolicy::once()).granted()); // nothing half taken back
+    // Nothing half taken back. A lock given up with a dropped connection is
+    // freed when the server has ended that backend, a moment later: the
+    // standard wait covers that moment.
+    EXPECT_TRUE(other->lockRecord(them, 2, "J", RetryPolicy::standard()).granted());
     other->unlockRecord(them, 2, "J");
 
     other->unlockRecord(them, 3, "K");
