@@ -37,19 +37,7 @@ done
 
 . "$root/bench/crash/engine.sh"
 . "$root/bench/crash/books.sh"
-work=$(mktemp -d /tmp/kor-concurrency.XXXXXX)
-chmod 755 "$work"
-cleanup() {
-    [ "$engine" = pg ] && stop_pg
-    rm -rf "$work"
-}
-trap cleanup EXIT
-if [ "$engine" = pg ]; then
-    . "$root/scripts/pg.sh"
-    start_pg >/dev/null
-fi
-export QT_LOGGING_RULES='*.warning=false' XDG_RUNTIME_DIR="$work" KOR_HOME="$work/home"
-mkdir -p "$work/home"
+open_workspace kor-concurrency
 
 korat co new --name "Concurrency" --fiscal-year 2004 >/dev/null
 accounts=$(korat co "accounts list" | cut -f1)

@@ -31,19 +31,7 @@ done
 
 . "$root/bench/crash/engine.sh"
 . "$root/bench/crash/books.sh"
-work=$(mktemp -d /tmp/kor-yearend-race.XXXXXX)
-chmod 755 "$work"
-cleanup() {
-    [ "$engine" = pg ] && stop_pg
-    rm -rf "$work"
-}
-trap cleanup EXIT
-if [ "$engine" = pg ]; then
-    . "$root/scripts/pg.sh"
-    start_pg >/dev/null
-fi
-export QT_LOGGING_RULES='*.warning=false' XDG_RUNTIME_DIR="$work" KOR_HOME="$work/home"
-mkdir -p "$work/home"
+open_workspace kor-yearend-race
 sql() { if [ "$engine" = pg ]; then psql -X -At -w -d "kc_$1" -c "$2"; else sqlite3 "$work/$1/company.DAT" "$2"; fi; }
 
 korat base new --name "Race" --fiscal-year 2004 >/dev/null

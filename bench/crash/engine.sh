@@ -1,6 +1,25 @@
 # Where a trial company lives and how it is copied, compared and removed, on
 # either engine. Sourced by run.sh; needs $engine, $kor and $work.
 
+# A fresh work folder for a run (PREFIX names it) in $work, holding kor's
+# program folder; on PostgreSQL a throwaway server. Both go at exit.
+open_workspace() {
+    work=$(mktemp -d "/tmp/$1.XXXXXX")
+    chmod 755 "$work"
+    trap close_workspace EXIT
+    if [ "$engine" = pg ]; then
+        . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/pg.sh"
+        start_pg >/dev/null
+    fi
+    export QT_LOGGING_RULES='*.warning=false' XDG_RUNTIME_DIR="$work" KOR_HOME="$work/home"
+    mkdir -p "$work/home"
+}
+
+close_workspace() {
+    [ "$engine" = pg ] && stop_pg
+    rm -rf "$work"
+}
+
 # The `kor` arguments that name company NAME.
 place() {
     if [ "$engine" = pg ]; then echo "--server $PGHOST kc_$1"; else echo "$work/$1"; fi

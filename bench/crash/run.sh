@@ -41,19 +41,7 @@ for op in $ops; do
     declare -F "act_$op" >/dev/null || { echo "no operation '$op'; there are: $ALL_OPS" >&2; exit 2; }
 done
 
-work=$(mktemp -d /tmp/kor-crash.XXXXXX)
-chmod 755 "$work"
-cleanup() {
-    [ "$engine" = pg ] && stop_pg
-    rm -rf "$work"
-}
-trap cleanup EXIT
-if [ "$engine" = pg ]; then
-    . "$root/scripts/pg.sh"
-    start_pg >/dev/null
-fi
-export QT_LOGGING_RULES='*.warning=false' XDG_RUNTIME_DIR="$work" KOR_HOME="$work/home"
-mkdir -p "$work/home"
+open_workspace kor-crash
 
 call() { # the operation's hook when it has one, else the default
     local hook=$1 op=$2
