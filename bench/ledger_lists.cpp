@@ -15,7 +15,7 @@
 #include "ledger/AccountTexts.h"
 #include "ledger/GLHistoryModel.h"
 #include "ledger/GLTotalsModel.h"
-#include "reports/RecordStream.h"
+#include "reports/engine/RecordStream.h"
 
 #include <QCoreApplication>
 #include <QDir>

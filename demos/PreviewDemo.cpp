@@ -3,8 +3,8 @@
 #include "ReportFixtures.h"
 
 #include "reports/engine/PainterRenderer.h"
-#include "reports/ui/PreviewPrompts.h"
-#include "reports/ui/PreviewWindow.h"
+#include "reports/engine/ui/PreviewPrompts.h"
+#include "reports/engine/ui/PreviewWindow.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 #include "audit/AuditTrailReport.h"
 
-#include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
+#include "reports/engine/ReportPage.h"
 
 namespace kor {
 

@@ -1,7 +1,7 @@
 #include "cli/ReportOutput.h"
 
 #include "database/OutputFile.h"
-#include "reports/PdfFile.h"
+#include "reports/engine/PdfFile.h"
 #include "reports/engine/TextRenderer.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "cli/Commands.h"
-#include "reports/CsvRows.h"
-#include "reports/ReportSettings.h"
+#include "reports/engine/CsvRows.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportSettings.h"
 
 #include <functional>
 #include <memory>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "common/Period.h"
-#include "reports/ReportSettings.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportSettings.h"
 #include "session/AreaCommands.h"
 
 #include <QDate>

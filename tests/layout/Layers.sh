@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Every arrow points down: each folder of src/ may include only the folders
-# below it (and a model folder never a ui/ folder). The table below is also
+# below it (and a model folder never a ui/ folder). A sub-folder named in the
+# table (reports/engine) is a layer of its own; any other sub-folder belongs
+# to the folder above it. The table below is also
 # held against the CMake link graph, so that the two cannot drift: a library
 # links only what its folder may include, and every folder it may include is
 # linked, directly or through another library. Usage: Layers.sh SRC_DIR
@@ -17,9 +19,11 @@ declare -A allowed=(
   [journal]="common database session accounts journal"
   [ledger]="common database session accounts ledger"
   [statements]="common database session statements"
-  [reports]="common database session accounts ledger statements reports"
-  [audit]="common database session reports audit"
-  [cli]="common database session companydata shell accounts journal ledger statements reports audit banking cli"
+  [reports/engine]="common database reports/engine"
+  [reports]="common database session accounts ledger statements reports/engine reports"
+  [audit]="common database session reports/engine audit"
+  [cli]="common database session companydata shell accounts journal ledger statements reports/engine reports audit
+         banking cli"
   [banking]="common database session banking"
   [app]="common database session widgets companydata shell accounts journal ledger statements reports audit banking
          app companydata/ui shell/ui accounts/ui journal/ui ledger/ui statements/ui reports/ui audit/ui banking/ui"
@@ -32,8 +36,9 @@ declare -A ui=(
   [journal]="widgets reports reports/ui accounts/ui journal/ui"
   [ledger]="widgets reports reports/ui accounts/ui journal/ui ledger/ui"
   [statements]="widgets reports reports/ui accounts/ui statements/ui"
-  [reports]="widgets reports/ui"
-  [audit]="widgets reports/ui audit/ui"
+  [reports/engine]="session widgets reports/engine/ui"
+  [reports]="widgets reports/engine/ui reports/ui"
+  [audit]="widgets reports/engine/ui audit/ui"
   [banking]="widgets banking/ui"
 )
 bad=0
@@ -54,25 +59,34 @@ while IFS= read -r dir; do
     || fail "src/$area/ui is not in the layer table of tests/layout/Layers.sh"
 done < <(find . -mindepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) -printf '%h\n' | sed 's#^\./##' | sort -u)
 
-check() { # folder, allowed list, files...
-  local folder=$1 list=$2; shift 2
-  local f inc top
-  for f in "$@"; do
-    while IFS= read -r inc; do
-      top=${inc%%/*}
-      [[ $inc == */ui/* ]] && top=${inc%/*}
-      [[ " $list " == *" $top "* ]] || fail "$f includes \"$inc\": $folder may not depend on $top"
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z]*\/[^"]*\)".*/\1/p' "$f")
+# The layer a folder of src/ belongs to: the longest folder, or folder/ui,
+# that the table names.
+layer_of() {
+  local d=$1
+  while :; do
+    if [[ $d == */ui ]]; then
+      [[ -v ui[${d%/ui}] ]] && { echo "$d"; return; }
+    elif [[ -v allowed[$d] ]]; then
+      echo "$d"; return
+    fi
+    [[ $d == */* ]] || { echo "$d"; return; }
+    d=${d%/*}
   done
 }
-for area in "${!allowed[@]}"; do
-  [ -d "$area" ] || continue
-  mapfile -t models < <(find "$area" -path "$area/ui" -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print)
-  check "$area" "$(may_use "$area")" "${models[@]}"
-  if [ -d "$area/ui" ] && [[ -v ui[$area] ]]; then
-    mapfile -t windows < <(find "$area/ui" -type f \( -name '*.h' -o -name '*.cpp' \))
-    check "$area/ui" "$(may_use "$area/ui")" "${windows[@]}"
-  fi
+
+declare -A files_of
+while IFS= read -r f; do
+  layer=$(layer_of "$(dirname "$f")")
+  files_of[$layer]+="$f "
+done < <(find . -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##')
+for layer in "${!files_of[@]}"; do
+  uses=" $(may_use "$layer") "
+  for f in ${files_of[$layer]}; do
+    while IFS= read -r inc; do
+      top=$(layer_of "$(dirname "$inc")")
+      [[ $uses == *" $top "* ]] || fail "$f includes \"$inc\": $layer may not depend on $top"
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z]*\/[^"]*\)".*/\1/p' "$f")
+  done
 done
 
 # The table has no cycle: no folder may use a folder that may use it back.
@@ -88,8 +102,7 @@ done
 declare -A folder_of links
 while IFS= read -r cm; do
   dir=$(dirname "$cm" | sed 's#^\./##')
-  folder=${dir%%/*}
-  [[ $dir == */ui ]] && folder=$dir
+  folder=$(layer_of "$dir")
   # One statement per line, continuation lines joined.
   while IFS= read -r stmt; do
     case $stmt in

@@ -3,7 +3,7 @@
 #include "CompanyFixture.h"
 #include "ReportFixtures.h"
 
-#include "reports/RecordStream.h"
+#include "reports/engine/RecordStream.h"
 #include "reports/engine/ReportPages.h"
 #include "reports/engine/TextRenderer.h"
 #include "reports/lists/AccountListReport.h"

@@ -2,8 +2,8 @@
 // no-op without a selected JV, and a preview that pages the JV list.
 #include "CompanyFixture.h"
 
+#include "reports/engine/ui/PreviewWindow.h"
 #include "reports/ui/ListReports.h"
-#include "reports/ui/PreviewWindow.h"
 #include "session/PrinterCheck.h"
 #include "session/Prompts.h"
 

@@ -2,7 +2,7 @@
 // the window size rule, the print dialog's presets and the copy decision.
 #include "ReportFixtures.h"
 
-#include "reports/PreviewModel.h"
+#include "reports/engine/PreviewModel.h"
 
 #include <gtest/gtest.h>
 

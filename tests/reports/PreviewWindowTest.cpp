@@ -3,8 +3,8 @@
 // scripted prompts to real PDF output, and closing releases the report.
 #include "ReportFixtures.h"
 
-#include "reports/ui/PreviewPrompts.h"
-#include "reports/ui/PreviewWindow.h"
+#include "reports/engine/ui/PreviewPrompts.h"
+#include "reports/engine/ui/PreviewWindow.h"
 #include "session/PrinterCheck.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // A report's CSV rows as the lines a file would hold, line ends removed.
 #pragma once
 
-#include "reports/CsvRows.h"
+#include "reports/engine/CsvRows.h"
 
 #include <QBuffer>
 #include <QStringList>

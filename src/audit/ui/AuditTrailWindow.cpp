@@ -2,7 +2,7 @@
 
 #include "audit/AuditTrailReport.h"
 #include "database/OutputFile.h"
-#include "reports/ui/ListReports.h"
+#include "reports/engine/ui/ReportPreview.h"
 #include "widgets/BusyCursor.h"
 
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #include "reports/ledger/BudgetReport.h"
 
 #include "common/AmountFormatter.h"
-#include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
+#include "reports/engine/ReportPage.h"
 
 namespace kor {
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "ledger/BudgetRows.h"
-#include "reports/ReportSettings.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportSettings.h"
 
-#include "reports/CsvRows.h"
+#include "reports/engine/CsvRows.h"
 #include <memory>
 
 namespace kor {

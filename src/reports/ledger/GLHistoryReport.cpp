@@ -6,9 +6,9 @@
 #include "common/SourceType.h"
 #include "database/StoredMoney.h"
 #include "ledger/AccountTexts.h"
-#include "reports/RecordStream.h"
-#include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
+#include "reports/engine/RecordStream.h"
+#include "reports/engine/ReportPage.h"
 
 namespace kor {
 

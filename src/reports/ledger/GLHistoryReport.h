@@ -3,9 +3,9 @@
 #pragma once
 
 #include "ledger/GLHistoryFilter.h"
-#include "reports/CsvRows.h"
-#include "reports/ReportSettings.h"
+#include "reports/engine/CsvRows.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportSettings.h"
 
 #include <memory>
 

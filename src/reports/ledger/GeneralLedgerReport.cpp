@@ -5,9 +5,9 @@
 #include "common/SourceType.h"
 #include "database/Database.h"
 #include "database/StoredMoney.h"
-#include "reports/RecordStream.h"
-#include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
+#include "reports/engine/RecordStream.h"
+#include "reports/engine/ReportPage.h"
 
 namespace kor {
 

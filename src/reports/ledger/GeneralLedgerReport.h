@@ -7,11 +7,11 @@
 
 #include "common/Money.h"
 #include "common/Period.h"
-#include "reports/ReportSettings.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportSettings.h"
 #include "reports/ledger/LedgerRows.h"
 
-#include "reports/CsvRows.h"
+#include "reports/engine/CsvRows.h"
 #include <QDate>
 #include <QHash>
 

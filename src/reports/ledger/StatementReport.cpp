@@ -1,8 +1,8 @@
 #include "reports/ledger/StatementReport.h"
 
 #include "common/AmountFormatter.h"
-#include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
+#include "reports/engine/ReportPage.h"
 #include "statements/StatementTypes.h"
 
 namespace kor {

@@ -3,9 +3,9 @@
 // per line styled by its type), and the same figures as CSV.
 #pragma once
 
-#include "reports/CsvRows.h"
-#include "reports/ReportSettings.h"
+#include "reports/engine/CsvRows.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportSettings.h"
 #include "statements/StatementComputation.h"
 
 #include <memory>

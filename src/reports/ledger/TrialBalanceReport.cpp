@@ -2,8 +2,8 @@
 
 #include "common/AccountType.h"
 #include "common/AmountFormatter.h"
-#include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
+#include "reports/engine/ReportPage.h"
 #include "reports/ledger/LedgerRows.h"
 
 namespace kor {

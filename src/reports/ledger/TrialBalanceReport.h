@@ -6,10 +6,10 @@
 
 #include "common/Money.h"
 #include "common/Period.h"
-#include "reports/ReportSettings.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportSettings.h"
 
-#include "reports/CsvRows.h"
+#include "reports/engine/CsvRows.h"
 
 #include <array>
 #include <memory>

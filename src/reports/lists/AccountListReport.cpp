@@ -1,9 +1,9 @@
 #include "reports/lists/AccountListReport.h"
 
 #include "common/AccountType.h"
-#include "reports/RecordStream.h"
-#include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
+#include "reports/engine/RecordStream.h"
+#include "reports/engine/ReportPage.h"
 
 namespace kor {
 

@@ -2,10 +2,10 @@
 // band per account, the notes wrapping and the band growing to hold them.
 #pragma once
 
-#include "reports/CsvRows.h"
-#include "reports/ListOrderFilter.h"
-#include "reports/ReportSettings.h"
+#include "reports/engine/CsvRows.h"
+#include "reports/engine/ListOrderFilter.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportSettings.h"
 
 #include <memory>
 

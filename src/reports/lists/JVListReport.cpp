@@ -4,9 +4,9 @@
 #include "common/Dates.h"
 #include "common/Period.h"
 #include "database/StoredMoney.h"
-#include "reports/RecordStream.h"
-#include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
+#include "reports/engine/RecordStream.h"
+#include "reports/engine/ReportPage.h"
 
 namespace kor {
 

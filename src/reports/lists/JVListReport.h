@@ -2,10 +2,10 @@
 // JV, read from the database page by page as the report's pages fill.
 #pragma once
 
-#include "reports/CsvRows.h"
-#include "reports/ListOrderFilter.h"
-#include "reports/ReportSettings.h"
+#include "reports/engine/CsvRows.h"
+#include "reports/engine/ListOrderFilter.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportSettings.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include "common/SourceType.h"
 #include "database/Database.h"
 #include "database/StoredMoney.h"
-#include "reports/ReportPage.h"
 #include "reports/engine/BandLayout.h"
+#include "reports/engine/ReportPage.h"
 
 #include <QSqlRecord>
 

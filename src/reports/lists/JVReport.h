@@ -2,9 +2,9 @@
 // and Credit columns, and the totals after the last line.
 #pragma once
 
-#include "reports/CsvRows.h"
-#include "reports/ReportSettings.h"
+#include "reports/engine/CsvRows.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/ReportSettings.h"
 
 #include <memory>
 #include <optional>

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "ledger/BudgetRows.h"
-#include "reports/ListOrderFilter.h"
-#include "reports/ReportSettings.h"
+#include "reports/engine/ListOrderFilter.h"
+#include "reports/engine/ReportSettings.h"
 
-#include "reports/engine/PageProducer.h"
+#include "reports/engine/ui/ReportPreview.h"
 
 #include <functional>
 #include <memory>
@@ -20,13 +20,6 @@ class Database;
 class Prompts;
 class PrintingSystem;
 class PageProducer;
-
-// Any report: checks for a default printer, makes the report and shows it
-// in the preview under `title` (the name Save as PDF proposes), returning
-// when it closes; false when nothing was shown. A database failure while
-// pages are laid out ends the report there and is told through `prompts`.
-bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
-                       const std::function<std::unique_ptr<PageProducer>()> &make, const QString &title = {});
 
 // "Journal Vouchers": the JVs of the list window, in its order (default
 // newest period first) and under its filter. Returns false when nothing was

@@ -1,4 +1,4 @@
-#include "reports/PrintPlan.h"
+#include "reports/engine/PrintPlan.h"
 
 #include <algorithm>
 

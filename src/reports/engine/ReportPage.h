@@ -3,8 +3,8 @@
 // printed in the footer.
 #pragma once
 
-#include "reports/ReportSettings.h"
 #include "reports/engine/ReportDefinition.h"
+#include "reports/engine/ReportSettings.h"
 
 namespace kor {
 

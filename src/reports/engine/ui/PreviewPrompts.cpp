@@ -1,4 +1,4 @@
-#include "reports/ui/PreviewPrompts.h"
+#include "reports/engine/ui/PreviewPrompts.h"
 
 #include "session/ProgramTexts.h"
 

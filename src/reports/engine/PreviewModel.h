@@ -4,7 +4,7 @@
 // and lays them out in slices while the window already shows page 1.
 #pragma once
 
-#include "reports/PrintPlan.h"
+#include "reports/engine/PrintPlan.h"
 #include "reports/engine/ReportPages.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "reports/PdfFile.h"
+#include "reports/engine/PdfFile.h"
 
 #include "common/SafeFiles.h"
 #include "database/OutputFile.h"

@@ -1,4 +1,4 @@
-#include "reports/CsvRows.h"
+#include "reports/engine/CsvRows.h"
 
 namespace kor {
 

@@ -1,4 +1,4 @@
-#include "reports/PreviewModel.h"
+#include "reports/engine/PreviewModel.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // a PDF, error boxes. Tests answer through a scripted implementation.
 #pragma once
 
-#include "reports/PrintPlan.h"
+#include "reports/engine/PrintPlan.h"
 
 #include <QString>
 

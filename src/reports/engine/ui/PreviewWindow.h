@@ -3,7 +3,7 @@
 // PreviewModel; this binds widgets to it.
 #pragma once
 
-#include "reports/PreviewModel.h"
+#include "reports/engine/PreviewModel.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,10 +1,10 @@
-#include "reports/ui/PreviewWindow.h"
+#include "reports/engine/ui/PreviewWindow.h"
 
 #include "database/OutputFile.h"
-#include "reports/PdfFile.h"
 #include "reports/engine/PainterRenderer.h"
-#include "reports/ui/PreviewPrompts.h"
-#include "reports/ui/ReportPrinter.h"
+#include "reports/engine/PdfFile.h"
+#include "reports/engine/ui/PreviewPrompts.h"
+#include "reports/engine/ui/ReportPrinter.h"
 #include "session/PrinterCheck.h"
 
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 // short-changed copies go as one job each, other copies as one job.
 #pragma once
 
-#include "reports/PrintPlan.h"
+#include "reports/engine/PrintPlan.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "reports/ui/ReportPrinter.h"
+#include "reports/engine/ui/ReportPrinter.h"
 
 #include "reports/engine/PainterRenderer.h"
 #include "reports/engine/ReportPages.h"

@@ -1,4 +1,4 @@
-#include "reports/RecordStream.h"
+#include "reports/engine/RecordStream.h"
 
 namespace kor {
 
