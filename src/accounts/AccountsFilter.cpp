@@ -16,4 +16,9 @@ QString AccountsFilter::expression() const
     return parts.join(QStringLiteral(" AND "));
 }
 
+QString AccountListIndex(bool byName)
+{
+    return byName ? QStringLiteral("AccountName1") : QStringLiteral("GLAccount");
+}
+
 } // namespace kor

@@ -26,6 +26,9 @@ struct AccountsFilter
     bool operator==(const AccountsFilter &) const = default;
 };
 
+// The GLAccnt index of the list's order: by name or by account number.
+QString AccountListIndex(bool byName);
+
 // What the printed account list needs of the list window: its order and its
 // filter, as shown at the moment Print was chosen.
 struct AccountListView

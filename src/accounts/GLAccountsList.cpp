@@ -36,7 +36,7 @@ void GLAccountsList::Reselect()
 {
     QString index;
     if (m_level.isMain())
-        index = m_byName ? QStringLiteral("AccountName1") : QStringLiteral("GLAccount");
+        index = AccountListIndex(m_byName);
     else
         index = m_subByName ? QStringLiteral("SubAccountName1") : QStringLiteral("SubAccount");
     m_rows.setSelection(Selection{.table = m_level.table(),
@@ -116,8 +116,7 @@ void GLAccountsList::Saved(ChartLevel level, int id)
 
 AccountListView GLAccountsList::view() const
 {
-    return AccountListView{m_byName ? QStringLiteral("AccountName1") : QStringLiteral("GLAccount"),
-                           m_filter.expression(), filtered()};
+    return AccountListView{AccountListIndex(m_byName), m_filter.expression(), filtered()};
 }
 
 EditTarget GLAccountsList::Edit()

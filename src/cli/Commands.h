@@ -137,9 +137,6 @@ void registerStatementCommands(CommandTable &table);
 void registerAuditCommands(CommandTable &table);
 void registerBankCommands(CommandTable &table);
 
-// kor report statement: validation, then the statement to PDF, text or CSV.
-int reportStatement(Context &c);
-
 // When the company has users: takes --user NAME from `login`, reads the
 // password from KOR_PASSWORD or standard input, verifies it, and checks
 // `right` when one is given. Throws Failure with the windows' refusal texts.

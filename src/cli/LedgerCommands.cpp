@@ -186,43 +186,35 @@ int History(Context &c)
     return 0;
 }
 
-int ReportTotals(Context &c)
-{
-    const QString out = takeReportOut(c.args);
-    const ReportSettings settings = takeReportSettings(c.args);
-    const GLTotalsFilter filter = TakeTotalsFilter(c.args);
-    const GLTotalsData data = TakeData(c.args);
-    const GLTotalsOrder order = TakeOrder(c.args);
-    const Place p = takePlace(c.args);
-    noMoreArguments(c.args);
-    auto db = openPlace(p, c, QStringLiteral("GLBalances"), QStringLiteral("GL Totals"));
-    writeReport({[&] { return GLTotalsReport(ReadGLTotals(*db, filter, order), data, settings); },
-                 [&] { return GLTotalsCsv(ReadGLTotals(*db, filter, order), data); }},
-                out, c);
-    return 0;
-}
-
-int ReportHistory(Context &c)
-{
-    const QString out = takeReportOut(c.args);
-    const ReportSettings settings = takeReportSettings(c.args);
-    const HistoryOptions options = TakeHistoryOptions(c.args);
-    const Place p = takePlace(c.args);
-    noMoreArguments(c.args);
-    auto db = openPlace(p, c, QStringLiteral("GLHistory"), QStringLiteral("GL History"));
-    const GLHistoryFilter filter = Resolve(*db, options);
-    writeReport(
-        {[&] { return GLHistoryReport(*db, filter, settings); }, [&] { return GLHistoryCsv(*db, filter); }},
-        out, c);
-    return 0;
-}
-
 } // namespace
 
-void registerLedgerReports(ReportKinds &kinds)
+ReportKind totalsReportKind()
 {
-    kinds[QStringLiteral("totals")] = ReportTotals;
-    kinds[QStringLiteral("history")] = ReportHistory;
+    return {QStringLiteral("GLBalances"), QStringLiteral("GL Totals"), [](QStringList &args) -> MakeReport {
+                const GLTotalsFilter filter = TakeTotalsFilter(args);
+                const GLTotalsData data = TakeData(args);
+                const GLTotalsOrder order = TakeOrder(args);
+                return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
+                    return {[&db, filter, order, data, settings] {
+                                return GLTotalsReport(ReadGLTotals(db, filter, order), data, settings);
+                            },
+                            [&db, filter, order, data] {
+                                return GLTotalsCsv(ReadGLTotals(db, filter, order), data);
+                            }};
+                };
+            }};
+}
+
+ReportKind historyReportKind()
+{
+    return {QStringLiteral("GLHistory"), QStringLiteral("GL History"), [](QStringList &args) -> MakeReport {
+                const HistoryOptions options = TakeHistoryOptions(args);
+                return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
+                    const GLHistoryFilter filter = Resolve(db, options);
+                    return {[&db, filter, settings] { return GLHistoryReport(db, filter, settings); },
+                            [&db, filter] { return GLHistoryCsv(db, filter); }};
+                };
+            }};
 }
 
 void registerLedgerCommands(CommandTable &table)

@@ -3,8 +3,10 @@
 #include "cli/Commands.h"
 #include "cli/ReportOutput.h"
 
+#include "accounts/AccountsFilter.h"
 #include "common/JVFilter.h"
 #include "common/Period.h"
+#include "journal/JVListModel.h"
 #include "reports/ledger/BudgetReport.h"
 #include "reports/ledger/GeneralLedgerReport.h"
 #include "reports/ledger/TrialBalanceReport.h"
@@ -25,25 +27,17 @@ std::optional<bool> TakeYesNo(QStringList &args, const QString &option)
     throw UsageError{QStringLiteral("%1 takes yes or no").arg(option)};
 }
 
-// An empty boolean field counts as No, as the lists show it.
-QString BooleanCondition(const QString &field, bool value)
-{
-    return value ? field + QStringLiteral(" = true")
-                 : QStringLiteral("(%1 IS NULL OR %1 = false)").arg(field);
-}
-
 // The JV list's orders and filter, as its View menu and filter dialog set them.
 ListOrderFilter TakeJVListView(QStringList &args)
 {
-    ListOrderFilter view;
+    static const std::map<QString, JVListModel::Order> orders = {
+        {QStringLiteral("period-desc"), JVListModel::Order::PeriodDescending},
+        {QStringLiteral("period"), JVListModel::Order::PeriodAscending},
+        {QStringLiteral("number"), JVListModel::Order::Number},
+    };
     const QString order = takeOption(args, QStringLiteral("--order"));
-    if (order.isEmpty() || order == QLatin1String("period-desc"))
-        view.index = QStringLiteral("PeriodJVNumberDESC");
-    else if (order == QLatin1String("period"))
-        view.index = QStringLiteral("PeriodJVNumber");
-    else if (order == QLatin1String("number"))
-        view.index = QStringLiteral("JVNumber");
-    else
+    const auto chosen = orders.find(order.isEmpty() ? QStringLiteral("period-desc") : order);
+    if (chosen == orders.end())
         throw UsageError{QStringLiteral("--order takes period-desc, period or number")};
 
     // The window's own filter, so the report lists exactly the rows it shows.
@@ -64,147 +58,140 @@ ListOrderFilter TakeJVListView(QStringList &args)
     }
     if (const std::optional<bool> posted = TakeYesNo(args, QStringLiteral("--posted")))
         filter.posted = *posted ? JVFilter::Posted::Yes : JVFilter::Posted::No;
-    view.filter = filter.sql();
-    view.filterParams = filter.params();
-    return view;
+    return {JVListIndex(chosen->second), filter.sql(), filter.params()};
 }
 
-// The accounts window's orders and filter.
+// The accounts window's orders and filter, as its View menu and filter dialog set them.
 ListOrderFilter TakeAccountsView(QStringList &args)
 {
-    ListOrderFilter view;
     const QString order = takeOption(args, QStringLiteral("--order"));
-    if (order.isEmpty() || order == QLatin1String("number"))
-        view.index = QStringLiteral("GLAccount");
-    else if (order == QLatin1String("name"))
-        view.index = QStringLiteral("AccountName1");
-    else
+    if (!order.isEmpty() && order != QLatin1String("number") && order != QLatin1String("name"))
         throw UsageError{QStringLiteral("--order takes number or name")};
 
-    QStringList conditions;
+    AccountsFilter filter;
     const QString type = takeOption(args, QStringLiteral("--type"));
     if (!type.isEmpty()) {
         bool ok = false;
-        const int code = type.toInt(&ok);
-        if (!ok || code < 1 || code > 5) throw UsageError{QStringLiteral("--type takes 1 to 5")};
-        conditions << QStringLiteral("AccountType = :type");
-        view.filterParams[QStringLiteral("type")] = code;
+        filter.type = type.toInt(&ok);
+        if (!ok || filter.type < 1 || filter.type > 5)
+            throw UsageError{QStringLiteral("--type takes 1 to 5")};
     }
     if (const std::optional<bool> suspended = TakeYesNo(args, QStringLiteral("--suspended")))
-        conditions << BooleanCondition(QStringLiteral("Suspended"), *suspended);
-    view.filter = conditions.join(QStringLiteral(" AND "));
-    return view;
+        filter.suspended = *suspended ? AccountsFilter::Suspended::Yes : AccountsFilter::Suspended::No;
+    return {AccountListIndex(order == QLatin1String("name")), filter.expression(), {}};
 }
 
-int ReportJVs(Context &c)
+ReportKind JVsReportKind()
 {
-    const QString out = takeReportOut(c.args);
-    const ReportSettings settings = takeReportSettings(c.args);
-    const ListOrderFilter view = TakeJVListView(c.args);
-    const Place p = takePlace(c.args);
-    noMoreArguments(c.args);
-    auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
-    writeReport({[&] { return JVListReport(*db, view, settings); }, [&] { return JVListCsv(*db, view); }},
-                out, c);
-    return 0;
+    return {QStringLiteral("JVs"), QStringLiteral("JVs"), [](QStringList &args) -> MakeReport {
+                const ListOrderFilter view = TakeJVListView(args);
+                return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
+                    return {[&db, view, settings] { return JVListReport(db, view, settings); },
+                            [&db, view] { return JVListCsv(db, view); }};
+                };
+            }};
 }
 
-int ReportJV(Context &c)
+ReportKind JVReportKind()
 {
-    const QString out = takeReportOut(c.args);
-    const ReportSettings settings = takeReportSettings(c.args);
-    const JVAddress address = takeJVAddress(c.args);
-    const Place p = takePlace(c.args);
-    noMoreArguments(c.args);
-    auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
-    const int id = findJV(*db, address).integer(u"JVID").value_or(0);
-    writeReport({[&] { return JVReport(*db, id, settings); }, [&] { return *JVCsv(*db, id); }}, out, c);
-    return 0;
+    return {QStringLiteral("JVs"), QStringLiteral("JVs"), [](QStringList &args) -> MakeReport {
+                const JVAddress address = takeJVAddress(args);
+                return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
+                    const int id = findJV(db, address).integer(u"JVID").value_or(0);
+                    return {[&db, id, settings] { return JVReport(db, id, settings); },
+                            [&db, id] { return *JVCsv(db, id); }};
+                };
+            }};
 }
 
-int ReportAccounts(Context &c)
+ReportKind AccountsReportKind()
 {
-    const QString out = takeReportOut(c.args);
-    const ReportSettings settings = takeReportSettings(c.args);
-    const ListOrderFilter view = TakeAccountsView(c.args);
-    const Place p = takePlace(c.args);
-    noMoreArguments(c.args);
-    auto db = openPlace(p, c, QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts"));
-    writeReport(
-        {[&] { return AccountListReport(*db, view, settings); }, [&] { return AccountListCsv(*db, view); }},
-        out, c);
-    return 0;
+    return {QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts"), [](QStringList &args) -> MakeReport {
+                const ListOrderFilter view = TakeAccountsView(args);
+                return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
+                    return {[&db, view, settings] { return AccountListReport(db, view, settings); },
+                            [&db, view] { return AccountListCsv(db, view); }};
+                };
+            }};
 }
 
-int ReportBudget(Context &c)
+ReportKind BudgetReportKind()
 {
-    const QString out = takeReportOut(c.args);
-    const ReportSettings settings = takeReportSettings(c.args);
-    const BudgetListFilter filter = takeBudgetFilter(c.args);
-    const BudgetOrder order = takeBudgetOrder(c.args);
-    const Place p = takePlace(c.args);
-    noMoreArguments(c.args);
-    auto db = openPlace(p, c, QStringLiteral("GLBudget"), QStringLiteral("GL Budget"));
-    writeReport({[&] { return BudgetReport(*db, filter, order, settings); },
-                 [&] { return BudgetReportCsv(*db, filter, order); }},
-                out, c);
-    return 0;
+    return {QStringLiteral("GLBudget"), QStringLiteral("GL Budget"), [](QStringList &args) -> MakeReport {
+                const BudgetListFilter filter = takeBudgetFilter(args);
+                const BudgetOrder order = takeBudgetOrder(args);
+                return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
+                    return {
+                        [&db, filter, order, settings] { return BudgetReport(db, filter, order, settings); },
+                        [&db, filter, order] { return BudgetReportCsv(db, filter, order); }};
+                };
+            }};
 }
 
-int ReportTrialBalance(Context &c)
+ReportKind TrialBalanceReportKind()
 {
-    const QString out = takeReportOut(c.args);
-    const ReportSettings settings = takeReportSettings(c.args);
-    const FiscalPeriod period = takePeriod(c.args);
-    const Place p = takePlace(c.args);
-    noMoreArguments(c.args);
-    auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
-    TrialBalance balance = ComputeTrialBalance(*db, period);
-    writeReport({[&] { return TrialBalanceReport(std::move(balance), settings); },
-                 [&] { return TrialBalanceCsv(std::move(balance)); }},
-                out, c);
-    return 0;
+    return {QStringLiteral("GLReports"), QStringLiteral("GL Reports"), [](QStringList &args) -> MakeReport {
+                const FiscalPeriod period = takePeriod(args);
+                return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
+                    auto balance = std::make_shared<TrialBalance>(ComputeTrialBalance(db, period));
+                    return {[balance, settings] { return TrialBalanceReport(std::move(*balance), settings); },
+                            [balance] { return TrialBalanceCsv(std::move(*balance)); }};
+                };
+            }};
 }
 
-int ReportGeneralLedger(Context &c)
+ReportKind GeneralLedgerReportKind()
 {
-    const QString out = takeReportOut(c.args);
-    const ReportSettings settings = takeReportSettings(c.args);
-    const FiscalPeriod period = takePeriod(c.args);
-    const QString account = takeOption(c.args, QStringLiteral("--account"));
-    const Place p = takePlace(c.args);
-    noMoreArguments(c.args);
-    auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
-    if (!account.isEmpty() && !db->locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {account}))
-        throw Failure{QStringLiteral("account '%1' not found").arg(account)};
-    writeReport({[&] { return GeneralLedgerReport(*db, period, settings, account); },
-                 [&] { return GeneralLedgerCsv(*db, period, account); }},
-                out, c);
-    return 0;
+    return {QStringLiteral("GLReports"), QStringLiteral("GL Reports"), [](QStringList &args) -> MakeReport {
+                const FiscalPeriod period = takePeriod(args);
+                const QString account = takeOption(args, QStringLiteral("--account"));
+                return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
+                    if (!account.isEmpty() &&
+                        !db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {account}))
+                        throw Failure{QStringLiteral("account '%1' not found").arg(account)};
+                    return {[&db, period, settings, account] {
+                                return GeneralLedgerReport(db, period, settings, account);
+                            },
+                            [&db, period, account] { return GeneralLedgerCsv(db, period, account); }};
+                };
+            }};
 }
 
-const ReportKinds &Kinds()
+// Every kind of `kor report`, by the word that names it.
+const std::map<QString, ReportKind> &Kinds()
 {
-    static const ReportKinds kinds = [] {
-        ReportKinds k{{QStringLiteral("jvs"), ReportJVs},
-                      {QStringLiteral("jv"), ReportJV},
-                      {QStringLiteral("accounts"), ReportAccounts},
-                      {QStringLiteral("budget"), ReportBudget},
-                      {QStringLiteral("trial-balance"), ReportTrialBalance},
-                      {QStringLiteral("general-ledger"), ReportGeneralLedger},
-                      {QStringLiteral("statement"), reportStatement}};
-        registerLedgerReports(k);
-        return k;
-    }();
+    static const std::map<QString, ReportKind> kinds{
+        {QStringLiteral("jvs"), JVsReportKind()},
+        {QStringLiteral("jv"), JVReportKind()},
+        {QStringLiteral("accounts"), AccountsReportKind()},
+        {QStringLiteral("budget"), BudgetReportKind()},
+        {QStringLiteral("totals"), totalsReportKind()},
+        {QStringLiteral("history"), historyReportKind()},
+        {QStringLiteral("trial-balance"), TrialBalanceReportKind()},
+        {QStringLiteral("general-ledger"), GeneralLedgerReportKind()},
+        {QStringLiteral("statement"), statementReportKind()},
+    };
     return kinds;
+}
+
+int RunReport(const ReportKind &kind, Context &c)
+{
+    const QString out = takeReportOut(c.args);
+    const ReportSettings settings = takeReportSettings(c.args);
+    const MakeReport make = kind.takeOptions(c.args);
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+    auto db = openPlace(p, c, kind.right, kind.area);
+    writeReport(make(*db, settings, c), out, c);
+    return 0;
 }
 
 int Report(Context &c)
 {
     const QString which = c.args.isEmpty() ? QString() : c.args.takeFirst();
-    if (const auto it = Kinds().find(which); it != Kinds().end()) return it->second(c);
+    if (const auto it = Kinds().find(which); it != Kinds().end()) return RunReport(it->second, c);
     QStringList names;
-    for (const auto &[name, run] : Kinds())
+    for (const auto &[name, kind] : Kinds())
         names << name;
     throw UsageError{QStringLiteral("report takes %1").arg(names.join(QStringLiteral(", ")))};
 }

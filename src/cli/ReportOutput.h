@@ -28,8 +28,25 @@ struct ReportForms
 // failure) and says what was written.
 void writeReport(const ReportForms &report, const QString &path, Context &c);
 
-// `kor report KIND ...`: each file of report commands adds its kinds.
-using ReportKinds = std::map<QString, std::function<int(Context &)>>;
-void registerLedgerReports(ReportKinds &kinds);
+// What a report kind makes once its own options are read and the company is
+// open; it may print to `c` first (a statement's failed validation).
+using MakeReport = std::function<ReportForms(Database &db, const ReportSettings &settings, Context &c)>;
+
+// One `kor report KIND`: the right it needs (a Users field, and the area's
+// name the refusal gives) and how it reads its own options. Every kind runs
+// through the same steps: --out and --a4, its options, the company, the
+// right, the file.
+struct ReportKind
+{
+    QString right;
+    QString area;
+    std::function<MakeReport(QStringList &args)> takeOptions;
+};
+
+// The kinds that live beside their area's other commands; ReportCommands.cpp
+// holds the one table of every kind.
+ReportKind totalsReportKind();
+ReportKind historyReportKind();
+ReportKind statementReportKind();
 
 } // namespace kor::cli

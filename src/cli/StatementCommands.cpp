@@ -216,46 +216,46 @@ std::pair<int, QString> SubAccount(Database &db, int level, const QString &code)
 
 } // namespace
 
-int reportStatement(Context &c)
+ReportKind statementReportKind()
 {
-    const QString out = takeReportOut(c.args);
-    const ReportSettings settings = takeReportSettings(c.args);
-    const StatementChoice choice = TakeStatementChoice(c.args);
-    const FiscalPeriod period = TakePeriod(c.args);
-    const QString subs[3] = {takeOption(c.args, QStringLiteral("--sub1")),
-                             takeOption(c.args, QStringLiteral("--sub2")),
-                             takeOption(c.args, QStringLiteral("--sub3"))};
-    const bool validate = !takeFlag(c.args, QStringLiteral("--no-validate"));
-    const Place p = takePlace(c.args);
-    noMoreArguments(c.args);
-    auto db = openPlace(p, c, Right, Area);
-
-    StatementRun run{ChosenStatementId(*db, choice), period.period, period.year, {0, 0, 0}, QString()};
-    QStringList names;
-    for (int level = 0; level < 3; ++level) {
-        const auto [id, name] = SubAccount(*db, level + 1, subs[level]);
-        run.subAccountIds[level] = id;
-        if (id > 0) names << name;
-    }
-    run.subAccountCaption = names.join(QStringLiteral(" - "));
-    // The lists go where `statement validate` prints them; the failure gets
-    // its one line on stderr, so a script that keeps only errors sees why.
-    if (validate && !PrintValidation(*db, run.stmtId, c.out))
-        throw Failure{QStringLiteral("the statement did not pass validation (listed on standard output); no "
-                                     "report was written: --no-validate writes it anyway")};
-
-    ComputedStatement statement;
-    try {
-        statement = ComputeStatement(*db, run);
-    } catch (const StatementOverflowError &e) {
-        throw Failure{QString::fromUtf8(e.what())};
-    }
-    const auto company = db->findByKey(u"Company", {1});
-    const QString companyName = company ? company->text(u"CompanyName") : QString();
-    writeReport({[&] { return StatementReport(std::move(statement), companyName, settings); },
-                 [&] { return StatementCsv(std::move(statement)); }},
-                out, c);
-    return 0;
+    return {Right, Area, [](QStringList &args) -> MakeReport {
+                const StatementChoice choice = TakeStatementChoice(args);
+                const FiscalPeriod period = TakePeriod(args);
+                const QString subs[3] = {takeOption(args, QStringLiteral("--sub1")),
+                                         takeOption(args, QStringLiteral("--sub2")),
+                                         takeOption(args, QStringLiteral("--sub3"))};
+                const bool validate = !takeFlag(args, QStringLiteral("--no-validate"));
+                return [=](Database &db, const ReportSettings &settings, Context &c) -> ReportForms {
+                    StatementRun run{
+                        ChosenStatementId(db, choice), period.period, period.year, {0, 0, 0}, QString()};
+                    QStringList names;
+                    for (int level = 0; level < 3; ++level) {
+                        const auto [id, name] = SubAccount(db, level + 1, subs[level]);
+                        run.subAccountIds[level] = id;
+                        if (id > 0) names << name;
+                    }
+                    run.subAccountCaption = names.join(QStringLiteral(" - "));
+                    // The lists go where `statement validate` prints them; the failure gets
+                    // its one line on stderr, so a script that keeps only errors sees why.
+                    if (validate && !PrintValidation(db, run.stmtId, c.out))
+                        throw Failure{
+                            QStringLiteral("the statement did not pass validation (listed on standard "
+                                           "output); no report was written: --no-validate writes it "
+                                           "anyway")};
+                    auto statement = std::make_shared<ComputedStatement>();
+                    try {
+                        *statement = ComputeStatement(db, run);
+                    } catch (const StatementOverflowError &e) {
+                        throw Failure{QString::fromUtf8(e.what())};
+                    }
+                    const auto company = db.findByKey(u"Company", {1});
+                    const QString companyName = company ? company->text(u"CompanyName") : QString();
+                    return {[statement, companyName, settings] {
+                                return StatementReport(std::move(*statement), companyName, settings);
+                            },
+                            [statement] { return StatementCsv(std::move(*statement)); }};
+                };
+            }};
 }
 
 void registerStatementCommands(CommandTable &table)

@@ -43,17 +43,22 @@ QString JVListModel::caption() const
                              : QStringLiteral("Journal Vouchers");
 }
 
-QString JVListModel::indexName() const
+QString JVListIndex(JVListModel::Order order)
 {
-    switch (m_order) {
-    case Order::PeriodAscending:
+    switch (order) {
+    case JVListModel::Order::PeriodAscending:
         return QStringLiteral("PeriodJVNumber");
-    case Order::Number:
+    case JVListModel::Order::Number:
         return QStringLiteral("JVNumber");
-    case Order::PeriodDescending:
+    case JVListModel::Order::PeriodDescending:
         break;
     }
     return QStringLiteral("PeriodJVNumberDESC");
+}
+
+QString JVListModel::indexName() const
+{
+    return JVListIndex(m_order);
 }
 
 Selection JVListModel::selection() const

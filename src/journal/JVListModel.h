@@ -84,4 +84,7 @@ private:
     bool m_atEnd = false;
 };
 
+// The JV index that lists JVs in `order`, for the list and its report.
+QString JVListIndex(JVListModel::Order order);
+
 } // namespace kor
