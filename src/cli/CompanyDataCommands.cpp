@@ -41,9 +41,14 @@ int sample(Context &c)
         region = SampleRegion::Generic;
     else if (!regionText.isEmpty())
         throw UsageError{QStringLiteral("--region takes 'canada' or 'generic'")};
+    // The sample's JVs fall in the two months before the one of its date and
+    // in that month; a fixed date gives the same books on any day.
+    const QString dateText = takeOption(c.args, QStringLiteral("--date"));
+    const QDate today = dateText.isEmpty() ? QDate::currentDate() : QDate::fromString(dateText, Qt::ISODate);
+    if (!today.isValid()) throw UsageError{QStringLiteral("--date takes YYYY-MM-DD")};
     const Place p = takeNewPlace(c.args);
     noMoreArguments(c.args);
-    const auto load = [&](Database &db) { LoadSampleData(db, region); };
+    const auto load = [&](Database &db) { LoadSampleData(db, region, today); };
     std::unique_ptr<Database> db;
     if (p.server) {
         db = Database::createServer(p.location);
@@ -129,8 +134,9 @@ void registerCompanyDataCommands(CommandTable &table)
 {
     table[QStringLiteral("sample")] = {
         sample,
-        QStringLiteral("  sample DIR [--region canada|generic]\n"
-                       "                            create a company in DIR and load the sample company\n")};
+        QStringLiteral("  sample DIR [--region canada|generic] [--date YYYY-MM-DD]\n"
+                       "                            create a company in DIR and load the sample company\n"
+                       "                            (its JVs end in the month of --date, default today)\n")};
     table[QStringLiteral("backup")] = {
         backup,
         QStringLiteral(

@@ -25,7 +25,8 @@ protected:
     {
         dir = new QTemporaryDir;
         company = dir->filePath(QStringLiteral("Sample"));
-        ASSERT_EQ(runKor({"sample", company}).code, 0);
+        // A fixed date: the figures below are those of the sample loaded then.
+        ASSERT_EQ(runKor({"sample", company, "--date", "2026-12-15"}).code, 0);
         ASSERT_EQ(runKor({"post", company}).code, 0);
     }
     static void TearDownTestSuite() { delete dir; }
