@@ -78,6 +78,15 @@ TEST_P(LedgerWindowsGui, TotalsOpensOnTheAccountAndShowsItsHistory)
     history->resize(900, 300);
     Snapshot(history, "gl_history_account");
 
+    // View > JV hands the row's JV to the journal area, which opens its window.
+    QVariant opened;
+    areas.add(QStringLiteral("GL/JV"), [&opened](AreaEnvironment &env) { opened = env.argument; });
+    history->grid()->setCurrentIndex(history->model().index(0, 0));
+    for (QAction *a : history->grid()->actions())
+        if (QString(a->text()).remove(u'&') == QLatin1String("JV")) a->trigger();
+    EXPECT_EQ(opened, history->model().JVToOpen(0, false).value_or(-1));
+    EXPECT_TRUE(opened.isValid());
+
     Run<GLHistoryWindow>(QStringLiteral("GL/History"));
     EXPECT_EQ(history->windowTitle(), QStringLiteral("GL History"));
     EXPECT_EQ(history->model().rowCount(), 6);

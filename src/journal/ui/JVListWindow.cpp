@@ -4,6 +4,7 @@
 
 #include "reports/ui/ListReports.h"
 
+#include "database/DbError.h"
 #include "journal/JVPostModel.h"
 #include "journal/ui/JVListDialogs.h"
 #include "journal/ui/JVWindow.h"
@@ -312,6 +313,22 @@ void RegisterJournalWindows(AreaCommands &areas)
         if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("JVs"), QStringLiteral("JVs")))
             return;
         ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
+    });
+    // One JV in its own window, by the JVID in the argument (GL History's
+    // Open JV and Open Source JV).
+    areas.add(QStringLiteral("GL/JV"), [](AreaEnvironment &env) {
+        if (!env.companyOpen() || !env.context.lookups || !env.argument.isValid()) return;
+        auto *w = new JVWindow(*env.context.database, env.context.company, env.prompts, env.windows,
+                               *env.context.lookups, env.scaleFactor);
+        try {
+            w->model().openExisting(env.argument.toInt());
+        } catch (const DbError &e) {
+            env.prompts.error(ProgramTitle(), e.message());
+            delete w;
+            return;
+        }
+        w->refresh();
+        w->show();
     });
     // For windows that offer to post first (the general ledger report): the
     // JV list as the menu opens it, then its posting dialog when it lists any JV.

@@ -3,7 +3,6 @@
 #include "ledger/ExportName.h"
 #include "widgets/HelpTopics.h"
 
-#include "journal/ui/JVWindow.h"
 #include "ledger/ui/LedgerFilterDialogs.h"
 #include "reports/ledger/GLHistoryReport.h"
 #include "reports/ui/ListReports.h"
@@ -29,8 +28,9 @@ int FiscalYear(const AreaEnvironment &env)
 
 } // namespace
 
-GLHistoryWindow::GLHistoryWindow(AreaEnvironment env, QWidget *parent)
-    : QMainWindow(parent), m_env(env), m_model(new GLHistoryModel(*env.context.database, env.prompts, this)),
+GLHistoryWindow::GLHistoryWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
+    : QMainWindow(parent), m_env(env), m_areas(areas),
+      m_model(new GLHistoryModel(*env.context.database, env.prompts, this)),
       m_filterModel(*env.context.database, env.prompts), m_grid(new QTableView(this))
 {
     m_grid->setModel(m_model);
@@ -134,18 +134,11 @@ void GLHistoryWindow::Filter()
 void GLHistoryWindow::OpenJV(bool sourceOnly)
 {
     const std::optional<int> id = m_model->JVToOpen(CurrentRow(), sourceOnly);
-    if (!id || !m_env.context.lookups) return;
-    auto *w = new JVWindow(*m_env.context.database, m_env.context.company, m_env.prompts, m_env.windows,
-                           *m_env.context.lookups, m_env.scaleFactor);
-    try {
-        w->model().openExisting(*id);
-    } catch (const DbError &e) {
-        m_env.prompts.error(ProgramTitle(), e.message());
-        delete w;
-        return;
-    }
-    w->refresh();
-    w->show();
+    const AreaCommand *open = m_areas.find(QStringLiteral("GL/JV"));
+    if (!id || !open) return;
+    AreaEnvironment env = m_env;
+    env.argument = *id;
+    (*open)(env);
 }
 
 void GLHistoryWindow::Print()

@@ -17,7 +17,7 @@ class GLHistoryFilterDialog;
 class GLHistoryWindow : public QMainWindow, public ShellWindow
 {
 public:
-    GLHistoryWindow(AreaEnvironment env, QWidget *parent = nullptr);
+    GLHistoryWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent = nullptr);
     ~GLHistoryWindow() override;
 
     GLHistoryModel &model() { return *m_model; }
@@ -43,6 +43,8 @@ private:
     int CurrentRow() const;
 
     AreaEnvironment m_env;
+    // Opens a JV through the journal area ("GL/JV"), which this window does not know.
+    const AreaCommands &m_areas;
     GLHistoryModel *m_model;
     GLHistoryFilterModel m_filterModel;
     GLHistoryFilterDialog *m_filterDialog = nullptr;

@@ -53,13 +53,13 @@ void RegisterLedgerWindows(AreaCommands &areas)
         area->totals->OpenOn(ArgumentValue(env.argument, QStringLiteral("GLAccountID")));
         Raise(area->totals);
     });
-    areas.add(QStringLiteral("GL/History"), [area](AreaEnvironment &env) {
+    areas.add(QStringLiteral("GL/History"), [area, &areas](AreaEnvironment &env) {
         if (!env.companyOpen() ||
             !Access(env.context, env.prompts)
                  .CheckAccess(QStringLiteral("GLHistory"), QStringLiteral("GL History")))
             return;
         if (!area->history) {
-            area->history = new GLHistoryWindow(env, env.mainWindow);
+            area->history = new GLHistoryWindow(env, areas, env.mainWindow);
             area->history->setWindowFlag(Qt::Window);
         }
         if (const std::optional<int> account = ArgumentValue(env.argument, QStringLiteral("GLAccountID")))
