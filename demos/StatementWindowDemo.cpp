@@ -4,7 +4,7 @@
 // Usage: statement_window_demo DIR edit|preview TITLE [P/YYYY]
 #include "database/Database.h"
 #include "reports/ui/ListReports.h"
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 #include "session/PrinterCheck.h"
 #include "statements/StatementStore.h"
 #include "statements/ui/FinancialStmtWindow.h"

@@ -2,7 +2,7 @@
 // the test that walks every command see the same list.
 #pragma once
 
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 namespace kor {
 

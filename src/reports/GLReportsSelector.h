@@ -8,7 +8,7 @@
 #include "common/Period.h"
 #include "reports/engine/PageProducer.h"
 #include "reports/engine/ReportSettings.h"
-#include "session/AreaCommands.h"
+#include "session/StatementRun.h"
 
 #include <QDate>
 #include <QStringList>

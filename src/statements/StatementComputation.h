@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/Money.h"
-#include "session/AreaCommands.h"
+#include "session/StatementRun.h"
 
 #include <array>
 #include <optional>

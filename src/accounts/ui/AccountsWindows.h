@@ -1,7 +1,7 @@
 // The chart of accounts' entry in the main menu: registers "GL/Accounts".
 #pragma once
 
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 namespace kor {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "accounts/GLAccountsList.h"
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 #include <QDialog>
 #include <QMainWindow>

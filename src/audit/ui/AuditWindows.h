@@ -1,7 +1,7 @@
 // Registers the Audit Trail window's opener ("General/AuditTrail").
 #pragma once
 
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 namespace kor {
 

@@ -1,7 +1,7 @@
 // Registers the banking area's window openers ("General/Banks").
 #pragma once
 
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 namespace kor {
 

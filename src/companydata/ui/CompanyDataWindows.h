@@ -2,7 +2,7 @@
 // backup, pack/repair and import.
 #pragma once
 
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 namespace kor {
 

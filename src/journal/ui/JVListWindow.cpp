@@ -9,9 +9,9 @@
 #include "journal/ui/JVListDialogs.h"
 #include "journal/ui/JVWindow.h"
 #include "session/Access.h"
-#include "session/AreaCommands.h"
 #include "session/ProgramTexts.h"
 #include "session/ShellError.h"
+#include "widgets/AreaCommands.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/FirstSize.h"
 #include "widgets/QtPrompts.h"
@@ -314,9 +314,12 @@ void RegisterJournalWindows(AreaCommands &areas)
             return;
         ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
     });
-    // One JV in its own window, by the JVID in the argument (GL History's
-    // Open JV and Open Source JV).
+    // One JV in its own window, by the JVID in the argument: GL History's
+    // Source and JV, so it asks for the right that window asks for.
     areas.add(QStringLiteral("GL/JV"), [](AreaEnvironment &env) {
+        if (!Access(env.context, env.prompts)
+                 .CheckAccess(QStringLiteral("GLHistory"), QStringLiteral("GL History")))
+            return;
         if (!env.companyOpen() || !env.context.lookups || !env.argument.isValid()) return;
         auto *w = new JVWindow(*env.context.database, env.context.company, env.prompts, env.windows,
                                *env.context.lookups, env.scaleFactor);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ledger/BudgetListModel.h"
-#include "session/AreaCommands.h"
 #include "session/PrinterCheck.h"
+#include "widgets/AreaCommands.h"
 
 #include <QMainWindow>
 #include <memory>

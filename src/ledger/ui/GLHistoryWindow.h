@@ -4,7 +4,7 @@
 
 #include "ledger/GLHistoryFilterModel.h"
 #include "ledger/GLHistoryModel.h"
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 #include <QMainWindow>
 

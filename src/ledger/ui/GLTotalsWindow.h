@@ -5,7 +5,7 @@
 
 #include "ledger/GLTotalsFilterModel.h"
 #include "ledger/GLTotalsModel.h"
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 #include <QMainWindow>
 

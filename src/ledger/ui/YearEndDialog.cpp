@@ -1,6 +1,6 @@
 #include "ledger/ui/YearEndDialog.h"
 
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 #include "widgets/BusyCursor.h"
 
 #include <QDialogButtonBox>

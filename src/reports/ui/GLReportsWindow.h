@@ -4,8 +4,8 @@
 #pragma once
 
 #include "reports/GLReportsSelector.h"
-#include "session/AreaCommands.h"
 #include "session/WindowRegistry.h"
+#include "widgets/AreaCommands.h"
 
 #include <QDialog>
 

@@ -3,11 +3,11 @@
 // shell models; this class binds them to widgets.
 #pragma once
 
-#include "session/AreaCommands.h"
 #include "shell/CompanyDatabaseModel.h"
 #include "shell/CompanySession.h"
 #include "shell/KorIni.h"
 #include "shell/MainWindowModel.h"
+#include "widgets/AreaCommands.h"
 #include "widgets/QtPrompts.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 // The shell's own openers for the main menu: the Security window.
 #pragma once
 
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 namespace kor {
 

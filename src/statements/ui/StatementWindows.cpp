@@ -2,12 +2,12 @@
 
 #include "reports/ui/ListReports.h"
 #include "session/Access.h"
-#include "session/AreaCommands.h"
 #include "session/EditError.h"
 #include "session/ProgramTexts.h"
 #include "statements/StatementStore.h"
 #include "statements/ui/FStmtValidationDialog.h"
 #include "statements/ui/FinancialStmtWindow.h"
+#include "widgets/AreaCommands.h"
 #include "widgets/QtPrompts.h"
 
 #include <QApplication>

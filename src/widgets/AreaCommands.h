@@ -6,6 +6,7 @@
 
 #include "session/CompanyContext.h"
 #include "session/Prompts.h"
+#include "session/StatementRun.h"
 #include "session/WindowRegistry.h"
 
 #include <QString>
@@ -40,18 +41,6 @@ struct AreaEnvironment
 };
 
 using AreaCommand = std::function<void(AreaEnvironment &)>;
-
-// One run of a financial statement as the report selector hands it over.
-struct StatementRun
-{
-    int stmtId = 0;
-    int period = 0;
-    int year = 0;
-    // SubAccountID of each level; 0 for none.
-    int subAccountIds[3] = {0, 0, 0};
-    // The chosen sub-accounts' names in level order, joined by " - ".
-    QString subAccountCaption;
-};
 
 // What the report selector's statement page asks of the statements area.
 // The statements windows fill these at start-up, so the selector depends on
