@@ -4,6 +4,7 @@
 #include "audit/ui/AuditWindows.h"
 #include "banking/ui/BankingWindows.h"
 #include "companydata/ui/CompanyDataWindows.h"
+#include "glance/ui/GlanceWindows.h"
 #include "journal/ui/JournalWindows.h"
 #include "ledger/ui/BudgetListWindow.h"
 #include "ledger/ui/LedgerWindows.h"
@@ -27,6 +28,7 @@ void RegisterAreaCommands(AreaCommands &areas)
     RegisterStatementWindows(areas);
     RegisterAuditWindows(areas);
     RegisterBankingWindows(areas);
+    RegisterGlanceWindows(areas);
 }
 
 } // namespace kor

@@ -242,6 +242,7 @@ const cli::CommandTable &commandTable()
         cli::registerStatementCommands(t);
         cli::registerAuditCommands(t);
         cli::registerBankCommands(t);
+        cli::registerGlanceCommands(t);
         return t;
     }();
     return table;

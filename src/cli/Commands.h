@@ -136,6 +136,7 @@ void registerBudgetCommands(CommandTable &table);
 void registerStatementCommands(CommandTable &table);
 void registerAuditCommands(CommandTable &table);
 void registerBankCommands(CommandTable &table);
+void registerGlanceCommands(CommandTable &table);
 
 // When the company has users: takes --user NAME from `login`, reads the
 // password from KOR_PASSWORD or standard input, verifies it, and checks

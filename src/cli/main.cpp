@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "glance/charts/GlanceCharts.h"
 
 #include <QGuiApplication>
 
@@ -30,9 +31,21 @@ bool RendersPages(int argc, char **argv)
     return false;
 }
 
+// `kor chart` draws with Qt Charts, which needs a widgets application.
+bool DrawsCharts(int argc, char **argv)
+{
+    return argc > 1 && qstrcmp(argv[1], "chart") == 0 && RendersPages(argc, argv);
+}
+
 std::unique_ptr<QCoreApplication> StartApplication(int &argc, char **argv)
 {
     if (!RendersPages(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
+    if (DrawsCharts(argc, argv)) {
+        previousHandler = qInstallMessageHandler(QuietPlatformStart);
+        auto app = kor::StartChartApplication(argc, argv);
+        qInstallMessageHandler(previousHandler);
+        return app;
+    }
     // The offscreen platform lets kor run without a display unless the
     // caller chose one.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -119,6 +119,13 @@ std::vector<TableLayout> buildLayouts()
                      {"BankLineID", Integer}},
                  {primary({"GLHistID"}),
                   plain("BankRecnID", {"BankRecnID"})}});
+    // Kor's own settings of a company, one record per setting, so a choice
+    // made on one machine holds for every user of the company.
+    t.push_back({"KorSet",
+                 {
+                     {"SetName", String, 40, true},
+                     {"SetValue", Memo}},
+                 {primary({"SetName"})}});
     return t;
 }
 // clang-format on

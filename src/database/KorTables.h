@@ -1,7 +1,8 @@
 // Kor's own tables, kept beside the 54 tables the suite shares: the banking
 // area's statements, statement lines, per-bank settings, rules,
-// reconciliations and cleared marks. The other programs of the suite ignore
-// them; every storage rule of the shared tables holds for them too.
+// reconciliations and cleared marks, and the company's settings of Kor's own.
+// The other programs of the suite ignore them; every storage rule of the
+// shared tables holds for them too.
 #pragma once
 
 #include "database/TableLayout.h"

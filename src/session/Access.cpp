@@ -135,13 +135,18 @@ bool Access::LoginUser(const LoginDialog &dialog, const QString &systemUserName)
     }
 }
 
-bool Access::CheckAccess(const QString &right, const QString &area)
+bool Access::HasAccess(const QString &right)
 {
     if (!m_company.securityActive || m_company.currentUserName.isEmpty()) return true;
     Database &db = *m_company.database;
     if (db.recordCount(u"Users") == 0) return true;
     const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {m_company.currentUserName});
-    if (user && user->boolean(right)) return true;
+    return user && user->boolean(right);
+}
+
+bool Access::CheckAccess(const QString &right, const QString &area)
+{
+    if (HasAccess(right)) return true;
     m_prompts.error(SecurityCaption(), QStringLiteral("%1 is not allowed access to %2.")
                                            .arg(m_company.currentUserName, area.isEmpty() ? right : area));
     return false;

@@ -40,6 +40,8 @@ public:
     bool LoginUser(const LoginDialog &dialog, const QString &systemUserName);
     // Whether the current user may open an area; shows the refusal.
     bool CheckAccess(const QString &right, const QString &area = {});
+    // The same without a word: for what opens by itself, never on request.
+    bool HasAccess(const QString &right);
     // Whether someone can still reach the Security window; shows why not.
     bool HasSecurityUser();
 

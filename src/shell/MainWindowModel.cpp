@@ -48,7 +48,7 @@ std::vector<ToolbarButton> MainWindowModel::ArrangeToolbar() const
     {
         const char *hint;
         int width;
-    } buttons[] = {{"Accounts", 85}, {"JVs", 56}, {"Budget", 75}, {"Reports", 79}};
+    } buttons[] = {{"Accounts", 85}, {"JVs", 56}, {"Budget", 75}, {"Reports", 79}, {"Glance", 62}};
     std::vector<ToolbarButton> result;
     int left = 4;
     for (const auto &b : buttons) {
@@ -67,7 +67,7 @@ std::vector<ToolbarButton> MainWindowModel::ArrangeToolbar() const
 int MainWindowModel::ClientWidth() const
 {
     if (!m_toolbarText) return Scaled(224);
-    return Scaled(4 + 85 + 56 + 75 + 79 + 4);
+    return Scaled(4 + 85 + 56 + 75 + 79 + 62 + 4);
 }
 
 int MainWindowModel::ClientHeight(int toolbarPanelHeight, int topRuleHeight) const

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -62,7 +63,7 @@ struct StatementActions
 };
 
 // Command names: "GL/Accounts", "GL/JVs", "GL/Budget", "GL/Totals",
-// "GL/History", "GL/Reports", "General/PackRepair", "General/Import",
+// "GL/History", "GL/Reports", "GL/Glance", "General/PackRepair", "General/Import",
 // "General/Security", "General/AuditTrail", "General/BackupOptions", "General/Backup".
 class AreaCommands
 {
@@ -92,6 +93,9 @@ public:
     // under the locks that keep writers of JVs out; returns the refusal's
     // text, empty when closed. Empty when the ledger is not built in.
     std::function<QString(Database &, int fiscalYear, const std::function<void()> &storeRecord)> closeYear;
+    // Run after a company has opened and its user logged in (the windows a
+    // company's settings ask to show then).
+    std::vector<AreaCommand> companyOpened;
 
 private:
     std::map<QString, AreaCommand> m_commands;

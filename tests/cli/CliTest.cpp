@@ -43,10 +43,10 @@ TEST(Cli, CreateMakesACompanyWithEveryTableAndRefusesASecondTime)
     const KorRun tables = runKor({"tables", dir});
     ASSERT_EQ(tables.code, 0) << tables.err.toStdString();
     const QStringList lines = tables.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 60); // the 54 of the suite, then Kor's own
+    ASSERT_EQ(lines.size(), 61); // the 54 of the suite, then Kor's own
     EXPECT_EQ(lines.first(), QStringLiteral("APCheq\t0"));
     EXPECT_EQ(lines[53], QStringLiteral("Warehse\t0"));
-    EXPECT_EQ(lines.last(), QStringLiteral("BankClr\t0"));
+    EXPECT_EQ(lines.last(), QStringLiteral("KorSet\t0"));
 
     QFile data(QDir(dir).filePath(Database::dataFileName()));
     const QDateTime before = QFileInfo(data).lastModified();

@@ -23,10 +23,13 @@ declare -A allowed=(
   [reports]="common database session accounts ledger statements reports/engine reports"
   [audit]="common database session reports/engine audit"
   [cli]="common database session companydata shell accounts journal ledger statements reports/engine reports audit
-         banking cli"
+         banking glance glance/charts cli"
   [banking]="common database session banking"
+  [glance]="common database session reports/engine glance"
+  [glance/charts]="common database session reports/engine glance glance/charts"
   [app]="common database session widgets companydata shell accounts journal ledger statements reports audit banking
-         app companydata/ui shell/ui accounts/ui journal/ui ledger/ui statements/ui reports/ui audit/ui banking/ui"
+         glance app companydata/ui shell/ui accounts/ui journal/ui ledger/ui statements/ui reports/ui audit/ui
+         banking/ui glance/ui"
 )
 # What a ui/ folder may add: the shared widgets and the windows below it.
 declare -A ui=(
@@ -40,6 +43,7 @@ declare -A ui=(
   [reports]="widgets reports/engine/ui reports/ui"
   [audit]="widgets reports/engine/ui audit/ui"
   [banking]="widgets banking/ui"
+  [glance]="widgets glance/charts glance/ui"
 )
 bad=0
 fail() { echo "$*"; bad=1; }

@@ -94,6 +94,32 @@ TEST_P(LedgerWindowsGui, TotalsOpensOnTheAccountAndShowsItsHistory)
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+// Company at a Glance opens the totals of a whole-company figure (a year,
+// an account type) and the history of one account in one period.
+TEST_P(LedgerWindowsGui, FiguresOpenTheirTotalsAndThePeriodsHistory)
+{
+    auto *totals =
+        Run<GLTotalsWindow>(QStringLiteral("GL/Totals"), QVariantMap{{"GLYear", 2004}, {"AccountType", 3}});
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(totals->windowTitle(), QStringLiteral("GL Totals (Filtered)"));
+    ASSERT_EQ(totals->model().rowCount(), 2);
+    for (const GLTotalsRow &row : totals->model().rows())
+        EXPECT_TRUE(row.AccountType == 3 && row.GLYear == 2004);
+    // Opened from the menu again: unfiltered.
+    Run<GLTotalsWindow>(QStringLiteral("GL/Totals"));
+    EXPECT_EQ(totals->windowTitle(), QStringLiteral("GL Totals"));
+
+    auto *history = Run<GLHistoryWindow>(QStringLiteral("GL/History"),
+                                         QVariantMap{{"GLAccountID", 3}, {"GLYear", 2004}, {"GLPeriod", 12}});
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->model().filter().period, 12);
+    EXPECT_EQ(history->model().rowCount(), 1);
+    Run<GLHistoryWindow>(QStringLiteral("GL/History"),
+                         QVariantMap{{"GLAccountID", 3}, {"GLYear", 2004}, {"GLPeriod", 11}});
+    EXPECT_EQ(history->model().rowCount(), 0);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 TEST_P(LedgerWindowsGui, FilterDialogsShowTheirModels)
 {
     GLHistoryFilterModel historyModel(*context.database, prompts, 2005);

@@ -148,12 +148,13 @@ TEST_F(CompanyDialogsTest, MainWindowSettingsToolbarAndClose)
     EXPECT_FALSE(model.OpenAtStart(""));
 
     const auto wide = model.ArrangeToolbar();
-    ASSERT_EQ(wide.size(), 4u);
+    ASSERT_EQ(wide.size(), 5u);
     EXPECT_EQ(wide[0].left, 6);
     EXPECT_EQ(wide[1].left, model.Scaled(89));
     EXPECT_EQ(wide[3].width, model.Scaled(79));
     EXPECT_EQ(wide[2].caption, "Budget");
-    EXPECT_EQ(model.ClientWidth(), model.Scaled(303));
+    EXPECT_EQ(wide[4].caption, "Glance");
+    EXPECT_EQ(model.ClientWidth(), model.Scaled(365));
     model.ToggleToolbarText();
     const auto narrow = model.ArrangeToolbar();
     EXPECT_EQ(narrow[1].width, model.Scaled(26));

@@ -59,7 +59,8 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     QMenu *file = w.menuBar()->actions()[0]->menu();
     EXPECT_EQ(Captions(file->actions()), (QStringList{"&GL", "Ge&neral", "&Companies", "E&xit"}));
     EXPECT_EQ(Captions(file->actions()[0]->menu()->actions()),
-              (QStringList{"&Accounts", "&JVs", "&Budget", "&Totals", "&History", "&Reports"}));
+              (QStringList{"&Accounts", "&JVs", "&Budget", "&Totals", "&History", "&Reports",
+                           "Company at a &Glance"}));
     QStringList shownItems;
     for (QAction *a : file->actions()[0]->menu()->actions())
         if (a->isVisible()) shownItems << a->text();
@@ -72,7 +73,7 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     EXPECT_EQ(companies.last(), "&More...");
 
     QList<QToolButton *> buttons;
-    for (const char *name : {"btnAccounts", "btnJVs", "btnBudget", "btnReports"})
+    for (const char *name : {"btnAccounts", "btnJVs", "btnBudget", "btnReports", "btnGlance"})
         buttons << w.findChild<QToolButton *>(name);
     ASSERT_FALSE(buttons.contains(nullptr));
     EXPECT_TRUE(buttons[1]->isVisibleTo(&w));
@@ -80,7 +81,7 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     EXPECT_EQ(buttons[1]->text(), "JVs");
     EXPECT_EQ(buttons[1]->width(), w.model().Scaled(56));
     EXPECT_FALSE(buttons[0]->isEnabled());
-    for (int i = 0; i < buttons.size(); ++i) // four different pictures
+    for (int i = 0; i < buttons.size(); ++i) // five different pictures
         for (int j = i + 1; j < buttons.size(); ++j)
             EXPECT_NE(buttons[i]->icon().pixmap(32).toImage(), buttons[j]->icon().pixmap(32).toImage())
                 << i << " " << j;

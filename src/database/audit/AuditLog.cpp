@@ -45,7 +45,8 @@ QString noun(const QString &table)
                                                      {"BankLine", "Bank statement line"},
                                                      {"BankRule", "Bank rule"},
                                                      {"BankRecn", "Bank reconciliation"},
-                                                     {"BankClr", "Cleared mark"}};
+                                                     {"BankClr", "Cleared mark"},
+                                                     {"KorSet", "Kor setting"}};
     const auto it = nouns.find(table);
     return it != nouns.end() ? it->second : table + QStringLiteral(" record");
 }

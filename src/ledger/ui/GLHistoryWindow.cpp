@@ -106,13 +106,14 @@ void GLHistoryWindow::ShowAllHistory()
     ShowFirst();
 }
 
-void GLHistoryWindow::ShowAccountHistory(int glAccountId, std::optional<int> year)
+void GLHistoryWindow::ShowAccountHistory(int glAccountId, std::optional<int> year, std::optional<int> period)
 {
     const QString number =
         m_env.context.database
             ->lookup(u"GLAccnt", {QStringLiteral("GLAccountID")}, {glAccountId}, u"GLAccount")
             .toString();
-    const GLHistoryFilter filter = GLHistoryFilter::ForAccount(glAccountId, number, year);
+    GLHistoryFilter filter = GLHistoryFilter::ForAccount(glAccountId, number, year);
+    if (year) filter.period = period;
     m_filterModel.Load(filter);
     m_model->SetFilter(filter);
     ShowFirst();

@@ -23,7 +23,9 @@ public:
     GLHistoryModel &model() { return *m_model; }
     QTableView *grid() const { return m_grid; }
     void ShowAllHistory();
-    void ShowAccountHistory(int glAccountId, std::optional<int> year);
+    // The account's history, in `year` when given, and within it in
+    // `period` when given.
+    void ShowAccountHistory(int glAccountId, std::optional<int> year, std::optional<int> period = {});
 
     QString windowName() const override { return QStringLiteral("frmGLHistory"); }
     bool isShown() const override { return isVisible(); }

@@ -176,6 +176,15 @@ void GLTotalsWindow::OpenOn(std::optional<int> glAccountId)
     ShowCurrent();
 }
 
+void GLTotalsWindow::OpenFiltered(const GLTotalsFilter &filter)
+{
+    m_filterModel.Reset();
+    m_filterModel.SetType(filter.accountType);
+    if (filter.year) m_filterModel.year().SetValue(*filter.year);
+    m_model->SetFilter(filter);
+    ShowCurrent();
+}
+
 void GLTotalsWindow::TakeCurrent()
 {
     m_model->setCurrentRow(m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1);

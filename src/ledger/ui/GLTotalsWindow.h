@@ -26,6 +26,9 @@ public:
     QTableView *grid() const { return m_grid; }
     // The openers: filter off, re-read, on the account's first row (or the first row).
     void OpenOn(std::optional<int> glAccountId);
+    // Opened on a whole-company figure: the filter dialog shows `filter`
+    // and the rows are read under it.
+    void OpenFiltered(const GLTotalsFilter &filter);
 
     QString windowName() const override { return QStringLiteral("frmGLBalances"); }
     bool isShown() const override { return isVisible(); }

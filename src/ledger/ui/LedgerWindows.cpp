@@ -50,7 +50,14 @@ void RegisterLedgerWindows(AreaCommands &areas)
             area->totals = new GLTotalsWindow(env, areas, env.mainWindow);
             area->totals->setWindowFlag(Qt::Window);
         }
-        area->totals->OpenOn(ArgumentValue(env.argument, QStringLiteral("GLAccountID")));
+        // A whole-company figure (Company at a Glance) hands over a year or
+        // an account type instead of an account.
+        const GLTotalsFilter filter{ArgumentValue(env.argument, QStringLiteral("AccountType")),
+                                    ArgumentValue(env.argument, QStringLiteral("GLYear"))};
+        if (filter.active())
+            area->totals->OpenFiltered(filter);
+        else
+            area->totals->OpenOn(ArgumentValue(env.argument, QStringLiteral("GLAccountID")));
         Raise(area->totals);
     });
     areas.add(QStringLiteral("GL/History"), [area, &areas](AreaEnvironment &env) {
@@ -63,8 +70,8 @@ void RegisterLedgerWindows(AreaCommands &areas)
             area->history->setWindowFlag(Qt::Window);
         }
         if (const std::optional<int> account = ArgumentValue(env.argument, QStringLiteral("GLAccountID")))
-            area->history->ShowAccountHistory(*account,
-                                              ArgumentValue(env.argument, QStringLiteral("GLYear")));
+            area->history->ShowAccountHistory(*account, ArgumentValue(env.argument, QStringLiteral("GLYear")),
+                                              ArgumentValue(env.argument, QStringLiteral("GLPeriod")));
         else
             area->history->ShowAllHistory();
         Raise(area->history);

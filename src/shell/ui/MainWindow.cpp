@@ -96,7 +96,8 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
     } tools[] = {{"Accounts", "x-office-address-book", QStyle::SP_FileDialogListView},
                  {"JVs", "accessories-text-editor", QStyle::SP_FileDialogContentsView},
                  {"Budget", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
-                 {"Reports", "document-print-preview", QStyle::SP_FileDialogInfoView}};
+                 {"Reports", "document-print-preview", QStyle::SP_FileDialogInfoView},
+                 {"Glance", "x-office-presentation", QStyle::SP_ComputerIcon}};
     for (const auto &tool : tools) {
         const char *hint = tool.hint;
         auto *b = new QToolButton(m_toolbarPanel);
@@ -169,6 +170,9 @@ void MainWindow::BuildMenus()
         m_glMenu->addAction(tr(caption), this, [this, command] { RunArea(command); })
             ->setVisible(m_areas.find(command) != nullptr);
     }
+    const QString glance = QStringLiteral("GL/Glance");
+    m_glMenu->addAction(tr("Company at a &Glance"), this, [this, glance] { RunArea(glance); })
+        ->setVisible(m_areas.find(glance) != nullptr);
     m_generalMenu = file->addMenu(tr("Ge&neral"));
     m_generalMenu->addAction(tr("&Your Company"), this, &MainWindow::ShowYourCompany);
     for (const char *caption : {"&Banks", "&Pack/Repair", "&Import", "&Security", "&Audit Trail"}) {
@@ -431,6 +435,19 @@ void MainWindow::SetCompanyMenusEnabled(bool enabled)
     for (QToolButton *b : m_toolButtons)
         b->setEnabled(enabled);
     ShowCompanyName();
+    if (enabled) CompanyOpened();
+}
+
+void MainWindow::CompanyOpened()
+{
+    AreaEnvironment environment = Environment();
+    for (const AreaCommand &command : m_areas.companyOpened) {
+        try {
+            command(environment);
+        } catch (const DbError &e) {
+            m_prompts.error(ProgramTitle(), e.message());
+        }
+    }
 }
 
 bool MainWindow::Login()

@@ -58,6 +58,8 @@ private:
     void NewCompany(CompanyDatabaseModel::Mode mode);
     void RunWizard(const QString &name);
     void SetCompanyMenusEnabled(bool enabled);
+    // The windows the company asks to show once it is open.
+    void CompanyOpened();
     void ShowCompanyName();
     bool Login();
     void RunArea(const QString &command);

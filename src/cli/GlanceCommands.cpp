@@ -1,0 +1,85 @@
+// kor chart: a chart of Company at a Glance as a picture, a PDF page, or
+// its figures as CSV.
+#include "cli/Commands.h"
+#include "cli/ReportOutput.h"
+
+#include "glance/GlanceFigures.h"
+#include "glance/GlanceSettings.h"
+#include "glance/charts/GlanceCharts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kor::cli {
+
+namespace {
+
+int Pixels(QStringList &args, const QString &option, int fallback)
+{
+    const QString text = takeOption(args, option);
+    if (text.isEmpty()) return fallback;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 100 || value > 10000)
+        throw UsageError{option + QStringLiteral(" takes a number of pixels from 100 to 10000")};
+    return value;
+}
+
+int chart(Context &c)
+{
+    const QString kindText = takeOption(c.args, QStringLiteral("--kind"));
+    const std::optional<ChartKind> kind = ChartKindNamed(kindText);
+    if (!kind) throw UsageError{QStringLiteral("--kind takes income, cash, expenses or compare")};
+    const QString yearText = takeOption(c.args, QStringLiteral("--year"));
+    std::optional<int> year;
+    if (!yearText.isEmpty()) {
+        bool ok = false;
+        year = yearText.toInt(&ok);
+        if (!ok || yearText.size() != 4) throw UsageError{QStringLiteral("--year needs a four-digit year")};
+    }
+    const QString out = takeOption(c.args, QStringLiteral("--out"));
+    const bool csv = QFileInfo(out).suffix().toLower() == QLatin1String("csv");
+    if (out.isEmpty() || (!csv && !IsChartFileName(out)))
+        throw UsageError{QStringLiteral("--out must name a .png, .svg, .pdf or .csv file")};
+    ChartFileOptions options;
+    options.path = utf8Argument(out, QStringLiteral("--out"));
+    options.size = QSize(Pixels(c.args, QStringLiteral("--width"), 1200), Pixels(c.args, QStringLiteral("--height"), 800));
+    const bool a4 = takeFlag(c.args, QStringLiteral("--a4"));
+    const bool letter = takeFlag(c.args, QStringLiteral("--letter"));
+    if (a4 && letter) throw UsageError{QStringLiteral("--a4 and --letter exclude each other")};
+    options.a4 = a4;
+    const Place p = takePlace(c.args);
+    noMoreArguments(c.args);
+
+    auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
+    if (!year) {
+        const std::optional<Record> company = db->first(Selection{QStringLiteral("Company")});
+        year = company ? company->integer(u"FiscalYear").value_or(0) : 0;
+        if (*year <= 0) throw Failure{QStringLiteral("the company has no fiscal year; give --year")};
+    }
+    const GlanceFigures figures = ComputeGlanceFigures(*db, *year, ReadCashAccounts(*db));
+    if (csv) {
+        writeReport({{}, [&] { return GlanceCsv(figures, *kind); }}, options.path, c);
+        return 0;
+    }
+    const QString error = WriteChartFile(figures, {*kind}, options);
+    if (!error.isEmpty()) throw Failure{QStringLiteral("cannot write '%1': %2").arg(options.path, error)};
+    c.out << "Wrote " << ChartTitle(*kind, *year) << " to " << QDir::toNativeSeparators(options.path) << '\n';
+    return 0;
+}
+
+} // namespace
+
+void registerGlanceCommands(CommandTable &table)
+{
+    table[QStringLiteral("chart")] = {
+        chart,
+        QStringLiteral(
+            "  chart DIR --kind income|cash|expenses|compare [--year YYYY]\n"
+            "        --out FILE.png|FILE.svg|FILE.pdf|FILE.csv [--width PX] [--height PX] [--a4|--letter]\n"
+            "                            a chart of Company at a Glance (the fiscal year unless --year);\n"
+            "                            a picture 1200 x 800 unless sized, a Letter or A4 page,\n"
+            "                            or its figures as CSV\n")};
+}
+
+} // namespace kor::cli

@@ -1,0 +1,78 @@
+#include "glance/GlanceSettings.h"
+
+#include "database/Database.h"
+#include "database/audit/AuditLog.h"
+
+#include <algorithm>
+
+namespace kor {
+
+namespace {
+
+const QString Table = QStringLiteral("KorSet");
+const QString CashAccounts = QStringLiteral("GlanceCashAccounts");
+const QString ShowAtOpening = QStringLiteral("GlanceAtOpening");
+
+std::optional<QString> ReadSetting(Database &db, const QString &name)
+{
+    // A company opened read-only by an older program may lack the table.
+    if (!db.tableExists(Table)) return std::nullopt;
+    const std::optional<Record> r = db.findByKey(Table, {name});
+    if (!r) return std::nullopt;
+    return r->text(u"SetValue");
+}
+
+void StoreSetting(Database &db, const QString &name, const QString &value)
+{
+    Database::Transaction tx(db);
+    AuditScope scope(db, QStringLiteral("Setting changed"), Table, name);
+    const std::optional<Record> old = db.findByKey(Table, {name});
+    Record r = old ? *old : Record(Database::layout(Table));
+    r.setValue(u"SetName", name);
+    r.setValue(u"SetValue", value);
+    if (old) {
+        if (!old->sameValues(r)) db.update(*old, r);
+    } else {
+        db.insert(r);
+    }
+    tx.commit();
+}
+
+} // namespace
+
+std::vector<int> ReadCashAccounts(Database &db)
+{
+    std::vector<int> ids;
+    for (const QString &id : ReadSetting(db, CashAccounts).value_or(QString()).split(u' ', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int value = id.toInt(&ok);
+        if (ok) ids.push_back(value);
+    }
+    return ids;
+}
+
+void StoreCashAccounts(Database &db, const std::vector<int> &glAccountIds)
+{
+    std::vector<int> ids;
+    for (int id : glAccountIds)
+        if (db.lookup(u"GLAccnt", {QStringLiteral("GLAccountID")}, {id}, u"AccountType").toInt() == 1 &&
+            std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    QStringList text;
+    for (int id : ids)
+        text << QString::number(id);
+    StoreSetting(db, CashAccounts, text.join(u' '));
+}
+
+bool ReadShowAtOpening(Database &db)
+{
+    return ReadSetting(db, ShowAtOpening) == QStringLiteral("1");
+}
+
+void StoreShowAtOpening(Database &db, bool show)
+{
+    StoreSetting(db, ShowAtOpening, show ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace kor

@@ -1,0 +1,221 @@
+#include "glance/charts/GlanceCharts.h"
+
+#include "database/OutputFile.h"
+#include "glance/GlanceModel.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QHorizontalBarSeries>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <cmath>
+
+namespace kor {
+
+namespace {
+
+// The axis runs over every value and 0, with a little room above and below.
+QValueAxis *ValueAxis(const std::vector<ChartSeries> &series)
+{
+    double low = 0, high = 0;
+    for (const ChartSeries &s : series)
+        for (Money m : s.values) {
+            low = std::min(low, m.toDouble());
+            high = std::max(high, m.toDouble());
+        }
+    if (low == high) high = low + 1;
+    auto *axis = new QValueAxis;
+    const double room = (high - low) * 0.05;
+    axis->setRange(low < 0 ? low - room : 0, high > 0 ? high + room : 0);
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->applyNiceNumbers();
+    return axis;
+}
+
+QLineSeries *Line(const ChartSeries &s, int series, const ChartEvents &events)
+{
+    auto *line = new QLineSeries;
+    line->setName(s.name);
+    line->setPointsVisible(true);
+    for (size_t i = 0; i < s.values.size(); ++i)
+        line->append(double(i), s.values[i].toDouble());
+    if (events.hovered)
+        QObject::connect(line, &QLineSeries::hovered, line, [events, series](const QPointF &p, bool entered) {
+            events.hovered(series, int(std::lround(p.x())), entered);
+        });
+    if (events.clicked)
+        QObject::connect(line, &QLineSeries::clicked, line,
+                         [events, series](const QPointF &p) { events.clicked(series, int(std::lround(p.x()))); });
+    return line;
+}
+
+// `reversed`: the horizontal chart draws its first category at the bottom,
+// so the largest expense, first in the model, is given last.
+QBarSet *Bars(const ChartSeries &s, int series, const ChartEvents &events, bool reversed)
+{
+    auto *set = new QBarSet(s.name);
+    const int count = int(s.values.size());
+    for (int i = 0; i < count; ++i)
+        set->append(s.values[size_t(reversed ? count - 1 - i : i)].toDouble());
+    auto index = [count, reversed](int i) { return reversed ? count - 1 - i : i; };
+    if (events.hovered)
+        QObject::connect(set, &QBarSet::hovered, set, [events, series, index](bool entered, int i) {
+            events.hovered(series, index(i), entered);
+        });
+    if (events.clicked)
+        QObject::connect(set, &QBarSet::clicked, set,
+                         [events, series, index](int i) { events.clicked(series, index(i)); });
+    return set;
+}
+
+void Attach(QChart *chart, QAbstractSeries *series, QAbstractAxis *x, QAbstractAxis *y)
+{
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+} // namespace
+
+QChart *BuildChart(const GlanceFigures &figures, ChartKind kind, const QLocale &locale, const ChartEvents &events)
+{
+    auto *chart = new QChart;
+    chart->setLocale(locale);
+    chart->setLocalizeNumbers(true);
+    chart->setTitle(ChartTitle(kind, figures.year));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    const std::vector<ChartSeries> series = ChartSeriesOf(figures, kind);
+    QStringList categories = ChartCategories(figures, kind);
+
+    if (kind == ChartKind::Expenses) {
+        std::reverse(categories.begin(), categories.end());
+        auto *bars = new QHorizontalBarSeries;
+        bars->append(Bars(series.front(), 0, events, true));
+        auto *accounts = new QBarCategoryAxis;
+        accounts->append(categories);
+        QValueAxis *amounts = ValueAxis(series);
+        chart->addAxis(accounts, Qt::AlignLeft);
+        chart->addAxis(amounts, Qt::AlignBottom);
+        Attach(chart, bars, accounts, amounts);
+        chart->legend()->hide();
+        if (figures.largestExpenses.empty()) chart->setTitle(chart->title() + QStringLiteral(" (none)"));
+        return chart;
+    }
+
+    auto *periods = new QBarCategoryAxis;
+    periods->append(categories);
+    periods->setTitleText(QStringLiteral("Period"));
+    QValueAxis *amounts = ValueAxis(series);
+    chart->addAxis(periods, Qt::AlignBottom);
+    chart->addAxis(amounts, Qt::AlignLeft);
+    // Bars first, so the lines are drawn over them.
+    auto *bars = new QBarSeries;
+    for (size_t i = 0; i < series.size(); ++i)
+        if (!series[i].line) bars->append(Bars(series[i], int(i), events, false));
+    if (bars->count() > 0)
+        Attach(chart, bars, periods, amounts);
+    else
+        delete bars;
+    for (size_t i = 0; i < series.size(); ++i)
+        if (series[i].line) Attach(chart, Line(series[i], int(i), events), periods, amounts);
+    if (kind == ChartKind::Cash && figures.cash.empty())
+        chart->setTitle(chart->title() + QStringLiteral(" (no bank and no account marked as cash)"));
+    return chart;
+}
+
+bool IsChartFileName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("png") || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf");
+}
+
+namespace {
+
+// Lays the charts out in `size` (one whole, more two by two) and draws them.
+void PaintCharts(QPainter &painter, const GlanceFigures &figures, const std::vector<ChartKind> &kinds, QSizeF size,
+                 const QLocale &locale)
+{
+    const int columns = kinds.size() > 1 ? 2 : 1;
+    const int rows = int((kinds.size() + size_t(columns) - 1) / size_t(columns));
+    const QSizeF cell(size.width() / columns, size.height() / std::max(rows, 1));
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        QGraphicsScene scene;
+        QChart *chart = BuildChart(figures, kinds[i], locale);
+        scene.addItem(chart);
+        chart->setAnimationOptions(QChart::NoAnimation);
+        chart->setGeometry(QRectF(QPointF(0, 0), cell));
+        // The chart lays itself out on posted events; draw it once it has.
+        QCoreApplication::sendPostedEvents();
+        chart->layout()->activate();
+        const QRectF target(QPointF(cell.width() * double(int(i) % columns), cell.height() * double(int(i) / columns)),
+                            cell);
+        scene.render(&painter, target, QRectF(QPointF(0, 0), cell));
+    }
+}
+
+} // namespace
+
+QString WriteChartFile(const GlanceFigures &figures, const std::vector<ChartKind> &kinds,
+                       const ChartFileOptions &options, const QLocale &locale)
+{
+    const QString suffix = QFileInfo(options.path).suffix().toLower();
+    if (!IsChartFileName(options.path)) return QStringLiteral("a chart is written as .png, .svg or .pdf");
+    if (options.size.width() < 100 || options.size.height() < 100 || options.size.width() > 10000 ||
+        options.size.height() > 10000)
+        return QStringLiteral("the size must be 100 to 10000 pixels each way");
+    return WriteOutputFile(options.path, [&](QIODevice &device) {
+        if (suffix == QLatin1String("png")) {
+            QImage image(options.size, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                PaintCharts(painter, figures, kinds, options.size, locale);
+            }
+            return image.save(&device, "PNG");
+        }
+        if (suffix == QLatin1String("svg")) {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&device);
+            // Its width and height are written in millimetres: at 96 dots an
+            // inch they are the asked pixels in a browser's measure.
+            svg.setResolution(96);
+            svg.setSize(options.size);
+            svg.setViewBox(QRect(QPoint(0, 0), options.size));
+            svg.setTitle(kinds.size() == 1 ? ChartTitle(kinds.front(), figures.year)
+                                           : GlanceModel::caption());
+            QPainter painter;
+            if (!painter.begin(&svg)) return false;
+            PaintCharts(painter, figures, kinds, options.size, locale);
+            return painter.end();
+        }
+        QPdfWriter pdf(&device);
+        pdf.setTitle(kinds.size() == 1 ? ChartTitle(kinds.front(), figures.year) : GlanceModel::caption());
+        pdf.setResolution(96);
+        pdf.setPageLayout(QPageLayout(QPageSize(options.a4 ? QPageSize::A4 : QPageSize::Letter),
+                                      QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        QPainter painter;
+        if (!painter.begin(&pdf)) return false;
+        PaintCharts(painter, figures, kinds, pdf.pageLayout().paintRectPixels(96).size(), locale);
+        return painter.end();
+    });
+}
+
+std::unique_ptr<QCoreApplication> StartChartApplication(int &argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+} // namespace kor

@@ -1,0 +1,213 @@
+#include "glance/ui/GlanceWindow.h"
+
+#include "glance/charts/GlanceCharts.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/HelpTopics.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+
+namespace kor {
+
+namespace {
+
+int FiscalYearOf(const AreaEnvironment &env)
+{
+    return env.context.company ? env.context.company->integer(u"FiscalYear").value_or(0) : 0;
+}
+
+} // namespace
+
+GlanceWindow::GlanceWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
+    : QMainWindow(parent), m_env(env), m_areas(areas), m_model(*env.context.database, FiscalYearOf(env)),
+      m_years(new QComboBox), m_grid(new QGridLayout)
+{
+    setObjectName(windowName());
+    setWindowTitle(GlanceModel::caption());
+    auto *central = new QWidget;
+    central->setObjectName(QStringLiteral("charts"));
+    central->setLayout(m_grid);
+    m_grid->setContentsMargins(4, 4, 4, 4);
+    m_grid->setSpacing(4);
+    setCentralWidget(central);
+    BuildMenus();
+    auto *bar = addToolBar(GlanceModel::caption());
+    bar->setMovable(false);
+    bar->addWidget(new QLabel(QStringLiteral(" Year: ")));
+    m_years->setObjectName(QStringLiteral("cboYear"));
+    bar->addWidget(m_years);
+    FillYears();
+    connect(m_years, &QComboBox::activated, this, [this](int i) { ShowYear(m_years->itemData(i).toInt()); });
+    BuildCharts();
+    resize(int(1100 * m_env.scaleFactor), int(780 * m_env.scaleFactor));
+    m_env.windows.add(this);
+}
+
+GlanceWindow::~GlanceWindow()
+{
+    m_env.windows.remove(this);
+}
+
+void GlanceWindow::BuildMenus()
+{
+    auto *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Save as..."), this, &GlanceWindow::SaveAs);
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    auto *view = menuBar()->addMenu(QStringLiteral("&View"));
+    m_cashAction = view->addAction(QStringLiteral("&Cash Accounts..."), this, &GlanceWindow::ChooseCashAccounts);
+    QAction *atOpening = view->addAction(QStringLiteral("Show When the Company &Opens"));
+    atOpening->setCheckable(true);
+    atOpening->setChecked(m_model.showAtOpening());
+    connect(atOpening, &QAction::toggled, this, [this](bool on) {
+        try {
+            m_model.SetShowAtOpening(on);
+        } catch (const DbError &e) {
+            m_env.prompts.error(windowTitle(), e.message());
+        }
+    });
+    view->addAction(QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5), this, &GlanceWindow::Refresh);
+    auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("Company at a Glance &Help"), this, [] { OpenHelpTopic(370); });
+}
+
+void GlanceWindow::FillYears()
+{
+    m_years->clear();
+    for (int year : m_model.years())
+        m_years->addItem(QString::number(year), year);
+    m_years->setCurrentIndex(m_years->findData(m_model.year()));
+}
+
+void GlanceWindow::BuildCharts()
+{
+    while (QLayoutItem *item = m_grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    int cell = 0;
+    for (ChartKind kind : AllChartKinds) {
+        ChartEvents events;
+        events.hovered = [this, kind](int series, int index, bool entered) {
+            if (entered)
+                QToolTip::showText(QCursor::pos(), m_model.PointText(kind, series, index), this);
+            else
+                QToolTip::hideText();
+        };
+        events.clicked = [this, kind](int series, int index) { Open(kind, series, index); };
+        auto *view = new QChartView(BuildChart(m_model.figures(), kind, locale(), events));
+        view->setObjectName(QStringLiteral("chart") + ChartKindName(kind));
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumSize(320, 220);
+        m_grid->addWidget(view, cell / 2, cell % 2);
+        ++cell;
+    }
+    m_cashAction->setEnabled(!m_model.cashFromBanks());
+}
+
+void GlanceWindow::ShowYear(int year)
+{
+    BusyCursor busy;
+    m_model.SetYear(year);
+    FillYears();
+    BuildCharts();
+}
+
+void GlanceWindow::Refresh()
+{
+    BusyCursor busy;
+    m_model.Refresh();
+    FillYears();
+    BuildCharts();
+}
+
+void GlanceWindow::Open(ChartKind kind, int series, int index)
+{
+    const std::optional<ChartTarget> target = m_model.Target(kind, series, index);
+    if (!target) return;
+    const AreaCommand *open = m_areas.find(target->command);
+    if (!open) return;
+    AreaEnvironment env = m_env;
+    env.argument = target->argument;
+    try {
+        (*open)(env);
+    } catch (const DbError &e) {
+        m_env.prompts.error(windowTitle(), e.message());
+    }
+}
+
+void GlanceWindow::SaveAs()
+{
+    QString selected;
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save as"), QStringLiteral("Glance%1").arg(m_model.year()),
+        QStringLiteral("PNG images (*.png);;SVG images (*.svg);;PDF files (*.pdf)"), &selected);
+    if (path.isEmpty()) return;
+    if (!IsChartFileName(path))
+        path += selected.startsWith(QLatin1String("SVG"))   ? QStringLiteral(".svg")
+                : selected.startsWith(QLatin1String("PDF")) ? QStringLiteral(".pdf")
+                                                            : QStringLiteral(".png");
+    ChartFileOptions options;
+    options.path = path;
+    options.size = centralWidget()->size();
+    options.a4 = locale().measurementSystem() != QLocale::ImperialUSSystem;
+    BusyCursor busy;
+    const std::vector<ChartKind> kinds(std::begin(AllChartKinds), std::end(AllChartKinds));
+    const QString error = WriteChartFile(m_model.figures(), kinds, options, locale());
+    if (!error.isEmpty())
+        m_env.prompts.error(windowTitle(), QStringLiteral("Cannot write '%1': %2").arg(path, error));
+}
+
+void GlanceWindow::ChooseCashAccounts()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Cash Accounts"));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("The company has no bank. Mark the Asset accounts that hold cash:")));
+    auto *list = new QListWidget;
+    const std::vector<GlanceModel::CashChoice> choices = m_model.CashChoices();
+    for (const GlanceModel::CashChoice &c : choices) {
+        auto *item = new QListWidgetItem(c.number + QStringLiteral("  ") + c.name, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(c.marked ? Qt::Checked : Qt::Unchecked);
+        item->setData(Qt::UserRole, c.GLAccountID);
+    }
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::vector<int> marked;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked) marked.push_back(list->item(i)->data(Qt::UserRole).toInt());
+    try {
+        m_model.SetCashAccounts(marked);
+    } catch (const DbError &e) {
+        m_env.prompts.error(windowTitle(), e.message());
+        return;
+    }
+    BuildCharts();
+}
+
+void GlanceWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    hide();
+}
+
+} // namespace kor

@@ -1,0 +1,53 @@
+// The Company at a Glance window: four charts of one fiscal year on one
+// page, the year chooser, the figure under the pointer, a click opening the
+// history or totals behind it, and Save as... for the page.
+#pragma once
+
+#include "glance/GlanceModel.h"
+#include "session/AreaCommands.h"
+
+#include <QMainWindow>
+
+class QComboBox;
+class QGridLayout;
+
+namespace kor {
+
+class GlanceWindow : public QMainWindow, public ShellWindow
+{
+public:
+    GlanceWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent = nullptr);
+    ~GlanceWindow() override;
+
+    GlanceModel &model() { return m_model; }
+    // Shows the year's charts (the year chooser follows).
+    void ShowYear(int year);
+    // Re-reads the years and the figures.
+    void Refresh();
+    // Runs what a click on the model's bar or point opens.
+    void Open(ChartKind kind, int series, int index);
+
+    QString windowName() const override { return QStringLiteral("frmGlance"); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override { delete this; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildMenus();
+    void BuildCharts();
+    void FillYears();
+    void SaveAs();
+    void ChooseCashAccounts();
+
+    AreaEnvironment m_env;
+    const AreaCommands &m_areas;
+    GlanceModel m_model;
+    QComboBox *m_years;
+    QGridLayout *m_grid;
+    QAction *m_cashAction = nullptr;
+};
+
+} // namespace kor

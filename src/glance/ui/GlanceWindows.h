@@ -1,0 +1,11 @@
+// Registers the Company at a Glance window's command ("GL/Glance") and its
+// showing when a company that asks for it opens.
+#pragma once
+
+#include "session/AreaCommands.h"
+
+namespace kor {
+
+void RegisterGlanceWindows(AreaCommands &areas);
+
+} // namespace kor

@@ -1,0 +1,120 @@
+// The Company at a Glance window on real widgets (offscreen): four charts,
+// the year chooser, a click running the area command behind a figure with
+// its argument, showing itself when the company asks for it, and a picture
+// of the page.
+#include "CompanyFixture.h"
+#include "ScriptedPrompts.h"
+
+#include "glance/GlanceSettings.h"
+#include "glance/ui/GlanceWindow.h"
+#include "glance/ui/GlanceWindows.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QtCharts/QChartView>
+
+namespace kor::test {
+namespace {
+
+class GlanceWindowGui : public CompanyFixture
+{
+protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        if (!db) return;
+        db->insert(make(u"Company", {{"CompanyNo", 1}, {"CompanyName", "Glance"}, {"FiscalYear", 2026}}));
+        db->insert(make(u"GLAccnt", {{"GLAccountID", 1}, {"GLAccount", "1000"}, {"AccountName", "Cash"}, {"AccountType", 1}}));
+        db->insert(make(u"GLAccnt", {{"GLAccountID", 2}, {"GLAccount", "4000"}, {"AccountName", "Sales"}, {"AccountType", 3}}));
+        db->insert(make(u"GLAccnt", {{"GLAccountID", 3}, {"GLAccount", "5000"}, {"AccountName", "Rent"}, {"AccountType", 4}}));
+        db->insert(make(u"Bank", {{"BankID", 1}, {"BankName", "Main"}, {"BankGLAccountID", 1}}));
+        auto actual = [&](int account, int year, std::initializer_list<std::pair<int, qint64>> amounts) {
+            Record r = make(u"GLActual", {{"GLAccountID", account}, {"GLYear", year}, {"ActualBudget", "A"}});
+            for (const auto &[p, whole] : amounts)
+                r.setValue(QStringLiteral("Amount%1").arg(p), whole * 10000);
+            db->insert(r);
+        };
+        actual(1, 2026, {{1, 900}, {2, 400}, {5, -200}});
+        actual(2, 2026, {{1, -1500}, {2, -800}, {6, -300}});
+        actual(3, 2026, {{1, 600}, {2, 400}, {5, 200}, {6, 300}});
+        actual(2, 2025, {{1, -1000}, {7, -400}});
+        context.database = std::move(db);
+        context.company = context.database->first({.table = "Company"});
+        areas.add("GL/History", [this](AreaEnvironment &env) { opened << "GL/History" << env.argument; });
+        areas.add("GL/Totals", [this](AreaEnvironment &env) { opened << "GL/Totals" << env.argument; });
+        RegisterGlanceWindows(areas);
+    }
+    void TearDown() override
+    {
+        for (ShellWindow *w : std::vector<ShellWindow *>(windows.windows()))
+            w->destroyWindow();
+        db = std::move(context.database);
+        CompanyFixture::TearDown();
+    }
+    AreaEnvironment Env() { return AreaEnvironment{context, false, prompts, windows, nullptr}; }
+    GlanceWindow *Window() { return dynamic_cast<GlanceWindow *>(windows.find(QStringLiteral("frmGlance"))); }
+
+    CompanyContext context;
+    ScriptedPrompts prompts;
+    WindowRegistry windows;
+    AreaCommands areas;
+    QVariantList opened;
+};
+
+TEST_P(GlanceWindowGui, ShowsFourChartsAndOpensTheFigureBehindAClick)
+{
+    AreaEnvironment env = Env();
+    (*areas.find("GL/Glance"))(env);
+    GlanceWindow *w = Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Company at a Glance");
+    const QList<QChartView *> charts = w->findChildren<QChartView *>();
+    ASSERT_EQ(charts.size(), 4);
+    auto *years = w->findChild<QComboBox *>("cboYear");
+    ASSERT_NE(years, nullptr);
+    EXPECT_EQ(years->count(), 2);
+    EXPECT_EQ(years->currentText(), "2026");
+
+    // The page as a picture: drawn, not blank.
+    w->resize(1100, 780);
+    const QImage shot = w->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(1100, 780));
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 20);
+    if (const QByteArray dir = qgetenv("KOR_SNAPSHOTS"); !dir.isEmpty())
+        shot.save(QString::fromUtf8(dir) + QStringLiteral("/glance_window.png"));
+
+    w->Open(ChartKind::Cash, 0, 4);
+    w->Open(ChartKind::Income, 0, 1);
+    EXPECT_EQ(opened, (QVariantList{"GL/History", QVariantMap{{"GLAccountID", 1}, {"GLYear", 2026}, {"GLPeriod", 5}},
+                                    "GL/Totals", QVariantMap{{"GLYear", 2026}, {"AccountType", 3}}}));
+
+    w->ShowYear(2025);
+    EXPECT_EQ(years->currentText(), "2025");
+    EXPECT_EQ(w->model().figures().revenue[6], Money::fromWhole(400));
+    EXPECT_EQ(w->findChildren<QChartView *>().size(), 4);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_P(GlanceWindowGui, ShowsItselfWhenTheCompanyAsksAndTheUserMay)
+{
+    AreaEnvironment env = Env();
+    for (const AreaCommand &c : areas.companyOpened)
+        c(env);
+    EXPECT_EQ(Window(), nullptr);
+    StoreShowAtOpening(*context.database, true);
+    for (const AreaCommand &c : areas.companyOpened)
+        c(env);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(Window()->isVisible());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Local, GlanceWindowGui, ::testing::Values(Backend::SQLite), backendName);
+
+} // namespace
+} // namespace kor::test
