@@ -43,7 +43,8 @@ int chart(Context &c)
         throw UsageError{QStringLiteral("--out must name a .png, .svg, .pdf or .csv file")};
     ChartFileOptions options;
     options.path = utf8Argument(out, QStringLiteral("--out"));
-    options.size = QSize(Pixels(c.args, QStringLiteral("--width"), 1200), Pixels(c.args, QStringLiteral("--height"), 800));
+    options.size = QSize(Pixels(c.args, QStringLiteral("--width"), 1200),
+                         Pixels(c.args, QStringLiteral("--height"), 800));
     const bool a4 = takeFlag(c.args, QStringLiteral("--a4"));
     const bool letter = takeFlag(c.args, QStringLiteral("--letter"));
     if (a4 && letter) throw UsageError{QStringLiteral("--a4 and --letter exclude each other")};

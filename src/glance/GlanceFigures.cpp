@@ -33,8 +33,9 @@ QString AmountColumns()
 }
 
 // Columns: GLAccountID, GLYear, AccountType, OpeningBal, Amount1..Amount12.
-void ReadTotals(Database &db, const QString &table, int firstYear, int lastYear,
-                const std::function<void(int id, int year, int type, Money opening, const PeriodFigures &)> &row)
+void ReadTotals(
+    Database &db, const QString &table, int firstYear, int lastYear,
+    const std::function<void(int id, int year, int type, Money opening, const PeriodFigures &)> &row)
 {
     Database::Statement q = db.statement(
         QStringLiteral("SELECT r.GLAccountID, r.GLYear, a.AccountType, r.OpeningBal") + AmountColumns() +
@@ -232,7 +233,8 @@ GlanceFigures ComputeGlanceFigures(Database &db, int year, const std::vector<int
     if (!f.cashFromBanks)
         for (int id : markedCash)
             if (text(id).type == Asset &&
-                std::none_of(f.cash.begin(), f.cash.end(), [id](const CashAccount &a) { return a.GLAccountID == id; }))
+                std::none_of(f.cash.begin(), f.cash.end(),
+                             [id](const CashAccount &a) { return a.GLAccountID == id; }))
                 f.cash.push_back({id, {}, {}, text(id).name, {}});
     for (CashAccount &c : f.cash) {
         const AccountText t = text(c.GLAccountID);
@@ -277,8 +279,9 @@ CsvRows GlanceCsv(const GlanceFigures &figures, ChartKind kind)
     auto period = [f](size_t p) { return Periodppyyyy(GLPeriod(p + 1), f->year); };
     switch (kind) {
     case ChartKind::Income:
-        header = {QStringLiteral("Period"),     QStringLiteral("Revenue"),           QStringLiteral("Revenue Budget"),
-                  QStringLiteral("Expenses"),   QStringLiteral("Expenses Budget"),   QStringLiteral("Net Income"),
+        header = {QStringLiteral("Period"),           QStringLiteral("Revenue"),
+                  QStringLiteral("Revenue Budget"),   QStringLiteral("Expenses"),
+                  QStringLiteral("Expenses Budget"),  QStringLiteral("Net Income"),
                   QStringLiteral("Net Income Budget")};
         rows = [f, next, period](QStringList &out) {
             const size_t p = (*next)++;

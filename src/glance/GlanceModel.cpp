@@ -107,7 +107,8 @@ void GlanceModel::Refresh()
 QString GlanceModel::PointText(ChartKind kind, int series, int index) const
 {
     const std::vector<ChartSeries> all = ChartSeriesOf(m_figures, kind);
-    if (series < 0 || size_t(series) >= all.size() || index < 0 || size_t(index) >= all[size_t(series)].values.size())
+    if (series < 0 || size_t(series) >= all.size() || index < 0 ||
+        size_t(index) >= all[size_t(series)].values.size())
         return {};
     const ChartSeries &s = all[size_t(series)];
     const Money amount = s.values[size_t(index)];
@@ -143,9 +144,10 @@ std::optional<ChartTarget> GlanceModel::Target(ChartKind kind, int series, int i
     case ChartKind::Expenses: {
         const ExpenseAccount &e = m_figures.largestExpenses[size_t(index)];
         if (!e.GLAccountID)
-            return ChartTarget{totals,
-                               {{QStringLiteral("GLYear"), year}, {QStringLiteral("AccountType"), ExpenseType}}};
-        return ChartTarget{history, {{QStringLiteral("GLAccountID"), *e.GLAccountID}, {QStringLiteral("GLYear"), year}}};
+            return ChartTarget{
+                totals, {{QStringLiteral("GLYear"), year}, {QStringLiteral("AccountType"), ExpenseType}}};
+        return ChartTarget{
+            history, {{QStringLiteral("GLAccountID"), *e.GLAccountID}, {QStringLiteral("GLYear"), year}}};
     }
     case ChartKind::Compare:
         return ChartTarget{totals, {{QStringLiteral("GLYear"), series == 0 ? year : year - 1}}};
@@ -157,9 +159,10 @@ std::vector<GlanceModel::CashChoice> GlanceModel::CashChoices() const
 {
     const std::vector<int> marked = ReadCashAccounts(m_db);
     std::vector<CashChoice> choices;
-    Database::Statement q = m_db.statement(QStringLiteral("SELECT GLAccountID, GLAccount, AccountName FROM GLAccnt"
-                                                          " WHERE AccountType = 1"),
-                                           QStringLiteral("GLAccnt"));
+    Database::Statement q =
+        m_db.statement(QStringLiteral("SELECT GLAccountID, GLAccount, AccountName FROM GLAccnt"
+                                      " WHERE AccountType = 1"),
+                       QStringLiteral("GLAccnt"));
     q.exec();
     while (q.next()) {
         const int id = q.value(0).toInt();

@@ -43,7 +43,8 @@ void StoreSetting(Database &db, const QString &name, const QString &value)
 std::vector<int> ReadCashAccounts(Database &db)
 {
     std::vector<int> ids;
-    for (const QString &id : ReadSetting(db, CashAccounts).value_or(QString()).split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &id :
+         ReadSetting(db, CashAccounts).value_or(QString()).split(u' ', Qt::SkipEmptyParts)) {
         bool ok = false;
         const int value = id.toInt(&ok);
         if (ok) ids.push_back(value);

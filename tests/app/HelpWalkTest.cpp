@@ -59,7 +59,7 @@ TEST(HelpWalk, EveryHelpItemOpensItsPage)
     });
     watchdog.start(20);
 
-    for (const char *command : {"GL/Accounts", "GL/JVs", "GL/Budget", "GL/Totals", "GL/History"})
+    for (const char *command : {"GL/Accounts", "GL/JVs", "GL/Budget", "GL/Totals", "GL/History", "GL/Glance"})
         (*areas.find(command))(env);
     QCoreApplication::processEvents();
     // The dialogs with a Help button: a new account, a new JV, a new budget.
@@ -104,9 +104,9 @@ TEST(HelpWalk, EveryHelpItemOpensItsPage)
     }
     walked.sort();
     walked.removeDuplicates();
-    EXPECT_EQ(walked, (QStringList{"Budget: 330", "GL Accounts: 310", "GL Budget: 330", "GL History: 350",
-                                   "GL Totals: 340", "Journal Vouchers: 320", "New Account: 310",
-                                   "New Journal Voucher: 320"}))
+    EXPECT_EQ(walked, (QStringList{"Budget: 330", "Company at a Glance: 370", "GL Accounts: 310",
+                                   "GL Budget: 330", "GL History: 350", "GL Totals: 340",
+                                   "Journal Vouchers: 320", "New Account: 310", "New Journal Voucher: 320"}))
         << walked.join(", ").toStdString();
     const std::vector<ShellWindow *> open = windows.windows();
     for (auto it = open.rbegin(); it != open.rend(); ++it) {

@@ -79,7 +79,9 @@ TEST_F(ChartFiles, CsvAndRefusals)
         {{"--kind", "pie", "--out", Out("x.png")}, 2, "--kind takes income, cash, expenses or compare"},
         {{"--kind", "cash", "--out", Out("x.txt")}, 2, "--out must name a .png, .svg, .pdf or .csv file"},
         {{"--kind", "cash", "--out", Out("x.png"), "--width", "20"}, 2, "--width takes a number of pixels"},
-        {{"--kind", "cash", "--out", Out("x.pdf"), "--a4", "--letter"}, 2, "--a4 and --letter exclude each other"},
+        {{"--kind", "cash", "--out", Out("x.pdf"), "--a4", "--letter"},
+         2,
+         "--a4 and --letter exclude each other"},
         {{"--kind", "cash", "--year", "26", "--out", Out("x.png")}, 2, "--year needs a four-digit year"},
     };
     for (const Case &c : cases) {

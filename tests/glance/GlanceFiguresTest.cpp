@@ -60,21 +60,21 @@ class GlanceFigures : public CompanyFixture
 protected:
     void Account(int id, const char *number, const char *name, int type)
     {
-        db->insert(make(u"GLAccnt", {{"GLAccountID", id},
-                                     {"GLAccount", number},
-                                     {"AccountName", name},
-                                     {"AccountType", type}}));
+        db->insert(
+            make(u"GLAccnt",
+                 {{"GLAccountID", id}, {"GLAccount", number}, {"AccountName", name}, {"AccountType", type}}));
     }
     // Whole amounts: the opening balance and by period.
     void Totals(const char *table, int account, QVariant sub1, int year, QVariant opening,
                 std::initializer_list<std::pair<int, qint64>> amounts)
     {
-        Record r = make(QString::fromLatin1(table), {{"GLAccountID", account},
-                                                     {"SubAccount1ID", sub1},
-                                                     {"GLYear", year},
-                                                     {"ActualBudget", table[2] == 'A' ? "A" : "B"},
-                                                     {"OpeningBal", opening.isNull() ? QVariant()
-                                                                                     : QVariant(opening.toLongLong() * 10000)}});
+        Record r =
+            make(QString::fromLatin1(table),
+                 {{"GLAccountID", account},
+                  {"SubAccount1ID", sub1},
+                  {"GLYear", year},
+                  {"ActualBudget", table[2] == 'A' ? "A" : "B"},
+                  {"OpeningBal", opening.isNull() ? QVariant() : QVariant(opening.toLongLong() * 10000)}});
         for (const auto &[period, whole] : amounts)
             r.setValue(QStringLiteral("Amount%1").arg(period), whole * 10000);
         db->insert(r);
@@ -143,9 +143,9 @@ protected:
 TEST_P(GlanceFigures, SmallBookEqualsTheTrialBalanceAndTheStatements)
 {
     SmallBook();
-    StatementDefinition income = GenerateStatement(StatementKind::IncomeStatement, {},
-                                                   ColumnFormats::NetCompareBudget, ReadChart(*db))
-                                     .definition;
+    StatementDefinition income =
+        GenerateStatement(StatementKind::IncomeStatement, {}, ColumnFormats::NetCompareBudget, ReadChart(*db))
+            .definition;
     const int budgetStmt = StatementStore(*db).create(income);
     income.title = QStringLiteral("Income by Year");
     income.format = ColumnFormats::NetCompareYear;
@@ -204,39 +204,48 @@ TEST_P(GlanceFigures, SampleCompanyEqualsItsOwnStatementsAndTrialBalance)
 {
     LoadSampleData(*db, SampleRegion::Generic, QDate(2024, 6, 15));
     JVPosting(*db, db->locks().newOwner()).postAll(nullptr);
-    const int year = FiscalYear();
+    const int fiscalYear = FiscalYear();
     const std::optional<int> income = StatementStore(*db).findByTitle(QStringLiteral("Income Statement"));
     const std::optional<int> balance = StatementStore(*db).findByTitle(QStringLiteral("Balance Sheet"));
     ASSERT_TRUE(income && balance);
 
-    const kor::GlanceFigures f = ComputeGlanceFigures(*db, year, {});
-    ASSERT_EQ(f.cash.size(), 3u); // the sample's three banks, 1005..1007
+    // The fiscal year holds the postings, the next one the sample's budget.
     Table table;
-    bool anyFigure = false;
-    for (int p = 1; p <= 12; ++p) {
-        const size_t i = size_t(p - 1);
-        const TrialBalance tb = ComputeTrialBalance(*db, {year, p});
-        const TrialSums revenue = Sum(tb, OfType("Revenue")), expense = Sum(tb, OfType("Expense"));
-        const ComputedStatement is = Statement(*income, p, year);
-        const ComputedStatement bs = Statement(*balance, p, year);
-        std::vector<Money> model{f.revenue[i], f.expenses[i], f.netIncome[i], f.netIncome[i],
-                                 f.netIncomeBudget[i]};
-        std::vector<Money> reports{-revenue.change, expense.change, Figure(is, "Net Income", StatementField::ActChgThisMon),
-                                   -(revenue.change + expense.change),
-                                   Figure(is, "Net Income", StatementField::BudChgThisMon)};
-        Money banks;
-        for (const CashAccount &c : f.cash) {
-            model.push_back(c.balance[i]);
-            reports.push_back(Sum(tb, OfAccount(c.number)).balance);
-            banks += c.balance[i];
+    bool anyFigure = false, anyBudget = false;
+    for (int year : {fiscalYear, fiscalYear + 1}) {
+        const kor::GlanceFigures f = ComputeGlanceFigures(*db, year, {});
+        ASSERT_EQ(f.cash.size(), 3u); // the sample's three banks, 1005..1007
+        for (int p = 1; p <= 12; ++p) {
+            const size_t i = size_t(p - 1);
+            const TrialBalance tb = ComputeTrialBalance(*db, {year, p});
+            const TrialSums revenue = Sum(tb, OfType("Revenue")), expense = Sum(tb, OfType("Expense"));
+            const ComputedStatement is = Statement(*income, p, year);
+            const ComputedStatement bs = Statement(*balance, p, year);
+            std::vector<Money> model{f.revenue[i],        f.expenses[i],      f.netIncome[i],
+                                     f.netIncome[i],      f.revenueBudget[i], f.expensesBudget[i],
+                                     f.netIncomeBudget[i]};
+            std::vector<Money> reports{-revenue.change,
+                                       expense.change,
+                                       Figure(is, "Net Income", StatementField::ActChgThisMon),
+                                       -(revenue.change + expense.change),
+                                       -revenue.budgetChange,
+                                       expense.budgetChange,
+                                       Figure(is, "Net Income", StatementField::BudChgThisMon)};
+            Money banks;
+            for (const CashAccount &c : f.cash) {
+                model.push_back(c.balance[i]);
+                reports.push_back(Sum(tb, OfAccount(c.number)).balance);
+                banks += c.balance[i];
+            }
+            model.push_back(banks);
+            reports.push_back(Figure(bs, "  Banks", StatementField::ActBalThisMon));
+            table.Row(year * 100 + p, model, reports);
+            anyFigure = anyFigure || !f.netIncome[i].isZero();
+            anyBudget = anyBudget || !f.netIncomeBudget[i].isZero();
         }
-        model.push_back(banks);
-        reports.push_back(Figure(bs, "  Banks", StatementField::ActBalThisMon));
-        table.Row(p, model, reports);
-        anyFigure = anyFigure || !f.netIncome[i].isZero();
     }
     EXPECT_EQ(table.model, table.reports);
-    EXPECT_TRUE(anyFigure) << "the sample's postings should show in some period";
+    EXPECT_TRUE(anyFigure && anyBudget) << "the sample's postings and budget should show in some period";
 }
 
 // Without a bank, the Asset accounts the user marks are the cash accounts;
@@ -283,14 +292,32 @@ TEST_P(GlanceFigures, PointsShowTheirFigureAndOpenWhatIsBehindThem)
         QVariantMap argument;
     };
     const Case cases[] = {
-        {ChartKind::Income, 0, 2, "Revenue, 3/2026: 900.00", "GL/Totals", {{"GLYear", 2026}, {"AccountType", 3}}},
-        {ChartKind::Income, 3, 0, "Expenses Budget, 1/2026: 150.00", "GL/Totals",
+        {ChartKind::Income,
+         0,
+         2,
+         "Revenue, 3/2026: 900.00",
+         "GL/Totals",
+         {{"GLYear", 2026}, {"AccountType", 3}}},
+        {ChartKind::Income,
+         3,
+         0,
+         "Expenses Budget, 1/2026: 150.00",
+         "GL/Totals",
          {{"GLYear", 2026}, {"AccountType", 4}}},
         {ChartKind::Income, 4, 4, "Net Income, 5/2026: 0.00", "GL/Totals", {{"GLYear", 2026}}},
         {ChartKind::Income, 4, 0, "Net Income, 1/2026: (860.00)", "GL/Totals", {{"GLYear", 2026}}},
-        {ChartKind::Cash, 0, 2, "Deposits, Main, 3/2026: 6,010.00", "GL/History",
+        {ChartKind::Cash,
+         0,
+         2,
+         "Deposits, Main, 3/2026: 6,010.00",
+         "GL/History",
          {{"GLAccountID", 1}, {"GLYear", 2026}, {"GLPeriod", 3}}},
-        {ChartKind::Expenses, 0, 0, "5011 Expense 11: 217.00", "GL/History", {{"GLAccountID", 21}, {"GLYear", 2026}}},
+        {ChartKind::Expenses,
+         0,
+         0,
+         "5011 Expense 11: 217.00",
+         "GL/History",
+         {{"GLAccountID", 21}, {"GLYear", 2026}}},
         {ChartKind::Expenses, 0, 10, "Other: 212.00", "GL/Totals", {{"GLYear", 2026}, {"AccountType", 4}}},
         {ChartKind::Compare, 1, 0, "Net Income, 1/2025: 500.00", "GL/Totals", {{"GLYear", 2025}}},
     };

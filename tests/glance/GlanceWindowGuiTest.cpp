@@ -24,9 +24,15 @@ protected:
         CompanyFixture::SetUp();
         if (!db) return;
         db->insert(make(u"Company", {{"CompanyNo", 1}, {"CompanyName", "Glance"}, {"FiscalYear", 2026}}));
-        db->insert(make(u"GLAccnt", {{"GLAccountID", 1}, {"GLAccount", "1000"}, {"AccountName", "Cash"}, {"AccountType", 1}}));
-        db->insert(make(u"GLAccnt", {{"GLAccountID", 2}, {"GLAccount", "4000"}, {"AccountName", "Sales"}, {"AccountType", 3}}));
-        db->insert(make(u"GLAccnt", {{"GLAccountID", 3}, {"GLAccount", "5000"}, {"AccountName", "Rent"}, {"AccountType", 4}}));
+        db->insert(
+            make(u"GLAccnt",
+                 {{"GLAccountID", 1}, {"GLAccount", "1000"}, {"AccountName", "Cash"}, {"AccountType", 1}}));
+        db->insert(
+            make(u"GLAccnt",
+                 {{"GLAccountID", 2}, {"GLAccount", "4000"}, {"AccountName", "Sales"}, {"AccountType", 3}}));
+        db->insert(
+            make(u"GLAccnt",
+                 {{"GLAccountID", 3}, {"GLAccount", "5000"}, {"AccountName", "Rent"}, {"AccountType", 4}}));
         db->insert(make(u"Bank", {{"BankID", 1}, {"BankName", "Main"}, {"BankGLAccountID", 1}}));
         auto actual = [&](int account, int year, std::initializer_list<std::pair<int, qint64>> amounts) {
             Record r = make(u"GLActual", {{"GLAccountID", account}, {"GLYear", year}, {"ActualBudget", "A"}});
@@ -90,8 +96,9 @@ TEST_P(GlanceWindowGui, ShowsFourChartsAndOpensTheFigureBehindAClick)
 
     w->Open(ChartKind::Cash, 0, 4);
     w->Open(ChartKind::Income, 0, 1);
-    EXPECT_EQ(opened, (QVariantList{"GL/History", QVariantMap{{"GLAccountID", 1}, {"GLYear", 2026}, {"GLPeriod", 5}},
-                                    "GL/Totals", QVariantMap{{"GLYear", 2026}, {"AccountType", 3}}}));
+    EXPECT_EQ(opened,
+              (QVariantList{"GL/History", QVariantMap{{"GLAccountID", 1}, {"GLYear", 2026}, {"GLPeriod", 5}},
+                            "GL/Totals", QVariantMap{{"GLYear", 2026}, {"AccountType", 3}}}));
 
     w->ShowYear(2025);
     EXPECT_EQ(years->currentText(), "2025");

@@ -43,10 +43,36 @@ QValueAxis *ValueAxis(const std::vector<ChartSeries> &series)
     return axis;
 }
 
-QLineSeries *Line(const ChartSeries &s, int series, const ChartEvents &events)
+// Revenue green and expenses orange, each budget a paler shade beside it,
+// net income blue, last year grey; the cash lines take the theme's colours.
+QColor SeriesColour(ChartKind kind, int series)
+{
+    static const QColor income[] = {QColor(0x38, 0x8e, 0x3c), QColor(0xa5, 0xd6, 0xa7),
+                                    QColor(0xef, 0x6c, 0x00), QColor(0xff, 0xcc, 0x80),
+                                    QColor(0x15, 0x65, 0xc0)};
+    switch (kind) {
+    case ChartKind::Income:
+        return income[series % 5];
+    case ChartKind::Expenses:
+        return income[2];
+    case ChartKind::Compare:
+        return series == 0 ? income[4] : QColor(0x9e, 0x9e, 0x9e);
+    case ChartKind::Cash:
+        break;
+    }
+    return {};
+}
+
+QLineSeries *Line(const ChartSeries &s, int series, const ChartEvents &events, QColor colour)
 {
     auto *line = new QLineSeries;
     line->setName(s.name);
+    if (colour.isValid()) {
+        QPen pen(colour);
+        pen.setWidth(3);
+        line->setPen(pen);
+        line->setColor(colour);
+    }
     line->setPointsVisible(true);
     for (size_t i = 0; i < s.values.size(); ++i)
         line->append(double(i), s.values[i].toDouble());
@@ -55,16 +81,21 @@ QLineSeries *Line(const ChartSeries &s, int series, const ChartEvents &events)
             events.hovered(series, int(std::lround(p.x())), entered);
         });
     if (events.clicked)
-        QObject::connect(line, &QLineSeries::clicked, line,
-                         [events, series](const QPointF &p) { events.clicked(series, int(std::lround(p.x()))); });
+        QObject::connect(line, &QLineSeries::clicked, line, [events, series](const QPointF &p) {
+            events.clicked(series, int(std::lround(p.x())));
+        });
     return line;
 }
 
 // `reversed`: the horizontal chart draws its first category at the bottom,
 // so the largest expense, first in the model, is given last.
-QBarSet *Bars(const ChartSeries &s, int series, const ChartEvents &events, bool reversed)
+QBarSet *Bars(const ChartSeries &s, int series, const ChartEvents &events, bool reversed, QColor colour)
 {
     auto *set = new QBarSet(s.name);
+    if (colour.isValid()) {
+        set->setColor(colour);
+        set->setBorderColor(colour);
+    }
     const int count = int(s.values.size());
     for (int i = 0; i < count; ++i)
         set->append(s.values[size_t(reversed ? count - 1 - i : i)].toDouble());
@@ -88,20 +119,28 @@ void Attach(QChart *chart, QAbstractSeries *series, QAbstractAxis *x, QAbstractA
 
 } // namespace
 
-QChart *BuildChart(const GlanceFigures &figures, ChartKind kind, const QLocale &locale, const ChartEvents &events)
+QChart *BuildChart(const GlanceFigures &figures, ChartKind kind, const QLocale &locale,
+                   const ChartEvents &events)
 {
     auto *chart = new QChart;
     chart->setLocale(locale);
     chart->setLocalizeNumbers(true);
     chart->setTitle(ChartTitle(kind, figures.year));
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // Small enough for five names beside each other in a quarter of the window.
+    QFont small = chart->legend()->font();
+    small.setPointSizeF(std::min(small.pointSizeF(), 8.0));
+    chart->legend()->setFont(small);
+    QFont title = chart->titleFont();
+    title.setBold(true);
+    chart->setTitleFont(title);
     const std::vector<ChartSeries> series = ChartSeriesOf(figures, kind);
     QStringList categories = ChartCategories(figures, kind);
 
     if (kind == ChartKind::Expenses) {
         std::reverse(categories.begin(), categories.end());
         auto *bars = new QHorizontalBarSeries;
-        bars->append(Bars(series.front(), 0, events, true));
+        bars->append(Bars(series.front(), 0, events, true, SeriesColour(kind, 0)));
         auto *accounts = new QBarCategoryAxis;
         accounts->append(categories);
         QValueAxis *amounts = ValueAxis(series);
@@ -122,13 +161,14 @@ QChart *BuildChart(const GlanceFigures &figures, ChartKind kind, const QLocale &
     // Bars first, so the lines are drawn over them.
     auto *bars = new QBarSeries;
     for (size_t i = 0; i < series.size(); ++i)
-        if (!series[i].line) bars->append(Bars(series[i], int(i), events, false));
+        if (!series[i].line) bars->append(Bars(series[i], int(i), events, false, SeriesColour(kind, int(i))));
     if (bars->count() > 0)
         Attach(chart, bars, periods, amounts);
     else
         delete bars;
     for (size_t i = 0; i < series.size(); ++i)
-        if (series[i].line) Attach(chart, Line(series[i], int(i), events), periods, amounts);
+        if (series[i].line)
+            Attach(chart, Line(series[i], int(i), events, SeriesColour(kind, int(i))), periods, amounts);
     if (kind == ChartKind::Cash && figures.cash.empty())
         chart->setTitle(chart->title() + QStringLiteral(" (no bank and no account marked as cash)"));
     return chart;
@@ -143,8 +183,8 @@ bool IsChartFileName(const QString &path)
 namespace {
 
 // Lays the charts out in `size` (one whole, more two by two) and draws them.
-void PaintCharts(QPainter &painter, const GlanceFigures &figures, const std::vector<ChartKind> &kinds, QSizeF size,
-                 const QLocale &locale)
+void PaintCharts(QPainter &painter, const GlanceFigures &figures, const std::vector<ChartKind> &kinds,
+                 QSizeF size, const QLocale &locale)
 {
     const int columns = kinds.size() > 1 ? 2 : 1;
     const int rows = int((kinds.size() + size_t(columns) - 1) / size_t(columns));
@@ -158,8 +198,8 @@ void PaintCharts(QPainter &painter, const GlanceFigures &figures, const std::vec
         // The chart lays itself out on posted events; draw it once it has.
         QCoreApplication::sendPostedEvents();
         chart->layout()->activate();
-        const QRectF target(QPointF(cell.width() * double(int(i) % columns), cell.height() * double(int(i) / columns)),
-                            cell);
+        const QRectF target(
+            QPointF(cell.width() * double(int(i) % columns), cell.height() * double(int(i) / columns)), cell);
         scene.render(&painter, target, QRectF(QPointF(0, 0), cell));
     }
 }
@@ -204,7 +244,8 @@ QString WriteChartFile(const GlanceFigures &figures, const std::vector<ChartKind
         pdf.setTitle(kinds.size() == 1 ? ChartTitle(kinds.front(), figures.year) : GlanceModel::caption());
         pdf.setResolution(96);
         pdf.setPageLayout(QPageLayout(QPageSize(options.a4 ? QPageSize::A4 : QPageSize::Letter),
-                                      QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+                                      QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&pdf)) return false;
         PaintCharts(painter, figures, kinds, pdf.pageLayout().paintRectPixels(96).size(), locale);

@@ -32,9 +32,9 @@ QChart *BuildChart(const GlanceFigures &figures, ChartKind kind, const QLocale &
 
 struct ChartFileOptions
 {
-    QString path;             // .png, .svg or .pdf
-    QSize size{1200, 800};    // pixels of a PNG or SVG
-    bool a4 = false;          // a PDF's page: A4, else Letter (landscape)
+    QString path;          // .png, .svg or .pdf
+    QSize size{1200, 800}; // pixels of a PNG or SVG
+    bool a4 = false;       // a PDF's page: A4, else Letter (landscape)
 };
 
 // The one way charts reach a file: the charts of `kinds` (one fills the

@@ -69,7 +69,8 @@ void GlanceWindow::BuildMenus()
     file->addAction(QStringLiteral("&Save as..."), this, &GlanceWindow::SaveAs);
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_cashAction = view->addAction(QStringLiteral("&Cash Accounts..."), this, &GlanceWindow::ChooseCashAccounts);
+    m_cashAction =
+        view->addAction(QStringLiteral("&Cash Accounts..."), this, &GlanceWindow::ChooseCashAccounts);
     QAction *atOpening = view->addAction(QStringLiteral("Show When the Company &Opens"));
     atOpening->setCheckable(true);
     atOpening->setChecked(m_model.showAtOpening());
@@ -177,7 +178,8 @@ void GlanceWindow::ChooseCashAccounts()
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("Cash Accounts"));
     auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("The company has no bank. Mark the Asset accounts that hold cash:")));
+    layout->addWidget(
+        new QLabel(QStringLiteral("The company has no bank. Mark the Asset accounts that hold cash:")));
     auto *list = new QListWidget;
     const std::vector<GlanceModel::CashChoice> choices = m_model.CashChoices();
     for (const GlanceModel::CashChoice &c : choices) {
@@ -194,7 +196,8 @@ void GlanceWindow::ChooseCashAccounts()
     if (dialog.exec() != QDialog::Accepted) return;
     std::vector<int> marked;
     for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked) marked.push_back(list->item(i)->data(Qt::UserRole).toInt());
+        if (list->item(i)->checkState() == Qt::Checked)
+            marked.push_back(list->item(i)->data(Qt::UserRole).toInt());
     try {
         m_model.SetCashAccounts(marked);
     } catch (const DbError &e) {

@@ -10,7 +10,8 @@ namespace kor {
 
 namespace {
 
-void Show(const std::shared_ptr<QPointer<GlanceWindow>> &window, const AreaCommands &areas, AreaEnvironment &env)
+void Show(const std::shared_ptr<QPointer<GlanceWindow>> &window, const AreaCommands &areas,
+          AreaEnvironment &env)
 {
     if (!*window) {
         *window = new GlanceWindow(env, areas, env.mainWindow);
@@ -33,7 +34,8 @@ void RegisterGlanceWindows(AreaCommands &areas)
     auto window = std::make_shared<QPointer<GlanceWindow>>();
     areas.add(QStringLiteral("GL/Glance"), [window, &areas](AreaEnvironment &env) {
         if (!env.companyOpen() ||
-            !Access(env.context, env.prompts).CheckAccess(QStringLiteral("GLReports"), QStringLiteral("GL Reports")))
+            !Access(env.context, env.prompts)
+                 .CheckAccess(QStringLiteral("GLReports"), QStringLiteral("GL Reports")))
             return;
         Show(window, areas, env);
     });

@@ -1,0 +1,80 @@
+// Opening Company at a Glance on a book of 1,000,000 posted JVs (4,000,000
+// history records, 500 accounts, three years): the figures from the period
+// totals, the four charts built and the window shown and drawn once,
+// offscreen (target: under 0.3 s). The first opening is timed apart from
+// the best of the next ones (the file's pages are then in memory).
+// Usage: glance [JV count] [company folder]
+// Without a folder the book is the cached one of PostedBook.h (built once,
+// a few minutes, under KOR_BENCH_CACHE, default /tmp/kor-bench-books); four
+// of its Asset accounts are marked as cash there, since it has no bank.
+#include "PostedBook.h"
+#include "glance/GlanceSettings.h"
+#include "glance/ui/GlanceWindow.h"
+#include "widgets/QtPrompts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+using namespace kor;
+using namespace kor::bench;
+
+namespace {
+
+double Ms(QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (folder.isEmpty()) {
+        folder = cachedPostedBook(count);
+    } else if (!Database::folderHoldsCompany(folder)) {
+        auto db = Database::createFolder(folder);
+        writePostedBook(*db, makeJvs(count));
+    }
+
+    CompanyContext context;
+    context.database = Database::openFolder(folder);
+    context.company = context.database->first({.table = QStringLiteral("Company")});
+    if (ReadCashAccounts(*context.database).empty()) {
+        std::vector<int> asset;
+        for (int id = 1; id <= kAccounts && asset.size() < 4; ++id)
+            if (id % 5 == 0) asset.push_back(id); // AccountType 1 + id % 5
+        StoreCashAccounts(*context.database, asset);
+    }
+    std::printf("history records         %lld\n", context.database->recordCount(u"GLHist"));
+    std::printf("period total rows       %lld\n", context.database->recordCount(u"GLActual"));
+
+    QtPrompts prompts;
+    WindowRegistry windows;
+    AreaCommands areas;
+    double first = 0, fastest = 1e9, model = 1e9;
+    for (int run = 0; run < 6; ++run) {
+        QElapsedTimer t;
+        t.start();
+        GlanceModel figures(*context.database, context.company->integer(u"FiscalYear").value_or(0));
+        model = std::min(model, Ms(t));
+        t.restart();
+        auto *w = new GlanceWindow(AreaEnvironment{context, false, prompts, windows, nullptr}, areas);
+        w->show();
+        w->grab(); // drawn once, as the first paint does
+        const double open = Ms(t);
+        if (run == 0)
+            first = open;
+        else
+            fastest = std::min(fastest, open);
+        w->destroyWindow();
+        QCoreApplication::processEvents();
+    }
+    std::printf("figures (model)         %.1f ms best\n", model);
+    std::printf("window opened and drawn %.1f ms first, %.1f ms best of 5 (target < 300 ms)\n", first, fastest);
+    return 0;
+}
