@@ -164,4 +164,16 @@ inline QString cachedPostedBook(int count)
     return folder;
 }
 
+// The book of `count` JVs a benchmark runs on: `folder` when given (built
+// there when it holds no company yet), else the cached one.
+inline QString postedBookFolder(int count, const QString &folder)
+{
+    if (folder.isEmpty()) return cachedPostedBook(count);
+    if (!Database::folderHoldsCompany(folder)) {
+        auto db = Database::createFolder(folder);
+        writePostedBook(*db, makeJvs(count));
+    }
+    return folder;
+}
+
 } // namespace kor::bench

@@ -33,13 +33,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    if (folder.isEmpty()) {
-        folder = cachedPostedBook(count);
-    } else if (!Database::folderHoldsCompany(folder)) {
-        auto db = Database::createFolder(folder);
-        writePostedBook(*db, makeJvs(count));
-    }
+    const QString folder = postedBookFolder(count, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
 
     CompanyContext context;
     context.database = Database::openFolder(folder);
@@ -75,6 +69,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     }
     std::printf("figures (model)         %.1f ms best\n", model);
-    std::printf("window opened and drawn %.1f ms first, %.1f ms best of 5 (target < 300 ms)\n", first, fastest);
+    std::printf("window opened and drawn %.1f ms first, %.1f ms best of 5 (target < 300 ms)\n", first,
+                fastest);
     return 0;
 }

@@ -46,13 +46,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    if (folder.isEmpty()) {
-        folder = cachedPostedBook(count);
-    } else if (!Database::folderHoldsCompany(folder)) {
-        auto db = Database::createFolder(folder);
-        writePostedBook(*db, makeJvs(count));
-    }
+    const QString folder = postedBookFolder(count, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
 
     auto db = Database::openFolder(folder);
     SilentPrompts prompts;

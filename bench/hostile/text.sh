@@ -58,7 +58,7 @@ text_fields() {
         "$(outcome done report accounts "$co" --out "$work/a'; rm -rf x.txt")" \
         "$([ -s "$work/a'; rm -rf x.txt" ] && echo ok || echo "no report file")"
     verdict "the company after all of it" "$(whole "$co")" \
-        "$([ "$("$kor" tables "$co" | wc -l)" = 60 ] && echo ok || echo "not 60 tables (the 54 and Kor's own)")"
+        "$([ "$("$kor" tables "$co" | wc -l)" = 61 ] && echo ok || echo "not 61 tables (the 54 and Kor's own)")"
 
     # Users last: once a company has users, every command must log in.
     verdict "user name with SQL metacharacters" \

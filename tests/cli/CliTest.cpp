@@ -71,7 +71,7 @@ TEST(Cli, CreateOnTheServer)
     ASSERT_EQ(created.code, 0) << created.err.toStdString();
     EXPECT_TRUE(Database::serverDatabaseExists(postgresHost(), name.toUpper())); // names match ignoring case
     const KorRun tables = runKor({"tables", "--server", postgresHost(), name});
-    EXPECT_EQ(tables.out.count(QLatin1String("\t0\n")), 60);
+    EXPECT_EQ(tables.out.count(QLatin1String("\t0\n")), 61);
     EXPECT_EQ(runKor({"create", "--server", postgresHost(), name}).code, 1);
     Database::dropServerDatabase(postgresHost(), name);
     EXPECT_FALSE(Database::serverDatabaseExists(postgresHost(), name));

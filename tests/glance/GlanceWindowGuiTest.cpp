@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QTest>
+#include <QToolTip>
 #include <QtCharts/QChartView>
 
 namespace kor::test {
@@ -94,7 +96,17 @@ TEST_P(GlanceWindowGui, ShowsFourChartsAndOpensTheFigureBehindAClick)
     if (const QByteArray dir = qgetenv("KOR_SNAPSHOTS"); !dir.isEmpty())
         shot.save(QString::fromUtf8(dir) + QStringLiteral("/glance_window.png"));
 
-    w->Open(ChartKind::Cash, 0, 4);
+    // The pointer on the cash line's point of period 5, then a click there.
+    QChartView *cash = w->findChild<QChartView *>("chartcash");
+    ASSERT_NE(cash, nullptr);
+    QAbstractSeries *line = cash->chart()->series().value(0);
+    ASSERT_NE(line, nullptr);
+    const QPoint point = cash->mapFromScene(
+        cash->chart()->mapToPosition(QPointF(4, w->model().figures().cash[0].balance[4].toDouble()), line));
+    QTest::mouseMove(cash->viewport(), point);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QToolTip::text(), "Main, 5/2026: 1,100.00");
+    QTest::mouseClick(cash->viewport(), Qt::LeftButton, {}, point);
     w->Open(ChartKind::Income, 0, 1);
     EXPECT_EQ(opened,
               (QVariantList{"GL/History", QVariantMap{{"GLAccountID", 1}, {"GLYear", 2026}, {"GLPeriod", 5}},
