@@ -19,16 +19,13 @@ namespace {
 
 // The right each known command asks for. A command missing here is walked
 // with a user holding no right at all.
-const std::map<QString, QString> kRights{{"GL/Accounts", "GLAccounts"},
-                                         {"GL/JVs", "JVs"},
-                                         {"GL/Budget", "GLBudget"},
-                                         {"GL/Totals", "GLBalances"},
-                                         {"GL/History", "GLHistory"},
-                                         {"GL/Reports", "GLReports"},
-                                         {"GL/JV", "GLHistory"},
-                                         {"General/Security", "Security"},
-                                         {"General/PackRepair", "PackRepair"},
-                                         {"General/Import", "Import"}};
+const std::map<QString, QString> kRights{
+    {"GL/Accounts", "GLAccounts"},    {"GL/JVs", "JVs"},
+    {"GL/Budget", "GLBudget"},        {"GL/Totals", "GLBalances"},
+    {"GL/History", "GLHistory"},      {"GL/Reports", "GLReports"},
+    {"GL/JV", "GLHistory"},           {"GL/Glance", "GLReports"},
+    {"General/Security", "Security"}, {"General/PackRepair", "PackRepair"},
+    {"General/Import", "Import"}};
 // Backing up asks for no right: every user may take a copy of the books.
 const QStringList kOpenToEveryone{"General/Backup", "General/BackupOptions"};
 

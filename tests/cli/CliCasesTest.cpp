@@ -119,7 +119,8 @@ QStringList Printed(const Step &step, const QString &dir)
     };
     if (step.command.value(0) == QLatin1String("cat")) {
         QFile file(QDir(dir).filePath(step.command.value(1)));
-        if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("[no file %1]").arg(step.command.value(1))};
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("[no file %1]").arg(step.command.value(1))};
         return normalise(QString::fromUtf8(file.readAll()));
     }
     if (step.command.value(0) != QLatin1String("kor"))
@@ -159,7 +160,8 @@ class CliCase : public ::testing::TestWithParam<std::string>
 
 TEST_P(CliCase, PrintsWhatTheCaseSays)
 {
-    const QString path = QDir(CasesFolder()).filePath(QString::fromStdString(GetParam()) + QStringLiteral(".test"));
+    const QString path =
+        QDir(CasesFolder()).filePath(QString::fromStdString(GetParam()) + QStringLiteral(".test"));
     const Case c = ReadCase(path);
     ASSERT_FALSE(c.steps.empty()) << path.toStdString() << " has no command";
     QTemporaryDir tmp;
@@ -185,7 +187,8 @@ TEST_P(CliCase, PrintsWhatTheCaseSays)
 std::vector<std::string> CaseNames()
 {
     std::vector<std::string> names;
-    for (const QFileInfo &f : QDir(CasesFolder()).entryInfoList({QStringLiteral("*.test")}, QDir::Files, QDir::Name))
+    for (const QFileInfo &f :
+         QDir(CasesFolder()).entryInfoList({QStringLiteral("*.test")}, QDir::Files, QDir::Name))
         names.push_back(f.completeBaseName().toStdString());
     return names;
 }

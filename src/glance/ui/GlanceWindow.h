@@ -4,7 +4,7 @@
 #pragma once
 
 #include "glance/GlanceModel.h"
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 #include <QMainWindow>
 

@@ -2,7 +2,7 @@
 // showing when a company that asks for it opens.
 #pragma once
 
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 namespace kor {
 
