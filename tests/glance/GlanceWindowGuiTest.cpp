@@ -9,9 +9,13 @@
 #include "glance/ui/GlanceWindow.h"
 #include "glance/ui/GlanceWindows.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QtCharts/QChartView>
 
@@ -116,6 +120,41 @@ TEST_P(GlanceWindowGui, ShowsFourChartsAndOpensTheFigureBehindAClick)
     EXPECT_EQ(years->currentText(), "2025");
     EXPECT_EQ(w->model().figures().revenue[6], Money::fromWhole(400));
     EXPECT_EQ(w->findChildren<QChartView *>().size(), 4);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Without a bank the cash chart follows the Asset accounts marked in the
+// window's Cash Accounts dialog; with one the dialog is not offered.
+TEST_P(GlanceWindowGui, CashAccountsAreMarkedInTheWindow)
+{
+    AreaEnvironment env = Env();
+    (*areas.find("GL/Glance"))(env);
+    QAction *cashAccounts = nullptr;
+    for (QAction *a : Window()->findChildren<QAction *>())
+        if (a->text() == QLatin1String("&Cash Accounts...")) cashAccounts = a;
+    ASSERT_NE(cashAccounts, nullptr);
+    EXPECT_FALSE(cashAccounts->isEnabled());
+
+    context.database->execute("DELETE FROM Bank");
+    Window()->Refresh();
+    ASSERT_TRUE(cashAccounts->isEnabled());
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *list = dialog->findChild<QListWidget *>();
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        list->item(0)->setCheckState(Qt::Checked);
+        if (const QByteArray dir = qgetenv("KOR_SNAPSHOTS"); !dir.isEmpty())
+            dialog->grab().save(QString::fromUtf8(dir) + QStringLiteral("/glance_cash_accounts.png"));
+        dialog->accept();
+    });
+    cashAccounts->trigger();
+    EXPECT_EQ(listed, QStringList{"1000  Cash"}); // Asset accounts only
+    EXPECT_EQ(ReadCashAccounts(*context.database), std::vector<int>{1});
+    ASSERT_EQ(Window()->model().figures().cash.size(), 1u);
+    EXPECT_EQ(Window()->model().figures().cash[0].label, "Cash");
     EXPECT_TRUE(prompts.shown.empty());
 }
 
