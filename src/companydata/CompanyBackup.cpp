@@ -3,6 +3,7 @@
 #include "common/SafeFiles.h"
 #include "companydata/CompanyDataError.h"
 #include "companydata/ExclusiveCompanyUse.h"
+#include "database/audit/AuditAnchor.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,14 @@ bool isTransientDataFile(const QString &name)
            name == data + QStringLiteral("-shm");
 }
 
+// The trail's key stays owner-only in the copy, as it is beside the data.
+void copyKeyFile(const QString &from, const QString &to)
+{
+    if (const QString error = AuditKeeper::copyKey(from, to); !error.isEmpty())
+        failed(QStringLiteral("Unable to copy the audit trail's key to '%1': %2")
+                   .arg(QDir::toNativeSeparators(to), error));
+}
+
 // Replaced whole or not at all, as the data file is.
 void copyPlainFile(const QString &from, const QString &to)
 {
@@ -210,6 +219,8 @@ BackupResult BackupCompany(Database &db, const QString &target, const QString &p
         const QString name = file.fileName();
         if (name == Database::dataFileName())
             copyDataFile(db.connection(), destination.filePath(name), copyProgress, done, file.size());
+        else if (name == AuditKeeper::keyFileName())
+            copyKeyFile(source.path(), destination.path());
         else
             copyPlainFile(file.filePath(), destination.filePath(name));
         done += file.size();
