@@ -56,7 +56,8 @@ QString writeSecretFile(const QString &path, const QByteArray &bytes, bool repla
     const QByteArray tempName = QFile::encodeName(temp), target = QFile::encodeName(path);
     const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return errnoText();
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
     QString error = written ? QString() : errnoText();
     ::close(fd);
     if (error.isEmpty()) {
@@ -112,8 +113,9 @@ std::optional<AuditKey> AuditKeeper::key()
 AuditKey AuditKeeper::createKey(const AuditHead &head)
 {
     AuditKey made{head.seq + 1, QByteArray(32, '\0')};
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(made.secret.data()),
-                                         reinterpret_cast<quint32 *>(made.secret.data() + made.secret.size()));
+    QRandomGenerator::system()->generate(
+        reinterpret_cast<quint32 *>(made.secret.data()),
+        reinterpret_cast<quint32 *>(made.secret.data() + made.secret.size()));
     if (m_db.backend() == Backend::PostgreSQL) {
         ServerComment c = readComment();
         if (c.key) return *(m_key = c.key);
