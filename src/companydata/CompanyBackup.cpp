@@ -212,6 +212,15 @@ BackupResult BackupCompany(Database &db, const QString &target, const QString &p
         files << file;
         total += file.size();
     }
+    // The data file first and the trail's anchor last: a copy stopped
+    // part way over an older backup holds an anchor no newer than its
+    // data file's trail (one behind it reads as an anchor not yet written;
+    // one ahead, as entries deleted).
+    const auto rank = [](const QFileInfo &f) {
+        return f.fileName() == Database::dataFileName() ? 0 : f.fileName() == AuditKeeper::anchorFileName() ? 2 : 1;
+    };
+    std::stable_sort(files.begin(), files.end(),
+                     [&](const QFileInfo &a, const QFileInfo &b) { return rank(a) < rank(b); });
     const CopyProgress copyProgress(progress, total);
     qint64 done = 0;
     for (const QFileInfo &file : files) {
