@@ -3,6 +3,7 @@
 
 #include "audit/AuditTrailReport.h"
 #include "cli/ReportOutput.h"
+#include "common/Echo.h"
 #include "database/audit/AuditChain.h"
 
 #include <optional>
@@ -21,7 +22,7 @@ AuditCheck checkedTrail(Context &c, bool takesAnchor)
             if (!owners)
                 throw UsageError{
                     QStringLiteral("--anchor takes N:HASH as `kor audit anchor` prints it, not '%1'")
-                        .arg(kept.size() > 40 ? kept.left(40) + u"..." : kept)};
+                        .arg(Echo(kept))};
         }
     }
     noMoreArguments(c.args);
@@ -58,7 +59,7 @@ AuditFilter takeFilter(QStringList &args, Database &db)
     if (const QString since = takeOption(args, QStringLiteral("--since")); !since.isEmpty()) {
         filter.since = QDate::fromString(since, Qt::ISODate);
         if (!filter.since.isValid())
-            throw UsageError{QStringLiteral("--since takes a date as YYYY-MM-DD, not '%1'").arg(since)};
+            throw UsageError{QStringLiteral("--since takes a date as YYYY-MM-DD, not '%1'").arg(Echo(since))};
     }
     filter.user = takeOption(args, QStringLiteral("--user-name"));
     filter.table = takeOption(args, QStringLiteral("--table"));

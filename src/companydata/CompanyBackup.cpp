@@ -217,7 +217,9 @@ BackupResult BackupCompany(Database &db, const QString &target, const QString &p
     // data file's trail (one behind it reads as an anchor not yet written;
     // one ahead, as entries deleted).
     const auto rank = [](const QFileInfo &f) {
-        return f.fileName() == Database::dataFileName() ? 0 : f.fileName() == AuditKeeper::anchorFileName() ? 2 : 1;
+        return f.fileName() == Database::dataFileName()        ? 0
+               : f.fileName() == AuditKeeper::anchorFileName() ? 2
+                                                               : 1;
     };
     std::stable_sort(files.begin(), files.end(),
                      [&](const QFileInfo &a, const QFileInfo &b) { return rank(a) < rank(b); });
