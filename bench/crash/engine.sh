@@ -46,7 +46,10 @@ keep_comment() {
     local comment
     comment=$(psql -X -At -w -d postgres -c "SELECT shobj_description(oid, 'pg_database') FROM pg_database
                                              WHERE datname = 'kc_$1'")
-    [ -z "$comment" ] || psql_admin "COMMENT ON DATABASE kc_$2 IS '$comment'"
+    # Committed before any trial's restart can come: the test server does
+    # not wait for its log otherwise.
+    [ -z "$comment" ] || PGOPTIONS='-c client_min_messages=warning -c synchronous_commit=on' \
+        psql -X -q -w -v ON_ERROR_STOP=1 -d postgres -c "COMMENT ON DATABASE kc_$2 IS '$comment'" >/dev/null
 }
 
 # Copies company SRC over company DST (which may not exist). On the server

@@ -155,9 +155,20 @@ std::vector<AuditHead> AuditKeeper::keptHeads()
     return heads;
 }
 
+bool AuditKeeper::mayKeep()
+{
+    if (m_db.backend() != Backend::PostgreSQL) return true;
+    if (!m_mayKeep) {
+        const auto rows = m_db.query(QStringLiteral("SELECT pg_has_role(current_user, datdba, 'USAGE') FROM "
+                                                    "pg_database WHERE datname = current_database()"));
+        m_mayKeep = !rows.empty() && rows.front().value(0).toBool();
+    }
+    return *m_mayKeep;
+}
+
 void AuditKeeper::keep(const AuditHead &head)
 {
-    if (m_db.backend() != Backend::PostgreSQL) return;
+    if (m_db.backend() != Backend::PostgreSQL || !mayKeep()) return;
     ServerComment c = readComment();
     c.key = key();
     c.head = head;

@@ -59,6 +59,13 @@ public:
     // holds the write lock), so two writers never make two keys.
     AuditKey createKey(const AuditHead &head);
 
+    // Whether this session may keep a key and heads: always in a folder it
+    // writes; on a server, only as the database's owner (or a member of its
+    // role). Another login's entries use the key the owner made, or, before
+    // there is one, the plain chain; its heads are kept by the owner's next
+    // write.
+    bool mayKeep();
+
     // Every head kept: the anchor file's lines (in any order: writers append
     // after their commits), or the server's one.
     std::vector<AuditHead> keptHeads();
@@ -85,6 +92,7 @@ private:
 
     Database &m_db;
     std::optional<AuditKey> m_key; // once read, a key never changes
+    std::optional<bool> m_mayKeep;
 };
 
 } // namespace kor

@@ -362,7 +362,7 @@ void AuditLog::afterCommit()
 
 void AuditLog::seal()
 {
-    if (m_keeper.key()) return;
+    if (!m_keeper.mayKeep() || m_keeper.key()) return;
     Database::Transaction tx(m_db);
     if (m_db.backend() == Backend::PostgreSQL)
         run(m_db, QStringLiteral("LOCK TABLE AuditLog IN EXCLUSIVE MODE"));
@@ -405,8 +405,9 @@ void AuditLog::append(const QString &operation, const QString &table, const QStr
     e.key = key;
     e.details = compact(details);
     std::optional<AuditKey> seal = m_keeper.key();
-    if (!seal) seal = m_keeper.createKey(last.empty() ? AuditHead::start() : AuditHead{e.seq - 1, previous});
-    e.hash = AuditHash(e, previous, &*seal);
+    if (!seal && m_keeper.mayKeep())
+        seal = m_keeper.createKey(last.empty() ? AuditHead::start() : AuditHead{e.seq - 1, previous});
+    e.hash = AuditHash(e, previous, seal ? &*seal : nullptr);
     m_wrote = true;
     m_db.execute(QStringLiteral("INSERT INTO AuditLog (Seq, At, UserName, Program, Operation, TableName, "
                                 "RecordKey, Details, Hash) VALUES (:seq, :at, :user, :program, :op, "
