@@ -40,6 +40,18 @@ korat() {
 
 psql_admin() { PGOPTIONS='-c client_min_messages=warning' psql -X -q -w -v ON_ERROR_STOP=1 -d postgres -c "$1" >/dev/null; }
 
+# A server company keeps its audit trail's key and anchor in its database's
+# comment, which a copy by template does not take along.
+keep_comment() {
+    local comment
+    comment=$(psql -X -At -w -d postgres -c "SELECT shobj_description(oid, 'pg_database') FROM pg_database
+                                             WHERE datname = 'kc_$1'")
+    # Committed before any trial's restart can come: the test server does
+    # not wait for its log otherwise.
+    [ -z "$comment" ] || PGOPTIONS='-c client_min_messages=warning -c synchronous_commit=on' \
+        psql -X -q -w -v ON_ERROR_STOP=1 -d postgres -c "COMMENT ON DATABASE kc_$2 IS '$comment'" >/dev/null
+}
+
 # Copies company SRC over company DST (which may not exist). On the server
 # the drop can fail for a moment while a killed client's backend or an
 # autovacuum worker is still on the database: it is tried again, and a
@@ -49,7 +61,8 @@ clone() {
         local try
         for try in 1 2 3 4 5 6 7 8 9 10; do
             psql_admin "DROP DATABASE IF EXISTS kc_$2 WITH (FORCE)" 2>/dev/null &&
-                psql_admin "CREATE DATABASE kc_$2 TEMPLATE kc_$1" 2>/dev/null && return 0
+                psql_admin "CREATE DATABASE kc_$2 TEMPLATE kc_$1" 2>/dev/null && keep_comment "$1" "$2" &&
+                return 0
             sleep 0.5
         done
         echo "cannot copy kc_$1 to kc_$2" >&2

@@ -1,6 +1,7 @@
 #include "accounts/ChartImport.h"
 
 #include "common/AccountType.h"
+#include "common/Echo.h"
 #include "common/ImportFields.h"
 #include "database/audit/AuditLog.h"
 
@@ -57,7 +58,7 @@ QString readRow(const ImportColumns &columns, const CsvRow &row, ChartLevel leve
         else if (!numeric || code5 != 0)
             return QStringLiteral(
                        "'%1' is not an account type (1-5 or Asset, Liability, Revenue, Expense, Equity)")
-                .arg(typeText);
+                .arg(Echo(typeText));
     }
     const QString retainedText = columns.cell(row, QStringLiteral("RetainedEarnings"));
     const std::optional<bool> retained = ReadImportFlag(retainedText);

@@ -1,6 +1,7 @@
 #include "banking/Banks.h"
 
 #include "banking/BankingError.h"
+#include "common/Echo.h"
 #include "database/audit/AuditLog.h"
 
 #include <QSqlRecord>
@@ -76,7 +77,7 @@ Record FindBank(Database &db, const QString &name)
 {
     const std::optional<Record> bank =
         db.locate(u"Bank", {QStringLiteral("BankName")}, {name.trimmed()}, Match::IgnoreCase);
-    if (!bank) throw BankingError(QStringLiteral("There is no bank named '%1'.").arg(name));
+    if (!bank) throw BankingError(QStringLiteral("There is no bank named '%1'.").arg(Echo(name)));
     return *bank;
 }
 
@@ -94,7 +95,7 @@ int BankGLAccountId(Database &db, const QString &accountNumber)
 {
     const std::optional<Record> account =
         db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {accountNumber.trimmed()});
-    if (!account) throw BankingError(QStringLiteral("There is no GL account '%1'.").arg(accountNumber));
+    if (!account) throw BankingError(QStringLiteral("There is no GL account '%1'.").arg(Echo(accountNumber)));
     const int id = account->integer(u"GLAccountID").value_or(0);
     checkGLAccount(db, id);
     return id;

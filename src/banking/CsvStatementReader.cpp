@@ -4,6 +4,8 @@
 // the decimal comma and the header rows to pass over.
 #include "banking/StatementReaders.h"
 
+#include "common/Echo.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -130,7 +132,7 @@ ParsedStatement ReadCsvStatement(const QByteArray &content, const CsvMapping &ma
                 QStringLiteral("CSV file, line %1: the date column (%2) holds '%3', not a date as %4")
                     .arg(row.line)
                     .arg(mapping.dateColumn)
-                    .arg(dateText.left(40), mapping.dateFormat));
+                    .arg(Echo(dateText), mapping.dateFormat));
         BankStatementLine line;
         line.date = date;
         if (mapping.amountColumn > 0) {

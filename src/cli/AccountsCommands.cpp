@@ -3,6 +3,7 @@
 
 #include "accounts/ChartImport.h"
 #include "common/AccountType.h"
+#include "common/Echo.h"
 
 namespace kor::cli {
 
@@ -25,8 +26,9 @@ int importChart(Context &c, int level)
 {
     const Place p = takePlace(c.args);
     if (c.args.size() != 1)
-        throw UsageError{c.args.isEmpty() ? QStringLiteral("missing FILE.csv")
-                                          : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
+        throw UsageError{c.args.isEmpty()
+                             ? QStringLiteral("missing FILE.csv")
+                             : QStringLiteral("unexpected argument '%1'").arg(Echo(c.args.value(1)))};
     const QString file = c.args.first();
     const auto input = openInputFile(file);
     auto db = openPlace(p, c, QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts"));

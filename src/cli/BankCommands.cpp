@@ -5,6 +5,7 @@
 #include "banking/BankingError.h"
 #include "banking/Banks.h"
 #include "banking/StatementImport.h"
+#include "common/Echo.h"
 
 #include <QFileInfo>
 
@@ -50,7 +51,7 @@ std::optional<int> optionalCurrency(Database &db, const QString &name)
     if (name.isEmpty()) return std::nullopt;
     const std::optional<Record> currency =
         db.locate(u"Currency", {QStringLiteral("CurrencyName")}, {name}, Match::IgnoreCase);
-    if (!currency) throw Failure{QStringLiteral("There is no currency named '%1'.").arg(name)};
+    if (!currency) throw Failure{QStringLiteral("There is no currency named '%1'.").arg(Echo(name))};
     return currency->integer(u"CurrencyID");
 }
 
@@ -125,7 +126,7 @@ int takeColumn(QStringList &args, const QString &option)
     bool ok = false;
     const int column = text.toInt(&ok);
     if (!ok || column < 1 || column > 99)
-        throw UsageError{QStringLiteral("%1 takes a column number from 1, not '%2'").arg(option, text)};
+        throw UsageError{QStringLiteral("%1 takes a column number from 1, not '%2'").arg(option, Echo(text))};
     return column;
 }
 

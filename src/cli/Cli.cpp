@@ -2,6 +2,8 @@
 
 #include "KorVersion.h"
 #include "cli/Commands.h"
+#include "common/Echo.h"
+#include "common/Money.h"
 #include "common/SafeFiles.h"
 #include "shell/CompanySession.h"
 
@@ -127,14 +129,15 @@ std::unique_ptr<Database> openPlaceUnchecked(const Place &p, QTextStream &err, D
 QString takeImportFile(QStringList &args)
 {
     if (args.size() != 1)
-        throw UsageError{args.isEmpty() ? QStringLiteral("missing FILE.csv")
-                                        : QStringLiteral("unexpected argument '%1'").arg(args.value(1))};
+        throw UsageError{args.isEmpty()
+                             ? QStringLiteral("missing FILE.csv")
+                             : QStringLiteral("unexpected argument '%1'").arg(Echo(args.value(1)))};
     return args.takeFirst();
 }
 
 void noMoreArguments(const QStringList &args)
 {
-    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument '%1'").arg(args.first())};
+    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument '%1'").arg(Echo(args.first()))};
 }
 
 QString takeOption(QStringList &args, const QString &option)
@@ -166,7 +169,8 @@ FiscalPeriod parsePeriod(const QString &text)
     bool okP = false, okY = false;
     const FiscalPeriod period{parts.value(1).toInt(&okY), parts.value(0).toInt(&okP)};
     if (parts.size() != 2 || !okP || !okY || !period.isValid() || period.year < 1000 || period.year > 9999)
-        throw UsageError{QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(text)};
+        throw UsageError{
+            QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(Echo(text))};
     return period;
 }
 
@@ -186,7 +190,7 @@ JVAddress takeJVAddress(QStringList &args)
     JVAddress address;
     bool ok = false;
     address.number = number.toInt(&ok);
-    if (!ok) throw UsageError{QStringLiteral("'%1' is not a JV number").arg(number)};
+    if (!ok) throw UsageError{QStringLiteral("'%1' is not a JV number").arg(Echo(number))};
     address.period = parsePeriod(periodText);
     return address;
 }
@@ -303,6 +307,9 @@ int runCli(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return 1;
     } catch (const DbError &e) {
         err << "kor " << command << ": " << e.message() << '\n';
+        return 1;
+    } catch (const FigureOverflowError &e) {
+        err << "kor " << command << ": " << e.what() << '\n';
         return 1;
     } catch (const std::exception &e) {
         // Anything else is a fault of the program or of the data it met; the

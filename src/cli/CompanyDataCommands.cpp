@@ -1,6 +1,7 @@
 // kor sample, kor backup, kor pack, kor import: whole-company data operations.
 #include "cli/Commands.h"
 
+#include "common/Echo.h"
 #include "companydata/CompanyBackup.h"
 #include "companydata/CompanyDataError.h"
 #include "companydata/CompanyPack.h"
@@ -111,8 +112,9 @@ int import(Context &c)
     const bool yes = takeFlag(c.args, QStringLiteral("--yes"));
     const Place p = takePlace(c.args);
     if (c.args.size() != 1)
-        throw UsageError{c.args.isEmpty() ? QStringLiteral("missing OLD_DIR")
-                                          : QStringLiteral("unexpected argument '%1'").arg(c.args.value(1))};
+        throw UsageError{c.args.isEmpty()
+                             ? QStringLiteral("missing OLD_DIR")
+                             : QStringLiteral("unexpected argument '%1'").arg(Echo(c.args.value(1)))};
     const QString old = utf8Argument(c.args.first(), QStringLiteral("the old folder's name"));
     auto db = openPlace(p, c, QStringLiteral("Import"), QStringLiteral("Import"));
     const QString refusal = CheckImportFolder(old, p.server ? p.location.database : db->location());

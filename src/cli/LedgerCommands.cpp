@@ -3,6 +3,7 @@
 // filters, orders and access rights.
 #include "cli/Commands.h"
 #include "cli/ReportOutput.h"
+#include "common/Echo.h"
 
 #include "common/AccountType.h"
 #include "common/AmountFormatter.h"
@@ -109,7 +110,7 @@ GLHistoryFilter Resolve(Database &db, const HistoryOptions &o)
     GLHistoryFilter filter = o.filter;
     if (o.accountNo.isEmpty()) return filter;
     const std::optional<Record> account = db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {o.accountNo});
-    if (!account) throw Failure{QStringLiteral("Account no. '%1' not found").arg(o.accountNo)};
+    if (!account) throw Failure{QStringLiteral("Account no. '%1' not found").arg(Echo(o.accountNo))};
     filter.accountId = account->integer(u"GLAccountID");
     filter.accountNo = o.accountNo;
     return filter;

@@ -2,6 +2,7 @@
 // them, written to PDF or to their text, or their lines as CSV.
 #include "cli/Commands.h"
 #include "cli/ReportOutput.h"
+#include "common/Echo.h"
 
 #include "accounts/AccountsFilter.h"
 #include "common/JVFilter.h"
@@ -148,7 +149,7 @@ ReportKind GeneralLedgerReportKind()
                 return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
                     if (!account.isEmpty() &&
                         !db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {account}))
-                        throw Failure{QStringLiteral("account '%1' not found").arg(account)};
+                        throw Failure{QStringLiteral("account '%1' not found").arg(Echo(account))};
                     return {[&db, period, settings, account] {
                                 return GeneralLedgerReport(db, period, settings, account);
                             },

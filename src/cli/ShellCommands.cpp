@@ -1,6 +1,7 @@
 #include "cli/ShellCommands.h"
 
 #include "cli/FieldText.h"
+#include "common/Echo.h"
 
 #include "database/audit/AuditLog.h"
 #include "session/Access.h"
@@ -207,7 +208,7 @@ int RunUsers(Context &c)
         noMoreArguments(c.args);
         for (const QString &right : rights)
             if (!RightNames().contains(right))
-                throw UsageError{QStringLiteral("unknown right '%1'").arg(right)};
+                throw UsageError{QStringLiteral("unknown right '%1'").arg(Echo(right))};
         CliPrompts prompts;
         Access access(context, prompts);
         // Only a user with the Security right can manage users or read the
@@ -232,7 +233,7 @@ int RunUsers(Context &c)
     if (action == QLatin1String("remove")) {
         noMoreArguments(c.args);
         const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {name});
-        if (!user) throw Failure{QStringLiteral("User '%1' does not exist").arg(name)};
+        if (!user) throw Failure{QStringLiteral("User '%1' does not exist").arg(Echo(name))};
         // Removing the last user who may reach Security would lock everyone out of it.
         Database::Transaction tx(db);
         db.remove(*user);

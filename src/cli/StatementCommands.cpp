@@ -201,7 +201,8 @@ FiscalPeriod TakePeriod(QStringList &args)
     bool okP = false, okY = false;
     FiscalPeriod period{GLYear(parts.value(1).toInt(&okY)), GLPeriod(parts.value(0).toInt(&okP))};
     if (parts.size() != 2 || !okP || !okY || !period.isValid() || period.year < 1000 || period.year > 9999)
-        throw UsageError{QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(text)};
+        throw UsageError{
+            QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(Echo(text))};
     return period;
 }
 

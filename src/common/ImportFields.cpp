@@ -1,5 +1,7 @@
 #include "common/ImportFields.h"
 
+#include "common/Echo.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -28,9 +30,11 @@ QString ImportColumns::read(const CsvRow &header, const QStringList &known, cons
         if (match == known.end())
             return QStringLiteral("line %1: unknown column '%2' (columns: %3)")
                 .arg(header.line)
-                .arg(name, known.join(QStringLiteral(", ")));
+                .arg(Echo(name), known.join(QStringLiteral(", ")));
         if (m_position.contains(*match))
-            return QStringLiteral("line %1: the column '%2' is named twice").arg(header.line).arg(*match);
+            return QStringLiteral("line %1: the column '%2' is named twice")
+                .arg(header.line)
+                .arg(Echo(*match));
         m_position.insert(*match, i);
     }
     for (const QString &name : required)
@@ -71,7 +75,7 @@ std::optional<bool> ReadImportFlag(const QString &text)
 
 QString ImportFlagError(const QString &column, const QString &text)
 {
-    return QStringLiteral("'%1' is not a valid %2 value (1/0, true/false, yes/no)").arg(text, column);
+    return QStringLiteral("'%1' is not a valid %2 value (1/0, true/false, yes/no)").arg(Echo(text), column);
 }
 
 ParseResult<Money> ReadImportAmount(const QString &text, const QString &label)
@@ -86,7 +90,8 @@ ParseResult<Money> ReadImportAmount(const QString &text, const QString &label)
             ++end;
         for (qsizetype i = point + 1 + 4; i < end; ++i)
             if (text[i] != u'0')
-                return ParseError{QStringLiteral("'%1' has more than four decimals").arg(text.trimmed())};
+                return ParseError{
+                    QStringLiteral("'%1' has more than four decimals").arg(Echo(text.trimmed()))};
     }
     const auto parsed = Money::parse(text, QLocale::c());
     if (!parsed) return ParseError{parsed.error()};

@@ -1,6 +1,7 @@
 #include "common/Money.h"
 
 #include "common/AmountFormatter.h"
+#include "common/Echo.h"
 
 #include <limits>
 
@@ -132,7 +133,8 @@ bool allDigits(QStringView s)
 ParseResult<std::optional<Money>> Money::parse(QStringView text, const QLocale &locale)
 {
     const auto invalid = [&] {
-        return ParseError{QLatin1Char('\'') + text.toString() + QLatin1String("' is not a valid amount")};
+        return ParseError{QLatin1Char('\'') + Echo(text.toString()) +
+                          QLatin1String("' is not a valid amount")};
     };
 
     QStringView s = text.trimmed();

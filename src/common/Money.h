@@ -28,6 +28,16 @@ public:
     explicit MoneyOverflowError(const char *operation);
 };
 
+// A figure of a report or statement that adds up past the largest amount;
+// the message names the figure and whose it is, for the user.
+class FigureOverflowError : public std::overflow_error
+{
+public:
+    using std::overflow_error::overflow_error;
+    // "922,337,203,685,477.5807", for the messages.
+    static const char *largestAmount() { return "922,337,203,685,477.5807"; }
+};
+
 class Money
 {
 public:

@@ -3,6 +3,7 @@
 #include "common/SafeFiles.h"
 #include "companydata/CompanyDataError.h"
 #include "companydata/ExclusiveCompanyUse.h"
+#include "database/audit/AuditAnchor.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,14 @@ bool isTransientDataFile(const QString &name)
            name == data + QStringLiteral("-shm");
 }
 
+// The trail's key stays owner-only in the copy, as it is beside the data.
+void copyKeyFile(const QString &from, const QString &to)
+{
+    if (const QString error = AuditKeeper::copyKey(from, to); !error.isEmpty())
+        failed(QStringLiteral("Unable to copy the audit trail's key to '%1': %2")
+                   .arg(QDir::toNativeSeparators(to), error));
+}
+
 // Replaced whole or not at all, as the data file is.
 void copyPlainFile(const QString &from, const QString &to)
 {
@@ -203,6 +212,17 @@ BackupResult BackupCompany(Database &db, const QString &target, const QString &p
         files << file;
         total += file.size();
     }
+    // The data file first and the trail's anchor last: a copy stopped
+    // part way over an older backup holds an anchor no newer than its
+    // data file's trail (one behind it reads as an anchor not yet written;
+    // one ahead, as entries deleted).
+    const auto rank = [](const QFileInfo &f) {
+        return f.fileName() == Database::dataFileName()        ? 0
+               : f.fileName() == AuditKeeper::anchorFileName() ? 2
+                                                               : 1;
+    };
+    std::stable_sort(files.begin(), files.end(),
+                     [&](const QFileInfo &a, const QFileInfo &b) { return rank(a) < rank(b); });
     const CopyProgress copyProgress(progress, total);
     qint64 done = 0;
     for (const QFileInfo &file : files) {
@@ -210,6 +230,8 @@ BackupResult BackupCompany(Database &db, const QString &target, const QString &p
         const QString name = file.fileName();
         if (name == Database::dataFileName())
             copyDataFile(db.connection(), destination.filePath(name), copyProgress, done, file.size());
+        else if (name == AuditKeeper::keyFileName())
+            copyKeyFile(source.path(), destination.path());
         else
             copyPlainFile(file.filePath(), destination.filePath(name));
         done += file.size();

@@ -282,6 +282,7 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder, Opening op
         db->restoreLength(file, *cut, opening == Opening::ForRepair && !readOnly);
     }
     if (!readOnly) db->ensureAuditTable();
+    if (!readOnly) db->m_audit->seal();
     if (!readOnly) EnsureKorTables(*db);
     if (!readOnly) db->upgradeCaseFolding();
     return db;
@@ -305,6 +306,9 @@ std::unique_ptr<Database> Database::createFolder(const QString &folder,
     const QString tempPath = dir.absoluteFilePath(QStringLiteral(".company.DAT.new-%1-%2")
                                                       .arg(QCoreApplication::applicationPid())
                                                       .arg(QRandomGenerator::global()->generate()));
+    // A trail's key and anchor beside no data file belong to no company;
+    // the new company's first entries make its own.
+    AuditKeeper::removeFromFolder(dir.absolutePath());
     auto removeTemp = [&] {
         QFile::remove(tempPath);
         QFile::remove(tempPath + QStringLiteral("-journal"));
@@ -326,6 +330,7 @@ std::unique_ptr<Database> Database::createFolder(const QString &folder,
         }
     } catch (...) {
         removeTemp();
+        if (!folderHoldsCompany(folder)) AuditKeeper::removeFromFolder(dir.absolutePath());
         throw;
     }
     const QByteArray from = QFile::encodeName(tempPath), to = QFile::encodeName(finalPath);
@@ -336,6 +341,7 @@ std::unique_ptr<Database> Database::createFolder(const QString &folder,
             throw DbError(DbErrorKind::Other,
                           QStringLiteral("The folder '%1' already holds a company; it was left untouched.")
                               .arg(folder));
+        AuditKeeper::removeFromFolder(dir.absolutePath());
         throw DbError(DbErrorKind::Other, QStringLiteral("Unable to create '%1': %2")
                                               .arg(finalPath, QString::fromLocal8Bit(strerror(err))));
     }
@@ -440,6 +446,7 @@ std::unique_ptr<Database> Database::openServer(const ServerLocation &location)
     // program's) is left as it is.
     if (db->tableExists(u"Company")) {
         db->ensureAuditTable();
+        db->m_audit->seal();
         EnsureKorTables(*db);
         db->upgradeCaseFolding();
     }
@@ -503,6 +510,7 @@ void Database::ensureAuditTable()
     if (tableExists(AuditLog::tableName()) || !tableExists(u"Company")) return;
     Transaction tx(*this);
     AuditLog::createTable(*this);
+    m_audit->startTrail();
     tx.commit();
 }
 
@@ -790,6 +798,7 @@ void Database::commitTransaction()
         fail(e, {});
     }
     m_transactionDepth = 0;
+    m_audit->afterCommit();
 }
 
 void Database::rollbackTransaction()

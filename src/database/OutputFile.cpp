@@ -2,6 +2,7 @@
 
 #include "common/SafeFiles.h"
 #include "database/Database.h"
+#include "database/audit/AuditAnchor.h"
 #include "database/locks/FileLockBackend.h"
 
 #include <QFileInfo>
@@ -16,7 +17,8 @@ QString CompanyFileRefusal(const QString &path)
         return name.compare(companyFile, Qt::CaseInsensitive) == 0;
     };
     // The engine's journals are named after the data file (-journal, -wal, -shm).
-    if (is(data) || is(FileLockBackend::lockFileName()) || name.startsWith(data + u'-', Qt::CaseInsensitive))
+    if (is(data) || is(FileLockBackend::lockFileName()) || is(AuditKeeper::keyFileName()) ||
+        is(AuditKeeper::anchorFileName()) || name.startsWith(data + u'-', Qt::CaseInsensitive))
         return QStringLiteral("it is a company's own file");
     return {};
 }

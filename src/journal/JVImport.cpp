@@ -1,6 +1,7 @@
 #include "journal/JVImport.h"
 
 #include "common/AccountKey.h"
+#include "common/Echo.h"
 #include "common/ImportFields.h"
 #include "common/Money.h"
 #include "common/Period.h"
@@ -158,7 +159,7 @@ public:
                 if (const auto seen = m_started.constFind(key); seen != m_started.cend()) {
                     refuse(row.line,
                            QStringLiteral("the lines of JV '%1' must follow each other (it began on line %2)")
-                               .arg(key)
+                               .arg(Echo(key))
                                .arg(*seen));
                     continue;
                 }
@@ -207,11 +208,13 @@ private:
         const std::optional<bool> reverse = ReadImportFlag(jv.headerCells[4]);
         QString warning;
         if (!okP || !IsValidGLPeriod(jv.period))
-            refuseHeader(jv, row.line, QStringLiteral("Period '%1' is not 1 to 12").arg(periodText));
+            refuseHeader(jv, row.line, QStringLiteral("Period '%1' is not 1 to 12").arg(Echo(periodText)));
         else if (!okY || jv.year < 1000 || jv.year > 9999)
-            refuseHeader(jv, row.line, QStringLiteral("Year '%1' is not a four-digit year").arg(yearText));
+            refuseHeader(jv, row.line,
+                         QStringLiteral("Year '%1' is not a four-digit year").arg(Echo(yearText)));
         else if (!jv.date.isValid())
-            refuseHeader(jv, row.line, QStringLiteral("Date '%1' is not a date (YYYY-MM-DD)").arg(dateText));
+            refuseHeader(jv, row.line,
+                         QStringLiteral("Date '%1' is not a date (YYYY-MM-DD)").arg(Echo(dateText)));
         else if (jv.description.isEmpty())
             refuseHeader(jv, row.line, QStringLiteral("Field 'Description' must have a value"));
         else if (const QString no = FitImportName(jv.description, QStringLiteral("Description"),
@@ -234,7 +237,7 @@ private:
             if (!cell.isEmpty() && cell.compare(jv.headerCells[i], Qt::CaseInsensitive) != 0)
                 refuse(jv, row.line,
                        QStringLiteral("%1 '%2' differs from the JV's first line (line %3)")
-                           .arg(kHeaderColumns[i], cell)
+                           .arg(kHeaderColumns[i], Echo(cell))
                            .arg(jv.line));
         }
     }

@@ -1,6 +1,7 @@
 #include "ledger/BudgetImport.h"
 
 #include "common/CsvReader.h"
+#include "common/Echo.h"
 #include "common/ImportFields.h"
 #include "common/Money.h"
 #include "database/audit/AuditLog.h"
@@ -99,7 +100,7 @@ BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarning
             const auto sub =
                 db.locate(QStringLiteral("GLAcSub%1").arg(level), {QStringLiteral("SubAccount")}, {code});
             if (!sub) {
-                refuse(QStringLiteral("Subaccount %1 '%2' not found").arg(level).arg(code));
+                refuse(QStringLiteral("Subaccount %1 '%2' not found").arg(level).arg(Echo(code)));
                 ok = false;
             } else {
                 dialog.SetSubAccount(level, sub->integer(u"SubAccountID"));
@@ -109,7 +110,7 @@ BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarning
         bool yearOk = false;
         const int year = yearText.toInt(&yearOk);
         if (ok && !yearText.isEmpty() && (!yearOk || yearText.size() != 4)) {
-            refuse(QStringLiteral("Year '%1' is not a four-digit year").arg(yearText));
+            refuse(QStringLiteral("Year '%1' is not a four-digit year").arg(Echo(yearText)));
             ok = false;
         } else if (ok && yearOk && (year < FirstBudgetYear || year > LastBudgetYear)) {
             refuse(QStringLiteral("Year %1 is outside %2 to %3, the years a budget can have")

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "database/Database.h"
+#include "database/audit/AuditAnchor.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -98,6 +99,61 @@ TEST(AuditCli, TheBooksChangesAreListedAndAnEditedEntryIsNamed)
     const KorRun broken = kor({"audit", "verify", dir, "--user", "ann"}, env);
     EXPECT_EQ(broken.code, 1);
     EXPECT_TRUE(broken.err.contains(QLatin1String("entry 2 "))) << broken.err.toStdString();
+}
+
+// The head an owner keeps with `kor audit anchor` proves the trail later,
+// in the company and in its backup's copy, through a pack; a trail cut back
+// with the anchor beside the company is found only by the owner's head.
+TEST(AuditCli, TheOwnersAnchorHoldsThroughBackupAndPack)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("Acme"));
+    ASSERT_EQ(kor({"new", dir, "--name", "Acme", "--fiscal-year", "2004"}).code, 0);
+    ASSERT_EQ(kor({"company", "set", dir, "--name", "Acme Ltd"}).code, 0);
+    const KorRun anchor = kor({"audit", "anchor", dir});
+    ASSERT_EQ(anchor.code, 0) << anchor.err.toStdString();
+    const QString head = anchor.out.trimmed();
+    ASSERT_TRUE(AuditHead::parse(head)) << head.toStdString();
+    EXPECT_EQ(kor({"audit", "verify", dir, "--anchor", head}).code, 0);
+    EXPECT_EQ(kor({"audit", "verify", dir, "--anchor", "12:nothex"}).code, 2);
+
+    const QString copy = tmp.filePath(QStringLiteral("copy"));
+    ASSERT_EQ(kor({"backup", dir, "--to", copy}).code, 0);
+    const KorRun packed = kor({"pack", dir});
+    ASSERT_EQ(packed.code, 0) << packed.err.toStdString();
+    for (const QString &company : {dir, copy}) {
+        SCOPED_TRACE(company.toStdString());
+        const KorRun held = kor({"audit", "verify", company, "--anchor", head});
+        EXPECT_EQ(held.code, 0) << held.err.toStdString();
+        EXPECT_EQ(QFile(QDir(company).filePath(AuditKeeper::keyFileName())).permissions() &
+                      (QFile::ReadGroup | QFile::ReadOther),
+                  0);
+    }
+    EXPECT_EQ(kor({"audit", "anchor", copy}).out.trimmed(), head);
+
+    // The trail and the anchor beside it cut back to entry 1 together.
+    const qint64 seq = AuditHead::parse(head)->seq;
+    ASSERT_GT(seq, 1);
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+        raw.setDatabaseName(QDir(copy).filePath(Database::dataFileName()));
+        ASSERT_TRUE(raw.open());
+        QSqlQuery q(raw);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Hash FROM AuditLog WHERE Seq = 1")) && q.next());
+        const QString first = q.value(0).toString();
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM AuditLog WHERE Seq > 1")));
+        q.finish();
+        raw.close();
+        QFile anchors(QDir(copy).filePath(AuditKeeper::anchorFileName()));
+        ASSERT_TRUE(anchors.open(QIODevice::WriteOnly));
+        anchors.write(QStringLiteral("1:%1\n").arg(first).toLatin1());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    EXPECT_EQ(kor({"audit", "verify", copy}).code, 0);
+    const KorRun found = kor({"audit", "verify", copy, "--anchor", head});
+    EXPECT_EQ(found.code, 1);
+    EXPECT_TRUE(found.err.contains(QStringLiteral("the anchor you kept names entry %1").arg(seq)))
+        << found.err.toStdString();
 }
 
 } // namespace

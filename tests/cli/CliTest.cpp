@@ -4,6 +4,7 @@
 
 #include "database/Database.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -231,6 +232,60 @@ TEST(Cli, AnInternalErrorIsOneLineAndExitOne)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.startsWith(QLatin1String("kor report: internal error: "))) << r.err.toStdString();
+}
+
+// Input quoted back in a refusal is cut with an ellipsis, whatever its size;
+// a trial balance whose budget figures add up past the largest amount names
+// the figure instead of failing as an internal error.
+TEST(Cli, RefusalsQuoteLongInputCutAndNameTheFigureThatOverflows)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("Acme"));
+    ASSERT_EQ(runKor({"new", dir, "--name", "Acme", "--fiscal-year", "2004"}).code, 0);
+    const QString huge(100000, u'7');
+    const QString a = runKor({"accounts", "list", dir}).out.section(u'\t', 0, 0);
+    QFile csv(tmp.filePath(QStringLiteral("jvs.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(QStringLiteral("JV,Period,Year,Date,Description,AutoReverse,GLAccount,Amount\n"
+                             "1,%1,2004,2004-03-15,Rent,0,%2,1.00\n")
+                  .arg(huge.left(5000), a)
+                  .toUtf8());
+    csv.close();
+    for (const QStringList &args :
+         {QStringList{"report", "trial-balance", dir, "--period", huge, "--out",
+                      tmp.filePath(QStringLiteral("t.txt"))},
+          QStringList{"accounts", "list", dir, huge}, QStringList{"audit", "list", dir, "--since", huge},
+          QStringList{"bank", "add", dir, "--name", "B", "--account", huge},
+          QStringList{"users", "add", dir, "ann", "--rights", huge},
+          QStringList{"report", "general-ledger", dir, "--period", "3/2004", "--account", huge, "--out",
+                      tmp.filePath(QStringLiteral("gl.txt"))},
+          QStringList{"jv", "import", dir, csv.fileName()}}) {
+        SCOPED_TRACE(args.mid(0, 2).join(u' ').toStdString());
+        const KorRun r = runKor(args);
+        EXPECT_NE(r.code, 0);
+        const QString refusal = r.err.section(u'\n', 0, 0); // a usage text may follow
+        EXPECT_LT(refusal.size(), 300) << refusal.left(300).toStdString();
+        EXPECT_TRUE(refusal.contains(QLatin1String("777..."))) << refusal.left(300).toStdString();
+    }
+
+    const QStringList accounts = runKor({"accounts", "list", dir}).out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(accounts.size(), 2);
+    QFile budget(tmp.filePath(QStringLiteral("budget.csv")));
+    ASSERT_TRUE(budget.open(QIODevice::WriteOnly));
+    budget.write("GLAccount,Year,OpeningBal,Amount1,Amount2,Amount3,Amount4,Amount5,Amount6,Amount7,Amount8,"
+                 "Amount9,Amount10,Amount11,Amount12\n");
+    for (int i : {0, 1})
+        budget.write(accounts[i].section(u'\t', 0, 0).toUtf8() +
+                     ",2004,800000000000000,0,0,0,0,0,0,0,0,0,0,0,0\n");
+    budget.close();
+    const KorRun imported = runKor({"budget", "import", dir, budget.fileName(), "--accept-warnings"});
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    const KorRun r = runKor({"report", "trial-balance", dir, "--period", "3/2004", "--out",
+                             tmp.filePath(QStringLiteral("tb.txt"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err,
+              QStringLiteral("kor report: The trial balance cannot be computed: the budget balance of the "
+                             "report totals goes past the largest amount, 922,337,203,685,477.5807.\n"));
 }
 
 } // namespace

@@ -6,8 +6,13 @@
 
 #include "database/audit/AuditChain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <functional>
+#include <ranges>
+#include <sys/stat.h>
 
 namespace kor::test {
 namespace {
@@ -32,6 +37,58 @@ protected:
     {
         QSqlQuery q(db->connection());
         ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+    }
+    bool sqlite() const { return GetParam() == Backend::SQLite; }
+    QString keptFile(const QString &name) const { return QDir(folder).filePath(name); }
+    // What the company keeps outside its data (the key and the heads), to
+    // put back after a case; `forget` removes it all.
+    QStringList keeper()
+    {
+        if (!sqlite())
+            return {db->query(QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database "
+                                             "WHERE datname = current_database()"))
+                        .front()
+                        .value(0)
+                        .toString()};
+        QStringList kept;
+        for (const QString &name : {AuditKeeper::keyFileName(), AuditKeeper::anchorFileName()}) {
+            QFile f(keptFile(name));
+            kept << (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString());
+        }
+        return kept;
+    }
+    void putBack(const QStringList &kept)
+    {
+        if (!sqlite()) {
+            tamper(kept[0].isEmpty()
+                       ? QStringLiteral("COMMENT ON DATABASE \"%1\" IS NULL").arg(server.database)
+                       : QStringLiteral("COMMENT ON DATABASE \"%1\" IS '%2'").arg(server.database, kept[0]));
+            return;
+        }
+        const QStringList names{AuditKeeper::keyFileName(), AuditKeeper::anchorFileName()};
+        for (int i = 0; i < 2; ++i) {
+            QFile::remove(keptFile(names[i]));
+            if (kept[i].isEmpty()) continue;
+            QFile f(keptFile(names[i]));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kept[i].toLatin1());
+        }
+    }
+    void forget() { putBack({QString(), QString()}); }
+    // Recomputes every hash from entry `from` on as a plain chain: all an
+    // editor without the key can do.
+    void rechain(qint64 from)
+    {
+        QString previous;
+        for (const AuditEntry &e : ReadAuditEntries(*db, {}, std::nullopt, 1000000) | std::views::reverse) {
+            if (e.seq >= from) {
+                const QString hash = AuditHash(e, previous);
+                tamper(QStringLiteral("UPDATE AuditLog SET Hash = '%1' WHERE Seq = %2").arg(hash).arg(e.seq));
+                previous = hash;
+            } else {
+                previous = e.hash;
+            }
+        }
     }
 };
 
@@ -153,13 +210,119 @@ TEST_P(AuditTrail, TheChainNamesTheFirstEntryTamperedWith)
     }
 }
 
-TEST_P(AuditTrail, ACompanyWithoutTheTrailGainsItWhenOpened)
+// The trail is held against what the company keeps outside its data (the
+// heads it reached, the key that seals its entries) and against the head
+// its owner kept: what an editor of the data alone can do is found.
+TEST_P(AuditTrail, WhatIsDoneToTheTrailBehindTheProgramsBackIsFound)
 {
-    tamper(QStringLiteral("DROP TABLE AuditLog"));
-    db = openAgain();
+    for (int id = 1; id <= 4; ++id)
+        db->insert(account(id));
+    const AuditCheck whole = VerifyAuditChain(*db);
+    ASSERT_TRUE(whole.whole()) << whole.problem.toStdString();
+    ASSERT_TRUE(whole.head);
+    EXPECT_EQ(whole.anchoredAt, 4);
+    const AuditHead owners = *whole.head;
+    const QStringList kept = keeper();
+    if (sqlite()) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(keptFile(AuditKeeper::keyFileName())).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_FALSE(kept[1].contains(kept[0].section(u'\n', 1, 1))) << "the key is never in the anchor";
+    }
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> tampering;
+        qint64 brokenAt;
+        bool foundWithoutTheOwnersHead = true;
+    };
+    const auto cutTheAnchorBackTo = [&](qint64 seq) {
+        const AuditEntry e = ReadAuditEntries(*db, {}, seq + 1, 1).at(0);
+        if (sqlite()) {
+            QFile f(keptFile(AuditKeeper::anchorFileName()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(AuditHead{e.seq, e.hash}.text().toLatin1() + '\n');
+        } else {
+            Database::Transaction tx(*db);
+            db->audit().keeper().keep(AuditHead{e.seq, e.hash});
+            tx.commit();
+        }
+    };
+    const std::vector<Case> cases = {
+        {"the newest entries deleted", [&] { tamper(QStringLiteral("DELETE FROM AuditLog WHERE Seq > 2")); },
+         3},
+        {"every entry deleted", [&] { tamper(QStringLiteral("DELETE FROM AuditLog")); }, 1},
+        {"the table dropped",
+         [&] {
+             tamper(QStringLiteral("DROP TABLE AuditLog"));
+             db = openAgain();
+         },
+         1},
+        {"an entry edited and the hashes recomputed",
+         [&] {
+             tamper(QStringLiteral("UPDATE AuditLog SET UserName = 'mallory' WHERE Seq = 2"));
+             rechain(2);
+         },
+         2},
+        {"every entry and what is kept beside the company removed",
+         [&] {
+             tamper(QStringLiteral("DELETE FROM AuditLog"));
+             forget();
+         },
+         1},
+        {"the newest entries deleted and the anchor beside the company cut back with them",
+         [&] {
+             cutTheAnchorBackTo(2);
+             tamper(QStringLiteral("DELETE FROM AuditLog WHERE Seq > 2"));
+         },
+         3, false},
+    };
+    tamper(QStringLiteral("CREATE TABLE AuditKeep AS SELECT * FROM AuditLog"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.tampering();
+        const AuditCheck alone = VerifyAuditChain(*db);
+        EXPECT_EQ(alone.whole(), !c.foundWithoutTheOwnersHead) << alone.problem.toStdString();
+        const AuditCheck check = VerifyAuditChain(*db, owners);
+        ASSERT_FALSE(check.whole());
+        EXPECT_EQ(*check.brokenAt, c.brokenAt) << check.problem.toStdString();
+        tamper(QStringLiteral("DROP TABLE IF EXISTS AuditLog"));
+        tamper(QStringLiteral("CREATE TABLE AuditLog AS SELECT * FROM AuditKeep"));
+        putBack(kept);
+        db = openAgain();
+        ASSERT_TRUE(VerifyAuditChain(*db, owners).whole());
+    }
+}
+
+// A trail written before its company had a key stays verifiable and is
+// anchored where it ends; a company that predates the trail starts it with
+// an entry counting the records its books already hold.
+TEST_P(AuditTrail, OlderTrailsAndOlderCompaniesGainTheKeyWhenOpened)
+{
     db->insert(account(1));
-    EXPECT_EQ(entries(), 1);
-    EXPECT_TRUE(VerifyAuditChain(*db).whole());
+    db->insert(account(2));
+    forget();
+    rechain(1);
+    db = openAgain();
+    db->insert(account(3));
+    AuditCheck check = VerifyAuditChain(*db);
+    EXPECT_TRUE(check.whole()) << check.problem.toStdString();
+    EXPECT_EQ(check.entries, 3);
+    const std::vector<AuditEntry> all = ReadAuditEntries(*db, {}, std::nullopt, 10);
+    EXPECT_EQ(all[1].hash, AuditHash(all[1], all[2].hash)) << "entry 2 kept its plain hash";
+    EXPECT_NE(all[0].hash, AuditHash(all[0], all[1].hash)) << "entry 3 is sealed with the key";
+
+    tamper(QStringLiteral("DROP TABLE AuditLog"));
+    forget();
+    db = openAgain();
+    check = VerifyAuditChain(*db);
+    EXPECT_TRUE(check.whole()) << check.problem.toStdString();
+    EXPECT_EQ(check.entries, 1);
+    EXPECT_EQ(last().operation, "Audit trail started");
+    EXPECT_EQ(last().details, R"js({"records":{"GLAccnt":3}})js");
 }
 
 // A record holding an amount another program wrote is neither written back

@@ -3,6 +3,7 @@
 #include "database/Database.h"
 
 #include <QSqlRecord>
+#include <map>
 #include <set>
 
 namespace kor {
@@ -20,36 +21,125 @@ AuditEntry entryOf(const QSqlRecord &r)
 
 } // namespace
 
-AuditCheck VerifyAuditChain(Database &db)
+namespace {
+
+QString entryRange(qint64 from, qint64 to)
+{
+    return from == to ? QStringLiteral("entry %1 is missing").arg(from)
+                      : QStringLiteral("entries %1 to %2 are missing").arg(from).arg(to);
+}
+
+// The heads the trail must hold, by entry: what was kept beside the company,
+// and what the owner kept. False (with the problem) when they cannot be read.
+struct Wanted
+{
+    QString whose;
+    AuditHead head;
+};
+
+bool booksHoldRecords(Database &db)
+{
+    for (const TableLayout &t : companyTables())
+        if (db.recordCount(t.name) > 0) return true;
+    return false;
+}
+
+} // namespace
+
+AuditCheck VerifyAuditChain(Database &db, const std::optional<AuditHead> &owners)
 {
     AuditCheck check;
+    const auto broken = [&](qint64 at, const QString &problem) {
+        if (check.brokenAt) return;
+        check.brokenAt = at;
+        check.problem = problem;
+    };
+    AuditKeeper &keeper = db.audit().keeper();
+    std::optional<AuditKey> key;
+    try {
+        key = keeper.key();
+    } catch (const DbError &e) {
+        broken(1, e.message());
+        return check;
+    }
+    const QString besides = QStringLiteral("the anchor kept beside the company");
+    std::multimap<qint64, Wanted> wanted;
+    for (const AuditHead &h : keeper.keptHeads()) {
+        if (h.seq < 0) {
+            broken(1, besides + QStringLiteral(" holds a line that is not an entry's number and hash"));
+            return check;
+        }
+        wanted.emplace(h.seq, Wanted{besides, h});
+    }
+    if (!key && !wanted.empty()) {
+        broken(1, QStringLiteral("the trail's key kept beside the company is missing"));
+        return check;
+    }
+    if (key && wanted.empty()) {
+        broken(1, besides + QStringLiteral(" is missing"));
+        return check;
+    }
+    if (owners) wanted.emplace(owners->seq, Wanted{QStringLiteral("the anchor you kept"), *owners});
+    const auto holdAgainstWanted = [&](qint64 seq, const QString &hash) {
+        const auto [from, to] = wanted.equal_range(seq);
+        for (auto it = from; it != to; ++it) {
+            if (it->second.head.hash != hash) {
+                broken(seq, QStringLiteral("entry %1 is not the one %2 names: the trail was rewritten "
+                                           "from there on, or from an entry before it")
+                                .arg(seq)
+                                .arg(it->second.whose));
+                return false;
+            }
+            if (it->second.whose == besides) check.anchoredAt = std::max(check.anchoredAt, seq);
+        }
+        return true;
+    };
+    if (!holdAgainstWanted(0, AuditHead::start().hash)) return check;
+
     QString previous;
     qint64 expected = 1;
     db.forEachRow(
         QStringLiteral("SELECT %1 FROM AuditLog ORDER BY Seq").arg(kColumns), {}, [&](const QSqlRecord &row) {
             const AuditEntry e = entryOf(row);
             if (e.seq != expected) {
-                check.brokenAt = expected;
-                check.problem = e.seq > expected
-                                    ? QStringLiteral("entry %1 is missing: entry %2 follows entry %3")
-                                          .arg(expected)
-                                          .arg(e.seq)
-                                          .arg(expected - 1)
-                                    : QStringLiteral("entry %1 is out of order").arg(e.seq);
+                broken(expected, e.seq > expected
+                                     ? QStringLiteral("entry %1 is missing: entry %2 follows entry %3")
+                                           .arg(expected)
+                                           .arg(e.seq)
+                                           .arg(expected - 1)
+                                     : QStringLiteral("entry %1 is out of order").arg(e.seq));
                 return false;
             }
-            if (AuditHash(e, previous) != e.hash) {
-                check.brokenAt = e.seq;
-                check.problem = QStringLiteral("entry %1 does not match its hash: it was changed, "
-                                               "or an entry before it was")
-                                    .arg(e.seq);
+            if (AuditHash(e, previous, key ? &*key : nullptr) != e.hash) {
+                broken(e.seq, QStringLiteral("entry %1 does not match its hash: it was changed, "
+                                             "or an entry before it was")
+                                  .arg(e.seq));
                 return false;
             }
+            if (!holdAgainstWanted(e.seq, e.hash)) return false;
             previous = e.hash;
+            check.head = AuditHead{e.seq, e.hash};
             ++expected;
             ++check.entries;
             return true;
         });
+    if (!check.whole()) return check;
+    const qint64 last = check.entries;
+    // Entries the company or its owner saw that the trail no longer holds:
+    // the newest ones deleted, all of them, or the table dropped.
+    if (!wanted.empty() && wanted.rbegin()->first > last) {
+        const auto &[seq, w] = *wanted.rbegin();
+        broken(last + 1,
+               entryRange(last + 1, seq) + QStringLiteral(": %1 names entry %2").arg(w.whose).arg(seq));
+        return check;
+    }
+    if (key && key->from > last + 1) {
+        broken(last + 1, entryRange(last + 1, key->from - 1) +
+                             QStringLiteral(": the trail's key was made after entry %1").arg(key->from - 1));
+        return check;
+    }
+    if (last == 0 && booksHoldRecords(db))
+        broken(1, QStringLiteral("the books hold records, but the audit trail has no entries"));
     return check;
 }
 

@@ -15,15 +15,22 @@ namespace kor {
 struct AuditCheck
 {
     qint64 entries = 0;
+    // The newest entry, as an owner can keep it.
+    std::optional<AuditHead> head;
+    // The newest entry the heads kept beside the company name (behind the
+    // trail only when a write stopped between its commit and its anchor).
+    qint64 anchoredAt = 0;
     // The first entry that was changed, removed or put out of order.
     std::optional<qint64> brokenAt;
     QString problem;
     bool whole() const { return !brokenAt; }
 };
 
-// Walks every entry in order, recomputing each hash from its content and the
-// previous entry's hash.
-AuditCheck VerifyAuditChain(Database &db);
+// Walks every entry in order, recomputing each hash from its content, the
+// previous entry's hash and the company's key; then holds the trail against
+// every head kept beside the company and against `owners`, a head the owner
+// kept. A trail with no entries over books that hold records is broken.
+AuditCheck VerifyAuditChain(Database &db, const std::optional<AuditHead> &owners = std::nullopt);
 
 struct AuditFilter
 {

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -148,16 +149,18 @@ QString AuditLog::changedTable(const QString &sql)
     return m.captured(1).compare(tableName(), Qt::CaseInsensitive) == 0 ? QString() : m.captured(1);
 }
 
-QString AuditHash(const AuditEntry &e, const QString &previous)
+QString AuditHash(const AuditEntry &e, const QString &previous, const AuditKey *key)
 {
     const QJsonArray content{
         QString::number(e.seq), e.at, e.user, e.program, e.operation, e.table, e.key, e.details, previous};
-    return QString::fromLatin1(QCryptographicHash::hash(QJsonDocument(content).toJson(QJsonDocument::Compact),
-                                                        QCryptographicHash::Sha256)
-                                   .toHex());
+    const QByteArray bytes = QJsonDocument(content).toJson(QJsonDocument::Compact);
+    if (key && e.seq >= key->from)
+        return QString::fromLatin1(
+            QMessageAuthenticationCode::hash(bytes, key->secret, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-AuditLog::AuditLog(Database &db) : m_db(db), m_user(systemUser())
+AuditLog::AuditLog(Database &db) : m_db(db), m_user(systemUser()), m_keeper(db)
 {
     const QString name = QCoreApplication::applicationName();
     m_program = (name.isEmpty() ? QStringLiteral("kor") : name) + u' ' + QStringLiteral(KOR_VERSION);
@@ -315,20 +318,68 @@ void AuditLog::clearPending()
     m_pending = false;
 }
 
+namespace {
+
+std::optional<AuditHead> trailHead(Database &db)
+{
+    const auto last = db.query(QStringLiteral("SELECT Seq, Hash FROM AuditLog ORDER BY Seq DESC LIMIT 1"));
+    if (last.empty()) return std::nullopt;
+    return AuditHead{last.front().value(0).toLongLong(), last.front().value(1).toString()};
+}
+
+} // namespace
+
 void AuditLog::beforeCommit()
 {
-    if (!m_pending) return;
-    append(m_operation, m_table, m_key, pendingDetails());
-    // A run committed in parts writes one entry per part, each with its own
-    // counts, so that every committed part has its entry and no entry claims
-    // more than was committed.
-    ++m_parts;
-    clearPending();
+    if (m_pending) {
+        append(m_operation, m_table, m_key, pendingDetails());
+        // A run committed in parts writes one entry per part, each with its
+        // own counts, so that every committed part has its entry and no
+        // entry claims more than was committed.
+        ++m_parts;
+        clearPending();
+    }
+    // The head as the commit leaves it (an entry of a savepoint rolled back
+    // is not in it), kept beside the company: on a server in this very
+    // transaction, in a folder once the commit is done.
+    if (!m_wrote) return;
+    m_wrote = false;
+    m_reached = trailHead(m_db);
+    if (m_reached) m_keeper.keep(*m_reached);
 }
 
 void AuditLog::afterRollback()
 {
     clearPending();
+    m_wrote = false;
+    m_reached.reset();
+}
+
+void AuditLog::afterCommit()
+{
+    if (m_reached) m_keeper.keepCommitted(*m_reached);
+    m_reached.reset();
+}
+
+void AuditLog::seal()
+{
+    if (!m_keeper.mayKeep() || m_keeper.key()) return;
+    Database::Transaction tx(m_db);
+    if (m_db.backend() == Backend::PostgreSQL)
+        run(m_db, QStringLiteral("LOCK TABLE AuditLog IN EXCLUSIVE MODE"));
+    // The plain chain written before is anchored where it ends.
+    m_keeper.createKey(trailHead(m_db).value_or(AuditHead::start()));
+    tx.commit();
+}
+
+void AuditLog::startTrail()
+{
+    if (m_keeper.holdsAnything()) return;
+    QJsonObject records;
+    for (const TableLayout &t : companyTables())
+        if (const qint64 n = m_db.recordCount(t.name); n > 0) records.insert(t.name, n);
+    if (records.isEmpty()) return;
+    append(QStringLiteral("Audit trail started"), {}, {}, {{QStringLiteral("records"), records}});
 }
 
 void AuditLog::append(const QString &operation, const QString &table, const QString &key,
@@ -354,7 +405,11 @@ void AuditLog::append(const QString &operation, const QString &table, const QStr
     e.table = table;
     e.key = key;
     e.details = compact(details);
-    e.hash = AuditHash(e, previous);
+    std::optional<AuditKey> seal = m_keeper.key();
+    if (!seal && m_keeper.mayKeep())
+        seal = m_keeper.createKey(last.empty() ? AuditHead::start() : AuditHead{e.seq - 1, previous});
+    e.hash = AuditHash(e, previous, seal ? &*seal : nullptr);
+    m_wrote = true;
     m_db.execute(QStringLiteral("INSERT INTO AuditLog (Seq, At, UserName, Program, Operation, TableName, "
                                 "RecordKey, Details, Hash) VALUES (:seq, :at, :user, :program, :op, "
                                 ":tbl, :key, :details, :hash)"),

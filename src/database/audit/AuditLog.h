@@ -4,6 +4,8 @@
 // shows. Entries are only ever appended; nothing here rewrites or deletes one.
 #pragma once
 
+#include "database/audit/AuditAnchor.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -30,8 +32,11 @@ struct AuditEntry
     QString hash;    // hex SHA-256 over the content and the previous hash
 };
 
-// The hash an entry must carry after the entry whose hash is `previous`.
-QString AuditHash(const AuditEntry &entry, const QString &previous);
+// The hash an entry must carry after the entry whose hash is `previous`:
+// a plain SHA-256 over its content, or, once the company has a key and the
+// entry is one the key seals, an HMAC-SHA-256 under that key, which nobody
+// without the key can recompute.
+QString AuditHash(const AuditEntry &entry, const QString &previous, const AuditKey *key = nullptr);
 
 class AuditLog
 {
@@ -84,6 +89,18 @@ public:
     void beforeCommit();
     // Called after the outermost rollback: what was pending never happened.
     void afterRollback();
+    // Called after the outermost commit: the head reached is kept beside
+    // the company.
+    void afterCommit();
+
+    // Where the key and the kept heads live.
+    AuditKeeper &keeper() { return m_keeper; }
+    // A company opened for writing gains its key (and the head its trail
+    // already has is kept) when it has none. When the trail's table was
+    // just made on a company that never had one, a first entry counts the
+    // records the books already hold.
+    void seal();
+    void startTrail();
 
     // Appends one entry now, inside the caller's transaction.
     void append(const QString &operation, const QString &table, const QString &key,
@@ -108,6 +125,10 @@ private:
     std::map<QString, std::pair<qint64, qint64>> m_ranges;
     bool m_pending = false;
     int m_parts = 0;
+    AuditKeeper m_keeper;
+    // Entries were appended in the open transaction.
+    bool m_wrote = false;
+    std::optional<AuditHead> m_reached;
 };
 
 // Names the operation that the changes made while it is open belong to, and

@@ -10,14 +10,23 @@ namespace kor {
 
 namespace {
 
-void AddRow(TrialBalanceLine &line, const LedgerRow &row, GLPeriod period)
+// `whose` names the line in a refusal: "account 1005", "the report totals".
+void AddRow(TrialBalanceLine &line, const LedgerRow &row, GLPeriod period, const QString &whose)
 {
-    if (row.actual) {
-        line.actualChange += row.amount(period);
-        line.actualBalance += row.balanceThrough(period);
-    } else {
-        line.budgetChange += row.amount(period);
-        line.budgetBalance += row.balanceThrough(period);
+    try {
+        if (row.actual) {
+            line.actualChange += row.amount(period);
+            line.actualBalance += row.balanceThrough(period);
+        } else {
+            line.budgetChange += row.amount(period);
+            line.budgetBalance += row.balanceThrough(period);
+        }
+    } catch (const MoneyOverflowError &) {
+        throw FigureOverflowError(QStringLiteral("The trial balance cannot be computed: the %1 balance of %2 "
+                                                 "goes past the largest amount, %3.")
+                                      .arg(row.actual ? QStringLiteral("actual") : QStringLiteral("budget"),
+                                           whose, QLatin1String(FigureOverflowError::largestAmount()))
+                                      .toStdString());
     }
 }
 
@@ -105,8 +114,8 @@ TrialBalance ComputeTrialBalance(Database &db, FiscalPeriod period)
             balance.lines.push_back({row.number, row.name, {}, {}, {}, {}, {}});
         TrialBalanceLine &line = balance.lines.back();
         line.typeName = AccountTypeCaption(row.accountType);
-        AddRow(line, row, period.period);
-        AddRow(balance.totals, row, period.period);
+        AddRow(line, row, period.period, QStringLiteral("account ") + row.number);
+        AddRow(balance.totals, row, period.period, QStringLiteral("the report totals"));
     }
     return balance;
 }
