@@ -9,7 +9,9 @@
 #include "ledger/ui/LedgerFilterDialogs.h"
 #include "ledger/ui/LedgerWindows.h"
 
+#include <QScreen>
 #include <QTableView>
+#include <QTest>
 
 namespace kor::test {
 namespace {
@@ -118,6 +120,44 @@ TEST_P(LedgerWindowsGui, FiguresOpenTheirTotalsAndThePeriodsHistory)
                          QVariantMap{{"GLAccountID", 3}, {"GLYear", 2004}, {"GLPeriod", 11}});
     EXPECT_EQ(history->model().rowCount(), 0);
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Every item of a right-click menu says what it does.
+void ExpectLabelledMenu(const QWidget *grid)
+{
+    ASSERT_FALSE(grid->actions().isEmpty());
+    for (const QAction *a : grid->actions())
+        EXPECT_FALSE(a->text().isEmpty()) << "an unlabeled item in " << grid->metaObject()->className();
+}
+
+TEST_P(LedgerWindowsGui, FirstShowingShowsTheColumnsThatMatterAndLabelledMenus)
+{
+    Record company = make(u"Company", {{"DefaultPeriodPP", 2}, {"DefaultPeriodYYYY", 2005}});
+    context.company = company;
+    auto *totals = Run<GLTotalsWindow>(QStringLiteral("GL/Totals"));
+    ASSERT_NE(totals, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(totals));
+    // Up to the default period (2) from the opening balance on (the test
+    // screen is 800 pixels wide).
+    FixedColumnsTable *grid = totals->grid();
+    const int period2 = GLTotalsModel::FixedColumns + 2;
+    EXPECT_LE(grid->columnViewportPosition(period2) + grid->columnWidth(period2), grid->viewport()->width());
+    ExpectLabelledMenu(grid);
+    ExpectLabelledMenu(grid->fixedPart());
+    Snapshot(totals, "gl_totals_first");
+
+    auto *history = Run<GLHistoryWindow>(QStringLiteral("GL/History"));
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+    const auto *rows = history->findChild<QTableView *>();
+    const int amount = GLHistoryModel::AmountColumn;
+    EXPECT_LE(rows->columnViewportPosition(amount) + rows->columnWidth(amount), rows->viewport()->width());
+    ExpectLabelledMenu(rows);
+    // Both open whole on the screen.
+    for (const QWidget *w : {static_cast<QWidget *>(totals), static_cast<QWidget *>(history)})
+        EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()))
+            << w->windowTitle().toStdString();
+    Snapshot(history, "gl_history_first");
 }
 
 TEST_P(LedgerWindowsGui, FilterDialogsShowTheirModels)

@@ -5,6 +5,7 @@
 #include "session/ProgramTexts.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/QtPrompts.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,6 +53,8 @@ GLReportsWindow::GLReportsWindow(AreaEnvironment env, const AreaCommands &areas,
     m_pages->addWidget(StatementsPage());
     m_pages->addWidget(OptionsPage());
     BottomBar();
+    // In the middle of the screen: the main window is only a toolbar at its top.
+    CentreOver(this, nullptr);
     m_env.windows.add(this);
 }
 
