@@ -3,11 +3,13 @@
 #include "KorApplication.h"
 #include "accounts/LookUps.h"
 #include "app/AreaRegistry.h"
+#include "reports/ReportSettings.h"
 #include "session/ProgramTexts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ProgramIcon.h"
 #include "shell/ui/SplashWindow.h"
+#include "widgets/QtPrompts.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -25,6 +27,7 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     const QString programFolder = kor::ProgramFolder(QCoreApplication::applicationDirPath());
     kor::PrivateFolder(programFolder, args.value(1));
+    kor::ProgramPaperIsA4() = kor::DefaultPrinterPaperIsA4();
 
     // Each area of the ledger adds the openers of its windows here.
     kor::AreaCommands areas;

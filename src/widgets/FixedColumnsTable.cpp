@@ -111,7 +111,8 @@ void FixedColumnsTable::scrollTo(const QModelIndex &index, ScrollHint hint)
     QTableView::scrollTo(index, hint);
     // The cell must not end up under the fixed part.
     const int left = visualRect(index).left();
-    if (left < fixedWidth()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - fixedWidth());
+    if (left < fixedWidth())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - fixedWidth());
 }
 
 } // namespace kor

@@ -50,8 +50,7 @@ TEST(FixedColumns, BothPartsStayRowLockedAtTheBottomInEverySize)
         QCoreApplication::processEvents();
         EXPECT_EQ(grid.currentIndex().row(), 59);
         EXPECT_EQ(grid.fixedPart()->verticalScrollBar()->value(), grid.verticalScrollBar()->value());
-        EXPECT_EQ(grid.fixedPart()->height(),
-                  grid.viewport()->height() + grid.horizontalHeader()->height())
+        EXPECT_EQ(grid.fixedPart()->height(), grid.viewport()->height() + grid.horizontalHeader()->height())
             << "width " << width;
         ExpectRowBeside(grid, 59);
         ExpectRowBeside(grid, grid.rowAt(0));
