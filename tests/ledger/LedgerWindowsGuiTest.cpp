@@ -9,9 +9,13 @@
 #include "ledger/ui/LedgerFilterDialogs.h"
 #include "ledger/ui/LedgerWindows.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace kor::test {
 namespace {
@@ -177,6 +181,58 @@ TEST_P(LedgerWindowsGui, FilterDialogsShowTheirModels)
     totals.show();
     Snapshot(&totals, "gl_totals_filter");
     EXPECT_EQ(totals.windowTitle(), QStringLiteral("GL Totals Filter"));
+}
+
+// Shows every message as a modal window of its own, as the program's boxes
+// are: the dialog under it loses the focus while it shows.
+class BoxedPrompts final : public Prompts
+{
+public:
+    explicit BoxedPrompts(ScriptedPrompts &inner) : m_inner(inner) {}
+    void message(Icon icon, const QString &caption, const QString &text) override
+    {
+        QDialog box(QApplication::activeWindow());
+        box.setModal(true);
+        QTimer::singleShot(20, &box, &QDialog::accept);
+        box.exec();
+        m_inner.message(icon, caption, text);
+    }
+    Answer question(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
+    {
+        return m_inner.question(icon, caption, text, buttons);
+    }
+    Answer question(Icon icon, const QString &caption, const QString &text, Buttons buttons,
+                    Answer defaultAnswer) override
+    {
+        return m_inner.question(icon, caption, text, buttons, defaultAnswer);
+    }
+
+private:
+    ScriptedPrompts &m_inner;
+};
+
+TEST_P(LedgerWindowsGui, AnUnknownAccountNumberInTheHistoryFilterIsReportedOnce)
+{
+    BoxedPrompts boxes(prompts);
+    GLHistoryFilterModel model(*context.database, boxes, 2005);
+    GLHistoryFilterDialog dialog(model, nullptr);
+    dialog.Prepare();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *number = dialog.findChild<QLineEdit *>();
+    ASSERT_TRUE(number->hasFocus());
+    QTest::keyClicks(number, QStringLiteral("7777"));
+    QTest::keyClick(number, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Account no. '7777' not found")});
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(number->hasFocus());
+    QTest::keyClick(number, Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
 // The GUI suite runs on the embedded engine only: the windows add nothing
