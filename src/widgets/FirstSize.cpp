@@ -44,12 +44,9 @@ void FirstSize::Take()
         int columns = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
         for (int c = 0; c < m_columns; ++c)
             columns += m_grid->columnWidth(c);
-        width = std::max(width, width + columns - m_grid->width());
+        width = std::min(std::max(width, width + columns - m_grid->width()), area.width() - frame.width());
     }
-    width = std::min(width, area.width() - frame.width());
-    const int height =
-        std::min(m_window->height() + wanted - m_grid->height(), area.height() - frame.height());
-    m_window->resize(width, height);
+    m_window->resize(width, m_window->height() + wanted - m_grid->height());
     m_size = m_window->size();
     m_taken = true;
     const QSize outer = m_size + frame;
