@@ -2,6 +2,7 @@
 // buttons driving their models, the progress bars, and the menu's openers.
 #include "CompanyWindowsFixture.h"
 
+#include "companydata/PackModel.h"
 #include "companydata/ui/BackupOptionsWindow.h"
 #include "companydata/ui/BackupWindow.h"
 #include "companydata/ui/CompanyDataWindows.h"
@@ -66,8 +67,9 @@ TEST_P(CompanyWindowsGui, PackFillsItsBarAndClosesEvenAfterARefusal)
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.progressBar()->maximum(), 55);
         EXPECT_EQ(window.progressBar()->value(), 55);
-        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_EQ(prompts.texts(), QStringList{PackModel::PackedMessage()});
     }
+    prompts.shown.clear();
     const auto secondUser = openAgain();
     PackWindow window(context, windows, prompts);
     window.show();
