@@ -15,7 +15,6 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QDate>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -72,10 +71,10 @@ GLTotalsWindow::GLTotalsWindow(AreaEnvironment env, const AreaCommands &areas, Q
     BuildMenus();
     connect(m_grid, &QTableView::doubleClicked, this, &GLTotalsWindow::History);
     auto *bar = findChild<QToolBar *>();
-    // Wide enough for the periods up to the default one (this month's when
-    // the company sets none).
+    // Wide enough for the periods up to the company's default one; with none
+    // set, for the whole year (as far as the screen allows).
     int period = m_env.context.company ? m_env.context.company->integer(u"DefaultPeriodPP").value_or(0) : 0;
-    if (period < 1 || period > 12) period = QDate::currentDate().month();
+    if (period < 1 || period > 12) period = 12;
     (new FirstSize(this, m_grid, 11, bar))->showColumns(GLTotalsModel::FixedColumns + 1 + period);
     m_env.windows.add(this);
 }

@@ -1,0 +1,74 @@
+// Opens one area's window on a company folder the way the main menu does,
+// then runs a few steps on it: for screenshots and looking by eye, not run
+// by ctest.
+// Usage: area_window_demo DIR COMMAND [STEP...]
+//   COMMAND  GL/Totals, GL/History, GL/Budget, GL/JVs, GL/Reports, ... or
+//            YearEnd for the Year-End dialog
+//   STEP     key:ctrl+end (a key to the focused control), menu:TEXT (the
+//            active window's action of that text), wait (half a second)
+#include "app/AreaRegistry.h"
+#include "database/Database.h"
+#include "widgets/QtPrompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+void RunStep(const QString &step)
+{
+    QWidget *window = QApplication::activeWindow();
+    if (step.startsWith(QLatin1String("key:"))) {
+        const QKeySequence keys = QKeySequence::fromString(step.mid(4));
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        if (target && !keys.isEmpty())
+            QTest::keyClick(target, keys[0].key(), keys[0].keyboardModifiers());
+    } else if (step.startsWith(QLatin1String("menu:")) && window) {
+        for (QAction *a : window->findChildren<QAction *>())
+            if (QString(a->text()).remove(u'&') == step.mid(5)) {
+                a->trigger();
+                break;
+            }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        QTextStream(stderr) << "usage: area_window_demo DIR COMMAND [STEP...]" << Qt::endl;
+        return 2;
+    }
+    kor::CompanyContext context;
+    context.database = kor::Database::openFolder(args[1]);
+    context.databasePath = args[1];
+    context.refreshCompany();
+    kor::QtPrompts prompts;
+    kor::WindowRegistry windows;
+    kor::AreaCommands areas;
+    kor::RegisterAreaCommands(areas);
+    kor::AreaEnvironment env{context, false, prompts, windows, nullptr};
+    if (args[2] == QLatin1String("YearEnd")) {
+        QTimer::singleShot(0, [&] {
+            areas.yearEnd(env);
+            QApplication::quit();
+        });
+    } else {
+        const kor::AreaCommand *command = areas.find(args[2]);
+        if (!command) return 1;
+        (*command)(env);
+    }
+    int delay = 500;
+    for (const QString &step : args.mid(3)) {
+        delay += 500;
+        QTimer::singleShot(delay, [step] { RunStep(step); });
+    }
+    return QApplication::exec();
+}
