@@ -6,6 +6,7 @@
 //            YearEnd for the Year-End dialog
 //   STEP     key:ctrl+end (a key to the focused control), menu:TEXT (the
 //            active window's action of that text), wait (half a second)
+#include "accounts/LookUps.h"
 #include "app/AreaRegistry.h"
 #include "database/Database.h"
 #include "widgets/QtPrompts.h"
@@ -52,6 +53,9 @@ int main(int argc, char **argv)
     context.refreshCompany();
     kor::QtPrompts prompts;
     kor::WindowRegistry windows;
+    kor::LookUps lookups(context);
+    lookups.attach(windows);
+    context.lookups = &lookups;
     kor::AreaCommands areas;
     kor::RegisterAreaCommands(areas);
     kor::AreaEnvironment env{context, false, prompts, windows, nullptr};
@@ -70,5 +74,7 @@ int main(int argc, char **argv)
         delay += 500;
         QTimer::singleShot(delay, [step] { RunStep(step); });
     }
-    return QApplication::exec();
+    const int rc = QApplication::exec();
+    context.lookups = nullptr;
+    return rc;
 }
