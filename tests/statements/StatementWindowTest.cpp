@@ -3,10 +3,12 @@
 #include "ScriptedPrompts.h"
 
 #include "statements/StatementStore.h"
+#include "statements/ui/FStmtValidationDialog.h"
 #include "statements/ui/FinancialStmtWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -62,6 +64,11 @@ TEST_F(StatementWindow, TypeKeysPageDownAndMoves)
     QTest::keyClick(lines, Qt::Key_H);
     EXPECT_EQ(cell(lines, 1, 1), "Detail Revenue");
     EXPECT_EQ(prompts.texts(), QStringList({StatementMessages::DeletePropertiesFirst}));
+    // Esc now undoes the refused change of the line, asking nothing.
+    QTest::keyClick(lines, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(prompts.texts(), QStringList({StatementMessages::DeletePropertiesFirst}));
+    EXPECT_EQ(cell(lines, 1, 1), "Detail Revenue");
     QTest::keyClick(lines, Qt::Key_D);
     EXPECT_EQ(cell(lines, 1, 1), "Detail");
 
@@ -78,6 +85,25 @@ TEST_F(StatementWindow, TypeKeysPageDownAndMoves)
     EXPECT_EQ(prompts.texts().last(), "Do you want to save changes?");
     EXPECT_EQ(StatementStore(*db).load(stmtId).lines.size(), 2u);
     EXPECT_EQ(StatementStore(*db).load(stmtId).format, ColumnFormats::NetSimple);
+}
+
+// The validation window shows its column captions whole.
+TEST_F(StatementWindow, ValidationWindowShowsWholeCaptions)
+{
+    StatementValidation result;
+    result.caption = QStringLiteral("Financial Statement Validation: Small");
+    result.missing = {{QStringLiteral("4000-AAAAA"), QStringLiteral("Sales"), QStringLiteral("Revenue")}};
+    FStmtValidationDialog dialog(result, 1.0, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto tables = dialog.findChildren<QTableWidget *>();
+    ASSERT_EQ(tables.size(), 3);
+    for (const QTableWidget *table : tables) {
+        const QFontMetrics captions(table->horizontalHeader()->font());
+        EXPECT_GT(table->columnWidth(0), captions.horizontalAdvance(QStringLiteral("Account no.")));
+        EXPECT_GT(table->columnWidth(0),
+                  table->fontMetrics().horizontalAdvance(QStringLiteral("4000-AAAAA")));
+    }
 }
 
 } // namespace
