@@ -3,11 +3,15 @@
 // by ctest.
 // Usage: area_window_demo DIR COMMAND [STEP...]
 //   COMMAND  GL/Totals, GL/History, GL/Budget, GL/JVs, GL/Reports, ... or
-//            YearEnd for the Year-End dialog
+//            YearEnd, Import, Pack, Backup for those dialogs
 //   STEP     key:ctrl+end (a key to the focused control), menu:TEXT (the
-//            active window's action of that text), wait (half a second)
+//            active window's action of that text), type:TEXT (typed into
+//            the focused control), wait (half a second)
 #include "accounts/LookUps.h"
 #include "app/AreaRegistry.h"
+#include "companydata/ui/BackupWindow.h"
+#include "companydata/ui/ImportWindow.h"
+#include "companydata/ui/PackWindow.h"
 #include "database/Database.h"
 #include "widgets/QtPrompts.h"
 
@@ -28,6 +32,8 @@ void RunStep(const QString &step)
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         if (target && !keys.isEmpty())
             QTest::keyClick(target, keys[0].key(), keys[0].keyboardModifiers());
+    } else if (step.startsWith(QLatin1String("type:"))) {
+        if (QWidget *target = QApplication::focusWidget()) QTest::keyClicks(target, step.mid(5));
     } else if (step.startsWith(QLatin1String("menu:")) && window) {
         for (QAction *a : window->findChildren<QAction *>())
             if (QString(a->text()).remove(u'&') == step.mid(5)) {
@@ -59,7 +65,13 @@ int main(int argc, char **argv)
     kor::AreaCommands areas;
     kor::RegisterAreaCommands(areas);
     kor::AreaEnvironment env{context, false, prompts, windows, nullptr};
-    if (args[2] == QLatin1String("YearEnd")) {
+    std::unique_ptr<QDialog> dialog;
+    if (args[2] == QLatin1String("Import")) dialog = std::make_unique<kor::ImportWindow>(context, windows, prompts);
+    if (args[2] == QLatin1String("Pack")) dialog = std::make_unique<kor::PackWindow>(context, windows, prompts);
+    if (args[2] == QLatin1String("Backup")) dialog = std::make_unique<kor::BackupWindow>(context, windows, prompts);
+    if (dialog) {
+        dialog->show();
+    } else if (args[2] == QLatin1String("YearEnd")) {
         QTimer::singleShot(0, [&] {
             areas.yearEnd(env);
             QApplication::quit();

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace kor::test {
 namespace {
@@ -88,6 +89,18 @@ TEST_P(CompanyWindowsGui, ImportStaysOnARefusalAndCancelsAtTheConfirmation)
     ImportWindow window(context, windows, prompts);
     EXPECT_EQ(window.windowTitle(), "Import Data from a Previous Version");
     window.show();
+    // At every scale the progress bar shows whole, inside the window with
+    // room around it.
+    for (const double scale : {1.0, 1.5}) {
+        ImportWindow scaled(context, windows, prompts, scale);
+        scaled.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&scaled));
+        const QProgressBar *bar = scaled.progressBar();
+        const QRect barRect(bar->mapTo(&scaled, QPoint()), bar->size());
+        EXPECT_GE(bar->height(), bar->sizeHint().height()) << scale;
+        EXPECT_TRUE(scaled.rect().adjusted(4, 4, -4, -4).contains(barRect))
+            << scale << ": " << barRect.bottom() << " in " << scaled.height();
+    }
     window.findChild<QPushButton *>("btnOK")->click();
     EXPECT_EQ(prompts.texts(), QStringList{"Database folder name must be entered"});
     EXPECT_TRUE(window.isVisible());
