@@ -6,7 +6,8 @@
 //            YearEnd, Import, Pack, Backup for those dialogs
 //   STEP     key:ctrl+end (a key to the focused control), menu:TEXT (the
 //            active window's action of that text), type:TEXT (typed into
-//            the focused control), wait (half a second)
+//            the focused control), click:TEXT (the shown button of that
+//            text), list:TEXT (that item of a shown list), wait (half a second)
 #include "accounts/LookUps.h"
 #include "app/AreaRegistry.h"
 #include "companydata/ui/BackupWindow.h"
@@ -15,9 +16,11 @@
 #include "database/Database.h"
 #include "widgets/QtPrompts.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -32,6 +35,18 @@ void RunStep(const QString &step)
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         if (target && !keys.isEmpty())
             QTest::keyClick(target, keys[0].key(), keys[0].keyboardModifiers());
+    } else if (step.startsWith(QLatin1String("click:"))) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+                if (top->isVisible() && QString(b->text()).remove(u'&') == step.mid(6)) {
+                    QTimer::singleShot(0, b, &QAbstractButton::click); // a box it opens must not stop the steps
+                    return;
+                }
+    } else if (step.startsWith(QLatin1String("list:"))) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            for (QListWidget *list : top->findChildren<QListWidget *>())
+                for (QListWidgetItem *item : list->findItems(step.mid(5), Qt::MatchExactly))
+                    list->setCurrentItem(item);
     } else if (step.startsWith(QLatin1String("type:"))) {
         if (QWidget *target = QApplication::focusWidget()) QTest::keyClicks(target, step.mid(5));
     } else if (step.startsWith(QLatin1String("menu:")) && window) {
