@@ -137,7 +137,8 @@ BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &area
     for (int c = 0; c < 8; ++c)
         width += m_grid->columnWidth(c);
     resize(width, 400);
-    new FirstSize(this, m_grid, 11, bar);
+    // In the middle of the screen, so that its eleven rows never open below it.
+    (new FirstSize(this, m_grid, 11, bar))->centreOnScreen();
     m_env.windows.add(this);
 }
 
