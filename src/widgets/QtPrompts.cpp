@@ -90,12 +90,6 @@ Answer QtPrompts::question(Icon icon, const QString &caption, const QString &tex
     }
 }
 
-bool DefaultPrinterPaperIsA4()
-{
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    return !printer.isNull() && printer.defaultPageSize().id() == QPageSize::A4;
-}
-
 std::optional<QString> QtPrintingSystem::currentPrinterName()
 {
     const QString name = QPrinterInfo::defaultPrinterName();

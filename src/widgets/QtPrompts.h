@@ -19,9 +19,6 @@ public:
 
 // Qt always offers its PDF printer, so with no system printer the PDF one
 // counts as the default: preview and PDF work without a print service.
-// Whether the default printer's paper is A4 (false when there is none).
-bool DefaultPrinterPaperIsA4();
-
 class QtPrintingSystem final : public PrintingSystem
 {
 public:
