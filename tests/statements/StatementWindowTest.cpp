@@ -5,14 +5,19 @@
 #include "statements/StatementStore.h"
 #include "statements/ui/FStmtValidationDialog.h"
 #include "statements/ui/FinancialStmtWindow.h"
+#include "statements/ui/StatementWindows.h"
+#include "widgets/AreaCommands.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace kor::test {
@@ -85,6 +90,36 @@ TEST_F(StatementWindow, TypeKeysPageDownAndMoves)
     EXPECT_EQ(prompts.texts().last(), "Do you want to save changes?");
     EXPECT_EQ(StatementStore(*db).load(stmtId).lines.size(), 2u);
     EXPECT_EQ(StatementStore(*db).load(stmtId).format, ColumnFormats::NetSimple);
+}
+
+// Cancelling the validation window gives the keyboard back to the window
+// that asked for the check (the report selector), not to no window at all.
+TEST_F(StatementWindow, CancelledValidationGivesTheFocusBack)
+{
+    Record account(Database::layout(u"GLAccnt"));
+    account.setValue(QStringLiteral("GLAccountID"), 1);
+    account.setValue(QStringLiteral("GLAccount"), QStringLiteral("3000"));
+    account.setValue(QStringLiteral("AccountName"), QStringLiteral("Other Income"));
+    account.setValue(QStringLiteral("AccountType"), 3);
+    db->insert(account); // on no line of the statement: validation fails
+    CompanyContext context;
+    context.database.reset(db.get()); // borrowed
+    AreaCommands areas;
+    RegisterStatementWindows(areas);
+    QWidget selector;
+    auto *box = new QLineEdit(&selector);
+    selector.show();
+    selector.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&selector));
+    box->setFocus();
+    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    QTimer::singleShot(50, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    EXPECT_FALSE(areas.statements.validate(env, stmtId));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&selector));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    (void)context.database.release();
 }
 
 // The validation window shows its column captions whole.
