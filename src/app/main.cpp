@@ -3,6 +3,7 @@
 #include "KorApplication.h"
 #include "accounts/LookUps.h"
 #include "app/AreaRegistry.h"
+#include "reports/ui/ListReports.h"
 #include "session/ProgramTexts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/MainWindow.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     const QString programFolder = kor::ProgramFolder(QCoreApplication::applicationDirPath());
     kor::PrivateFolder(programFolder, args.value(1));
+    kor::TakeDefaultPrinterPaper();
 
     // Each area of the ledger adds the openers of its windows here.
     kor::AreaCommands areas;

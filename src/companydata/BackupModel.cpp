@@ -6,6 +6,8 @@
 #include "companydata/OtherWindows.h"
 #include "session/ProgramTexts.h"
 
+#include <QDir>
+
 namespace kor {
 
 BackupModel::BackupModel(CompanyContext &company, WindowRegistry &windows, Prompts &prompts,
@@ -20,6 +22,13 @@ bool BackupModel::Refuse(const QString &text)
     m_focusFolder = true;
     m_prompts.error(ProgramTitle(), text);
     return false;
+}
+
+QString BackupModel::BackedUpMessage(int files, const QString &folder)
+{
+    return QStringLiteral("Backup is complete: %1 %2 copied to %3.")
+        .arg(files)
+        .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"), QDir::toNativeSeparators(folder));
 }
 
 bool BackupModel::Ok()
@@ -54,6 +63,7 @@ bool BackupModel::Ok()
         return false;
     }
     if (!failure.isEmpty()) return Refuse(failure);
+    m_prompts.information(ProgramTitle(), BackedUpMessage(m_filesCopied, folder));
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     // completed and the window closes; a refusal, a failed copy or a cancel
     // keeps it open (a cancel without a message).
     bool Ok();
+    // What a completed copy says.
+    static QString BackedUpMessage(int files, const QString &folder);
 
     // The window shows the busy cursor and the "Backing up database"
     // progress window while this is true.

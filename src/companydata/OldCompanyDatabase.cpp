@@ -4,6 +4,7 @@
 #include "database/Database.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,16 +29,23 @@ QString quoted(const QString &name)
 OldCompanyDatabase::OldCompanyDatabase(const QString &folder)
     : m_connectionName(QStringLiteral("kor-old-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    const QString file = QDir(folder).filePath(Database::dataFileName());
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(QDir(folder).filePath(Database::dataFileName()));
+    m_db.setDatabaseName(file);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    // Said in the user's words: the engine's own texts ("file is not a
+    // database Unable to execute statement") tell a bookkeeper nothing.
     QString error;
-    if (!m_db.open()) {
-        error = m_db.lastError().text();
+    if (!QFileInfo(file).isFile()) {
+        error = QStringLiteral("The folder holds no company data file (%1).").arg(Database::dataFileName());
+    } else if (!m_db.open()) {
+        error = QStringLiteral("%1 cannot be opened: it may not be readable to you.")
+                    .arg(Database::dataFileName());
     } else {
         QSqlQuery probe(m_db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-            error = probe.lastError().text();
+            error = QStringLiteral("%1 is not a company data file, or it is damaged.")
+                        .arg(Database::dataFileName());
         else if (!table(QStringLiteral("Company")))
             error = QStringLiteral("Table 'Company' does not exist");
     }

@@ -13,6 +13,11 @@ PackModel::PackModel(CompanyContext &company, WindowRegistry &windows, Prompts &
 {
 }
 
+QString PackModel::PackedMessage()
+{
+    return QStringLiteral("Pack/Repair is complete: every table was checked and packed.");
+}
+
 bool PackModel::Ok()
 {
     if (!m_company.database) return false;
@@ -51,7 +56,8 @@ bool PackModel::Ok()
     // tables afresh when it is next used.
     m_company.refreshCompany();
     if (failure.isEmpty()) {
-        if (!mends.isEmpty()) m_prompts.information(ProgramTitle(), mends);
+        // The user is told it ended, not left to guess from a closed window.
+        m_prompts.information(ProgramTitle(), mends.isEmpty() ? PackedMessage() : mends);
         return true;
     }
     m_prompts.error(ProgramTitle(), failure);

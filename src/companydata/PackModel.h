@@ -24,6 +24,8 @@ public:
     // OK: true when every table was packed. Whatever the outcome (a refusal
     // or a table that failed, with its message shown) the window then closes.
     bool Ok();
+    // What a pack that mended nothing says when it ends.
+    static QString PackedMessage();
 
     // Called whenever the progress changes, so the window can repaint.
     std::function<void()> changed;

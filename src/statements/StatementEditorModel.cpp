@@ -68,8 +68,17 @@ bool StatementEditorModel::attempt(const std::function<void()> &store)
 // The first change of anything puts the header in edit: its record lock
 // keeps other editors out, and the snapshot of the lines, ranges and links
 // is taken before anything is written.
+bool StatementEditorModel::undoRefusedLine(int row)
+{
+    if (m_refusedLine != row) return false;
+    // The refused change was never stored: undoing it leaves the line as it is.
+    m_refusedLine.reset();
+    return true;
+}
+
 bool StatementEditorModel::beginChange()
 {
+    m_refusedLine.reset();
     if (m_editing || m_isNew) {
         takeSnapshot();
         return true;
@@ -168,6 +177,7 @@ bool StatementEditorModel::setLineType(int row, const QString &type)
     const StatementLine *line = lineAt(row);
     if (!line) return false;
     if (!IsLineType(type)) {
+        m_refusedLine = row;
         fail(StatementMessages::ChooseFromList);
         return false;
     }
@@ -175,6 +185,7 @@ bool StatementEditorModel::setLineType(int row, const QString &type)
     const int seq = line->seq;
     if (IsDetailType(line->type) && !IsDetailType(type) &&
         (!m_body.rangesOf(seq).empty() || !m_body.totalsOf(seq).empty())) {
+        m_refusedLine = row;
         fail(StatementMessages::DeletePropertiesFirst);
         return false;
     }

@@ -70,6 +70,10 @@ public:
     std::optional<int> appendLine(const QString &heading, const QString &type);
     bool setLineHeading(int row, const QString &heading);
     bool setLineType(int row, const QString &type);
+    // Esc on a line whose last change was refused: that change is undone
+    // (the line stays as stored) and true is returned; with no refused
+    // change on the line, false, and Esc means what it means elsewhere.
+    bool undoRefusedLine(int row);
     bool deleteLine(int row);
     // Swap with the previous (next) line; returns the moved line's new row.
     int moveUp(int row);
@@ -125,6 +129,8 @@ private:
     bool m_editing = false;
     bool m_headerChanged = false;
     bool m_headerStored = false;
+    // The line whose last change was refused, until the next change.
+    std::optional<int> m_refusedLine;
     std::optional<Record> m_header; // as stored (existing statements)
     QString m_title;
     QString m_format;

@@ -1,8 +1,11 @@
 #include "widgets/FirstSize.h"
 
+#include "widgets/WindowPlacement.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -34,9 +37,23 @@ void FirstSize::Take()
     // The layout must have placed the grid before its height says anything.
     if (m_window->layout()) m_window->layout()->activate();
     const int wanted = GridHeightForRows(m_grid, m_rows);
-    m_window->resize(m_window->width(), m_window->height() + wanted - m_grid->height());
+    const QRect area = m_window->screen()->availableGeometry();
+    const QSize frame = OuterSize(m_window) - m_window->size();
+    int width = m_window->width();
+    if (m_columns > 0) {
+        int columns = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < m_columns; ++c)
+            columns += m_grid->columnWidth(c);
+        width = std::min(std::max(width, width + columns - m_grid->width()), area.width() - frame.width());
+    }
+    m_window->resize(width, m_window->height() + wanted - m_grid->height());
     m_size = m_window->size();
     m_taken = true;
+    const QSize outer = m_size + frame;
+    if (m_centre)
+        KeepOnScreen(m_window, area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    else
+        KeepOnScreen(m_window, m_window->pos());
 }
 
 bool FirstSize::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 // The size a list or entry window takes when it is first shown: tall enough
-// for a given number of grid rows. A double-click on the window's panel
-// (toolbar or button bar) brings that size back.
+// for a given number of grid rows (and, where asked, wide enough for some of
+// its columns), kept whole on the screen. A double-click on the window's
+// panel (toolbar or button bar) brings that size back.
 #pragma once
 
 #include <QObject>
@@ -23,6 +24,11 @@ public:
     QSize size() const { return m_size; }
     // Adds a panel whose double-click restores the size.
     void addPanel(QWidget *panel);
+    // Makes the first size wide enough for the grid's first `columns`
+    // columns, as far as the screen allows.
+    void showColumns(int columns) { m_columns = columns; }
+    // Places the window in the middle of its screen on the first showing.
+    void centreOnScreen() { m_centre = true; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -33,6 +39,8 @@ private:
     QWidget *m_window;
     QTableView *m_grid;
     int m_rows;
+    int m_columns = 0;
+    bool m_centre = false;
     QSize m_size;
     bool m_taken = false;
 };

@@ -2,6 +2,7 @@
 // buttons driving their models, the progress bars, and the menu's openers.
 #include "CompanyWindowsFixture.h"
 
+#include "companydata/PackModel.h"
 #include "companydata/ui/BackupOptionsWindow.h"
 #include "companydata/ui/BackupWindow.h"
 #include "companydata/ui/CompanyDataWindows.h"
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace kor::test {
 namespace {
@@ -66,8 +68,9 @@ TEST_P(CompanyWindowsGui, PackFillsItsBarAndClosesEvenAfterARefusal)
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.progressBar()->maximum(), 55);
         EXPECT_EQ(window.progressBar()->value(), 55);
-        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_EQ(prompts.texts(), QStringList{PackModel::PackedMessage()});
     }
+    prompts.shown.clear();
     const auto secondUser = openAgain();
     PackWindow window(context, windows, prompts);
     window.show();
@@ -86,6 +89,18 @@ TEST_P(CompanyWindowsGui, ImportStaysOnARefusalAndCancelsAtTheConfirmation)
     ImportWindow window(context, windows, prompts);
     EXPECT_EQ(window.windowTitle(), "Import Data from a Previous Version");
     window.show();
+    // At every scale the progress bar shows whole, inside the window with
+    // room around it.
+    for (const double scale : {1.0, 1.5}) {
+        ImportWindow scaled(context, windows, prompts, scale);
+        scaled.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&scaled));
+        const QProgressBar *bar = scaled.progressBar();
+        const QRect barRect(bar->mapTo(&scaled, QPoint()), bar->size());
+        EXPECT_GE(bar->height(), bar->sizeHint().height()) << scale;
+        EXPECT_TRUE(scaled.rect().adjusted(4, 4, -4, -4).contains(barRect))
+            << scale << ": " << barRect.bottom() << " in " << scaled.height();
+    }
     window.findChild<QPushButton *>("btnOK")->click();
     EXPECT_EQ(prompts.texts(), QStringList{"Database folder name must be entered"});
     EXPECT_TRUE(window.isVisible());

@@ -8,6 +8,7 @@
 #include "companydata/ImportModel.h"
 #include "companydata/PackModel.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <numeric>
 #include <set>
@@ -89,7 +90,12 @@ TEST_P(BackupWindowTest, CopiesIntoTheWeekdayFolderThatOpensAsTheCompany)
     EXPECT_EQ(backup.folder, folder + "/backup/Tuesday");
     EXPECT_FALSE(QFileInfo::exists(backup.folder));
     ASSERT_TRUE(backup.Ok()) << prompts.texts().join("|").toStdString();
-    EXPECT_TRUE(prompts.shown.empty());
+    // It says it is done, and where the copy went.
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].icon, Icon::Information);
+    EXPECT_EQ(prompts.texts()[0], BackupModel::BackedUpMessage(backup.filesCopied(), backup.folder));
+    EXPECT_TRUE(prompts.texts()[0].endsWith(QDir::toNativeSeparators(folder + "/backup/Tuesday.")));
+    EXPECT_GT(backup.filesCopied(), 0);
     EXPECT_TRUE(hidden.destroyed);
     EXPECT_FALSE(calendar.destroyed);
     EXPECT_TRUE(context.company.has_value());
@@ -192,7 +198,8 @@ TEST_P(PackWindowTest, RunsFiftyFiveStepsAndReopensTheCompanyRecord)
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(busy, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(prompts.texts(), QStringList{PackModel::PackedMessage()}); // it says it ended
+    EXPECT_EQ(prompts.shown.at(0).icon, Icon::Information);
     ASSERT_TRUE(context.company.has_value());
     EXPECT_EQ(context.company->text(u"CompanyName"), "Before");
     EXPECT_TRUE(hidden.destroyed);

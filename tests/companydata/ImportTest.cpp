@@ -5,6 +5,7 @@
 #include "session/Access.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -205,8 +206,19 @@ TEST_P(ImportTest, FolderChecksTouchNothing)
     EXPECT_EQ(CheckImportFolder(current, current), "Database to import from cannot be current database");
     EXPECT_EQ(CheckImportFolder("/ab", current), "Database folder name invalid");
     EXPECT_EQ(CheckImportFolder(tmp.filePath("Missing"), current), "The specified folder does not exist");
-    EXPECT_TRUE(CheckImportFolder(empty, current)
-                    .startsWith("Database data could not be read from '" + empty + "'...\r\r"));
+    // Why the data cannot be read is said in words, not in the engine's.
+    const QString notData = tmp.filePath("NotData");
+    QDir().mkpath(notData);
+    {
+        QFile garbage(notData + "/company.DAT");
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+    }
+    for (const auto &[place, reason] :
+         {std::pair{empty, QStringLiteral("The folder holds no company data file (company.DAT).")},
+          std::pair{notData, QStringLiteral("company.DAT is not a company data file, or it is damaged.")}})
+        EXPECT_EQ(CheckImportFolder(place, current),
+                  "Database data could not be read from '" + place + "'...\r\r" + reason);
     EXPECT_EQ(CheckImportFolder(old, current), "");
     if (GetParam() == Backend::SQLite) {
         EXPECT_EQ(CheckImportFolder(folder + "/", folder),

@@ -3,8 +3,10 @@
 #include "ScriptedPrompts.h"
 
 #include "accounts/LookUps.h"
+#include "journal/ui/JVListDialogs.h"
 #include "journal/ui/JVListWindow.h"
 #include "widgets/FirstSize.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -76,6 +78,28 @@ TEST_P(JVListWindowTest, OpensAsWideAsItsColumns)
         delete list;
     }
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The dialogs of the list show their whole captions, and the right-click
+// menu has no item without a name.
+TEST_P(JVListWindowTest, DialogsShowWholeCaptionsAndTheMenuIsLabelled)
+{
+    auto *list = new JVListWindow(context, prompts, windows, printing, 1.0);
+    list->showList();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    for (const QAction *a : list->grid()->actions())
+        EXPECT_FALSE(a->text().isEmpty());
+    {
+        JVsFindDialog find(list->model(), list);
+        JVsPostDialog post(*context.database, prompts, windows, list);
+        for (QDialog *dialog : {static_cast<QDialog *>(&find), static_cast<QDialog *>(&post)}) {
+            dialog->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_GE(dialog->width(), CaptionWidth(dialog)) << dialog->windowTitle().toStdString();
+            dialog->hide();
+        }
+    }
+    delete list;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, JVListWindowTest, ::testing::Values(::kor::Backend::SQLite),

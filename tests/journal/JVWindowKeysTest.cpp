@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +126,43 @@ TEST_P(JVWindowKeys, GridKeys)
 // A bookkeeper types a whole JV without the mouse. Every key goes to
 // whatever widget has the focus, as a real keyboard's would, so a key that
 // moves the focus away from the grid or is eaten on its way shows here.
+// Tab walks a line's cells, then on to the next line; past the last cell of
+// the last line it leaves the grid (never round the same line again).
+TEST_P(JVWindowKeys, TabLeavesTheLastCellOfALine)
+{
+    auto *w = open();
+    w->model().startNew();
+    w->model().setAccountSearch([](const AccountSearchRequest &) -> std::optional<QVariant> { return 1; });
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTableView *grid = w->grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    QTest::keyClicks(grid, "100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(grid, "1");
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    QTest::keyClicks(grid, "100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(grid, "1");
+    ASSERT_EQ(w->model().lineCount(), 2);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    for (int c = 1; c < JVColumnCount; ++c) {
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, c));
+    }
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 0));
+    grid->setCurrentIndex(grid->model()->index(1, JVColumnCount - 1));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_FALSE(grid->hasFocus());
+    EXPECT_FALSE(grid->isAncestorOf(QApplication::focusWidget()));
+    w->model().abandonLine();
+    prompts.answers = {Answer::No};
+    w->close();
+}
+
 TEST_P(JVWindowKeys, TypingLinesWithoutTheMouse)
 {
     auto *w = open();
@@ -305,6 +343,10 @@ TEST_P(JVWindowKeys, DateMaskAndFirstSize)
     // Ten lines of the grid, and the first size back after a resize.
     QTableView *grid = w->grid();
     EXPECT_EQ(grid->height(), GridHeightForRows(grid, 10));
+    // The Name column has room for a name, not what the others leave of 640 pixels.
+    EXPECT_GE(grid->columnWidth(JVColumnCount - 1), 220);
+    // And the window opens whole on the screen.
+    EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()));
     const QSize first = w->size();
     EXPECT_EQ(w->firstSize().size(), first);
     w->resize(first + QSize(80, 120));

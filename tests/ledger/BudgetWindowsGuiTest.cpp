@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
@@ -77,6 +78,21 @@ TEST_P(BudgetWindows, BudgetListOpensTheEntryDialogWhoseBoxesFollowTheSliders)
     auto *grid = list->findChild<QTableView *>();
     EXPECT_EQ(grid->currentIndex().row(), 2); // Sales, after Bank and Retained Earnings
     Shoot(list, QStringLiteral("gl_budget"));
+    // Not below the screen, and scrolled sideways to the last period the
+    // account number and name are still beside the figures.
+    const QRect screen = list->screen()->availableGeometry();
+    EXPECT_GE(list->frameGeometry().top(), screen.top());
+    EXPECT_LE(list->frameGeometry().bottom(), screen.bottom());
+    list->grid()->setFocus();
+    QTest::keyClick(list->grid(), Qt::Key_End);
+    EXPECT_EQ(list->grid()->currentIndex().column(), BudgetListModel::ColumnCount - 1);
+    const QTableView *fixed = list->grid()->fixedPart();
+    EXPECT_TRUE(fixed->isVisible());
+    EXPECT_EQ(fixed->width(), list->grid()->fixedWidth());
+    EXPECT_FALSE(fixed->isColumnHidden(0));
+    EXPECT_TRUE(fixed->isColumnHidden(BudgetListModel::YearColumn + 1));
+    EXPECT_GE(list->grid()->visualRect(list->grid()->currentIndex()).left(), list->grid()->fixedWidth());
+    Shoot(list, QStringLiteral("gl_budget_sideways"));
 
     QTest::keyClick(grid, Qt::Key_Return);
     auto *dialog = list->findChild<BudgetAccountDialog *>();

@@ -48,6 +48,25 @@ TEST_P(LedgerReports, TotalsReportPrintsTheDataLabelAndTotalsExceptOnAuto)
     EXPECT_FALSE(autoText.contains(QLatin1String("Report Totals:")));
 }
 
+// The windows print on the paper the program took from the default printer
+// at start.
+TEST_P(LedgerReports, WindowReportsTakeTheProgramsPaper)
+{
+    const auto rows = ReadGLTotals(*db, {}, GLTotalsOrder::AccountNo);
+    for (const auto &[a4, paper] : {std::pair{false, QPageSize::Letter}, std::pair{true, QPageSize::A4}}) {
+        ProgramPaperIsA4() = a4;
+        std::vector<std::unique_ptr<PageProducer>> reports;
+        reports.push_back(GLTotalsReport(rows, GLTotalsData::Balance, ReportSettings{}));
+        reports.push_back(GLHistoryReport(*db, {}, ReportSettings{}));
+        for (const auto &report : reports) {
+            Page page;
+            ASSERT_TRUE(report->NextPage(page));
+            EXPECT_EQ(page.pageSize.id(), paper) << "A4 " << a4;
+        }
+    }
+    ProgramPaperIsA4() = false;
+}
+
 TEST_P(LedgerReports, HistoryReportTotalsTheListedRecords)
 {
     ExpectGolden(QStringLiteral("gl_history_all"), TextOf(GLHistoryReport(*db, {}, FixedSettings())));

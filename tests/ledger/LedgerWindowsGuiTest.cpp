@@ -9,7 +9,13 @@
 #include "ledger/ui/LedgerFilterDialogs.h"
 #include "ledger/ui/LedgerWindows.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 namespace kor::test {
 namespace {
@@ -120,6 +126,44 @@ TEST_P(LedgerWindowsGui, FiguresOpenTheirTotalsAndThePeriodsHistory)
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+// Every item of a right-click menu says what it does.
+void ExpectLabelledMenu(const QWidget *grid)
+{
+    ASSERT_FALSE(grid->actions().isEmpty());
+    for (const QAction *a : grid->actions())
+        EXPECT_FALSE(a->text().isEmpty()) << "an unlabeled item in " << grid->metaObject()->className();
+}
+
+TEST_P(LedgerWindowsGui, FirstShowingShowsTheColumnsThatMatterAndLabelledMenus)
+{
+    Record company = make(u"Company", {{"DefaultPeriodPP", 2}, {"DefaultPeriodYYYY", 2005}});
+    context.company = company;
+    auto *totals = Run<GLTotalsWindow>(QStringLiteral("GL/Totals"));
+    ASSERT_NE(totals, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(totals));
+    // Up to the default period (2) from the opening balance on (the test
+    // screen is 800 pixels wide).
+    FixedColumnsTable *grid = totals->grid();
+    const int period2 = GLTotalsModel::FixedColumns + 2;
+    EXPECT_LE(grid->columnViewportPosition(period2) + grid->columnWidth(period2), grid->viewport()->width());
+    ExpectLabelledMenu(grid);
+    ExpectLabelledMenu(grid->fixedPart());
+    Snapshot(totals, "gl_totals_first");
+
+    auto *history = Run<GLHistoryWindow>(QStringLiteral("GL/History"));
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+    const auto *rows = history->findChild<QTableView *>();
+    const int amount = GLHistoryModel::AmountColumn;
+    EXPECT_LE(rows->columnViewportPosition(amount) + rows->columnWidth(amount), rows->viewport()->width());
+    ExpectLabelledMenu(rows);
+    // Both open whole on the screen.
+    for (const QWidget *w : {static_cast<QWidget *>(totals), static_cast<QWidget *>(history)})
+        EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()))
+            << w->windowTitle().toStdString();
+    Snapshot(history, "gl_history_first");
+}
+
 TEST_P(LedgerWindowsGui, FilterDialogsShowTheirModels)
 {
     GLHistoryFilterModel historyModel(*context.database, prompts, 2005);
@@ -137,6 +181,58 @@ TEST_P(LedgerWindowsGui, FilterDialogsShowTheirModels)
     totals.show();
     Snapshot(&totals, "gl_totals_filter");
     EXPECT_EQ(totals.windowTitle(), QStringLiteral("GL Totals Filter"));
+}
+
+// Shows every message as a modal window of its own, as the program's boxes
+// are: the dialog under it loses the focus while it shows.
+class BoxedPrompts final : public Prompts
+{
+public:
+    explicit BoxedPrompts(ScriptedPrompts &inner) : m_inner(inner) {}
+    void message(Icon icon, const QString &caption, const QString &text) override
+    {
+        QDialog box(QApplication::activeWindow());
+        box.setModal(true);
+        QTimer::singleShot(20, &box, &QDialog::accept);
+        box.exec();
+        m_inner.message(icon, caption, text);
+    }
+    Answer question(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
+    {
+        return m_inner.question(icon, caption, text, buttons);
+    }
+    Answer question(Icon icon, const QString &caption, const QString &text, Buttons buttons,
+                    Answer defaultAnswer) override
+    {
+        return m_inner.question(icon, caption, text, buttons, defaultAnswer);
+    }
+
+private:
+    ScriptedPrompts &m_inner;
+};
+
+TEST_P(LedgerWindowsGui, AnUnknownAccountNumberInTheHistoryFilterIsReportedOnce)
+{
+    BoxedPrompts boxes(prompts);
+    GLHistoryFilterModel model(*context.database, boxes, 2005);
+    GLHistoryFilterDialog dialog(model, nullptr);
+    dialog.Prepare();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *number = dialog.findChild<QLineEdit *>();
+    ASSERT_TRUE(number->hasFocus());
+    QTest::keyClicks(number, QStringLiteral("7777"));
+    QTest::keyClick(number, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Account no. '7777' not found")});
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(number->hasFocus());
+    QTest::keyClick(number, Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
 // The GUI suite runs on the embedded engine only: the windows add nothing

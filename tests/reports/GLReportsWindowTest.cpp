@@ -7,9 +7,12 @@
 #include "reports/ui/GLReportsWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -118,6 +121,29 @@ TEST_P(GLReportsWindowTest, BackAndNextFromTheYearBoxShowNoError)
     }
     EXPECT_EQ(prompts.texts(), QStringList());
     EXPECT_EQ(w->model().year(), 2004);
+}
+
+// The selector opens in the middle of the screen, and its sub-account lists
+// leave their captions whole, colons included.
+TEST_P(GLReportsWindowTest, OpensCentredWithWholeCaptions)
+{
+    GLReportsWindow *w = Open();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QPoint centre = w->screen()->availableGeometry().center();
+    EXPECT_LE((w->frameGeometry().center() - centre).manhattanLength(), 4);
+    int seen = 0;
+    for (int level = 1; level <= 3; ++level) {
+        const auto *combo = w->findChild<QComboBox *>(QStringLiteral("cboSubAccount%1").arg(level));
+        ASSERT_TRUE(combo);
+        for (const QLabel *label : w->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("Subaccount %1:").arg(level)) {
+                ++seen;
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+                EXPECT_LT(label->geometry().right(), combo->geometry().left()) << level;
+            }
+    }
+    EXPECT_EQ(seen, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GLReportsWindowTest, ::testing::Values(Backend::SQLite), backendName);

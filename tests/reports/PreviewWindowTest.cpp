@@ -9,11 +9,13 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -185,6 +187,27 @@ TEST_F(PreviewWindowTest, ClosingReleasesTheReportAndShowAndWaitReturns)
     PreviewWindow::ShowAndWait(Pages(AccountListReport(LetterPage()), SampleAccounts(5)),
                                QStringLiteral("Kor"), m_prompts);
     EXPECT_TRUE(seen.isNull()); // deleted on close, pages with it
+}
+
+// Closing the preview gives the keyboard back to the window and the control
+// the report was asked for from.
+TEST_F(PreviewWindowTest, ClosingGivesTheFocusBackToTheWindowItCameFrom)
+{
+    QWidget opener;
+    auto *box = new QLineEdit(&opener);
+    new QLineEdit(&opener);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    box->setFocus();
+    QTimer::singleShot(50, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<PreviewWindow *>(w)) preview->close();
+    });
+    PreviewWindow::ShowAndWait(Pages(AccountListReport(LetterPage()), SampleAccounts(5)),
+                               QStringLiteral("Kor"), m_prompts);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&opener));
+    EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 // With no printer, Print says so before anything else while Save as PDF

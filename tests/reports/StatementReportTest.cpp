@@ -7,6 +7,7 @@
 #include "companydata/SampleData.h"
 #include "journal/JVPosting.h"
 #include "reports/engine/ReportPages.h"
+#include "reports/engine/TextMetrics.h"
 #include "reports/engine/TextRenderer.h"
 #include "reports/ledger/StatementReport.h"
 #include "statements/AutoCreate.h"
@@ -112,6 +113,38 @@ TEST_F(SampleStatements, LargeFiguresPrintWholeInTheirColumns)
     EXPECT_EQ(sales.indexOf(big) + big.size(), rent.indexOf(QLatin1String("0.00 ")) + 4)
         << rent.toStdString();
     EXPECT_EQ(sales.size(), rent.size());
+}
+
+// A long title and the company name (40 characters each, as long as they
+// are kept) share the title line without running into each other; a short
+// title leaves the name centred.
+TEST_F(SampleStatements, ALongTitleNeverRunsIntoTheCompanyName)
+{
+    const QString company = QStringLiteral("Northwind Trading and Holdings (Pty) Ltd");
+    for (const QString &title :
+         {QStringLiteral("Income Statement"), QStringLiteral("Consolidated Statement of Income, Region")}) {
+        ComputedStatement income = compute(StatementKind::IncomeStatement, ColumnFormats::NetSimple);
+        income.title = title;
+        ReportSettings settings;
+        settings.locale = QLocale::c();
+        const auto report = StatementReport(std::move(income), company, settings);
+        Page page;
+        ASSERT_TRUE(report->NextPage(page));
+        const TextRun *titleRun = nullptr, *nameRun = nullptr;
+        for (const TextRun &run : page.texts) {
+            if (run.text.startsWith(title.left(10))) titleRun = &run;
+            if (run.text == company) nameRun = &run;
+        }
+        ASSERT_TRUE(titleRun && nameRun) << title.toStdString();
+        EXPECT_EQ(titleRun->text, title); // whole
+        TextMetrics metrics;
+        const double titleRight = titleRun->rect.left() + metrics.Width(title, titleRun->font);
+        const double nameWidth = metrics.Width(company, nameRun->font);
+        const double nameLeft = nameRun->align & Qt::AlignRight ? nameRun->rect.right() - nameWidth
+                                                                : nameRun->rect.center().x() - nameWidth / 2;
+        EXPECT_LT(titleRight, nameLeft) << title.toStdString();
+        EXPECT_EQ(bool(nameRun->align & Qt::AlignHCenter), title.size() < 20);
+    }
 }
 
 TEST_F(SampleStatements, EveryFormatMatchesItsReference)

@@ -231,11 +231,16 @@ TEST_F(OpenCompanyGui, YearEndButtonRunsTheLedgersDialogThenMovesTheYearOnYes)
     int runs = 0;
     areas.yearEnd = [&](AreaEnvironment &env) {
         EXPECT_TRUE(env.companyOpen());
+        // A dialog of its own takes the focus while it shows, as the real one does.
+        QDialog dialog(env.mainWindow);
+        QTimer::singleShot(20, &dialog, &QDialog::reject);
+        dialog.exec();
         return ++runs == 2; // the first run ends with Cancel
     };
     window->ShowYourCompany();
     auto *form = dynamic_cast<YourCompanyWindow *>(window->windows().find("frmCompany"));
     ASSERT_TRUE(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     QPushButton *yearEnd = nullptr;
     for (QPushButton *b : form->findChildren<QPushButton *>())
         if (b->text() == "Year-End...") yearEnd = b;
@@ -249,6 +254,8 @@ TEST_F(OpenCompanyGui, YearEndButtonRunsTheLedgersDialogThenMovesTheYearOnYes)
     EXPECT_TRUE(prompts.shown[0].text.startsWith("Year End: Permanently close 2024?"));
     EXPECT_EQ(form->model().record().integer(u"FiscalYear"), 2025);
     EXPECT_EQ(form->findChild<QLineEdit *>("editFiscalYear")->text(), "2025");
+    // The keyboard is back in the company window, not nowhere.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
     form->accept();
     EXPECT_EQ(window->session().context().database->findByKey(u"Company", {1})->integer(u"FiscalYear"), 2025);
 }

@@ -68,8 +68,13 @@ TEST_P(StatementEditor, LineRulesAndTheirMessages)
 
     EXPECT_FALSE(e->setLineType(1, "Subtotal"));
     EXPECT_FALSE(e->setLineType(1, LineTypes::Heading)); // still has a range and a link
-    EXPECT_TRUE(e->setLineType(1, LineTypes::Detail));   // detail to detail always
-    EXPECT_FALSE(e->addRange(1, {"4000", "4100"}));      // same From twice on a line
+    // Esc then undoes that line's refused change, once, and only on that line.
+    EXPECT_FALSE(e->undoRefusedLine(0));
+    EXPECT_TRUE(e->undoRefusedLine(1));
+    EXPECT_FALSE(e->undoRefusedLine(1));
+    EXPECT_EQ(e->lines()[1].type, LineTypes::DetailRevenue);
+    EXPECT_TRUE(e->setLineType(1, LineTypes::Detail)); // detail to detail always
+    EXPECT_FALSE(e->addRange(1, {"4000", "4100"}));    // same From twice on a line
     EXPECT_FALSE(e->addRange(1, {"", "4100"}));
     EXPECT_TRUE(e->addRange(2, {"4000", ""})); // the same From on another line is fine
     EXPECT_FALSE(e->addLink(1, 4));            // linked twice

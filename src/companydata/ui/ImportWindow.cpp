@@ -48,10 +48,13 @@ ImportWindow::ImportWindow(CompanyContext &company, WindowRegistry &windows, Pro
 
     auto *status = new QStatusBar;
     status->setSizeGripEnabled(false);
+    // Room around the bar, so that no style draws it against the window's edge.
+    status->setContentsMargins(6, 2, 6, 6);
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
     m_progress->setTextVisible(false);
     m_progress->setValue(0);
+    m_progress->setMinimumHeight(m_progress->sizeHint().height());
     if (scaleFactor == 1.0) m_progress->setFixedWidth(150);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("lblStatus"));

@@ -1,5 +1,6 @@
 #include "journal/ui/JVListDialogs.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,6 +69,7 @@ JVsFindDialog::JVsFindDialog(JVListModel &list, QWidget *parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("frmJVsFind"));
     setWindowTitle(QStringLiteral("Find Journal Voucher"));
+    setMinimumWidth(CaptionWidth(this)); // the whole caption, never "Find Jo...ucher"
     auto *layout = new QFormLayout(this);
     m_number = new QLineEdit(this);
     m_period = new QLineEdit(this);
@@ -103,6 +105,7 @@ JVsPostDialog::JVsPostDialog(Database &db, Prompts &prompts, const WindowRegistr
 {
     setObjectName(QStringLiteral("frmJVsPost"));
     setWindowTitle(QStringLiteral("Post Journal Vouchers"));
+    setMinimumWidth(CaptionWidth(this));
     m_model = std::make_unique<JVPostModel>(db, prompts, windows, m_owner);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(m_model->countText(), this));
@@ -117,7 +120,7 @@ JVsPostDialog::JVsPostDialog(Database &db, Prompts &prompts, const WindowRegistr
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     if (parent) {
         adjustSize();
-        move(parent->geometry().center() - rect().center());
+        CentreOver(this, parent);
     }
 }
 

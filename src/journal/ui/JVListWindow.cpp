@@ -1,5 +1,6 @@
 #include "journal/ui/JVListWindow.h"
 
+#include "widgets/EnterKey.h"
 #include "widgets/HelpTopics.h"
 
 #include "reports/ui/ListReports.h"
@@ -109,11 +110,7 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     connect(printItem, &QAction::triggered, this, &JVListWindow::printSelected);
     m_grid->addActions({newAction, editAction, deleteAction, copyAction, unpostItem, printItem});
     connect(m_grid, &QTableView::doubleClicked, this, &JVListWindow::editJV);
-    auto *enter = new QAction(m_grid);
-    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    enter->setShortcutContext(Qt::WidgetShortcut);
-    m_grid->addAction(enter);
-    connect(enter, &QAction::triggered, this, &JVListWindow::editJV);
+    OnEnter(m_grid, [this] { editJV(); });
 
     // As wide as the columns, with the grid's frame and scroll bar.
     int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();

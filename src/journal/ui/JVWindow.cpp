@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -271,7 +272,14 @@ void JVWindow::buildLayout()
                     QTimer::singleShot(0, this,
                                        [this, previous] { goTo(previous.row(), previous.column()); });
             });
-    resize(640, 420);
+    // Wide enough for the Name column (stretched into what the others leave)
+    // to show an account's name with a sub-account's beside it.
+    int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width() +
+                int(std::lround(220 * m_scaleFactor)) + layout->contentsMargins().left() +
+                layout->contentsMargins().right();
+    for (int c = 0; c < JVColumnCount - 1; ++c)
+        width += m_grid->columnWidth(c);
+    resize(std::max(width, 640), 420);
     // Ten grid lines the first time; a double-click on the bottom panel
     // brings that size back.
     m_firstSize = new FirstSize(this, m_grid, 10, m_bottomPanel);
@@ -517,6 +525,14 @@ bool JVWindow::gridKey(QKeyEvent *key)
     case Qt::Key_Escape:
         m_model->abandonLine();
         return true;
+    case Qt::Key_Tab:
+        // Past the last cell of the last line Tab leaves the grid; the grid
+        // itself would wrap round to the first line.
+        if (row == m_lines->rowCount() - 1 && column == JVColumnCount - 1) {
+            focusNextChild();
+            return true;
+        }
+        return false;
     case Qt::Key_Backtab:
         if (row <= 0 && column == 0) {
             m_description->setFocus();

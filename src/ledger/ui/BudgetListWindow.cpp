@@ -9,6 +9,7 @@
 #include "session/Access.h"
 #include "session/ProgramTexts.h"
 #include "widgets/FirstSize.h"
+#include "widgets/FixedColumnsTable.h"
 #include "widgets/QtPrompts.h"
 
 #include <QActionGroup>
@@ -62,19 +63,20 @@ BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &area
 {
     setObjectName(windowName());
     m_model = new BudgetListModel(*env.context.database, env.prompts, this);
-    m_grid = new QTableView(this);
-    m_grid->setModel(m_model);
+    m_grid = new FixedColumnsTable(BudgetListModel::YearColumn + 1, this);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->installEventFilter(this);
+    m_grid->setModel(m_model);
     m_grid->setItemDelegate(new ShadedKeyColumns(m_grid));
+    m_grid->fixedPart()->setItemDelegate(new ShadedKeyColumns(m_grid->fixedPart()));
     // Scaled to the screen, never narrower than the column's title.
     const QFontMetrics titles(m_grid->horizontalHeader()->font());
     for (int c = 0; c < BudgetListModel::ColumnCount; ++c)
-        m_grid->setColumnWidth(
+        m_grid->setFixedPartColumnWidth(
             c, std::max(int(std::lround(designedWidth(c) * env.scaleFactor)),
                         titles.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 16));
     setCentralWidget(m_grid);
@@ -125,15 +127,18 @@ BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &area
     bar->addAction(QStringLiteral("Filter"), this, &BudgetListWindow::filterBudget);
     bar->addAction(QStringLiteral("Find"), this, [this] { findAccount(); });
 
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_grid->addActions(popup);
+    for (QTableView *v : {static_cast<QTableView *>(m_grid), m_grid->fixedPart()}) {
+        v->setContextMenuPolicy(Qt::ActionsContextMenu);
+        v->addActions(popup);
+    }
     connect(m_grid, &QTableView::doubleClicked, this, &BudgetListWindow::editBudget);
 
     int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < 8; ++c)
         width += m_grid->columnWidth(c);
     resize(width, 400);
-    new FirstSize(this, m_grid, 11, bar);
+    // In the middle of the screen, so that its eleven rows never open below it.
+    (new FirstSize(this, m_grid, 11, bar))->centreOnScreen();
     m_env.windows.add(this);
 }
 

@@ -5,11 +5,10 @@
 #include "ledger/BudgetListModel.h"
 #include "session/PrinterCheck.h"
 #include "widgets/AreaCommands.h"
+#include "widgets/FixedColumnsTable.h"
 
 #include <QMainWindow>
 #include <memory>
-
-class QTableView;
 
 namespace kor {
 
@@ -24,6 +23,7 @@ public:
     ~BudgetListWindow() override;
 
     BudgetListModel &model() { return *m_model; }
+    FixedColumnsTable *grid() const { return m_grid; }
     // Opened from the menu: filter off, re-read, shown on its first row (or
     // the first row of `glAccountId`).
     void showList(std::optional<int> glAccountId);
@@ -54,7 +54,7 @@ private:
     const AreaCommands &m_areas;
     PrintingSystem &m_printing;
     BudgetListModel *m_model = nullptr;
-    QTableView *m_grid = nullptr;
+    FixedColumnsTable *m_grid = nullptr; // the key columns lie over its left edge
     BudgetFilterDialog *m_filter = nullptr;
     QAction *m_filterAction = nullptr;
 };

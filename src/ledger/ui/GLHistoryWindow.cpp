@@ -1,6 +1,7 @@
 #include "ledger/ui/GLHistoryWindow.h"
 
 #include "ledger/ExportName.h"
+#include "widgets/EnterKey.h"
 #include "widgets/HelpTopics.h"
 
 #include "ledger/ui/LedgerFilterDialogs.h"
@@ -51,7 +52,7 @@ GLHistoryWindow::GLHistoryWindow(AreaEnvironment env, const AreaCommands &areas,
                          metrics.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 16}));
     setCentralWidget(m_grid);
     BuildMenus();
-    new FirstSize(this, m_grid, 12, findChild<QToolBar *>());
+    (new FirstSize(this, m_grid, 12, findChild<QToolBar *>()))->showColumns(GLHistoryModel::ColumnCount);
     m_env.windows.add(this);
 }
 
@@ -85,11 +86,7 @@ void GLHistoryWindow::BuildMenus()
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->addActions({source, jv});
     connect(m_grid, &QTableView::doubleClicked, this, [this] { OpenJV(true); });
-    auto *enter = new QAction(m_grid);
-    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    enter->setShortcutContext(Qt::WidgetShortcut);
-    m_grid->addAction(enter);
-    connect(enter, &QAction::triggered, this, [this] { OpenJV(true); });
+    OnEnter(m_grid, [this] { OpenJV(true); });
 }
 
 void GLHistoryWindow::ShowFirst()

@@ -8,7 +8,9 @@
 #include "reports/ledger/GLTotalsReport.h"
 #include "reports/ui/ListReports.h"
 #include "session/Access.h"
+#include "widgets/EnterKey.h"
 #include "widgets/FirstSize.h"
+#include "widgets/FixedColumnsTable.h"
 #include "widgets/QtPrompts.h"
 
 #include <QActionGroup>
@@ -42,20 +44,17 @@ public:
 
 GLTotalsWindow::GLTotalsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
     : QMainWindow(parent), m_env(env), m_areas(areas),
-      m_model(new ShadedTotals(*env.context.database, env.prompts, this)), m_grid(new QTableView(this)),
-      m_frozen(new QTableView(this))
+      m_model(new ShadedTotals(*env.context.database, env.prompts, this)),
+      m_grid(new FixedColumnsTable(GLTotalsModel::FixedColumns, this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->setModel(m_model);
-    m_frozen->setModel(m_model);
-    for (QTableView *view : {m_grid, m_frozen}) {
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->setSelectionMode(QAbstractItemView::SingleSelection);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->verticalHeader()->hide();
-        view->verticalHeader()->setDefaultSectionSize(20);
-        view->installEventFilter(this);
-    }
+    m_grid->installEventFilter(this);
     // Wide enough for the design's width and for the texts the font draws.
     const int widths[] = {82, 231, 30, 93};
     const char *samples[] = {"0000-AAAAA", "", "2000", "9,999,999.99CR"};
@@ -66,34 +65,17 @@ GLTotalsWindow::GLTotalsWindow(AreaEnvironment env, const AreaCommands &areas, Q
         const QString title = m_model->headerData(c, Qt::Horizontal).toString();
         const int width =
             std::max({design, metrics.horizontalAdvance(sample) + 12, metrics.horizontalAdvance(title) + 16});
-        m_grid->setColumnWidth(c, width);
-        m_frozen->setColumnWidth(c, width);
-        // Each view shows its own columns: the fixed ones never scroll away.
-        m_frozen->setColumnHidden(c, c >= GLTotalsModel::FixedColumns);
-        m_grid->setColumnHidden(c, c < GLTotalsModel::FixedColumns);
+        m_grid->setFixedPartColumnWidth(c, width);
     }
-    m_frozen->setModel(m_model);
-    m_frozen->setSelectionModel(m_grid->selectionModel());
-    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->horizontalScrollBar()->setEnabled(false);
-    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_grid->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
-            &QScrollBar::setValue);
-    auto *central = new QWidget(this);
-    auto *layout = new QHBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_frozen);
-    layout->addWidget(m_grid, 1);
-    setCentralWidget(central);
-    PlaceFrozen();
+    setCentralWidget(m_grid);
     BuildMenus();
     connect(m_grid, &QTableView::doubleClicked, this, &GLTotalsWindow::History);
-    connect(m_frozen, &QTableView::doubleClicked, this, &GLTotalsWindow::History);
     auto *bar = findChild<QToolBar *>();
-    new FirstSize(this, m_grid, 11, bar);
+    // Wide enough for the periods up to the company's default one; with none
+    // set, for the whole year (as far as the screen allows).
+    int period = m_env.context.company ? m_env.context.company->integer(u"DefaultPeriodPP").value_or(0) : 0;
+    if (period < 1 || period > 12) period = 12;
+    (new FirstSize(this, m_grid, 11, bar))->showColumns(GLTotalsModel::FixedColumns + 1 + period);
     m_env.windows.add(this);
 }
 
@@ -154,15 +136,11 @@ void GLTotalsWindow::BuildMenus()
     bar->addAction(QStringLiteral("Filter"), this, &GLTotalsWindow::Filter);
     bar->addAction(QStringLiteral("Find"), this, [this] { Find(); });
     bar->addAction(QStringLiteral("History"), this, &GLTotalsWindow::History);
-    for (QTableView *v : {m_grid, m_frozen}) {
+    for (QTableView *v : {static_cast<QTableView *>(m_grid), m_grid->fixedPart()}) {
         v->setContextMenuPolicy(Qt::ActionsContextMenu);
         v->addActions({budget, history});
     }
-    auto *enter = new QAction(m_grid);
-    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    enter->setShortcutContext(Qt::WidgetShortcut);
-    m_grid->addAction(enter);
-    connect(enter, &QAction::triggered, this, &GLTotalsWindow::History);
+    OnEnter(m_grid, [this] { History(); });
 }
 
 void GLTotalsWindow::OpenOn(std::optional<int> glAccountId)
@@ -278,17 +256,9 @@ void GLTotalsWindow::Export()
     ShowCurrent();
 }
 
-void GLTotalsWindow::PlaceFrozen()
-{
-    int width = 2 * m_frozen->frameWidth();
-    for (int c = 0; c < GLTotalsModel::FixedColumns; ++c)
-        width += m_frozen->columnWidth(c);
-    m_frozen->setFixedWidth(width);
-}
-
 bool GLTotalsWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_grid || watched == m_frozen) && event->type() == QEvent::KeyPress) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
         if (text.size() == 1 && text[0].unicode() > 27 && text[0].isPrint() &&

@@ -6,10 +6,9 @@
 #include "ledger/GLTotalsFilterModel.h"
 #include "ledger/GLTotalsModel.h"
 #include "widgets/AreaCommands.h"
+#include "widgets/FixedColumnsTable.h"
 
 #include <QMainWindow>
-
-class QTableView;
 
 namespace kor {
 
@@ -23,7 +22,7 @@ public:
     ~GLTotalsWindow() override;
 
     GLTotalsModel &model() { return *m_model; }
-    QTableView *grid() const { return m_grid; }
+    FixedColumnsTable *grid() const { return m_grid; }
     // The openers: filter off, re-read, on the account's first row (or the first row).
     void OpenOn(std::optional<int> glAccountId);
     // Opened on a whole-company figure: the filter dialog shows `filter`
@@ -49,7 +48,6 @@ private:
     void Budget();
     void Print();
     void Export();
-    void PlaceFrozen();
 
     AreaEnvironment m_env;
     const AreaCommands &m_areas;
@@ -57,8 +55,7 @@ private:
     GLTotalsFilterModel m_filterModel;
     GLTotalsFilterDialog *m_filterDialog = nullptr;
     GLAccountSearchDialog *m_findDialog = nullptr;
-    QTableView *m_grid;
-    QTableView *m_frozen; // the fixed columns, left of the grid
+    FixedColumnsTable *m_grid; // the fixed columns lie over its left edge
     QAction *m_filterAction = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -51,6 +52,15 @@ QStringList TypeCaptions()
     for (int code = 1; code <= 5; ++code)
         out << AccountTypeCaption(code);
     return out;
+}
+
+// Whether the focus leaves for another control of the dialog. It also goes
+// when a message box opens over the dialog or the dialog closes (Esc): the
+// number was not left then, and checking it would report it once more.
+bool MovesWithinTheDialog(const QEvent *focusOut)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(focusOut)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -211,7 +221,7 @@ bool GLHistoryFilterDialog::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == m_accountNo && event->type() == QEvent::FocusOut) {
+    if (watched == m_accountNo && event->type() == QEvent::FocusOut && MovesWithinTheDialog(event)) {
         // Towards Cancel or Reset the number is left alone.
         QWidget *next = QApplication::focusWidget();
         auto *button = qobject_cast<QPushButton *>(next);

@@ -2,6 +2,7 @@
 
 #include "widgets/AreaCommands.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -28,6 +29,8 @@ YearEndDialog::YearEndDialog(Database &db, Prompts &prompts, int fiscalYear, QWi
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_model.onProgress = [this] { ShowProgress(); };
     ShowProgress();
+    // In the middle of the screen: the main window is only a toolbar at its top.
+    CentreOver(this, nullptr);
 }
 
 void YearEndDialog::ShowProgress()

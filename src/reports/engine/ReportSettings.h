@@ -8,10 +8,18 @@
 
 namespace kor {
 
+// Whether the windows print on A4: set once at start from the default
+// printer's paper (false when there is no printer); `kor` chooses per run.
+inline bool &ProgramPaperIsA4()
+{
+    static bool a4 = false;
+    return a4;
+}
+
 struct ReportSettings
 {
     // A4 instead of the designed US Letter.
-    bool PrinterPaperIsA4 = false;
+    bool PrinterPaperIsA4 = ProgramPaperIsA4();
     double ScaleFactor = 1.0;
     QLocale locale = QLocale::system();
     // "Printed at ..." in every page footer; fixed by tests.

@@ -3,6 +3,7 @@
 #include "common/AmountFormatter.h"
 #include "reports/engine/BandLayout.h"
 #include "reports/engine/ReportPage.h"
+#include "reports/engine/TextMetrics.h"
 #include "statements/StatementTypes.h"
 
 namespace kor {
@@ -71,8 +72,19 @@ ReportDefinition<StatementRow> Definition(const ComputedStatement &s, const QStr
     const double width = def.ContentWidth();
 
     Band<StatementRow> title(56);
-    title.Label({0, 0, width / 2, 16}, ReportFont::Bold(10), s.title);
-    title.Label({0, 0, width, 16}, ReportFont::Bold(10), companyName, Qt::AlignHCenter);
+    // The company name is centred over the page unless the title would run
+    // into it; then it moves to the right edge and the title has the rest.
+    const ReportFont bold = ReportFont::Bold(10);
+    TextMetrics metrics;
+    const double nameWidth = metrics.Width(companyName, bold);
+    const double gap = 8;
+    if (metrics.Width(s.title, bold) <= (width - nameWidth) / 2 - gap) {
+        title.Label({0, 0, width / 2, 16}, bold, s.title);
+        title.Label({0, 0, width, 16}, bold, companyName, Qt::AlignHCenter);
+    } else {
+        title.Label({0, 0, std::max(width / 2, width - nameWidth - gap), 16}, bold, s.title);
+        title.Label({0, 0, width, 16}, bold, companyName, Qt::AlignRight);
+    }
     title.Label({0, 20, width / 2, 13}, ReportFont::Regular(8), s.periodLabel);
     title.Label({0, 34, width / 2, 13}, ReportFont::Regular(8), s.subAccountCaption);
     def.title = title;

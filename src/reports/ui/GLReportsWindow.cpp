@@ -5,6 +5,7 @@
 #include "session/ProgramTexts.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/QtPrompts.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,6 +53,8 @@ GLReportsWindow::GLReportsWindow(AreaEnvironment env, const AreaCommands &areas,
     m_pages->addWidget(StatementsPage());
     m_pages->addWidget(OptionsPage());
     BottomBar();
+    // In the middle of the screen: the main window is only a toolbar at its top.
+    CentreOver(this, nullptr);
     m_env.windows.add(this);
 }
 
@@ -166,19 +169,25 @@ QWidget *GLReportsWindow::OptionsPage()
 
     m_statementOptions = new QWidget(page);
     m_statementOptions->setGeometry(0, Scaled(72), Scaled(296), Scaled(92));
+    // The lists start right of their captions, colons included, in any font.
+    const int captions =
+        Scaled(20) + m_statementOptions->fontMetrics().horizontalAdvance(QStringLiteral("Subaccount 3:")) + 6;
+    const int listLeft = std::max(Scaled(102), captions);
+    const int listRight = Scaled(272);
     for (int level = 1; level <= 3; ++level) {
         auto *label = new QLabel(QStringLiteral("Subaccount %1:").arg(level), m_statementOptions);
         label->move(Scaled(20), Scaled(4 + 24 * (level - 1)));
+        label->adjustSize();
         QComboBox *&combo = m_subs[size_t(level - 1)];
         combo = new QComboBox(m_statementOptions);
         combo->setObjectName(QStringLiteral("cboSubAccount%1").arg(level));
-        combo->setGeometry(Scaled(102), Scaled(24 * (level - 1)), Scaled(170), Scaled(22));
+        combo->setGeometry(listLeft, Scaled(24 * (level - 1)), listRight - listLeft, Scaled(22));
         combo->installEventFilter(this);
         connect(combo, &QComboBox::currentIndexChanged, this,
                 [this, level](int row) { m_model->setSubAccount(level, row); });
     }
     m_validate = new QCheckBox(QStringLiteral("Validate"), m_statementOptions);
-    m_validate->move(Scaled(102), Scaled(72));
+    m_validate->move(listLeft, Scaled(72));
     connect(m_validate, &QCheckBox::toggled, this, [this](bool on) { m_model->setValidate(on); });
     return page;
 }

@@ -10,9 +10,17 @@
 #include "reports/lists/JVReport.h"
 #include "session/Prompts.h"
 
+#include <QPrinterInfo>
+
 #include <functional>
 
 namespace kor {
+
+void TakeDefaultPrinterPaper()
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    ProgramPaperIsA4() = !printer.isNull() && printer.defaultPageSize().id() == QPageSize::A4;
+}
 
 bool ShowJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
                       const ReportSettings &settings)

@@ -21,6 +21,10 @@ class Prompts;
 class PrintingSystem;
 class PageProducer;
 
+// Start-up: the windows print on A4 from now on when the default printer's
+// paper is A4 (Letter when it is not, or when there is no printer).
+void TakeDefaultPrinterPaper();
+
 // "Journal Vouchers": the JVs of the list window, in its order (default
 // newest period first) and under its filter. Returns false when nothing was
 // shown (no default printer, or the database refused; the user was told

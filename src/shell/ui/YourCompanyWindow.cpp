@@ -1,5 +1,7 @@
 #include "shell/ui/YourCompanyWindow.h"
 
+#include "widgets/FocusReturn.h"
+
 #include "widgets/HelpTopics.h"
 
 #include <QCloseEvent>
@@ -93,6 +95,7 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     yearEnd->setEnabled(m_model.yearEndEnabled());
     connect(yearEnd, &QPushButton::clicked, this, [this] {
+        const FocusReturn back(this); // after the dialog and the question that follows it
         m_model.YearEnd(m_yearEndDialog);
         ShowRecord();
     });

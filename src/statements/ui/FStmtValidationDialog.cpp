@@ -20,7 +20,12 @@ QTableWidget *EntryList(const std::vector<ValidationEntry> &entries, double scal
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setColumnWidth(0, int(std::lround(70 * scale)));
+    // Never narrower than the column's caption or an account number.
+    const QFontMetrics captions(table->horizontalHeader()->font());
+    const QFontMetrics cells(table->font());
+    table->setColumnWidth(0, std::max({int(std::lround(70 * scale)),
+                                       captions.horizontalAdvance(QStringLiteral("Account no.")) + 16,
+                                       cells.horizontalAdvance(QStringLiteral("0000-AAAAA")) + 12}));
     table->setColumnWidth(1, int(std::lround(293 * scale)));
     table->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < int(entries.size()); ++row) {

@@ -513,6 +513,10 @@ bool FinancialStmtWindow::eventFilter(QObject *watched, QEvent *event)
                 newLine();
             return true;
         }
+        if (key->key() == Qt::Key_Escape && m_model->undoRefusedLine(m_lines->currentRow())) {
+            refreshLines(m_lines->currentRow());
+            return true;
+        }
         if (!ctrl && typeKey(key)) return true;
     }
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

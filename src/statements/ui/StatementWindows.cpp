@@ -8,6 +8,7 @@
 #include "statements/ui/FStmtValidationDialog.h"
 #include "statements/ui/FinancialStmtWindow.h"
 #include "widgets/AreaCommands.h"
+#include "widgets/FocusReturn.h"
 #include "widgets/QtPrompts.h"
 
 #include <QApplication>
@@ -68,8 +69,9 @@ bool Validate(AreaEnvironment &env, int stmtId)
 {
     const StatementValidation result = ValidateStatement(*env.context.database, stmtId);
     if (result.passed()) return true;
-    FStmtValidationDialog dialog(result, env.scaleFactor, env.mainWindow);
     QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : env.mainWindow;
+    const FocusReturn back(over); // the selector, whether the statement is printed or not
+    FStmtValidationDialog dialog(result, env.scaleFactor, over);
     if (over) {
         QRect frame(QPoint(), dialog.sizeHint());
         frame.moveCenter(over->frameGeometry().center());

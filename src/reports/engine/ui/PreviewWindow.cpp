@@ -1,5 +1,7 @@
 #include "reports/engine/ui/PreviewWindow.h"
 
+#include "widgets/FocusReturn.h"
+
 #include "database/OutputFile.h"
 #include "reports/engine/PainterRenderer.h"
 #include "reports/engine/PdfFile.h"
@@ -219,6 +221,7 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
 void PreviewWindow::ShowAndWait(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
                                 PreviewPrompts &prompts, const QString &reportTitle)
 {
+    const FocusReturn back; // to the window that asked for the report
     QPointer<PreviewWindow> window = new PreviewWindow(std::move(pages), applicationTitle, prompts);
     window->SetReportTitle(reportTitle);
     window->setAttribute(Qt::WA_DeleteOnClose);
