@@ -39,11 +39,16 @@ enum class BankLineState : int
 inline QString BankLineStateText(BankLineState state)
 {
     switch (state) {
-    case BankLineState::Unmatched: return QStringLiteral("Unmatched");
-    case BankLineState::Matched: return QStringLiteral("Matched");
-    case BankLineState::Proposed: return QStringLiteral("Proposed");
-    case BankLineState::Accepted: return QStringLiteral("Accepted");
-    case BankLineState::Ignored: return QStringLiteral("Ignored");
+    case BankLineState::Unmatched:
+        return QStringLiteral("Unmatched");
+    case BankLineState::Matched:
+        return QStringLiteral("Matched");
+    case BankLineState::Proposed:
+        return QStringLiteral("Proposed");
+    case BankLineState::Accepted:
+        return QStringLiteral("Accepted");
+    case BankLineState::Ignored:
+        return QStringLiteral("Ignored");
     }
     return QStringLiteral("Unmatched");
 }
@@ -55,6 +60,9 @@ inline BankLineState BankLineStateOf(int status)
 }
 
 // The area command that opens a bank's Statement Lines window.
-inline QString BankLinesCommand() { return QStringLiteral("General/BankLines"); }
+inline QString BankLinesCommand()
+{
+    return QStringLiteral("General/BankLines");
+}
 
 } // namespace kor

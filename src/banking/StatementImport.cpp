@@ -1,5 +1,6 @@
 #include "banking/StatementImport.h"
 
+#include "banking/BankMatching.h"
 #include "banking/BankingError.h"
 #include "banking/Banks.h"
 #include "banking/StatementReaders.h"
@@ -208,6 +209,10 @@ ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, boo
     scope.note(QStringLiteral("already imported"), outcome.alreadyImported);
     if (!preview.otherAccount.isEmpty())
         scope.note(QStringLiteral("confirmed for another account"), preview.otherAccount);
+    // The new lines meet the books at once, in the same transaction.
+    const MatchOutcome match = MatchBankLines(db, preview.bankId);
+    outcome.matched = match.matched;
+    outcome.proposed = match.proposed;
     tx.commit();
     return outcome;
 }
