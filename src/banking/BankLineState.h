@@ -8,12 +8,18 @@
 //                a JV not yet posted) JVID names the unposted JV whose line
 //                on the bank's account has the line's amount. A book record
 //                is matched by at most one line: no two lines share a
-//                GLHistID, and no two Matched lines share a JVID.
+//                GLHistID, and no two Matched lines share a JVID. When a
+//                JV matched unposted is posted, the next match run fills
+//                GLHistID with its record (JVID stays); when a matched
+//                record leaves the books (deleted, unposted) the line goes
+//                back to Unmatched.
 //   2 Proposed   a rule of the bank (BankRuleID) proposes the counter-account;
 //                nothing is in the books yet, JVID and GLHistID are empty.
 //   3 Accepted   the line was turned into an unposted GL JV of two lines
 //                (the bank's account and the counter-account); JVID names
-//                it. Once posted, its history records carry that JVID.
+//                it. Once posted, its history records carry that JVID;
+//                GLHistID stays empty. A JV deleted unposted lets the line
+//                go back to Unmatched.
 //   4 Ignored    the user set the line aside (a transfer booked elsewhere,
 //                a bank's own correction); matching leaves it alone.
 //
