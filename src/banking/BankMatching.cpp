@@ -120,44 +120,48 @@ Buckets candidates(Database &db, int account, const QDate &from, const QDate &to
     const QVariantMap params{{QStringLiteral("a"), account},
                              {QStringLiteral("f"), stored(db, u"GLHist", u"TransDate", from)},
                              {QStringLiteral("t"), stored(db, u"GLHist", u"TransDate", to)}};
-    db.forEachRow(QStringLiteral("SELECT GLHistID, TransDate, Amount, JVID FROM GLHist WHERE GLAccountID = :a "
-                                 "AND TransDate >= :f AND TransDate <= :t"),
-                  params, [&](const QSqlRecord &r) {
-                      const int id = r.value(0).toInt();
-                      if (used.usedHist.contains(id)) return true;
-                      if (!r.value(3).isNull() && used.usedJv.contains(r.value(3).toInt())) return true;
-                      const Money amount = readAmountOrZero(r, 2, u"GLHist", {0});
-                      const QDate date = db.dialect().fromStorage(
-                          *Database::layout(u"GLHist").field(u"TransDate"), r.value(1)).toDate();
-                      buckets[amount.units()].push_back({date.toJulianDay(), id, true});
-                      return true;
-                  });
+    db.forEachRow(
+        QStringLiteral("SELECT GLHistID, TransDate, Amount, JVID FROM GLHist WHERE GLAccountID = :a "
+                       "AND TransDate >= :f AND TransDate <= :t"),
+        params, [&](const QSqlRecord &r) {
+            const int id = r.value(0).toInt();
+            if (used.usedHist.contains(id)) return true;
+            if (!r.value(3).isNull() && used.usedJv.contains(r.value(3).toInt())) return true;
+            const Money amount = readAmountOrZero(r, 2, u"GLHist", {0});
+            const QDate date = db.dialect()
+                                   .fromStorage(*Database::layout(u"GLHist").field(u"TransDate"), r.value(1))
+                                   .toDate();
+            buckets[amount.units()].push_back({date.toJulianDay(), id, true});
+            return true;
+        });
     QVariantMap jvParams = params;
     jvParams.insert(QStringLiteral("p"), stored(db, u"JV", u"Posted", false));
-    db.forEachRow(QStringLiteral("SELECT d.JVID, j.TransDate, d.GLAmount FROM JVDet d JOIN JV j ON j.JVID = "
-                                 "d.JVID WHERE d.GLAccountID = :a AND j.Posted = :p AND j.TransDate >= :f "
-                                 "AND j.TransDate <= :t"),
-                  jvParams, [&](const QSqlRecord &r) {
-                      const int id = r.value(0).toInt();
-                      if (used.usedJv.contains(id)) return true;
-                      const Money amount = readAmountOrZero(r, 2, u"JVDet", {0});
-                      const QDate date =
-                          db.dialect().fromStorage(*Database::layout(u"JV").field(u"TransDate"), r.value(1)).toDate();
-                      buckets[amount.units()].push_back({date.toJulianDay(), id, false});
-                      return true;
-                  });
+    db.forEachRow(
+        QStringLiteral("SELECT d.JVID, j.TransDate, d.GLAmount FROM JVDet d JOIN JV j ON j.JVID = "
+                       "d.JVID WHERE d.GLAccountID = :a AND j.Posted = :p AND j.TransDate >= :f "
+                       "AND j.TransDate <= :t"),
+        jvParams, [&](const QSqlRecord &r) {
+            const int id = r.value(0).toInt();
+            if (used.usedJv.contains(id)) return true;
+            const Money amount = readAmountOrZero(r, 2, u"JVDet", {0});
+            const QDate date =
+                db.dialect().fromStorage(*Database::layout(u"JV").field(u"TransDate"), r.value(1)).toDate();
+            buckets[amount.units()].push_back({date.toJulianDay(), id, false});
+            return true;
+        });
     sortBuckets(buckets);
     return buckets;
 }
 
 // A JV's history record on the bank's account for the line's amount, now
 // that the JV is posted; none when another line names it.
-std::optional<int> postedRecordOf(Database &db, int jvId, int account, qint64 amount, const QSet<int> &usedHist)
+std::optional<int> postedRecordOf(Database &db, int jvId, int account, qint64 amount,
+                                  const QSet<int> &usedHist)
 {
-    for (const QSqlRecord &r :
-         db.query(QStringLiteral("SELECT GLHistID FROM GLHist WHERE JVID = :j AND GLAccountID = :a AND Amount = "
-                                 ":m ORDER BY GLHistID"),
-                  {{QStringLiteral("j"), jvId}, {QStringLiteral("a"), account}, {QStringLiteral("m"), amount}}))
+    for (const QSqlRecord &r : db.query(
+             QStringLiteral("SELECT GLHistID FROM GLHist WHERE JVID = :j AND GLAccountID = :a AND Amount = "
+                            ":m ORDER BY GLHistID"),
+             {{QStringLiteral("j"), jvId}, {QStringLiteral("a"), account}, {QStringLiteral("m"), amount}}))
         if (!usedHist.contains(r.value(0).toInt())) return r.value(0).toInt();
     return std::nullopt;
 }
@@ -171,8 +175,8 @@ public:
                                 QStringLiteral("BankLine")))
     {
     }
-    void set(int lineId, BankLineState state, const std::optional<int> &histId, const std::optional<int> &jvId,
-             const std::optional<int> &ruleId)
+    void set(int lineId, BankLineState state, const std::optional<int> &histId,
+             const std::optional<int> &jvId, const std::optional<int> &ruleId)
     {
         m_update.bind(0, int(state));
         m_update.bind(1, optionalId(histId));
@@ -226,7 +230,8 @@ int refreshEarlierMatches(Database &db, int bankId, std::optional<int> account, 
             ++released;
             continue;
         }
-        if (!l.jv || !account) continue;
+        // An accepted line keeps only its JV: the history records carry it.
+        if (!l.jv || !account || l.state != BankLineState::Matched) continue;
         // Posted since (or unposted and posted again): name its history record.
         std::optional<int> hist = l.hist;
         if (histGone) hist.reset();
@@ -251,8 +256,8 @@ QString accountNumbers(Database &db, const AccountKey &key, QString *name)
     QString codes[3], names[3];
     for (int level = 1; level <= 3; ++level)
         if (const std::optional<int> sub = key.subAccountID(level)) {
-            const std::optional<Record> r = db.locate(QStringLiteral("GLAcSub%1").arg(level),
-                                                      {QStringLiteral("SubAccountID")}, {*sub});
+            const std::optional<Record> r =
+                db.locate(QStringLiteral("GLAcSub%1").arg(level), {QStringLiteral("SubAccountID")}, {*sub});
             if (r) {
                 codes[level - 1] = r->text(u"SubAccount");
                 names[level - 1] = r->text(u"SubAccountName");
@@ -294,7 +299,8 @@ void proposeAll(std::vector<OpenLine> &lines, const std::vector<BankRuleRow> &ru
         const std::optional<BankRuleRow> rule = RuleFor(rules, l.description, l.payee);
         const BankLineState state = rule ? BankLineState::Proposed : BankLineState::Unmatched;
         const std::optional<int> ruleId = rule ? std::optional<int>(rule->id) : std::nullopt;
-        if (state != l.state || ruleId != l.ruleId) writer.set(l.id, state, std::nullopt, std::nullopt, ruleId);
+        if (state != l.state || ruleId != l.ruleId)
+            writer.set(l.id, state, std::nullopt, std::nullopt, ruleId);
         ++(rule ? outcome.proposed : outcome.unmatched);
     }
 }
@@ -325,7 +331,8 @@ int learnRule(Database &db, int bankId, const Record &line, const AccountKey &ke
             Record changed = *old;
             changed.setValue(u"GLAccountID", key.GLAccountID);
             for (int level = 1; level <= 3; ++level)
-                changed.setValue(QStringLiteral("SubAccount%1ID").arg(level), optionalId(key.subAccountID(level)));
+                changed.setValue(QStringLiteral("SubAccount%1ID").arg(level),
+                                 optionalId(key.subAccountID(level)));
             changed.setValue(u"Learned", true);
             db.update(*old, changed);
             return r.id;
@@ -371,8 +378,9 @@ Record openLineForAccept(Database &db, int bankId, int lineId)
     return *line;
 }
 
-std::vector<PreparedJV> prepare(Database &db, int bankId, int bankAccountId, const std::vector<AcceptChoice> &choices,
-                                const PeriodRules &rules, bool acceptWarnings)
+std::vector<PreparedJV> prepare(Database &db, int bankId, int bankAccountId,
+                                const std::vector<AcceptChoice> &choices, const PeriodRules &rules,
+                                bool acceptWarnings)
 {
     const std::vector<BankRuleRow> bankRules = ListBankRules(db, bankId);
     std::vector<PreparedJV> jvs;
@@ -449,7 +457,8 @@ QString BankLineCaption(const Record &line)
     QString text = line.text(u"Description");
     if (text.isEmpty()) text = line.text(u"Payee");
     return QStringLiteral("%1 %2 %3")
-        .arg(line.date(u"LineDate").toString(Qt::ISODate), readAmountOrZero(line, u"Amount").toExactString(), text)
+        .arg(line.date(u"LineDate").toString(Qt::ISODate), readAmountOrZero(line, u"Amount").toExactString(),
+             text)
         .trimmed();
 }
 
@@ -484,7 +493,8 @@ std::vector<BankRuleRow> ListBankRules(Database &db, int bankId)
                    rows.push_back(std::move(row));
                    return true;
                });
-    std::sort(rows.begin(), rows.end(), [](const BankRuleRow &a, const BankRuleRow &b) { return a.id < b.id; });
+    std::sort(rows.begin(), rows.end(),
+              [](const BankRuleRow &a, const BankRuleRow &b) { return a.id < b.id; });
     for (BankRuleRow &row : rows)
         row.accountText = accountNumbers(db, row.entry.account, &row.accountName);
     return rows;
@@ -496,7 +506,8 @@ int AddBankRule(Database &db, int bankId, const BankRuleEntry &entry)
     const QString pattern = entry.pattern.simplified();
     if (pattern.isEmpty()) throw BankingError(QStringLiteral("Field 'Pattern' must have a value"));
     if (pattern.size() > t.field(u"Pattern")->size)
-        throw BankingError(QStringLiteral("The pattern is longer than %1 characters.").arg(t.field(u"Pattern")->size));
+        throw BankingError(
+            QStringLiteral("The pattern is longer than %1 characters.").arg(t.field(u"Pattern")->size));
     const Record bank = bankRecord(db, bankId);
     if (bankAccount(bank) == entry.account.GLAccountID)
         throw BankingError(QStringLiteral("The counter-account cannot be the bank's own GL account."));
@@ -509,7 +520,8 @@ int AddBankRule(Database &db, int bankId, const BankRuleEntry &entry)
     rule.setValue(u"MatchField", int(entry.field));
     rule.setValue(u"GLAccountID", entry.account.GLAccountID);
     for (int level = 1; level <= 3; ++level)
-        rule.setValue(QStringLiteral("SubAccount%1ID").arg(level), optionalId(entry.account.subAccountID(level)));
+        rule.setValue(QStringLiteral("SubAccount%1ID").arg(level),
+                      optionalId(entry.account.subAccountID(level)));
     if (!entry.description.trimmed().isEmpty())
         rule.setValue(u"Description", entry.description.trimmed().left(t.field(u"Description")->size));
     rule.setValue(u"Learned", false);
@@ -524,7 +536,8 @@ void RemoveBankRule(Database &db, int bankId, int ruleId)
     const std::optional<Record> rule = db.findByKey(u"BankRule", {ruleId});
     if (!rule || rule->integer(u"BankID").value_or(0) != bankId)
         throw BankingError(QStringLiteral("The bank has no rule %1.").arg(ruleId));
-    AuditScope scope(db, QStringLiteral("Bank rule deleted"), QStringLiteral("BankRule"), rule->text(u"Pattern"));
+    AuditScope scope(db, QStringLiteral("Bank rule deleted"), QStringLiteral("BankRule"),
+                     rule->text(u"Pattern"));
     // Its proposals go with it; accepted lines keep the JV they made.
     db.execute(QStringLiteral("UPDATE BankLine SET Status = 0, BankRuleID = NULL WHERE BankRuleID = :r AND "
                               "Status = 2"),
@@ -547,9 +560,12 @@ AccountKey AccountKeyOfNumbers(Database &db, const QString &account, const QStri
         if (codes[level - 1].isEmpty()) continue;
         const std::optional<Record> s = db.locate(QStringLiteral("GLAcSub%1").arg(level),
                                                   {QStringLiteral("SubAccount")}, {codes[level - 1]});
-        if (!s) throw BankingError(QStringLiteral("Subaccount %1 not found... (%2)").arg(level).arg(codes[level - 1]));
-        (level == 1 ? key.SubAccount1ID : level == 2 ? key.SubAccount2ID : key.SubAccount3ID) =
-            s->integer(u"SubAccountID");
+        if (!s)
+            throw BankingError(
+                QStringLiteral("Subaccount %1 not found... (%2)").arg(level).arg(codes[level - 1]));
+        (level == 1   ? key.SubAccount1ID
+         : level == 2 ? key.SubAccount2ID
+                      : key.SubAccount3ID) = s->integer(u"SubAccountID");
     }
     return key;
 }
@@ -560,26 +576,29 @@ MatchOutcome MatchBankLines(Database &db, int bankId, int windowDays)
     Database::Transaction tx(db);
     const Record bank = bankRecord(db, bankId);
     const std::optional<int> account = bankAccount(bank);
-    AuditScope scope(db, QStringLiteral("Bank lines matched"), QStringLiteral("BankLine"), bank.text(u"BankName"));
+    AuditScope scope(db, QStringLiteral("Bank lines matched"), QStringLiteral("BankLine"),
+                     bank.text(u"BankName"));
     LineWriter writer(db);
     BookRecords used = usedRecords(db);
     outcome.released = refreshEarlierMatches(db, bankId, account, writer, used);
 
     std::vector<OpenLine> lines;
     QDate first, last;
-    db.forEachRow(QStringLiteral("SELECT BankLineID, LineDate, Amount, Description, Payee, Status, BankRuleID FROM "
-                                 "BankLine WHERE BankID = :b AND (Status IS NULL OR Status IN (0, 2)) "
-                                 "ORDER BY LineDate, BankLineID"),
-                  {{QStringLiteral("b"), bankId}}, [&](const QSqlRecord &r) {
-                      const QDate date =
-                          db.dialect().fromStorage(*Database::layout(u"BankLine").field(u"LineDate"), r.value(1)).toDate();
-                      if (!first.isValid()) first = date;
-                      last = date;
-                      lines.push_back({r.value(0).toInt(), date.toJulianDay(),
-                                       readAmountOrZero(r, 2, u"BankLine", {0}).units(), r.value(3).toString(),
-                                       r.value(4).toString(), BankLineStateOf(r.value(5).toInt()), idOf(r.value(6))});
-                      return true;
-                  });
+    db.forEachRow(
+        QStringLiteral("SELECT BankLineID, LineDate, Amount, Description, Payee, Status, BankRuleID FROM "
+                       "BankLine WHERE BankID = :b AND (Status IS NULL OR Status IN (0, 2)) "
+                       "ORDER BY LineDate, BankLineID"),
+        {{QStringLiteral("b"), bankId}}, [&](const QSqlRecord &r) {
+            const QDate date = db.dialect()
+                                   .fromStorage(*Database::layout(u"BankLine").field(u"LineDate"), r.value(1))
+                                   .toDate();
+            if (!first.isValid()) first = date;
+            last = date;
+            lines.push_back({r.value(0).toInt(), date.toJulianDay(),
+                             readAmountOrZero(r, 2, u"BankLine", {0}).units(), r.value(3).toString(),
+                             r.value(4).toString(), BankLineStateOf(r.value(5).toInt()), idOf(r.value(6))});
+            return true;
+        });
     if (account && !lines.empty()) {
         Buckets book = candidates(db, *account, first.addDays(-windowDays), last.addDays(windowDays), used);
         // A JV with two lines of one amount on the bank's account is still
@@ -606,7 +625,8 @@ MatchOutcome MatchBankLines(Database &db, int bankId, int windowDays)
     return outcome;
 }
 
-AcceptOutcome AcceptBankLines(Database &db, int bankId, const std::vector<AcceptChoice> &choices, bool acceptWarnings)
+AcceptOutcome AcceptBankLines(Database &db, int bankId, const std::vector<AcceptChoice> &choices,
+                              bool acceptWarnings)
 {
     AcceptOutcome outcome;
     if (choices.empty()) return outcome;
@@ -631,11 +651,13 @@ AcceptOutcome AcceptBankLines(Database &db, int bankId, const std::vector<Accept
 
     // Checked again inside the storing transaction: a year closed or a line
     // accepted by another user meanwhile refuses the whole set.
-    AuditScope scope(db, QStringLiteral("Bank lines accepted"), QStringLiteral("BankLine"), bank.text(u"BankName"));
+    AuditScope scope(db, QStringLiteral("Bank lines accepted"), QStringLiteral("BankLine"),
+                     bank.text(u"BankName"));
     JVStoreLock store(db, owner);
     const std::vector<PreparedJV> jvs = prepare(db, bankId, *account, choices, store.rules(), true);
     if (jvs.size() != count)
-        throw BankingError(QStringLiteral("The statement lines were changed by another user; nothing was accepted."));
+        throw BankingError(
+            QStringLiteral("The statement lines were changed by another user; nothing was accepted."));
     FreeJVNumbers free(db);
     LineWriter writer(db);
     for (size_t i = 0; i < jvs.size(); ++i) {
@@ -668,8 +690,9 @@ void IgnoreBankLines(Database &db, int bankId, const std::vector<int> &bankLineI
     {
         Database::Transaction tx(db);
         const Record bank = bankRecord(db, bankId);
-        AuditScope scope(db, ignore ? QStringLiteral("Bank lines ignored") : QStringLiteral("Bank lines unignored"),
-                         QStringLiteral("BankLine"), bank.text(u"BankName"));
+        AuditScope scope(
+            db, ignore ? QStringLiteral("Bank lines ignored") : QStringLiteral("Bank lines unignored"),
+            QStringLiteral("BankLine"), bank.text(u"BankName"));
         LineWriter writer(db);
         for (int id : bankLineIds) {
             const std::optional<Record> line = db.findByKey(u"BankLine", {id});
@@ -677,9 +700,10 @@ void IgnoreBankLines(Database &db, int bankId, const std::vector<int> &bankLineI
                 throw BankingError(QStringLiteral("The bank has no statement line %1.").arg(id));
             const BankLineState state = BankLineStateOf(line->integer(u"Status").value_or(0));
             if (ignore && (state == BankLineState::Matched || state == BankLineState::Accepted))
-                throw BankingError(QStringLiteral("The statement line is %1 and cannot be ignored.\r\rStatement "
-                                                  "line: %2")
-                                       .arg(BankLineStateText(state).toLower(), BankLineCaption(*line)));
+                throw BankingError(
+                    QStringLiteral("The statement line is %1 and cannot be ignored.\r\rStatement "
+                                   "line: %2")
+                        .arg(BankLineStateText(state).toLower(), BankLineCaption(*line)));
             if (ignore && state != BankLineState::Ignored)
                 writer.set(id, BankLineState::Ignored, std::nullopt, std::nullopt, std::nullopt);
             else if (!ignore && state == BankLineState::Ignored)

@@ -44,7 +44,10 @@ protected:
     {
         const KorRun r = bank(QStringLiteral("lines"), {"--bank", bankName});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        return r.out.split(u'\n', Qt::SkipEmptyParts).mid(1);
+        QStringList rows = r.out.split(u'\n', Qt::SkipEmptyParts).mid(1);
+        for (QString &row : rows)
+            row = row.section(u'\t', 1); // without the line's number
+        return rows;
     }
 
     QTemporaryDir tmp;
@@ -76,9 +79,11 @@ TEST_P(BankCli, StatementsAreImportedOnceAndBanksKeepTheirLines)
         QString out;
     };
     const std::vector<Step> steps = {
-        {"checking-2026-01.ofx", "Imported 3 new line(s) of 3; 0 imported before\n"},
+        {"checking-2026-01.ofx",
+         "Imported 3 new line(s) of 3; 0 imported before\nMatched 0 line(s); 0 proposed by rules\n"},
         {"checking-2026-01.ofx", "Imported 0 new line(s) of 3; 3 imported before\n"},
-        {"checking-2026-01-02.qfx", "Imported 2 new line(s) of 3; 1 imported before\n"},
+        {"checking-2026-01-02.qfx",
+         "Imported 2 new line(s) of 3; 1 imported before\nMatched 0 line(s); 0 proposed by rules\n"},
     };
     for (const Step &s : steps) {
         const KorRun r = bank("import", {"--bank", domestic, dataFile(s.file)});
@@ -127,7 +132,7 @@ TEST_P(BankCli, StatementsAreImportedOnceAndBanksKeepTheirLines)
               0);
     EXPECT_TRUE(bank("mapping", {"--bank", foreign}).out.contains(QLatin1String("decimal comma\tyes\n")));
     EXPECT_EQ(bank("import", {"--bank", foreign, dataFile("sparkasse-2026-01.csv")}).out,
-              "Imported 4 new line(s) of 4; 0 imported before\n");
+              "Imported 4 new line(s) of 4; 0 imported before\nMatched 0 line(s); 0 proposed by rules\n");
     EXPECT_EQ(lines(foreign)
                   .filter(QStringLiteral("2026-01-08\t-345.50\tMiete Januar\tVermietung Schmidt\t"))
                   .size(),
