@@ -96,7 +96,7 @@ QString BankLinesModel::cell(const Record &line, int column) const
         }
         if (hist) {
             const std::optional<Record> h = m_db.findByKey(u"GLHist", {*hist});
-            return h ? QStringLiteral("%1 %2 JV %3 (%4/%5) posted")
+            return h ? QStringLiteral("%1 %2 %3 (%4/%5) posted")
                            .arg(h->text(u"Source"), h->text(u"TransType"))
                            .arg(h->integer(u"JVNumber").value_or(0))
                            .arg(h->integer(u"GLPeriod").value_or(0))
@@ -135,6 +135,8 @@ void BankLinesModel::Refresh()
 
 std::optional<int> BankLinesModel::lineIdAt(int row) const
 {
+    while (row >= m_rows.loadedCount() && m_rows.fetchMore()) {
+    }
     if (row < 0 || row >= m_rows.loadedCount()) return std::nullopt;
     return m_rows.at(row).integer(u"BankLineID");
 }

@@ -69,7 +69,7 @@ private:
     int m_bankId;
     QString m_bankName;
     std::optional<BankLineState> m_filter;
-    PagedRecords m_rows;
+    mutable PagedRecords m_rows;
     std::vector<BankRuleRow> m_rules;
     mutable QHash<int, QString> m_jvText; // JVID -> "JV 1035 (1/2026)"
     QString m_status;

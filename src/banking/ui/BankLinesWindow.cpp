@@ -34,7 +34,8 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Import Statement..."), QKeySequence(Qt::CTRL | Qt::Key_O), this,
                     &BankLinesWindow::ImportStatement);
-    file->addAction(tr("Open &JV List"), QKeySequence(Qt::CTRL | Qt::Key_J), this, &BankLinesWindow::OpenJVList);
+    file->addAction(tr("Open &JV List"), QKeySequence(Qt::CTRL | Qt::Key_J), this,
+                    &BankLinesWindow::OpenJVList);
     file->addSeparator();
     file->addAction(tr("E&xit"), this, &QWidget::close);
     QMenu *lines = menuBar()->addMenu(tr("&Lines"));
@@ -57,7 +58,8 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
         m_model.Refresh();
         ShowLines();
     });
-    view->addAction(tr("&Show..."), QKeySequence(Qt::CTRL | Qt::Key_L), this, [this] { m_filter->setFocus(); });
+    view->addAction(tr("&Show..."), QKeySequence(Qt::CTRL | Qt::Key_L), this,
+                    [this] { m_filter->setFocus(); });
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("Statement Lines &Help"), QKeySequence(Qt::Key_F1), this, [] { OpenHelpTopic(421); });
 
@@ -81,7 +83,8 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
 
     std::vector<RecordColumn> columns;
     for (int c = 0; c < BankLinesModel::ColumnCount; ++c)
-        columns.push_back({BankLinesModel::columnCaption(c), [this, c](const Record &r) { return m_model.cell(r, c); }});
+        columns.push_back(
+            {BankLinesModel::columnCaption(c), [this, c](const Record &r) { return m_model.cell(r, c); }});
     m_rows = new RecordsTableModel(m_model.rows(), std::move(columns), this);
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("grdLines"));
