@@ -32,8 +32,10 @@ protected:
         Database::Transaction tx(*db);
         db->insert(make(u"Company", {{"CompanyNo", 1}, {"CompanyName", "Test"}, {"FiscalYear", 2026}}));
         const std::tuple<int, const char *, const char *, int, bool> accounts[] = {
-            {1, "1005", "Bank", 1, false},      {2, "1006", "Other Bank", 1, false},
-            {3, "6000", "Rent", 4, false},      {4, "4000", "Sales", 3, false},
+            {1, "1005", "Bank", 1, false},
+            {2, "1006", "Other Bank", 1, false},
+            {3, "6000", "Rent", 4, false},
+            {4, "4000", "Sales", 3, false},
             {5, "5999", "Old Expense", 4, true}};
         for (const auto &[id, number, name, type, suspended] : accounts)
             db->insert(make(u"GLAccnt", {{"GLAccountID", id},
@@ -58,16 +60,22 @@ protected:
         ParsedStatement s;
         s.format = QStringLiteral("CSV");
         for (const Line &l : lines)
-            s.lines.push_back({kDay.addDays(l.days), Money::fromUnits(l.cents * 100),
-                               l.description.isEmpty() ? QStringLiteral("line %1").arg(++m_lineNo) : l.description,
-                               l.payee, {}, {}, {}});
+            s.lines.push_back(
+                {kDay.addDays(l.days),
+                 Money::fromUnits(l.cents * 100),
+                 l.description.isEmpty() ? QStringLiteral("line %1").arg(++m_lineNo) : l.description,
+                 l.payee,
+                 {},
+                 {},
+                 {}});
         const int target = bankId ? bankId : bank;
-        const ImportOutcome o = ImportStatement(*db, PreviewStatement(*db, target, QStringLiteral("s.csv"), s), false);
+        const ImportOutcome o =
+            ImportStatement(*db, PreviewStatement(*db, target, QStringLiteral("s.csv"), s), false);
         EXPECT_EQ(o.added, int(lines.size()));
         std::vector<int> ids;
-        for (const QSqlRecord &r :
-             db->query(QStringLiteral("SELECT BankLineID FROM BankLine WHERE BankStmtID = :s ORDER BY BankLineID"),
-                       {{QStringLiteral("s"), o.statementId}}))
+        for (const QSqlRecord &r : db->query(
+                 QStringLiteral("SELECT BankLineID FROM BankLine WHERE BankStmtID = :s ORDER BY BankLineID"),
+                 {{QStringLiteral("s"), o.statementId}}))
             ids.push_back(r.value(0).toInt());
         return ids;
     }
@@ -76,15 +84,16 @@ protected:
     int posted(int days, qint64 cents, int account = 1)
     {
         const QDate d = kDay.addDays(days);
-        return db->insert(make(u"GLHist", {{"GLAccountID", account},
-                                           {"GLYear", d.year()},
-                                           {"GLPeriod", d.month()},
-                                           {"Source", "GL"},
-                                           {"TransType", "JV"},
-                                           {"JVNumber", 1},
-                                           {"TransDate", d},
-                                           {"Amount", cents * 100},
-                                           {"JVID", 5000 + ++m_jv}}))
+        return db
+            ->insert(make(u"GLHist", {{"GLAccountID", account},
+                                      {"GLYear", d.year()},
+                                      {"GLPeriod", d.month()},
+                                      {"Source", "GL"},
+                                      {"TransType", "JV"},
+                                      {"JVNumber", 1},
+                                      {"TransDate", d},
+                                      {"Amount", cents * 100},
+                                      {"JVID", 5000 + ++m_jv}}))
             .integer(u"GLHistID")
             .value_or(0);
     }
@@ -104,8 +113,10 @@ protected:
                                 {"JVAmount", std::abs(cents) * 100},
                                 {"Posted", false},
                                 {"AutoReverse", false}}));
-        db->insert(make(u"JVDet", {{"JVID", id}, {"Seq", 1}, {"GLAccountID", account}, {"GLAmount", cents * 100}}));
-        db->insert(make(u"JVDet", {{"JVID", id}, {"Seq", 2}, {"GLAccountID", 3}, {"GLAmount", -cents * 100}}));
+        db->insert(
+            make(u"JVDet", {{"JVID", id}, {"Seq", 1}, {"GLAccountID", account}, {"GLAmount", cents * 100}}));
+        db->insert(
+            make(u"JVDet", {{"JVID", id}, {"Seq", 2}, {"GLAccountID", 3}, {"GLAmount", -cents * 100}}));
         return id;
     }
 
@@ -160,11 +171,13 @@ TEST_P(BankMatching, ALineMatchesOneBookRecordOfItsAmountNearestInTheWindow)
                                      {"GLAccount", QStringLiteral("10%1").arg(account)},
                                      {"AccountName", QString::fromLatin1(c.name)},
                                      {"AccountType", 1}}));
-        const int caseBank = SaveBank(*db, {QStringLiteral("Case %1").arg(caseNo), account, std::nullopt, {}});
+        const int caseBank =
+            SaveBank(*db, {QStringLiteral("Case %1").arg(caseNo), account, std::nullopt, {}});
         std::vector<std::pair<bool, int>> ids; // posted?, GLHistID or JVID
         for (const Record_ &r : c.records) {
             const int on = r.account == 0 ? account : r.account;
-            ids.push_back({r.isPosted, r.isPosted ? posted(r.days, r.cents, on) : unposted(r.days, r.cents, on)});
+            ids.push_back(
+                {r.isPosted, r.isPosted ? posted(r.days, r.cents, on) : unposted(r.days, r.cents, on)});
         }
         const std::vector<int> lines = importLines(c.lines, caseBank);
         ASSERT_EQ(lines.size(), c.expected.size());
@@ -197,9 +210,9 @@ TEST_P(BankMatching, AMatchedJVPostedLaterGainsItsRecordAndADeletedOneLetsTheLin
 
     const MatchOutcome m = MatchBankLines(*db, bank);
     EXPECT_EQ(m.released, 1);
-    const std::optional<Record> hist =
-        db->first({.table = QStringLiteral("GLHist"), .filter = QStringLiteral("JVID = :j AND GLAccountID = 1"),
-                   .filterParams = {{QStringLiteral("j"), jv}}});
+    const std::optional<Record> hist = db->first({.table = QStringLiteral("GLHist"),
+                                                  .filter = QStringLiteral("JVID = :j AND GLAccountID = 1"),
+                                                  .filterParams = {{QStringLiteral("j"), jv}}});
     ASSERT_TRUE(hist);
     EXPECT_EQ(state(lines[0]), BankLineState::Matched);
     EXPECT_EQ(line(lines[0]).integer(u"GLHistID"), hist->integer(u"GLHistID"));
@@ -212,7 +225,8 @@ TEST_P(BankMatching, AMatchedJVPostedLaterGainsItsRecordAndADeletedOneLetsTheLin
 
 TEST_P(BankMatching, AnAcceptedLineIsAnUnpostedJVThatPassesTheJVChecks)
 {
-    AddBankRule(*db, bank, {QStringLiteral("landlord"), RuleField::Payee, AccountKey{3}, QStringLiteral("Rent")});
+    AddBankRule(*db, bank,
+                {QStringLiteral("landlord"), RuleField::Payee, AccountKey{3}, QStringLiteral("Rent")});
     const std::vector<int> lines = importLines({{0, -95000, QStringLiteral("The Landlord Ltd")}, {2, 1234}});
     ASSERT_EQ(state(lines[0]), BankLineState::Proposed);
     EXPECT_EQ(state(lines[1]), BankLineState::Unmatched);
@@ -260,7 +274,8 @@ TEST_P(BankMatching, AcceptanceIsRefusedInAClosedPeriodWithTheJVMessageAndStores
         QString message;
     };
     const std::vector<Case> cases = {
-        {"prior year", {{lines[0], AccountKey{3}}, {lines[1], AccountKey{3}}},
+        {"prior year",
+         {{lines[0], AccountKey{3}}, {lines[1], AccountKey{3}}},
          "GL Period is prior to current fiscal year \ras defined by \"Your Company\""},
         {"suspended account", {{lines[0], AccountKey{5}}}, "GL Account has been suspended"},
         {"the bank's own account", {{lines[0], AccountKey{1}}}, "cannot be the bank's own GL account"},
@@ -313,7 +328,8 @@ TEST_P(BankMatching, AnAccountChosenByHandIsLearnedAndProposesTheNextLine)
     // Chosen otherwise, the rule follows; the longer pattern wins over a shorter one.
     AddBankRule(*db, bank, {QStringLiteral("acme"), RuleField::Either, AccountKey{4}, {}});
     EXPECT_EQ(RuleFor(ListBankRules(*db, bank), {}, QStringLiteral("ACME TELECOM"))->id, rules[0].id);
-    EXPECT_EQ(RuleFor(ListBankRules(*db, bank), QStringLiteral("acme shop"), {})->entry.account, AccountKey{4});
+    EXPECT_EQ(RuleFor(ListBankRules(*db, bank), QStringLiteral("acme shop"), {})->entry.account,
+              AccountKey{4});
     // A rule deleted takes its proposals with it.
     RemoveBankRule(*db, bank, rules[0].id);
     MatchBankLines(*db, bank);
@@ -325,9 +341,11 @@ TEST_P(BankMatching, TheWindowModelTellsTheStatesApartAndAcceptsTheProposals)
 {
     AddBankRule(*db, bank, {QStringLiteral("fee"), RuleField::Description, AccountKey{3}, {}});
     posted(0, -4000);
-    const std::vector<int> lines =
-        importLines({{0, -4000}, {1, -15, {}, QStringLiteral("Monthly fee")}, {2, -16, {}, QStringLiteral("Card fee")},
-                     {3, 77}, {4, 88}});
+    const std::vector<int> lines = importLines({{0, -4000},
+                                                {1, -15, {}, QStringLiteral("Monthly fee")},
+                                                {2, -16, {}, QStringLiteral("Card fee")},
+                                                {3, 77},
+                                                {4, 88}});
     ScriptedPrompts prompts;
     BankLinesModel model(*db, prompts, bank);
     EXPECT_EQ(model.caption(), "Statement Lines - Checking");
@@ -364,7 +382,8 @@ TEST_P(BankMatching, TheWindowModelTellsTheStatesApartAndAcceptsTheProposals)
     EXPECT_EQ(state(lines[3]), BankLineState::Unmatched);
     prompts.answers = {Answer::Ok};
     EXPECT_TRUE(model.AcceptWithAccount({3}, AccountKey{4}));
-    EXPECT_EQ(prompts.shown.back().caption.toStdString(), "Warning") << prompts.shown.back().text.toStdString();
+    EXPECT_EQ(prompts.shown.back().caption.toStdString(), "Warning")
+        << prompts.shown.back().text.toStdString();
     EXPECT_EQ(state(lines[3]), BankLineState::Accepted);
     EXPECT_EQ(count(QStringLiteral("JV")), 3);
 }
