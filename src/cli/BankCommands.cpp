@@ -5,6 +5,7 @@
 #include "banking/BankMatching.h"
 #include "banking/BankingError.h"
 #include "banking/Banks.h"
+#include "banking/SampleStatements.h"
 #include "banking/StatementImport.h"
 
 #include "common/ImportFields.h"
@@ -374,6 +375,8 @@ int accept(Context &c)
         c.out << "Accepted " << outcome.jvIds.size() << " line(s) as unposted JV(s)";
         if (outcome.rulesLearned) c.out << "; " << outcome.rulesLearned << " rule(s) learned";
         c.out << '\n';
+        // A learned rule proposes for the bank's open lines at once.
+        if (outcome.rulesLearned) printMatch(c.out, MatchBankLines(db, open.id()));
     } catch (const BankAcceptWarning &w) {
         throw Failure{OneLine(w.message()) +
                       QStringLiteral(" (accept with --accept-warnings); nothing was accepted")};
@@ -463,6 +466,19 @@ int rules(Context &c)
     throw UsageError{QStringLiteral("rules takes nothing (the list), add or remove")};
 }
 
+int sampleStatements(Context &c)
+{
+    const Place p = takePlace(c.args);
+    if (c.args.size() != 1)
+        throw UsageError{QStringLiteral("sample-statements takes the FOLDER to write to")};
+    const QString folder = c.args.takeFirst();
+    if (!QFileInfo(folder).isDir()) throw Failure{QStringLiteral("%1: no such folder").arg(folder)};
+    const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
+    for (const QString &file : WriteSampleStatements(*db, folder))
+        c.out << "Wrote " << file << '\n';
+    return 0;
+}
+
 int bankCommand(Context &c)
 {
     const QString action = c.args.isEmpty() ? QString() : c.args.takeFirst();
@@ -472,11 +488,12 @@ int bankCommand(Context &c)
         {QStringLiteral("mapping"), mapping}, {QStringLiteral("import"), import},
         {QStringLiteral("lines"), lines},     {QStringLiteral("match"), match},
         {QStringLiteral("accept"), accept},   {QStringLiteral("ignore"), ignore},
-        {QStringLiteral("rules"), rules}};
+        {QStringLiteral("rules"), rules},     {QStringLiteral("sample-statements"), sampleStatements}};
     const auto it = actions.find(action);
     if (it == actions.end())
         throw UsageError{QStringLiteral(
-            "bank takes list, add, set, remove, mapping, import, lines, match, accept, ignore or rules")};
+            "bank takes list, add, set, remove, mapping, import, lines, match, accept, ignore, rules or "
+            "sample-statements")};
     try {
         return it->second(c);
     } catch (const BankingError &e) {
@@ -524,7 +541,10 @@ void registerBankCommands(CommandTable &table)
             "  bank rules DIR --bank NAME [add --pattern TEXT --account GLACCOUNT [--sub1 CODE]\n"
             "      [--sub2 CODE] [--sub3 CODE] [--field any|description|payee] [--description TEXT]\n"
             "      | remove --id RULE]\n"
-            "                            list, add or delete the rules that propose counter-accounts\n")};
+            "                            list, add or delete the rules that propose counter-accounts\n"
+            "  bank sample-statements DIR FOLDER\n"
+            "                            write a statement for each bank of the sample company DIR into\n"
+            "                            FOLDER, dated for its month\n")};
 }
 
 } // namespace kor::cli

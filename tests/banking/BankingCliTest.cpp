@@ -156,6 +156,54 @@ TEST_P(BankCli, StatementsAreImportedOnceAndBanksKeepTheirLines)
     EXPECT_TRUE(tables.out.contains(QLatin1String("\nBankLine\t11\n"))) << tables.out.toStdString();
 }
 
+// The sample company's own statements: matched to its JVs, a hand-chosen
+// account learned and proposing the next line of its payee, accepted
+// lines posted like any JV, an ignored line set aside and brought back.
+TEST_P(BankCli, TheSampleStatementsMatchTheSampleAndTeachARule)
+{
+    ASSERT_EQ(bank("sample-statements", {tmp.path()}).code, 0);
+    const QString domestic = QStringLiteral("Bank - Domestic");
+    const KorRun imported =
+        bank("import", {"--bank", domestic, tmp.filePath(QStringLiteral("bank1-statement.ofx"))});
+    EXPECT_EQ(imported.out,
+              "Imported 6 new line(s) of 6; 0 imported before\nMatched 3 line(s); 0 proposed by rules\n");
+    EXPECT_EQ(
+        bank("import", {"--bank", "Bank - Foreign 1", tmp.filePath(QStringLiteral("bank2-statement.xml"))})
+            .code,
+        0);
+    const auto ids = [&](const QString &state) {
+        QStringList found;
+        for (const QString &row :
+             bank("lines", {"--bank", domestic, "--state", state}).out.split(u'\n').mid(1))
+            if (!row.isEmpty()) found << row.section(u'\t', 0, 0);
+        return found;
+    };
+    EXPECT_EQ(ids("matched").size(), 3);
+    const QStringList open = ids("unmatched"); // two Bell Telephone lines and a service charge
+    ASSERT_EQ(open.size(), 3);
+    const KorRun chosen = bank("accept", {"--bank", domestic, "--line", open[0], "--account", "5113"});
+    EXPECT_EQ(chosen.out, "Accepted 1 line(s) as unposted JV(s); 1 rule(s) learned\n"
+                          "Matched 0 line(s); 1 proposed by rules, 1 unmatched\n")
+        << chosen.err.toStdString();
+    EXPECT_TRUE(
+        bank("rules", {"--bank", domestic}).out.contains(QLatin1String("\tBell Telephone\tpayee\t5113\t")));
+    EXPECT_EQ(bank("ignore", {"--bank", domestic, "--line", ids("unmatched").join(u',')}).code, 0);
+    EXPECT_EQ(ids("ignored").size(), 1);
+    EXPECT_EQ(bank("accept", {"--bank", domestic, "--all-proposed"}).out,
+              "Accepted 1 line(s) as unposted JV(s)\n");
+    EXPECT_EQ(ids("accepted").size(), 2);
+    const KorRun matched = bank("ignore", {"--bank", domestic, "--line", ids("matched").first()});
+    EXPECT_EQ(matched.code, 1);
+    EXPECT_TRUE(matched.err.contains(QLatin1String("is matched and cannot be ignored")))
+        << matched.err.toStdString();
+    EXPECT_EQ(runKor(QStringList{"post"} + place).code, 0);
+    EXPECT_EQ(bank("match", {"--bank", domestic}).out,
+              "Matched 0 line(s); 0 proposed by rules, 0 unmatched\n");
+    EXPECT_EQ(ids("matched").size(), 3); // posted since, still matched
+    const KorRun check = runKor(QStringList{"check"} + place);
+    EXPECT_EQ(check.out, "ok\n") << check.out.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BankCli, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto &info) {
                              return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
