@@ -97,12 +97,14 @@ int main(int argc, char **argv)
     addAccount(*db, 2, "5110", 4);
     const int bank = SaveBank(*db, {QStringLiteral("Checking"), 1, std::nullopt, {}});
     for (int r = 0; r < 20; ++r)
-        AddBankRule(*db, bank, {QStringLiteral("supplier %1").arg(r), RuleField::Description, AccountKey{2}, {}});
+        AddBankRule(*db, bank,
+                    {QStringLiteral("supplier %1").arg(r), RuleField::Description, AccountKey{2}, {}});
 
     QElapsedTimer timer;
     timer.start();
     writeBook(*db, records);
-    std::printf("book: %d history records written in %lld ms\n", records, static_cast<long long>(timer.elapsed()));
+    std::printf("book: %d history records written in %lld ms\n", records,
+                static_cast<long long>(timer.elapsed()));
 
     ParsedStatement statement;
     statement.format = QStringLiteral("CSV");
@@ -123,16 +125,18 @@ int main(int argc, char **argv)
         statement.lines.push_back(std::move(l));
     }
     timer.restart();
-    const StatementPreview preview = PreviewStatement(*db, bank, QStringLiteral("statement.csv"), std::move(statement));
+    const StatementPreview preview =
+        PreviewStatement(*db, bank, QStringLiteral("statement.csv"), std::move(statement));
     const ImportOutcome outcome = ImportStatement(*db, preview, false);
     std::printf("import with matching: %d lines added, %d matched, %d proposed in %lld ms\n", outcome.added,
                 outcome.matched, outcome.proposed, static_cast<long long>(timer.elapsed()));
 
-    db->execute(QStringLiteral("UPDATE BankLine SET Status = 0, GLHistID = NULL, JVID = NULL, BankRuleID = NULL"));
+    db->execute(
+        QStringLiteral("UPDATE BankLine SET Status = 0, GLHistID = NULL, JVID = NULL, BankRuleID = NULL"));
     timer.restart();
     const MatchOutcome m = MatchBankLines(*db, bank);
-    std::printf("matching on demand: %d matched, %d proposed, %d unmatched in %lld ms\n", m.matched, m.proposed,
-                m.unmatched, static_cast<long long>(timer.elapsed()));
+    std::printf("matching on demand: %d matched, %d proposed, %d unmatched in %lld ms\n", m.matched,
+                m.proposed, m.unmatched, static_cast<long long>(timer.elapsed()));
     timer.restart();
     const MatchOutcome again = MatchBankLines(*db, bank);
     std::printf("matching again (nothing new): %d matched in %lld ms\n", again.matched,

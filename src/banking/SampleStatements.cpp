@@ -49,7 +49,9 @@ void addOwnLines(SampleBank &bank, int which, const QDate &first)
         {{5, -4560, "Bell Telephone", "Telephone line"},
          {20, -4710, "Bell Telephone", "Telephone line"},
          {0, -1250, "", "Service charge"}},
-        {{7, -2300, "Speedy Courier", "Courier"}, {21, -3100, "Speedy Courier", "Courier"}, {0, -800, "", "Account fee"}},
+        {{7, -2300, "Speedy Courier", "Courier"},
+         {21, -3100, "Speedy Courier", "Courier"},
+         {0, -800, "", "Account fee"}},
         {{9, -6420, "Office Depot", "Office supplies"},
          {23, -1875, "Office Depot", "Office supplies"},
          {0, -600, "", "Monthly fee"}},
@@ -73,32 +75,37 @@ SampleBank readBank(Database &db, const Record &bankRecord, int which, const QDa
     bank.currency = QString::fromLatin1(currencies[which]);
     const QDate last = first.addMonths(1).addDays(-1);
     int n = 0;
-    db.forEachRow(QStringLiteral("SELECT j.TransDate, d.GLAmount, j.TransDescription, j.JVID FROM JVDet d JOIN JV j "
-                                 "ON j.JVID = d.JVID WHERE d.GLAccountID = :a ORDER BY j.TransDate, j.JVID, d.Seq"),
-                  {{QStringLiteral("a"), bank.account}}, [&](const QSqlRecord &r) {
-                      const QDate date =
-                          db.dialect().fromStorage(*Database::layout(u"JV").field(u"TransDate"), r.value(0)).toDate();
-                      const Money amount = readAmountOrZero(r, 1, u"JVDet", {3});
-                      if (date < first) {
-                          bank.opening += amount;
-                      } else if (date <= last) {
-                          BankStatementLine l;
-                          // A deposit reaches the bank a day after it was booked.
-                          l.date = amount.isPositive() && date < last ? date.addDays(1) : date;
-                          l.amount = amount;
-                          l.description = r.value(2).toString();
-                          l.payee = amount.isPositive() ? QStringLiteral("Deposit") : QStringLiteral("Withdrawal");
-                          l.bankRef = QStringLiteral("S%1%2").arg(first.toString(QStringLiteral("yyyyMM"))).arg(++n, 3, 10,
-                                                                                                           QLatin1Char('0'));
-                          bank.lines.push_back(l);
-                      }
-                      return true;
-                  });
+    db.forEachRow(
+        QStringLiteral("SELECT j.TransDate, d.GLAmount, j.TransDescription, j.JVID FROM JVDet d JOIN JV j "
+                       "ON j.JVID = d.JVID WHERE d.GLAccountID = :a ORDER BY j.TransDate, j.JVID, d.Seq"),
+        {{QStringLiteral("a"), bank.account}}, [&](const QSqlRecord &r) {
+            const QDate date =
+                db.dialect().fromStorage(*Database::layout(u"JV").field(u"TransDate"), r.value(0)).toDate();
+            const Money amount = readAmountOrZero(r, 1, u"JVDet", {3});
+            if (date < first) {
+                bank.opening += amount;
+            } else if (date <= last) {
+                BankStatementLine l;
+                // A deposit reaches the bank a day after it was booked.
+                l.date = amount.isPositive() && date < last ? date.addDays(1) : date;
+                l.amount = amount;
+                l.description = r.value(2).toString();
+                l.payee = amount.isPositive() ? QStringLiteral("Deposit") : QStringLiteral("Withdrawal");
+                l.bankRef = QStringLiteral("S%1%2")
+                                .arg(first.toString(QStringLiteral("yyyyMM")))
+                                .arg(++n, 3, 10, QLatin1Char('0'));
+                bank.lines.push_back(l);
+            }
+            return true;
+        });
     addOwnLines(bank, which, first);
     std::sort(bank.lines.begin(), bank.lines.end(),
               [](const BankStatementLine &a, const BankStatementLine &b) { return a.date < b.date; });
     for (BankStatementLine &l : bank.lines)
-        if (l.bankRef.isEmpty()) l.bankRef = QStringLiteral("S%1%2").arg(first.toString(QStringLiteral("yyyyMM"))).arg(++n, 3, 10, QLatin1Char('0'));
+        if (l.bankRef.isEmpty())
+            l.bankRef = QStringLiteral("S%1%2")
+                            .arg(first.toString(QStringLiteral("yyyyMM")))
+                            .arg(++n, 3, 10, QLatin1Char('0'));
     return bank;
 }
 
@@ -114,16 +121,17 @@ QByteArray ofx(const SampleBank &bank, const QDate &first)
 {
     const auto day = [](const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); };
     const QDate last = first.addMonths(1).addDays(-1);
-    QString s = QStringLiteral("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
-                               "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n"
-                               "<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n"
-                               "<DTSERVER>%1\n<LANGUAGE>ENG\n</SONRS>\n</SIGNONMSGSRSV1>\n<BANKMSGSRSV1>\n"
-                               "<STMTTRNRS>\n<TRNUID>1\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n<STMTRS>\n"
-                               "<CURDEF>%2\n<BANKACCTFROM>\n<BANKID>000000001\n<ACCTID>SAMPLE-%3\n"
-                               "<ACCTTYPE>CHECKING\n</BANKACCTFROM>\n<BANKTRANLIST>\n<DTSTART>%4\n<DTEND>%5\n")
-                    .arg(day(last.addDays(1)), bank.currency)
-                    .arg(bank.id)
-                    .arg(day(first), day(last));
+    QString s =
+        QStringLiteral("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
+                       "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n"
+                       "<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n"
+                       "<DTSERVER>%1\n<LANGUAGE>ENG\n</SONRS>\n</SIGNONMSGSRSV1>\n<BANKMSGSRSV1>\n"
+                       "<STMTTRNRS>\n<TRNUID>1\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n<STMTRS>\n"
+                       "<CURDEF>%2\n<BANKACCTFROM>\n<BANKID>000000001\n<ACCTID>SAMPLE-%3\n"
+                       "<ACCTTYPE>CHECKING\n</BANKACCTFROM>\n<BANKTRANLIST>\n<DTSTART>%4\n<DTEND>%5\n")
+            .arg(day(last.addDays(1)), bank.currency)
+            .arg(bank.id)
+            .arg(day(first), day(last));
     for (const BankStatementLine &l : bank.lines) {
         const QString name = (l.payee.isEmpty() ? l.description : l.payee).left(32);
         s += QStringLiteral("<STMTTRN>\n<TRNTYPE>%1\n<DTPOSTED>%2\n<TRNAMT>%3\n<FITID>%4\n<NAME>%5\n")
@@ -149,11 +157,15 @@ QByteArray camt(const SampleBank &bank, const QDate &first)
     x.writeDefaultNamespace(QStringLiteral("urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"));
     x.writeStartElement(QStringLiteral("BkToCstmrStmt"));
     x.writeStartElement(QStringLiteral("GrpHdr"));
-    x.writeTextElement(QStringLiteral("MsgId"), QStringLiteral("SAMPLE-%1").arg(first.toString(QStringLiteral("yyyy-MM"))));
-    x.writeTextElement(QStringLiteral("CreDtTm"), last.addDays(1).toString(Qt::ISODate) + QStringLiteral("T08:00:00"));
+    x.writeTextElement(QStringLiteral("MsgId"),
+                       QStringLiteral("SAMPLE-%1").arg(first.toString(QStringLiteral("yyyy-MM"))));
+    x.writeTextElement(QStringLiteral("CreDtTm"),
+                       last.addDays(1).toString(Qt::ISODate) + QStringLiteral("T08:00:00"));
     x.writeEndElement();
     x.writeStartElement(QStringLiteral("Stmt"));
-    x.writeTextElement(QStringLiteral("Id"), QStringLiteral("SAMPLE-%1-%2").arg(bank.id).arg(first.toString(QStringLiteral("yyyyMM"))));
+    x.writeTextElement(
+        QStringLiteral("Id"),
+        QStringLiteral("SAMPLE-%1-%2").arg(bank.id).arg(first.toString(QStringLiteral("yyyyMM"))));
     x.writeStartElement(QStringLiteral("Acct"));
     x.writeStartElement(QStringLiteral("Id"));
     x.writeStartElement(QStringLiteral("Othr"));
@@ -173,7 +185,8 @@ QByteArray camt(const SampleBank &bank, const QDate &first)
         x.writeAttribute(QStringLiteral("Ccy"), bank.currency);
         x.writeCharacters((amount.isNegative() ? -amount : amount).toExactString());
         x.writeEndElement();
-        x.writeTextElement(QStringLiteral("CdtDbtInd"), amount.isNegative() ? QStringLiteral("DBIT") : QStringLiteral("CRDT"));
+        x.writeTextElement(QStringLiteral("CdtDbtInd"),
+                           amount.isNegative() ? QStringLiteral("DBIT") : QStringLiteral("CRDT"));
         x.writeStartElement(QStringLiteral("Dt"));
         x.writeTextElement(QStringLiteral("Dt"), date.toString(Qt::ISODate));
         x.writeEndElement();
@@ -187,7 +200,8 @@ QByteArray camt(const SampleBank &bank, const QDate &first)
         x.writeAttribute(QStringLiteral("Ccy"), bank.currency);
         x.writeCharacters((l.amount.isNegative() ? -l.amount : l.amount).toExactString());
         x.writeEndElement();
-        x.writeTextElement(QStringLiteral("CdtDbtInd"), l.amount.isNegative() ? QStringLiteral("DBIT") : QStringLiteral("CRDT"));
+        x.writeTextElement(QStringLiteral("CdtDbtInd"),
+                           l.amount.isNegative() ? QStringLiteral("DBIT") : QStringLiteral("CRDT"));
         x.writeTextElement(QStringLiteral("Sts"), QStringLiteral("BOOK"));
         x.writeStartElement(QStringLiteral("BookgDt"));
         x.writeTextElement(QStringLiteral("Dt"), l.date.toString(Qt::ISODate));
@@ -233,10 +247,12 @@ QStringList WriteSampleStatements(Database &db, const QString &folder)
     QStringList written;
     for (int which = 0; which < 3 && which < int(banks.size()); ++which) {
         const SampleBank bank = readBank(db, banks[size_t(which)], which, first);
-        static const char *const names[3] = {"bank1-statement.ofx", "bank2-statement.xml", "bank3-statement.csv"};
+        static const char *const names[3] = {"bank1-statement.ofx", "bank2-statement.xml",
+                                             "bank3-statement.csv"};
         const QByteArray bytes = which == 0 ? ofx(bank, first) : which == 1 ? camt(bank, first) : csv(bank);
         const QString path = QDir(folder).filePath(QString::fromLatin1(names[which]));
-        if (const QString no = WriteOutputFile(path, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); });
+        if (const QString no =
+                WriteOutputFile(path, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); });
             !no.isEmpty())
             throw BankingError(no);
         written << path;

@@ -84,7 +84,9 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
     std::vector<RecordColumn> columns;
     for (int c = 0; c < BankLinesModel::ColumnCount; ++c)
         columns.push_back(
-            {BankLinesModel::columnCaption(c), [this, c](const Record &r) { return m_model.cell(r, c); }});
+            {BankLinesModel::columnCaption(c), [this, c](const Record &r) { return m_model.cell(r, c); },
+             c == BankLinesModel::Amount ? std::optional<Qt::Alignment>(Qt::AlignRight | Qt::AlignVCenter)
+                                         : std::nullopt});
     m_rows = new RecordsTableModel(m_model.rows(), std::move(columns), this);
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("grdLines"));
@@ -93,6 +95,7 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->verticalHeader()->hide();
+    m_grid->setWordWrap(false);
     m_grid->setColumnWidth(BankLinesModel::Date, 80);
     m_grid->setColumnWidth(BankLinesModel::Amount, 100);
     m_grid->setColumnWidth(BankLinesModel::Description, 230);

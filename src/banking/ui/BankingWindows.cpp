@@ -27,9 +27,9 @@ void RegisterBankingWindows(AreaCommands &areas)
     });
     // One bank's statement lines; the argument is its BankID.
     areas.add(BankLinesCommand(), [&areas](AreaEnvironment &env) {
-        if (!env.companyOpen() || !env.argument.isValid()) return;
         Access access(env.context, env.prompts);
         if (!access.CheckAccess(QStringLiteral("Banks"), QStringLiteral("Banks"))) return;
+        if (!env.companyOpen() || !env.argument.isValid()) return;
         const int bankId = env.argument.toInt();
         if (!env.context.database->findByKey(u"Bank", {bankId})) return;
         auto *window = dynamic_cast<BankLinesWindow *>(env.windows.find(BankLinesWindow::nameFor(bankId)));
