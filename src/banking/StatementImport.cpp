@@ -102,6 +102,7 @@ StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileN
     p.bankName = bank->text(u"BankName");
     p.fileName = fileName;
     QHash<QString, int> occurrences;
+    p.lines.reserve(statement.lines.size());
     for (BankStatementLine &line : statement.lines) {
         PreviewLine l;
         l.dedupeKey = StatementLineKey(line);
@@ -109,7 +110,7 @@ StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileN
         l.line = std::move(line);
         p.lines.push_back(std::move(l));
     }
-    statement.lines.clear();
+    statement.lines = {};
     p.statement = std::move(statement);
     const std::vector<bool> fresh = newLines(db, bankId, p.lines);
     for (size_t i = 0; i < fresh.size(); ++i) {
