@@ -6,7 +6,7 @@
 #pragma once
 
 #include "banking/BankLinesModel.h"
-#include "session/AreaCommands.h"
+#include "widgets/AreaCommands.h"
 
 #include <QMainWindow>
 
