@@ -9,6 +9,7 @@
 
 #include "database/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -202,6 +203,24 @@ TEST_P(BankCli, TheSampleStatementsMatchTheSampleAndTeachARule)
     EXPECT_EQ(ids("matched").size(), 3); // posted since, still matched
     const KorRun check = runKor(QStringList{"check"} + place);
     EXPECT_EQ(check.out, "ok\n") << check.out.toStdString();
+}
+
+// The statements shipped beside the help are those of a sample company
+// made in January 2027, as the help page says.
+TEST_P(BankCli, TheShippedSampleStatementsAreThoseOfTheirSample)
+{
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "files, not storage";
+    const QString dated = tmp.filePath(QStringLiteral("Dated"));
+    ASSERT_EQ(runKor({"sample", dated, "--region", "generic", "--date", "2027-01-15"}).code, 0);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("out")));
+    ASSERT_EQ(runKor({"bank", "sample-statements", dated, tmp.filePath(QStringLiteral("out"))}).code, 0);
+    for (const char *name : {"bank1-statement.ofx", "bank2-statement.xml", "bank3-statement.csv"}) {
+        SCOPED_TRACE(name);
+        QFile written(tmp.filePath(QStringLiteral("out/") + QLatin1String(name)));
+        QFile shipped(QStringLiteral(KOR_HELP_SAMPLES "/") + QLatin1String(name));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), shipped.readAll());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BankCli, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
