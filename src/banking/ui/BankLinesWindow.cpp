@@ -180,7 +180,22 @@ void BankLinesWindow::ChooseAccount()
     dialog.SetCurrentAccountID(0);
     dialog.CentreOver(this);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenAccountID() <= 0) return;
-    m_model.AcceptWithAccount(rows, AccountKey{dialog.ChosenAccountID()});
+    AccountKey key{dialog.ChosenAccountID()};
+    // Each level the company keeps sub-accounts of is asked in turn, as the
+    // JV window's Sub columns are; a cleared box leaves the level empty.
+    Database &db = *m_env.context.database;
+    for (int level = 1; level <= 3; ++level) {
+        if (db.recordCount(QStringLiteral("GLAcSub%1").arg(level)) == 0) continue;
+        GLAccountSubSearchDialog sub(db, this);
+        sub.SetLevel(level);
+        sub.SetCurrentSubAccount(std::nullopt);
+        CentreOver(&sub, this);
+        if (sub.exec() != QDialog::Accepted) return;
+        (level == 1   ? key.SubAccount1ID
+         : level == 2 ? key.SubAccount2ID
+                      : key.SubAccount3ID) = sub.ChosenSubAccount();
+    }
+    m_model.AcceptWithAccount(rows, key);
     ShowLines(rows.front());
 }
 
