@@ -17,7 +17,8 @@
 //                nothing is in the books yet, JVID and GLHistID are empty.
 //   3 Accepted   the line was turned into an unposted GL JV of two lines
 //                (the bank's account and the counter-account); JVID names
-//                it. Once posted, its history records carry that JVID;
+//                it (BankRuleID the rule that proposed or was learned
+//                from it). Once posted, its history records carry that JVID;
 //                GLHistID stays empty. A JV deleted unposted lets the line
 //                go back to Unmatched.
 //   4 Ignored    the user set the line aside (a transfer booked elsewhere,
