@@ -324,19 +324,30 @@ int learnRule(Database &db, int bankId, const Record &line, const AccountKey &ke
     const QString pattern = (payee.isEmpty() ? line.text(u"Description").simplified() : payee).left(size);
     *added = false;
     if (pattern.isEmpty()) return 0;
-    for (const BankRuleRow &r : ListBankRules(db, bankId))
-        if (r.entry.pattern.compare(pattern, Qt::CaseInsensitive) == 0 && r.entry.field == field) {
-            if (r.entry.account == key) return r.id;
-            const std::optional<Record> old = db.findByKey(u"BankRule", {r.id});
-            Record changed = *old;
-            changed.setValue(u"GLAccountID", key.GLAccountID);
-            for (int level = 1; level <= 3; ++level)
-                changed.setValue(QStringLiteral("SubAccount%1ID").arg(level),
-                                 optionalId(key.subAccountID(level)));
-            changed.setValue(u"Learned", true);
-            db.update(*old, changed);
-            return r.id;
-        }
+    std::optional<Record> same;
+    db.forEach({.table = QStringLiteral("BankRule"),
+                .index = QStringLiteral("BankID"),
+                .rangeFrom = {bankId},
+                .rangeTo = {bankId}},
+               [&](const Record &r) {
+                   if (r.text(u"Pattern").compare(pattern, Qt::CaseInsensitive) != 0 ||
+                       r.integer(u"MatchField").value_or(0) != int(field))
+                       return true;
+                   same = r;
+                   return false;
+               });
+    if (same) {
+        const int id = same->integer(u"BankRuleID").value_or(0);
+        if (keyOf(*same) == key) return id;
+        Record changed = *same;
+        changed.setValue(u"GLAccountID", key.GLAccountID);
+        for (int level = 1; level <= 3; ++level)
+            changed.setValue(QStringLiteral("SubAccount%1ID").arg(level),
+                             optionalId(key.subAccountID(level)));
+        changed.setValue(u"Learned", true);
+        db.update(*same, changed);
+        return id;
+    }
     Record rule(Database::layout(u"BankRule"));
     rule.setValue(u"BankID", bankId);
     rule.setValue(u"Pattern", pattern);

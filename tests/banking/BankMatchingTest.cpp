@@ -325,7 +325,11 @@ TEST_P(BankMatching, AnAccountChosenByHandIsLearnedAndProposesTheNextLine)
     const std::vector<int> next = importLines({{30, -2099, QStringLiteral("acme telecom")}});
     EXPECT_EQ(state(next[0]), BankLineState::Proposed);
     EXPECT_EQ(line(next[0]).integer(u"BankRuleID"), rules[0].id);
-    // Chosen otherwise, the rule follows; the longer pattern wins over a shorter one.
+    // Chosen otherwise by hand, the learned rule follows the new choice.
+    const std::vector<int> third = importLines({{40, -2199, QStringLiteral("ACME Telecom")}});
+    EXPECT_EQ(AcceptBankLines(*db, bank, {{third[0], AccountKey{4}}}).rulesLearned, 0);
+    EXPECT_EQ(ListBankRules(*db, bank).at(0).entry.account, AccountKey{4});
+    // The longer pattern wins over a shorter one.
     AddBankRule(*db, bank, {QStringLiteral("acme"), RuleField::Either, AccountKey{4}, {}});
     EXPECT_EQ(RuleFor(ListBankRules(*db, bank), {}, QStringLiteral("ACME TELECOM"))->id, rules[0].id);
     EXPECT_EQ(RuleFor(ListBankRules(*db, bank), QStringLiteral("acme shop"), {})->entry.account,
