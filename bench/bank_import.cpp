@@ -60,6 +60,8 @@ int main(int argc, char **argv)
         timer.start();
         const StatementPreview preview = PreviewStatementFile(*db, bank, file);
         const qint64 read = timer.elapsed();
+        std::printf("  after the preview: peak %ld kB, now %ld kB\n", bench::statusKb("VmHWM:"),
+                    bench::residentKb());
         const ImportOutcome outcome = ImportStatement(*db, preview, false);
         std::printf("%s: %d lines read and previewed in %lld ms, %d added in %lld ms in all\n", run,
                     int(preview.lines.size()), static_cast<long long>(read), outcome.added,

@@ -1,6 +1,7 @@
 // Shows the Banks window, and the statement import dialog on a file when one
 // is named, on a company folder: for looking at them by hand or in a
 // screenshot. Usage: banking_window_demo DIR [STATEMENT-FILE]
+#include "banking/ui/BankingWindows.h"
 #include "banking/ui/BanksWindow.h"
 #include "banking/ui/StatementImportDialog.h"
 #include "widgets/QtPrompts.h"
@@ -14,8 +15,12 @@ int main(int argc, char **argv)
     company.database = kor::Database::openFolder(app.arguments().value(1));
     kor::QtPrompts prompts;
     kor::WindowRegistry windows;
-    auto *window = new kor::BanksWindow(company, prompts, windows);
-    window->Reshow();
+    // Opened as the menu opens it, so its Statement Lines opens too.
+    kor::AreaCommands areas;
+    kor::RegisterBankingWindows(areas);
+    kor::AreaEnvironment env{company, false, prompts, windows, nullptr};
+    (*areas.find(QStringLiteral("General/Banks")))(env);
+    auto *window = dynamic_cast<kor::BanksWindow *>(windows.find(QStringLiteral("frmBanks")));
     std::unique_ptr<kor::StatementImportDialog> dialog;
     if (app.arguments().size() > 2) {
         dialog = std::make_unique<kor::StatementImportDialog>(*company.database, prompts,
@@ -25,6 +30,7 @@ int main(int argc, char **argv)
     }
     const int code = app.exec();
     dialog.reset();
-    delete window;
+    for (kor::ShellWindow *w : std::vector<kor::ShellWindow *>(windows.windows()))
+        w->destroyWindow();
     return code;
 }

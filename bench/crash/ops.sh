@@ -167,4 +167,23 @@ prepare_bank-import() {
 }
 act_bank-import() { korat "$1" "bank import" --bank Checking "$work/bank-import.csv"; }
 
-ALL_OPS="post unpost jv-import jv-copy accounts-import budget-import yearend sample backup pack import bank-import"
+# Accepting every proposed statement line: all its JVs and every line's
+# state land together or not at all.
+prepare_bank-accept() {
+    local accounts
+    new_book "$1"
+    accounts=$(starter_accounts "$1")
+    korat "$1" "bank add" --name Checking --account "$(head -1 <<<"$accounts")" >/dev/null
+    korat "$1" "bank mapping" --bank Checking --date-column 1 --date-format yyyy-MM-dd --amount-column 2 \
+        --description-column 3 >/dev/null
+    korat "$1" "bank rules" --bank Checking add --pattern "Line" --account "$(tail -1 <<<"$accounts")" >/dev/null
+    [ -e "$work/bank-accept.csv" ] ||
+        awk -v n=$((1500 * scale)) 'BEGIN { print "Date,Amount,Text";
+            for (i = 1; i <= n; i++) printf "2004-%02d-%02d,%d.%02d,Line %d\n", i % 12 + 1, i % 28 + 1, -(i % 900) - 1, i % 100, i }' \
+            >"$work/bank-accept.csv"
+    korat "$1" "bank import" --bank Checking "$work/bank-accept.csv" >/dev/null
+}
+act_bank-accept() { korat "$1" "bank accept" --bank Checking --all-proposed; }
+skip_bank-accept() { echo JVCtl; } # the JV numbers are drawn before the JVs are stored
+
+ALL_OPS="post unpost jv-import jv-copy accounts-import budget-import yearend sample backup pack import bank-import bank-accept"

@@ -40,4 +40,19 @@ statement_files() {
         "$(shows "$evil" bank lines "$co" --bank "$bank")" "$(stored 3)" "$(whole "$co")"
     verdict "the same file again adds nothing" \
         "$(outcome done bank import "$co" --bank "$bank" "$work/evil.csv")" "$(stored 3)"
+
+    # Those lines accepted into JVs: texts cut to their fields, the learned
+    # rule's pattern too, the company whole; a line number that is not one
+    # is refused before anything is opened.
+    local open account
+    open=$("$kor" bank lines "$co" --bank "$bank" --state unmatched | tail -n +2 | cut -f1 | paste -sd, -)
+    account=$("$kor" accounts list "$co" | tail -1 | cut -f1)
+    before=$(fingerprint statements)
+    verdict "accept: a line number of SQL" \
+        "$(outcome refused bank accept "$co" --bank "$bank" --line "1 OR 1=1" --account "$account")" \
+        "$(unchanged statements "$before")"
+    verdict "accept: hostile texts into JVs and a rule" \
+        "$(outcome done bank accept "$co" --bank "$bank" --line "$open" --account "$account")" \
+        "$(shows "${evil:0:20}" jv list "$co")" "$(shows "${evil:0:20}" bank rules "$co" --bank "$bank")" \
+        "$(whole "$co")"
 }

@@ -122,9 +122,13 @@ ParsedStatement ReadCsvStatement(const QByteArray &content, const CsvMapping &ma
     const QLocale locale = mapping.decimalComma ? QLocale(QLocale::German) : QLocale::c();
     ParsedStatement result;
     result.format = QStringLiteral("CSV");
-    const std::vector<Row> rows = splitRows(text, mapping.delimiter);
+    // Each row's cells are let go once read, so a big file is not held
+    // twice over, as text and as lines.
+    std::vector<Row> rows = splitRows(text, mapping.delimiter);
+    text = QString();
+    result.lines.reserve(rows.size());
     for (size_t i = size_t(std::max(0, mapping.headerRows)); i < rows.size(); ++i) {
-        const Row &row = rows[i];
+        Row &row = rows[i];
         const QString dateText = cell(row, mapping.dateColumn);
         const QDate date = QDate::fromString(dateText, mapping.dateFormat);
         if (!date.isValid())
@@ -160,6 +164,7 @@ ParsedStatement ReadCsvStatement(const QByteArray &content, const CsvMapping &ma
         line.reference = cell(row, mapping.referenceColumn).simplified();
         line.where = QStringLiteral("line %1").arg(row.line);
         result.lines.push_back(std::move(line));
+        row.fields = QStringList();
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "banking/StatementImport.h"
 
+#include "banking/BankMatching.h"
 #include "banking/BankingError.h"
 #include "banking/Banks.h"
 #include "banking/StatementReaders.h"
@@ -101,6 +102,7 @@ StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileN
     p.bankName = bank->text(u"BankName");
     p.fileName = fileName;
     QHash<QString, int> occurrences;
+    p.lines.reserve(statement.lines.size());
     for (BankStatementLine &line : statement.lines) {
         PreviewLine l;
         l.dedupeKey = StatementLineKey(line);
@@ -108,7 +110,7 @@ StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileN
         l.line = std::move(line);
         p.lines.push_back(std::move(l));
     }
-    statement.lines.clear();
+    statement.lines = {};
     p.statement = std::move(statement);
     const std::vector<bool> fresh = newLines(db, bankId, p.lines);
     for (size_t i = 0; i < fresh.size(); ++i) {
@@ -208,6 +210,10 @@ ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, boo
     scope.note(QStringLiteral("already imported"), outcome.alreadyImported);
     if (!preview.otherAccount.isEmpty())
         scope.note(QStringLiteral("confirmed for another account"), preview.otherAccount);
+    // The new lines meet the books at once, in the same transaction.
+    const MatchOutcome match = MatchBankLines(db, preview.bankId);
+    outcome.matched = match.matched;
+    outcome.proposed = match.proposed;
     tx.commit();
     return outcome;
 }

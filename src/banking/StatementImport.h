@@ -50,6 +50,9 @@ struct ImportOutcome
     int statementId = 0;
     int added = 0;
     int alreadyImported = 0;
+    // What matching made of the bank's open lines right after the import.
+    int matched = 0;
+    int proposed = 0;
 };
 
 // Stores the statement and its new lines in one transaction (the new lines

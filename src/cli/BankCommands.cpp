@@ -2,10 +2,14 @@
 // (with its preview) and the imported lines.
 #include "cli/Commands.h"
 
+#include "banking/BankMatching.h"
 #include "banking/BankingError.h"
 #include "banking/Banks.h"
+#include "banking/SampleStatements.h"
 #include "banking/StatementImport.h"
 #include "common/Echo.h"
+
+#include "common/ImportFields.h"
 
 #include <QFileInfo>
 
@@ -225,22 +229,61 @@ int import(Context &c)
     const ImportOutcome outcome = ImportStatement(db, statement, force);
     c.out << "Imported " << outcome.added << " new line(s) of " << statement.lines.size() << "; "
           << outcome.alreadyImported << " imported before\n";
+    if (outcome.added)
+        c.out << "Matched " << outcome.matched << " line(s); " << outcome.proposed << " proposed by rules\n";
     return 0;
+}
+
+// What a line is known by in the books: the matched record, the JV made
+// of it, or the proposed account.
+QString bookText(Database &db, const Record &r, const std::vector<BankRuleRow> &rules)
+{
+    const BankLineState state = BankLineStateOf(r.integer(u"Status").value_or(0));
+    const std::optional<int> hist = r.integer(u"GLHistID"), jv = r.integer(u"JVID"),
+                             rule = r.integer(u"BankRuleID");
+    if (state == BankLineState::Matched || state == BankLineState::Accepted) {
+        QStringList parts;
+        if (jv) {
+            const std::optional<Record> j = db.findByKey(u"JV", {*jv});
+            parts << (j ? QStringLiteral("JV %1 (%2/%3)")
+                              .arg(j->integer(u"JVNumber").value_or(0))
+                              .arg(j->integer(u"GLPeriod").value_or(0))
+                              .arg(j->integer(u"GLYear").value_or(0))
+                        : QStringLiteral("JV ?"));
+        }
+        if (hist) parts << QStringLiteral("history %1").arg(*hist);
+        return parts.join(u' ');
+    }
+    if (state == BankLineState::Proposed && rule)
+        for (const BankRuleRow &r : rules)
+            if (r.id == *rule) return r.accountText + u' ' + r.accountName;
+    return {};
 }
 
 int lines(Context &c)
 {
     const Place p = takePlace(c.args);
     const QString bank = bankOption(c.args);
+    const QString only = takeOption(c.args, QStringLiteral("--state")).toLower();
     noMoreArguments(c.args);
-    const OpenBank open = openBankForBankBook(c, p, bank);
+    const OpenBank open = openBankForBanks(c, p, bank);
     const int bankId = open.id();
-    c.out << "Date\tAmount\tDescription\tPayee\tReference\tBank id\tStatement\n";
+    const std::vector<BankRuleRow> rules = ListBankRules(*open.db, bankId);
+    std::optional<BankLineState> wanted;
+    for (int s = 0; s <= 4 && !only.isEmpty(); ++s)
+        if (BankLineStateText(BankLineState(s)).toLower() == only) wanted = BankLineState(s);
+    if (!only.isEmpty() && !wanted)
+        throw UsageError{QStringLiteral("--state takes unmatched, matched, proposed, accepted or ignored")};
+    c.out << "Line\tDate\tAmount\tDescription\tPayee\tReference\tBank id\tStatement\tState\tBook record or "
+             "account\n";
     open.db->forEach({.table = QStringLiteral("BankLine"),
                       .index = QStringLiteral("BankDate"),
                       .rangeFrom = {bankId},
                       .rangeTo = {bankId}},
                      [&](const Record &r) {
+                         const BankLineState state = BankLineStateOf(r.integer(u"Status").value_or(0));
+                         if (wanted && state != *wanted) return true;
+                         c.out << r.integer(u"BankLineID").value_or(0) << '\t';
                          BankStatementLine l;
                          l.date = r.date(u"LineDate");
                          l.amount = Money::fromUnits(r.units(u"Amount").value_or(0));
@@ -248,9 +291,192 @@ int lines(Context &c)
                          l.payee = r.text(u"Payee");
                          l.reference = r.text(u"Reference");
                          l.bankRef = r.text(u"BankRef");
-                         printLine(c.out, l, QString::number(r.integer(u"BankStmtID").value_or(0)));
+                         printLine(c.out, l,
+                                   QStringList{QString::number(r.integer(u"BankStmtID").value_or(0)),
+                                               BankLineStateText(state), bookText(*open.db, r, rules)}
+                                       .join(u'\t'));
                          return true;
                      });
+    return 0;
+}
+
+void printMatch(QTextStream &out, const MatchOutcome &m)
+{
+    out << "Matched " << m.matched << " line(s); " << m.proposed << " proposed by rules, " << m.unmatched
+        << " unmatched";
+    if (m.released) out << "; " << m.released << " no longer in the books";
+    out << '\n';
+}
+
+int match(Context &c)
+{
+    const Place p = takePlace(c.args);
+    const QString bank = bankOption(c.args);
+    noMoreArguments(c.args);
+    const OpenBank open = openBankForBanks(c, p, bank);
+    printMatch(c.out, MatchBankLines(*open.db, open.id()));
+    return 0;
+}
+
+// --line ID[,ID...]: the lines a command works on.
+std::vector<int> lineIds(QStringList &args)
+{
+    std::vector<int> ids;
+    while (args.contains(QStringLiteral("--line")))
+        for (const QString &part :
+             takeOption(args, QStringLiteral("--line")).split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int id = part.trimmed().toInt(&ok);
+            if (!ok || id <= 0)
+                throw UsageError{QStringLiteral("--line takes line numbers, not '%1'").arg(part)};
+            ids.push_back(id);
+        }
+    return ids;
+}
+
+int accept(Context &c)
+{
+    const Place p = takePlace(c.args);
+    const QString bank = bankOption(c.args);
+    const bool all = takeFlag(c.args, QStringLiteral("--all-proposed"));
+    const bool warnings = takeFlag(c.args, QStringLiteral("--accept-warnings"));
+    const QString account = takeOption(c.args, QStringLiteral("--account"));
+    const QString sub1 = takeOption(c.args, QStringLiteral("--sub1"));
+    const QString sub2 = takeOption(c.args, QStringLiteral("--sub2"));
+    const QString sub3 = takeOption(c.args, QStringLiteral("--sub3"));
+    const std::vector<int> ids = lineIds(c.args);
+    noMoreArguments(c.args);
+    if (all == !ids.empty())
+        throw UsageError{QStringLiteral("accept takes --line ID[,ID...] or --all-proposed")};
+    if (all && !account.isEmpty())
+        throw UsageError{QStringLiteral("--account goes with --line, not with --all-proposed")};
+    const OpenBank open = openBankForBanks(c, p, bank);
+    Database &db = *open.db;
+    std::vector<AcceptChoice> choices;
+    std::optional<AccountKey> key;
+    if (!account.isEmpty()) key = AccountKeyOfNumbers(db, account, sub1, sub2, sub3);
+    if (all)
+        db.forEach({.table = QStringLiteral("BankLine"),
+                    .index = QStringLiteral("BankDate"),
+                    .rangeFrom = {open.id()},
+                    .rangeTo = {open.id()}},
+                   [&](const Record &r) {
+                       if (BankLineStateOf(r.integer(u"Status").value_or(0)) == BankLineState::Proposed)
+                           choices.push_back({r.integer(u"BankLineID").value_or(0), std::nullopt});
+                       return true;
+                   });
+    for (int id : ids)
+        choices.push_back({id, key});
+    if (choices.empty()) {
+        c.out << "No proposed lines to accept\n";
+        return 0;
+    }
+    try {
+        const AcceptOutcome outcome = AcceptBankLines(db, open.id(), choices, warnings);
+        c.out << "Accepted " << outcome.jvIds.size() << " line(s) as unposted JV(s)";
+        if (outcome.rulesLearned) c.out << "; " << outcome.rulesLearned << " rule(s) learned";
+        c.out << '\n';
+        // A learned rule proposes for the bank's open lines at once.
+        if (outcome.rulesLearned) printMatch(c.out, MatchBankLines(db, open.id()));
+    } catch (const BankAcceptWarning &w) {
+        throw Failure{OneLine(w.message()) +
+                      QStringLiteral(" (accept with --accept-warnings); nothing was accepted")};
+    } catch (const BankingError &e) {
+        throw Failure{OneLine(e.message()) + QStringLiteral("; nothing was accepted")};
+    }
+    return 0;
+}
+
+int ignore(Context &c)
+{
+    const Place p = takePlace(c.args);
+    const QString bank = bankOption(c.args);
+    const bool undo = takeFlag(c.args, QStringLiteral("--undo"));
+    const std::vector<int> ids = lineIds(c.args);
+    noMoreArguments(c.args);
+    if (ids.empty()) throw UsageError{QStringLiteral("ignore takes --line ID[,ID...]")};
+    const OpenBank open = openBankForBanks(c, p, bank);
+    IgnoreBankLines(*open.db, open.id(), ids, !undo);
+    c.out << (undo ? "Brought back " : "Ignored ") << ids.size() << " line(s)\n";
+    return 0;
+}
+
+RuleField ruleField(const QString &text)
+{
+    if (text.isEmpty() || text == QLatin1String("any")) return RuleField::Either;
+    if (text == QLatin1String("description")) return RuleField::Description;
+    if (text == QLatin1String("payee")) return RuleField::Payee;
+    throw UsageError{QStringLiteral("--field takes any, description or payee")};
+}
+
+int rules(Context &c)
+{
+    const Place p = takePlace(c.args);
+    const QString bank = bankOption(c.args);
+    const QString action =
+        c.args.isEmpty() || c.args.first().startsWith(u'-') ? QString() : c.args.takeFirst();
+    if (action.isEmpty()) {
+        noMoreArguments(c.args);
+        const OpenBank open = openBankForBanks(c, p, bank);
+        c.out << "Rule\tPattern\tIn\tAccount\tName\tJV description\tLearned\n";
+        for (const BankRuleRow &r : ListBankRules(*open.db, open.id()))
+            c.out << QStringList{QString::number(r.id),
+                                 r.entry.pattern,
+                                 r.entry.field == RuleField::Payee         ? QStringLiteral("payee")
+                                 : r.entry.field == RuleField::Description ? QStringLiteral("description")
+                                                                           : QStringLiteral("any"),
+                                 r.accountText,
+                                 r.accountName,
+                                 r.entry.description,
+                                 r.learned ? QStringLiteral("yes") : QStringLiteral("no")}
+                         .join(u'\t')
+                  << '\n';
+        return 0;
+    }
+    if (action == QLatin1String("add")) {
+        BankRuleEntry e;
+        e.pattern = takeOption(c.args, QStringLiteral("--pattern"));
+        e.field = ruleField(takeOption(c.args, QStringLiteral("--field")));
+        const QString account = takeOption(c.args, QStringLiteral("--account"));
+        const QString sub1 = takeOption(c.args, QStringLiteral("--sub1"));
+        const QString sub2 = takeOption(c.args, QStringLiteral("--sub2"));
+        const QString sub3 = takeOption(c.args, QStringLiteral("--sub3"));
+        e.description = takeOption(c.args, QStringLiteral("--description"));
+        noMoreArguments(c.args);
+        if (e.pattern.trimmed().isEmpty() || account.isEmpty())
+            throw UsageError{QStringLiteral("rules add takes --pattern TEXT and --account GLACCOUNT")};
+        const OpenBank open = openBankForBanks(c, p, bank);
+        e.account = AccountKeyOfNumbers(*open.db, account, sub1, sub2, sub3);
+        const int id = AddBankRule(*open.db, open.id(), e);
+        c.out << "Added rule " << id << '\n';
+        printMatch(c.out, MatchBankLines(*open.db, open.id()));
+        return 0;
+    }
+    if (action == QLatin1String("remove")) {
+        const QString idText = takeOption(c.args, QStringLiteral("--id"));
+        noMoreArguments(c.args);
+        bool ok = false;
+        const int id = idText.toInt(&ok);
+        if (!ok) throw UsageError{QStringLiteral("rules remove takes --id RULE")};
+        const OpenBank open = openBankForBanks(c, p, bank);
+        RemoveBankRule(*open.db, open.id(), id);
+        c.out << "Deleted rule " << id << '\n';
+        printMatch(c.out, MatchBankLines(*open.db, open.id()));
+        return 0;
+    }
+    throw UsageError{QStringLiteral("rules takes nothing (the list), add or remove")};
+}
+
+int sampleStatements(Context &c)
+{
+    const Place p = takePlace(c.args);
+    if (c.args.size() != 1)
+        throw UsageError{QStringLiteral("sample-statements takes the FOLDER to write to")};
+    const QString folder = c.args.takeFirst();
+    if (!QFileInfo(folder).isDir()) throw Failure{QStringLiteral("%1: no such folder").arg(folder)};
+    const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
+    for (const QString &file : WriteSampleStatements(*db, folder))
+        c.out << "Wrote " << file << '\n';
     return 0;
 }
 
@@ -261,10 +487,14 @@ int bankCommand(Context &c)
         {QStringLiteral("list"), list},       {QStringLiteral("add"), add},
         {QStringLiteral("set"), set},         {QStringLiteral("remove"), remove},
         {QStringLiteral("mapping"), mapping}, {QStringLiteral("import"), import},
-        {QStringLiteral("lines"), lines}};
+        {QStringLiteral("lines"), lines},     {QStringLiteral("match"), match},
+        {QStringLiteral("accept"), accept},   {QStringLiteral("ignore"), ignore},
+        {QStringLiteral("rules"), rules},     {QStringLiteral("sample-statements"), sampleStatements}};
     const auto it = actions.find(action);
     if (it == actions.end())
-        throw UsageError{QStringLiteral("bank takes list, add, set, remove, mapping, import or lines")};
+        throw UsageError{QStringLiteral(
+            "bank takes list, add, set, remove, mapping, import, lines, match, accept, ignore, rules or "
+            "sample-statements")};
     try {
         return it->second(c);
     } catch (const BankingError &e) {
@@ -297,8 +527,25 @@ void registerBankCommands(CommandTable &table)
             "                            import a statement (OFX, QFX, CAMT.053 or CSV): only lines\n"
             "                            not imported before; --preview lists them and stores nothing;\n"
             "                            --force takes a file of another account number\n"
-            "  bank lines DIR --bank NAME\n"
-            "                            the bank's imported statement lines by date\n")};
+            "  bank lines DIR --bank NAME [--state STATE]\n"
+            "                            the bank's statement lines by date with their state (unmatched,\n"
+            "                            matched, proposed, accepted, ignored) and book record or account\n"
+            "  bank match DIR --bank NAME\n"
+            "                            match open lines to posted history and unposted JVs on the bank's\n"
+            "                            account (same amount, date within 3 days) and propose by rules\n"
+            "  bank accept DIR --bank NAME (--all-proposed | --line ID[,ID...] [--account GLACCOUNT\n"
+            "      [--sub1 CODE] [--sub2 CODE] [--sub3 CODE]]) [--accept-warnings]\n"
+            "                            turn lines into unposted GL JVs, all or none; an account given\n"
+            "                            here is learned as a rule\n"
+            "  bank ignore DIR --bank NAME --line ID[,ID...] [--undo]\n"
+            "                            set lines aside, or bring them back\n"
+            "  bank rules DIR --bank NAME [add --pattern TEXT --account GLACCOUNT [--sub1 CODE]\n"
+            "      [--sub2 CODE] [--sub3 CODE] [--field any|description|payee] [--description TEXT]\n"
+            "      | remove --id RULE]\n"
+            "                            list, add or delete the rules that propose counter-accounts\n"
+            "  bank sample-statements DIR FOLDER\n"
+            "                            write a statement for each bank of the sample company DIR into\n"
+            "                            FOLDER, dated for its month\n")};
 }
 
 } // namespace kor::cli

@@ -38,8 +38,11 @@ int RecordsTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant RecordsTableModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.loadedCount()) return {};
-    return m_columns[size_t(index.column())].text(m_rows.at(index.row()));
+    if (!index.isValid() || index.row() >= m_rows.loadedCount()) return {};
+    const RecordColumn &column = m_columns[size_t(index.column())];
+    if (role == Qt::TextAlignmentRole && column.alignment) return int(column.alignment->toInt());
+    if (role != Qt::DisplayRole) return {};
+    return column.text(m_rows.at(index.row()));
 }
 
 QVariant RecordsTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <functional>
+#include <optional>
 
 namespace kor {
 
@@ -13,6 +14,8 @@ struct RecordColumn
 {
     QString title;
     std::function<QString(const Record &)> text;
+    // Amounts are right-aligned; empty: the view's own.
+    std::optional<Qt::Alignment> alignment = std::nullopt;
 };
 
 class RecordsTableModel : public QAbstractTableModel

@@ -9,6 +9,7 @@
 
 #include "database/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,7 +45,10 @@ protected:
     {
         const KorRun r = bank(QStringLiteral("lines"), {"--bank", bankName});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        return r.out.split(u'\n', Qt::SkipEmptyParts).mid(1);
+        QStringList rows = r.out.split(u'\n', Qt::SkipEmptyParts).mid(1);
+        for (QString &row : rows)
+            row = row.section(u'\t', 1); // without the line's number
+        return rows;
     }
 
     QTemporaryDir tmp;
@@ -76,9 +80,11 @@ TEST_P(BankCli, StatementsAreImportedOnceAndBanksKeepTheirLines)
         QString out;
     };
     const std::vector<Step> steps = {
-        {"checking-2026-01.ofx", "Imported 3 new line(s) of 3; 0 imported before\n"},
+        {"checking-2026-01.ofx",
+         "Imported 3 new line(s) of 3; 0 imported before\nMatched 0 line(s); 0 proposed by rules\n"},
         {"checking-2026-01.ofx", "Imported 0 new line(s) of 3; 3 imported before\n"},
-        {"checking-2026-01-02.qfx", "Imported 2 new line(s) of 3; 1 imported before\n"},
+        {"checking-2026-01-02.qfx",
+         "Imported 2 new line(s) of 3; 1 imported before\nMatched 0 line(s); 0 proposed by rules\n"},
     };
     for (const Step &s : steps) {
         const KorRun r = bank("import", {"--bank", domestic, dataFile(s.file)});
@@ -127,7 +133,7 @@ TEST_P(BankCli, StatementsAreImportedOnceAndBanksKeepTheirLines)
               0);
     EXPECT_TRUE(bank("mapping", {"--bank", foreign}).out.contains(QLatin1String("decimal comma\tyes\n")));
     EXPECT_EQ(bank("import", {"--bank", foreign, dataFile("sparkasse-2026-01.csv")}).out,
-              "Imported 4 new line(s) of 4; 0 imported before\n");
+              "Imported 4 new line(s) of 4; 0 imported before\nMatched 0 line(s); 0 proposed by rules\n");
     EXPECT_EQ(lines(foreign)
                   .filter(QStringLiteral("2026-01-08\t-345.50\tMiete Januar\tVermietung Schmidt\t"))
                   .size(),
@@ -149,6 +155,72 @@ TEST_P(BankCli, StatementsAreImportedOnceAndBanksKeepTheirLines)
     EXPECT_EQ(check.out, "ok\n");
     const KorRun tables = runKor(QStringList{"tables"} + place);
     EXPECT_TRUE(tables.out.contains(QLatin1String("\nBankLine\t11\n"))) << tables.out.toStdString();
+}
+
+// The sample company's own statements: matched to its JVs, a hand-chosen
+// account learned and proposing the next line of its payee, accepted
+// lines posted like any JV, an ignored line set aside and brought back.
+TEST_P(BankCli, TheSampleStatementsMatchTheSampleAndTeachARule)
+{
+    ASSERT_EQ(bank("sample-statements", {tmp.path()}).code, 0);
+    const QString domestic = QStringLiteral("Bank - Domestic");
+    const KorRun imported =
+        bank("import", {"--bank", domestic, tmp.filePath(QStringLiteral("bank1-statement.ofx"))});
+    EXPECT_EQ(imported.out,
+              "Imported 6 new line(s) of 6; 0 imported before\nMatched 3 line(s); 0 proposed by rules\n");
+    EXPECT_EQ(
+        bank("import", {"--bank", "Bank - Foreign 1", tmp.filePath(QStringLiteral("bank2-statement.xml"))})
+            .code,
+        0);
+    const auto ids = [&](const QString &state) {
+        QStringList found;
+        for (const QString &row :
+             bank("lines", {"--bank", domestic, "--state", state}).out.split(u'\n').mid(1))
+            if (!row.isEmpty()) found << row.section(u'\t', 0, 0);
+        return found;
+    };
+    EXPECT_EQ(ids("matched").size(), 3);
+    const QStringList open = ids("unmatched"); // two Bell Telephone lines and a service charge
+    ASSERT_EQ(open.size(), 3);
+    const KorRun chosen = bank("accept", {"--bank", domestic, "--line", open[0], "--account", "5113"});
+    EXPECT_EQ(chosen.out, "Accepted 1 line(s) as unposted JV(s); 1 rule(s) learned\n"
+                          "Matched 0 line(s); 1 proposed by rules, 1 unmatched\n")
+        << chosen.err.toStdString();
+    EXPECT_TRUE(
+        bank("rules", {"--bank", domestic}).out.contains(QLatin1String("\tBell Telephone\tpayee\t5113\t")));
+    EXPECT_EQ(bank("ignore", {"--bank", domestic, "--line", ids("unmatched").join(u',')}).code, 0);
+    EXPECT_EQ(ids("ignored").size(), 1);
+    EXPECT_EQ(bank("accept", {"--bank", domestic, "--all-proposed"}).out,
+              "Accepted 1 line(s) as unposted JV(s)\n");
+    EXPECT_EQ(ids("accepted").size(), 2);
+    const KorRun matched = bank("ignore", {"--bank", domestic, "--line", ids("matched").first()});
+    EXPECT_EQ(matched.code, 1);
+    EXPECT_TRUE(matched.err.contains(QLatin1String("is matched and cannot be ignored")))
+        << matched.err.toStdString();
+    EXPECT_EQ(runKor(QStringList{"post"} + place).code, 0);
+    EXPECT_EQ(bank("match", {"--bank", domestic}).out,
+              "Matched 0 line(s); 0 proposed by rules, 0 unmatched\n");
+    EXPECT_EQ(ids("matched").size(), 3); // posted since, still matched
+    const KorRun check = runKor(QStringList{"check"} + place);
+    EXPECT_EQ(check.out, "ok\n") << check.out.toStdString();
+}
+
+// The statements shipped beside the help are those of a sample company
+// made in January 2027, as the help page says.
+TEST_P(BankCli, TheShippedSampleStatementsAreThoseOfTheirSample)
+{
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "files, not storage";
+    const QString dated = tmp.filePath(QStringLiteral("Dated"));
+    ASSERT_EQ(runKor({"sample", dated, "--region", "generic", "--date", "2027-01-15"}).code, 0);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("out")));
+    ASSERT_EQ(runKor({"bank", "sample-statements", dated, tmp.filePath(QStringLiteral("out"))}).code, 0);
+    for (const char *name : {"bank1-statement.ofx", "bank2-statement.xml", "bank3-statement.csv"}) {
+        SCOPED_TRACE(name);
+        QFile written(tmp.filePath(QStringLiteral("out/") + QLatin1String(name)));
+        QFile shipped(QStringLiteral(KOR_HELP_SAMPLES "/") + QLatin1String(name));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), shipped.readAll());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BankCli, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

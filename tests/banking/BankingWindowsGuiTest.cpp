@@ -1,18 +1,25 @@
 // The Banks window and the statement import dialog on real widgets
 // (offscreen): the menu command opens the list once, the dialog previews a
-// file line by line and shows the CSV columns only for a CSV file.
+// file line by line and shows the CSV columns only for a CSV file; a bank's
+// Statement Lines opens from the Banks window and accepts the proposals by
+// the keyboard.
 #include "BankingData.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 
+#include "banking/BankMatching.h"
 #include "banking/Banks.h"
+#include "banking/StatementImport.h"
+#include "banking/ui/BankLinesWindow.h"
 #include "banking/ui/BankingWindows.h"
 #include "banking/ui/BanksWindow.h"
 #include "banking/ui/StatementImportDialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 namespace kor::test {
 namespace {
@@ -27,6 +34,11 @@ protected:
                                      {"GLAccount", QStringLiteral("1005")},
                                      {"AccountName", QStringLiteral("Bank - Domestic")},
                                      {"AccountType", 1}}));
+        db->insert(make(u"GLAccnt", {{"GLAccountID", 2},
+                                     {"GLAccount", QStringLiteral("6000")},
+                                     {"AccountName", QStringLiteral("Rent on Building")},
+                                     {"AccountType", 4}}));
+        db->insert(make(u"Company", {{"CompanyNo", 1}, {"CompanyName", "Test"}, {"FiscalYear", 2026}}));
         bankId = SaveBank(*db, {QStringLiteral("Checking"), 1, std::nullopt, QStringLiteral("999988")});
         context.database = std::move(db);
         RegisterBankingWindows(areas);
@@ -84,6 +96,43 @@ TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
     dialog.OpenFile(dataFile("card-debit-credit-2026-01.csv"));
     EXPECT_TRUE(dialog.findChildren<QGroupBox *>().front()->isVisible());
     EXPECT_EQ(preview->rowCount(), 0);
+}
+
+TEST_P(BankingWindowsGui, StatementLinesOpenFromTheBanksAndAcceptProposalsByTheKeyboard)
+{
+    Database &db = *context.database;
+    AddBankRule(db, bankId, {QStringLiteral("rent"), RuleField::Either, AccountKey{2}, {}});
+    ImportStatement(db, PreviewStatementFile(db, bankId, dataFile("checking-2026-01.ofx")), false);
+    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    (*areas.find(QStringLiteral("General/Banks")))(env);
+    auto *banks = dynamic_cast<BanksWindow *>(windows.find(QStringLiteral("frmBanks")));
+    ASSERT_NE(banks, nullptr);
+    banks->StatementLines();
+    auto *lines = dynamic_cast<BankLinesWindow *>(windows.find(BankLinesWindow::nameFor(bankId)));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->windowTitle(), "Statement Lines - Checking");
+    QTableView *grid = lines->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    const auto cell = [&](int row, int column) {
+        return grid->model()->index(row, column).data().toString();
+    };
+    EXPECT_EQ(cell(0, BankLinesModel::State), "Proposed");
+    EXPECT_EQ(cell(0, BankLinesModel::Book), "6000 - Rent on Building");
+    EXPECT_EQ(cell(1, BankLinesModel::State), "Unmatched");
+    Snapshot(lines, "statement-lines");
+
+    lines->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(lines));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(cell(0, BankLinesModel::State), "Accepted");
+    EXPECT_TRUE(cell(0, BankLinesModel::Book).endsWith(QLatin1String(" unposted")));
+    EXPECT_EQ(db.recordCount(u"JV"), 1);
+    // Shown again for the same bank: the same window.
+    env.argument = bankId;
+    (*areas.find(BankLinesCommand()))(env);
+    EXPECT_EQ(windows.windows().size(), 2u);
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front().text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BankingWindowsGui, ::testing::Values(Backend::SQLite), backendName);

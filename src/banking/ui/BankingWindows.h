@@ -1,4 +1,5 @@
-// Registers the banking area's window openers ("General/Banks").
+// Registers the banking area's window openers ("General/Banks", and
+// "General/BankLines" with a BankID as its argument).
 #pragma once
 
 #include "widgets/AreaCommands.h"

@@ -14,9 +14,10 @@
 
 namespace kor {
 
-BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent)
+BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent,
+                         std::function<void(int)> openLines)
     : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
-      m_model(*company.database, prompts)
+      m_model(*company.database, prompts), m_openLines(std::move(openLines))
 {
     setObjectName(QStringLiteral("frmBanks"));
     setWindowTitle(tr("Banks"));
@@ -28,9 +29,13 @@ BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegist
     tools->addAction(tr("Delete"), this, &BanksWindow::DeleteBank);
     tools->addSeparator();
     tools->addAction(tr("Import Statement"), this, &BanksWindow::ImportStatement);
+    if (m_openLines) tools->addAction(tr("Statement Lines"), this, &BanksWindow::StatementLines);
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Import Statement..."), this, &BanksWindow::ImportStatement);
+    if (m_openLines)
+        file->addAction(tr("Statement &Lines"), QKeySequence(Qt::CTRL | Qt::Key_L), this,
+                        &BanksWindow::StatementLines);
     file->addSeparator();
     file->addAction(tr("E&xit"), this, &QWidget::close);
     QMenu *records = menuBar()->addMenu(tr("&Records"));
@@ -129,6 +134,11 @@ void BanksWindow::ImportStatement()
     StatementImportDialog dialog(*m_company.database, m_prompts, m_model.currentBank(), this);
     CentreOver(&dialog, this);
     dialog.exec();
+}
+
+void BanksWindow::StatementLines()
+{
+    if (const std::optional<int> bank = m_model.currentBank(); bank && m_openLines) m_openLines(*bank);
 }
 
 void BanksWindow::keyPressEvent(QKeyEvent *event)

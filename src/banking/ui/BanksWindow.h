@@ -8,6 +8,7 @@
 #include "session/WindowRegistry.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class QTableWidget;
 
@@ -16,8 +17,9 @@ namespace kor {
 class BanksWindow : public QMainWindow, public ShellWindow
 {
 public:
-    BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
-                QWidget *parent = nullptr);
+    // `openLines` opens a bank's Statement Lines window.
+    BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent = nullptr,
+                std::function<void(int bankId)> openLines = {});
     ~BanksWindow() override;
     BanksModel &model() { return m_model; }
 
@@ -26,6 +28,7 @@ public:
     void EditBank();
     void DeleteBank();
     void ImportStatement();
+    void StatementLines();
 
     QString windowName() const override { return objectName(); }
     bool isShown() const override { return isVisible(); }
@@ -44,6 +47,7 @@ private:
     WindowRegistry &m_windows;
     BanksModel m_model;
     QTableWidget *m_grid = nullptr;
+    std::function<void(int)> m_openLines;
 };
 
 } // namespace kor

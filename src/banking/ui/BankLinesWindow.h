@@ -1,0 +1,59 @@
+// "Statement Lines": one bank's imported statement lines with their state
+// against the books, and the commands that match, accept, ignore and bring
+// back lines, choose an account for a line by the account search, import
+// another statement and open the JV list to post what was accepted. One
+// window per bank; it lives until the company changes.
+#pragma once
+
+#include "banking/BankLinesModel.h"
+#include "widgets/AreaCommands.h"
+
+#include <QMainWindow>
+
+class QComboBox;
+class QLabel;
+class QTableView;
+
+namespace kor {
+
+class RecordsTableModel;
+
+class BankLinesWindow : public QMainWindow, public ShellWindow
+{
+public:
+    BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas, int bankId, QWidget *parent = nullptr);
+    ~BankLinesWindow() override;
+
+    static QString nameFor(int bankId) { return QStringLiteral("frmBankLines%1").arg(bankId); }
+    BankLinesModel &model() { return m_model; }
+    QTableView *grid() const { return m_grid; }
+    QComboBox *filterBox() const { return m_filter; }
+
+    void Reshow();
+    void Match();
+    void Accept();
+    void AcceptAllProposals();
+    void ChooseAccount();
+    void Ignore(bool ignore);
+    void ImportStatement();
+    void OpenJVList();
+
+    QString windowName() const override { return objectName(); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override { delete this; }
+
+private:
+    std::vector<int> SelectedRows() const;
+    void ShowLines(int keepRow = 0);
+
+    AreaEnvironment m_env;
+    AreaCommands &m_areas;
+    BankLinesModel m_model;
+    RecordsTableModel *m_rows = nullptr;
+    QTableView *m_grid = nullptr;
+    QComboBox *m_filter = nullptr;
+    QLabel *m_summary = nullptr;
+};
+
+} // namespace kor
