@@ -38,11 +38,13 @@ void checkReconciliationTotals(Database &db, QStringList &problems)
                       previous = n.stmtBalance;
                       return true;
                   });
-    db.forEachRow(QStringLiteral("SELECT BankRecnID, Amount, GLHistID FROM BankClr ORDER BY BankRecnID"), {},
-                  [&](const QSqlRecord &r) {
+    // The history the marks stand for, as it is now.
+    db.forEachRow(QStringLiteral("SELECT c.BankRecnID, h.Amount, h.GLHistID FROM BankClr c JOIN GLHist h ON "
+                                 "h.GLHistID = c.GLHistID ORDER BY c.BankRecnID"),
+                  {}, [&](const QSqlRecord &r) {
                       const auto n = recns.find(r.value(0).toInt());
                       if (n == recns.end()) return true;
-                      n->second.marks += readAmountOrZero(r, 1, u"BankClr", {2});
+                      n->second.marks += readAmountOrZero(r, 1, u"GLHist", {2});
                       ++n->second.markCount;
                       return true;
                   });

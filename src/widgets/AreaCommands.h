@@ -64,7 +64,8 @@ struct StatementActions
 
 // Command names: "GL/Accounts", "GL/JVs", "GL/Budget", "GL/Totals",
 // "GL/History", "GL/Reports", "GL/Glance", "General/PackRepair", "General/Import",
-// "General/Security", "General/AuditTrail", "General/BackupOptions", "General/Backup".
+// "General/Security", "General/AuditTrail", "General/BackupOptions", "General/Backup",
+// "General/Banks", "General/BankBook", "General/BankRec" (argument: the BankID).
 class AreaCommands
 {
 public:
