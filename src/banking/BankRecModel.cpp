@@ -213,9 +213,9 @@ QVariant BankRecModel::data(const QModelIndex &index, int role) const
     case DescriptionColumn:
         return item.description;
     case DepositColumn:
-        return item.amount.isNegative() ? QString() : money.edit(item.amount);
+        return item.amount.isNegative() ? QString() : money.parens(item.amount);
     case PaymentColumn:
-        return item.amount.isNegative() ? money.edit(-item.amount) : QString();
+        return item.amount.isNegative() ? money.parens(-item.amount) : QString();
     case LineColumn:
         return item.bankLineId ? QStringLiteral("Matched") : QString();
     default:

@@ -51,7 +51,7 @@ BankBookWindow::BankBookWindow(AreaEnvironment env, const AreaCommands &areas, P
         connect(field, &QLineEdit::returnPressed, this, &BankBookWindow::ApplyFilter);
     };
     edit(tr("&Period:"), QStringLiteral("txtPeriod"), m_period, 80);
-    edit(tr("&From:"), QStringLiteral("txtFrom"), m_from, 100);
+    edit(tr("Fro&m:"), QStringLiteral("txtFrom"), m_from, 100);
     edit(tr("&To:"), QStringLiteral("txtTo"), m_to, 100);
     auto *apply = new QPushButton(tr("&Apply"));
     auto *clear = new QPushButton(tr("&Clear"));
