@@ -54,10 +54,27 @@ void addHistory(Database &db, int account, int count)
     for (int i = 0; i < count; ++i) {
         const QDate date = start.addDays(qint64(i) * 2500 / count);
         const qint64 amount = (i % 3 == 0 ? -1 : 1) * (10'000 + qint64(i % 100'000) * 100);
-        const QVariant values[] = {account, QVariant(), QVariant(), QVariant(), date.year(), date.month(),
-                                   QStringLiteral("GL"), QVariant(), i + 1, date, amount,
-                                   QStringLiteral("Record %1").arg(i), QVariant(), QVariant(), QVariant(),
-                                   QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+        const QVariant values[] = {account,
+                                   QVariant(),
+                                   QVariant(),
+                                   QVariant(),
+                                   date.year(),
+                                   date.month(),
+                                   QStringLiteral("GL"),
+                                   QVariant(),
+                                   i + 1,
+                                   date,
+                                   amount,
+                                   QStringLiteral("Record %1").arg(i),
+                                   QVariant(),
+                                   QVariant(),
+                                   QVariant(),
+                                   QVariant(),
+                                   QVariant(),
+                                   QVariant(),
+                                   QVariant(),
+                                   QVariant(),
+                                   QVariant()};
         for (size_t f = 0; f < row.size(); ++f)
             row[f] = d.toStorage(t.fields[f + 1], values[f]);
         insert->add(row);
@@ -127,8 +144,8 @@ int main(int argc, char **argv)
                     model.pagesHeld(), model.rowsCached());
         t.restart();
         model.SetFilter(QStringLiteral("6/2026"), {}, {});
-        std::printf("Bank Book, one period at the end (opening balance summed): %.1f ms, %d rows\n", msSince(t),
-                    model.rowCount());
+        std::printf("Bank Book, one period at the end (opening balance summed): %.1f ms, %d rows\n",
+                    msSince(t), model.rowCount());
     }
     t.restart();
     Reconciliation r = Reconciliation::Open(*db, rec, QDate(2027, 12, 31));
