@@ -190,22 +190,13 @@ std::vector<ReconItem> outstandingOf(Database &db, int glAccountId, const QDate 
     std::vector<ReconItem> items;
     const QVariant date = db.dialect().toStorage(*Database::layout(u"GLHist").field(u"TransDate"), stmtDate);
     db.forEachRow(
-        QStringLiteral("SELECT h.GLHistID, h.TransDate, h.GLYear, h.GLPeriod, h.JVNumber, "
-                       "h.TransDescription, h.Amount FROM GLHist h "
-                       "LEFT JOIN BankClr c ON c.GLHistID = h.GLHistID "
+        QStringLiteral("SELECT %1 FROM GLHist h LEFT JOIN BankClr c ON c.GLHistID = h.GLHistID "
                        "LEFT JOIN BankRecn r ON r.BankRecnID = c.BankRecnID "
                        "WHERE h.GLAccountID = :a AND h.TransDate <= :d "
-                       "AND (c.GLHistID IS NULL OR r.StmtDate > :d) ORDER BY h.TransDate, h.GLHistID"),
+                       "AND (c.GLHistID IS NULL OR r.StmtDate > :d) ORDER BY h.TransDate, h.GLHistID")
+            .arg(QLatin1String(ReconItemColumns)),
         {{QStringLiteral("a"), glAccountId}, {QStringLiteral("d"), date}}, [&](const QSqlRecord &q) {
-            ReconItem i;
-            i.glHistId = q.value(0).toLongLong();
-            i.date = q.value(1).toDate();
-            i.glYear = q.value(2).toInt();
-            i.glPeriod = q.value(3).toInt();
-            i.jvNumber = q.value(4).toInt();
-            i.description = q.value(5).toString();
-            i.amount = readAmountOrZero(q, 6, u"GLHist", {0});
-            items.push_back(std::move(i));
+            items.push_back(ReconItemOfRow(q));
             return true;
         });
     return items;

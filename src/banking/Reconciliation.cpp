@@ -63,6 +63,19 @@ std::unordered_map<qint64, int> matchedLines(Database &db, int bankId, int glAcc
 
 } // namespace
 
+ReconItem ReconItemOfRow(const QSqlRecord &q)
+{
+    ReconItem item;
+    item.glHistId = q.value(0).toLongLong();
+    item.date = q.value(1).toDate();
+    item.glYear = q.value(2).toInt();
+    item.glPeriod = q.value(3).toInt();
+    item.jvNumber = q.value(4).toInt();
+    item.description = q.value(5).toString();
+    item.amount = readAmountOrZero(q, 6, u"GLHist", {0});
+    return item;
+}
+
 std::optional<ReconSummary> LastReconciliation(Database &db, int bankId)
 {
     std::optional<Record> r = db.first({.table = QStringLiteral("BankRecn"),
@@ -118,22 +131,14 @@ Reconciliation Reconciliation::Open(Database &db, int bankId, const QDate &stmtD
         r.m_previousId = last->id;
     }
     const std::unordered_map<qint64, int> matched = matchedLines(db, bankId, *account);
-    db.forEachRow(QStringLiteral("SELECT h.GLHistID, h.TransDate, h.GLYear, h.GLPeriod, h.JVNumber, "
-                                 "h.TransDescription, h.Amount FROM GLHist h "
-                                 "LEFT JOIN BankClr c ON c.GLHistID = h.GLHistID "
+    db.forEachRow(QStringLiteral("SELECT %1 FROM GLHist h LEFT JOIN BankClr c ON c.GLHistID = h.GLHistID "
                                  "WHERE h.GLAccountID = :a AND h.TransDate <= :d AND c.GLHistID IS NULL "
-                                 "ORDER BY h.TransDate, h.GLHistID"),
+                                 "ORDER BY h.TransDate, h.GLHistID")
+                      .arg(QLatin1String(ReconItemColumns)),
                   {{QStringLiteral("a"), *account},
                    {QStringLiteral("d"), dateParam(db, u"GLHist", u"TransDate", stmtDate)}},
                   [&](const QSqlRecord &q) {
-                      ReconItem item;
-                      item.glHistId = q.value(0).toLongLong();
-                      item.date = q.value(1).toDate();
-                      item.glYear = q.value(2).toInt();
-                      item.glPeriod = q.value(3).toInt();
-                      item.jvNumber = q.value(4).toInt();
-                      item.description = q.value(5).toString();
-                      item.amount = readAmountOrZero(q, 6, u"GLHist", {0});
+                      ReconItem item = ReconItemOfRow(q);
                       if (const auto m = matched.find(item.glHistId); m != matched.end())
                           item.bankLineId = m->second;
                       r.m_items.push_back(std::move(item));

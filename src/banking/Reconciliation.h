@@ -10,6 +10,7 @@
 #include "database/Database.h"
 
 #include <QDate>
+#include <QSqlRecord>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct ReconItem
     // The statement line matched to the record, when one is.
     std::optional<int> bankLineId;
 };
+
+// A record of a query whose first columns are GLHist's GLHistID, TransDate,
+// GLYear, GLPeriod, JVNumber, TransDescription and Amount, in this order.
+ReconItem ReconItemOfRow(const QSqlRecord &row);
+// Those columns of GLHist `h`, for such a query.
+inline constexpr const char *ReconItemColumns =
+    "h.GLHistID, h.TransDate, h.GLYear, h.GLPeriod, h.JVNumber, h.TransDescription, h.Amount";
 
 // The last finished reconciliation of a bank.
 struct ReconSummary
