@@ -55,7 +55,7 @@ ReportDefinition<BankBookRow> BookDefinition(const BankBookStream &book, const R
     const std::vector<ReportColumn> columns = {
         {c[0], 0, 40, Qt::AlignRight},     {c[1], 46, 52},   {c[2], 102, 36, Qt::AlignRight},
         {c[3], 142, 36, Qt::AlignHCenter}, {c[4], 180, 170}, {c[5], 354, 72, Qt::AlignRight},
-        {c[6], 430, 76, Qt::AlignRight},   {c[7], 512, 62},  {c[8], 578, width - 578}};
+        {c[6], 430, 76, Qt::AlignRight},   {c[7], 512, 72},  {c[8], 588, width - 588}};
     def.columnHeader = ColumnHeaderBetweenRules<BankBookRow>(columns, width, RuleWeight::Thin);
     const ReportFont font = ReportFont::Regular(8);
     const QLocale locale = settings.locale;
