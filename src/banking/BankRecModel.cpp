@@ -217,7 +217,7 @@ QVariant BankRecModel::data(const QModelIndex &index, int role) const
     case PaymentColumn:
         return item.amount.isNegative() ? money.parens(-item.amount) : QString();
     case LineColumn:
-        return item.bankLineId ? QStringLiteral("Matched") : QString();
+        return item.bankLineId ? FormatShortDate(item.lineDate) + u' ' + item.lineText : QString();
     default:
         return {};
     }

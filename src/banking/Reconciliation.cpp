@@ -34,30 +34,37 @@ QString dateText(const QDate &d)
 
 // The statement lines matched to the bank's history: by the history record
 // itself, or by a JV that has been posted since it was matched or accepted.
-std::unordered_map<qint64, int> matchedLines(Database &db, int bankId, int glAccountId)
+struct MatchedLine
 {
-    std::unordered_map<qint64, int> lines;
+    int id = 0;
+    QDate date;
+    QString text;
+};
+
+std::unordered_map<qint64, MatchedLine> matchedLines(Database &db, int bankId, int glAccountId)
+{
+    std::unordered_map<qint64, MatchedLine> lines;
     const QVariantMap p{{QStringLiteral("b"), bankId},
                         {QStringLiteral("a"), glAccountId},
                         {QStringLiteral("m"), LineMatched},
                         {QStringLiteral("x"), LineAccepted}};
+    const auto add = [&](const QSqlRecord &r) {
+        const QString description = r.value(3).toString();
+        lines.emplace(r.value(0).toLongLong(),
+                      MatchedLine{r.value(1).toInt(), r.value(2).toDate(),
+                                  description.isEmpty() ? r.value(4).toString() : description});
+        return true;
+    };
+    db.forEachRow(QStringLiteral("SELECT GLHistID, BankLineID, LineDate, Description, Payee FROM BankLine "
+                                 "WHERE BankID = :b AND Status = :m AND GLHistID IS NOT NULL"),
+                  p, add);
     db.forEachRow(
-        QStringLiteral("SELECT GLHistID, BankLineID FROM BankLine WHERE BankID = :b AND Status = :m "
-                       "AND GLHistID IS NOT NULL"),
-        p, [&](const QSqlRecord &r) {
-            lines.emplace(r.value(0).toLongLong(), r.value(1).toInt());
-            return true;
-        });
-    db.forEachRow(
-        QStringLiteral("SELECT h.GLHistID, l.BankLineID FROM BankLine l "
-                       "JOIN JV j ON j.JVID = l.JVID AND j.Posted = true "
+        QStringLiteral("SELECT h.GLHistID, l.BankLineID, l.LineDate, l.Description, l.Payee "
+                       "FROM BankLine l JOIN JV j ON j.JVID = l.JVID AND j.Posted = true "
                        "JOIN GLHist h ON h.JVID = l.JVID AND h.GLAccountID = :a AND h.Amount = l.Amount "
                        "WHERE l.BankID = :b AND l.Status IN (:m, :x) AND l.JVID IS NOT NULL "
                        "AND l.GLHistID IS NULL ORDER BY l.BankLineID, h.GLHistID"),
-        p, [&](const QSqlRecord &r) {
-            lines.emplace(r.value(0).toLongLong(), r.value(1).toInt());
-            return true;
-        });
+        p, add);
     return lines;
 }
 
@@ -130,7 +137,7 @@ Reconciliation Reconciliation::Open(Database &db, int bankId, const QDate &stmtD
         r.m_opening = last->stmtBalance;
         r.m_previousId = last->id;
     }
-    const std::unordered_map<qint64, int> matched = matchedLines(db, bankId, *account);
+    const std::unordered_map<qint64, MatchedLine> matched = matchedLines(db, bankId, *account);
     db.forEachRow(QStringLiteral("SELECT %1 FROM GLHist h LEFT JOIN BankClr c ON c.GLHistID = h.GLHistID "
                                  "WHERE h.GLAccountID = :a AND h.TransDate <= :d AND c.GLHistID IS NULL "
                                  "ORDER BY h.TransDate, h.GLHistID")
@@ -139,8 +146,11 @@ Reconciliation Reconciliation::Open(Database &db, int bankId, const QDate &stmtD
                    {QStringLiteral("d"), dateParam(db, u"GLHist", u"TransDate", stmtDate)}},
                   [&](const QSqlRecord &q) {
                       ReconItem item = ReconItemOfRow(q);
-                      if (const auto m = matched.find(item.glHistId); m != matched.end())
-                          item.bankLineId = m->second;
+                      if (const auto m = matched.find(item.glHistId); m != matched.end()) {
+                          item.bankLineId = m->second.id;
+                          item.lineDate = m->second.date;
+                          item.lineText = m->second.text;
+                      }
                       r.m_items.push_back(std::move(item));
                       return true;
                   });

@@ -25,8 +25,11 @@ struct ReconItem
     int jvNumber = 0;
     QString description;
     Money amount;
-    // The statement line matched to the record, when one is.
+    // The statement line matched to the record, when one is, and its date
+    // and text as the window shows them.
     std::optional<int> bankLineId;
+    QDate lineDate;
+    QString lineText;
 };
 
 // A record of a query whose first columns are GLHist's GLHistID, TransDate,
