@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Several `kor` processes work on one company at once for a fixed time:
 # importing small JV files of the current fiscal year (or the next),
-# posting, unposting, asking for year-end (refused while JVs are unposted)
-# and closing the fiscal year for good (yearend --close). Afterwards every
+# posting, unposting, asking for year-end (refused while JVs are unposted),
+# closing the fiscal year for good (yearend --close) and reconciling a bank
+# (every record to a statement date, finished at the balance just shown, or
+# the last reconciliation undone). Afterwards every
 # JV number is unique in its period, every posted JV has its history
 # exactly once, no JV of a closed year is unposted, `kor check` holds (with
-# every closed year's carry-forward equal to the year it closed), no
+# every closed year's carry-forward equal to the year it closed, and every
+# reconciliation's marks adding up against the history as it now stands), no
 # process waited past its time limit and every refusal was a message of the
 # program (no crash, no engine text). Prints one line per action, the
 # closed years and the wrong carry-forwards, and last `trials N violations
@@ -41,6 +44,8 @@ open_workspace kor-concurrency
 
 korat co new --name "Concurrency" --fiscal-year 2004 >/dev/null
 accounts=$(korat co "accounts list" | cut -f1)
+korat co "bank add" --name Checking --account "$(head -1 <<<"$accounts")" >/dev/null
+start_ms=$(($(date +%s%N) / 1000000))
 # Files for every year the closing worker can reach in a run.
 last_year=2049
 for f in 1 2 3 4; do
@@ -77,7 +82,7 @@ worker() {
             sleep 1
             continue
         fi
-        case $((RANDOM % 8)) in
+        case $((RANDOM % 10)) in
         0 | 1 | 2)
             year=$(fiscal_year)
             [ -n "$year" ] && [ $((RANDOM % 4)) = 0 ] && year=$((year + 1))
@@ -88,6 +93,16 @@ worker() {
             jv=$("$kor" jv list $(place co) 2>/dev/null | awk -F'\t' '$7 == "Yes" { print $2, $1 }' | shuf -n 1)
             [ -n "$jv" ] && act unpost unpost $(place co) --jv "${jv% *}" --period "${jv#* }" ;;
         7) act yearend yearend $(place co) ;;
+        8)
+            # A later statement date each time; posting or unposting between
+            # the balance shown and the finish must be refused, never stored.
+            local date cleared
+            date=$(date -d "2004-01-01 + $(( ($(date +%s%N) / 1000000 - start_ms) / 50 )) days" +%F)
+            cleared=$("$kor" bank reconcile $(place co) --bank Checking --date "$date" --balance 0 --all 2>/dev/null |
+                awk -F'\t' '$1 == "Cleared balance" { print $2 }')
+            [ -n "$cleared" ] && act reconcile bank reconcile $(place co) --bank Checking --date "$date" \
+                --balance "$cleared" --all --finish ;;
+        9) [ $((RANDOM % 3)) = 0 ] && act unreconcile bank unreconcile $(place co) --bank Checking ;;
         esac
     done
 }
@@ -101,7 +116,7 @@ wait
 unclear='QSql|SQLITE|sqlite3|ERROR:|libpq|driver|database is locked|Parameter count'
 cat "$work"/log.* >"$work/log"
 violations=0 total=0
-for action in jv-import post unpost yearend close; do
+for action in jv-import post unpost yearend close reconcile unreconcile; do
     read -r n ok refused hung crashed vague < <(awk -F'\t' -v a="$action" -v bad="$unclear" '
         $1 == a { n++; if ($2 == 0) ok++; else if ($2 == 124 || $2 == 137) hung++;
                   else if ($2 != 1) crashed++; else if (($3 !~ /^kor / && $3 !~ /\.csv:[0-9]+: /) || $3 ~ bad) vague++; else refused++ }

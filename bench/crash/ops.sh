@@ -186,4 +186,27 @@ prepare_bank-accept() {
 act_bank-accept() { korat "$1" "bank accept" --bank Checking --all-proposed; }
 skip_bank-accept() { echo JVCtl; } # the JV numbers are drawn before the JVs are stored
 
-ALL_OPS="post unpost jv-import jv-copy accounts-import budget-import yearend sample backup pack import bank-import bank-accept"
+# A reconciliation of every record of a bank's account to the year's end:
+# the reconciliation and all its marks land together or not at all; undoing
+# it takes them all away or none.
+prepare_bank-reconcile() {
+    new_book "$1"
+    korat "$1" "bank add" --name Checking --account "$(starter_accounts "$1" | head -1)" >/dev/null
+    write_jvs "$work/bank-reconcile.csv" $((1500 * scale)) 2004 $(starter_accounts "$1")
+    korat "$1" "jv import" "$work/bank-reconcile.csv" >/dev/null
+    korat "$1" post >/dev/null
+    korat "$1" "bank reconcile" --bank Checking --date 2004-12-31 --balance 0 --all |
+        awk -F'\t' '$1 == "Cleared balance" { print $2 }' >"$work/bank-reconcile.balance"
+}
+act_bank-reconcile() {
+    korat "$1" "bank reconcile" --bank Checking --date 2004-12-31 --balance "$(cat "$work/bank-reconcile.balance")" \
+        --all --finish
+}
+prepare_bank-unreconcile() {
+    prepare_bank-reconcile "$1"
+    act_bank-reconcile "$1" >/dev/null
+}
+act_bank-unreconcile() { korat "$1" "bank unreconcile" --bank Checking; }
+
+ALL_OPS="post unpost jv-import jv-copy accounts-import budget-import yearend sample backup pack import bank-import
+bank-accept bank-reconcile bank-unreconcile"

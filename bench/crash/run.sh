@@ -12,7 +12,7 @@
 #             server this script starts on 127.0.0.1 and stops)
 #   --op      only these operations, space-separated (post, unpost, jv-import, jv-copy,
 #             accounts-import, budget-import, yearend, sample, backup, pack, import,
-#             bank-import, bank-accept)
+#             bank-import, bank-accept, bank-reconcile, bank-unreconcile)
 #   --scale   multiplies the books' sizes (default 1: a run of about a second)
 #   --kor     the kor binary (default build/src/cli/kor)
 set -euo pipefail

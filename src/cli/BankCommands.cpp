@@ -1,5 +1,6 @@
 // kor bank: the company's banks, each bank's CSV mapping, statement import
 // (with its preview) and the imported lines.
+#include "cli/BankReconCommands.h"
 #include "cli/Commands.h"
 
 #include "banking/BankMatching.h"
@@ -484,17 +485,25 @@ int bankCommand(Context &c)
 {
     const QString action = c.args.isEmpty() ? QString() : c.args.takeFirst();
     static const std::map<QString, int (*)(Context &)> actions = {
-        {QStringLiteral("list"), list},       {QStringLiteral("add"), add},
-        {QStringLiteral("set"), set},         {QStringLiteral("remove"), remove},
-        {QStringLiteral("mapping"), mapping}, {QStringLiteral("import"), import},
-        {QStringLiteral("lines"), lines},     {QStringLiteral("match"), match},
-        {QStringLiteral("accept"), accept},   {QStringLiteral("ignore"), ignore},
-        {QStringLiteral("rules"), rules},     {QStringLiteral("sample-statements"), sampleStatements}};
+        {QStringLiteral("list"), list},
+        {QStringLiteral("add"), add},
+        {QStringLiteral("set"), set},
+        {QStringLiteral("remove"), remove},
+        {QStringLiteral("mapping"), mapping},
+        {QStringLiteral("import"), import},
+        {QStringLiteral("lines"), lines},
+        {QStringLiteral("match"), match},
+        {QStringLiteral("accept"), accept},
+        {QStringLiteral("ignore"), ignore},
+        {QStringLiteral("rules"), rules},
+        {QStringLiteral("sample-statements"), sampleStatements},
+        {QStringLiteral("reconcile"), bankReconcile},
+        {QStringLiteral("unreconcile"), bankUnreconcile}};
     const auto it = actions.find(action);
     if (it == actions.end())
-        throw UsageError{QStringLiteral(
-            "bank takes list, add, set, remove, mapping, import, lines, match, accept, ignore, rules or "
-            "sample-statements")};
+        throw UsageError{
+            QStringLiteral("bank takes list, add, set, remove, mapping, import, lines, match, accept, "
+                           "ignore, rules, sample-statements, reconcile or unreconcile")};
     try {
         return it->second(c);
     } catch (const BankingError &e) {
@@ -545,7 +554,20 @@ void registerBankCommands(CommandTable &table)
             "                            list, add or delete the rules that propose counter-accounts\n"
             "  bank sample-statements DIR FOLDER\n"
             "                            write a statement for each bank of the sample company DIR into\n"
-            "                            FOLDER, dated for its month\n")};
+            "                            FOLDER, dated for its month\n"
+            "  bank reconcile DIR --bank NAME [--date YYYY-MM-DD] [--balance AMOUNT] [--all]\n"
+            "      [--clear IDS] [--unclear IDS] [--finish]\n"
+            "                            the uncleared records to the statement date (those matched\n"
+            "                            to statement lines ticked; --all ticks every one, --clear and\n"
+            "                            --unclear tick GLHistIDs); --finish stores it at difference 0.00.\n"
+            "                            Date and balance default to the newest statement's\n"
+            "  bank unreconcile DIR --bank NAME\n"
+            "                            undo the bank's last reconciliation\n"
+            "  report bank-book DIR --bank NAME [--period P/YYYY | --from YYYY-MM-DD --to YYYY-MM-DD]\n"
+            "             [--a4] --out FILE\n"
+            "                            the Bank Book: the bank's records with running balance\n"
+            "  report bank-rec DIR --bank NAME [--recn ID] [--a4] --out FILE\n"
+            "                            a finished reconciliation (the last one by default)\n")};
 }
 
 } // namespace kor::cli

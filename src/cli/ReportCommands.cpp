@@ -171,6 +171,8 @@ const std::map<QString, ReportKind> &Kinds()
         {QStringLiteral("trial-balance"), TrialBalanceReportKind()},
         {QStringLiteral("general-ledger"), GeneralLedgerReportKind()},
         {QStringLiteral("statement"), statementReportKind()},
+        {QStringLiteral("bank-book"), bankBookReportKind()},
+        {QStringLiteral("bank-rec"), bankRecReportKind()},
     };
     return kinds;
 }

@@ -48,5 +48,7 @@ struct ReportKind
 ReportKind totalsReportKind();
 ReportKind historyReportKind();
 ReportKind statementReportKind();
+ReportKind bankBookReportKind();
+ReportKind bankRecReportKind();
 
 } // namespace kor::cli

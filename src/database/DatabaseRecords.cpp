@@ -398,8 +398,18 @@ QString Database::selectSql(const Selection &s, const TableLayout &t, std::vecto
     }
 
     QStringList where = baseConditions();
-    if (s.after)
-        where << keyComparison(t, keys, position, descending ? KeyCompare::Less : KeyCompare::Greater, binds);
+    if (s.after) {
+        // Under an equal range the leading keys are the range's own: left
+        // out of the position, so that SQLite seeks to it instead of reading
+        // the whole range from its start for every page.
+        const size_t equal =
+            !s.rangeFrom.empty() && s.rangeFrom == s.rangeTo && s.rangeFrom.size() < keys.size()
+                ? s.rangeFrom.size()
+                : 0;
+        const std::vector<IndexKey> rest(keys.begin() + qsizetype(equal), keys.end());
+        const std::vector<QVariant> from(position.begin() + qsizetype(equal), position.end());
+        where << keyComparison(t, rest, from, descending ? KeyCompare::Less : KeyCompare::Greater, binds);
+    }
     return QStringLiteral("SELECT %1 FROM %2").arg(joined(columns), m_dialect.table(t)) + whereClause(where) +
            orderBy + limit;
 }

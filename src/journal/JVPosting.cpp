@@ -7,6 +7,7 @@
 #include "journal/LedgerWriter.h"
 
 #include <QSet>
+#include <QSqlRecord>
 
 namespace kor {
 
@@ -276,6 +277,29 @@ QString JVPosting::unpostRefusal(const Record &jv)
     return {};
 }
 
+// A bank reconciliation proved these records against a statement; taking
+// them out of the books would leave it proving a balance they no longer
+// hold. Read at the storage level: the banking area sits above the journal.
+QString JVPosting::clearedRefusal(const Record &jv)
+{
+    QString refusal;
+    m_db.forEachRow(
+        QStringLiteral("SELECT r.BankRecnID, r.StmtDate, b.BankName FROM GLHist h "
+                       "JOIN BankClr c ON c.GLHistID = h.GLHistID "
+                       "LEFT JOIN BankRecn r ON r.BankRecnID = c.BankRecnID "
+                       "LEFT JOIN Bank b ON b.BankID = c.BankID WHERE h.JVID = :id ORDER BY c.GLHistID"),
+        {{QStringLiteral("id"), jv.integer(u"JVID").value_or(0)}}, [&](const QSqlRecord &r) {
+            refusal =
+                QStringLiteral("%1 cannot be unposted: it is cleared by reconciliation %2 of the bank '%3' "
+                               "to %4. Undo that reconciliation first.")
+                    .arg(describe(jv))
+                    .arg(r.value(0).toInt())
+                    .arg(r.value(2).toString(), r.value(1).toDate().toString(Qt::ISODate));
+            return false;
+        });
+    return refusal;
+}
+
 void JVPosting::unpost(int jvId, const LockRetry &retry)
 {
     lockWithRetry(QStringLiteral("GLActual"), lockActualMessage(), retry);
@@ -295,6 +319,9 @@ void JVPosting::unpost(int jvId, const LockRetry &retry)
                       QStringLiteral("JV"));
     if (const QString refusal = unpostRefusal(*jv); !refusal.isEmpty())
         throw DbError(DbErrorKind::Other, refusal, QStringLiteral("JV"));
+    // Read under the lock a reconciliation's finish also takes.
+    if (const QString refusal = clearedRefusal(*jv); !refusal.isEmpty())
+        throw DbError(DbErrorKind::Other, refusal, QStringLiteral("BankClr"));
     if (m_db.execute(QStringLiteral("UPDATE JV SET Posted = false WHERE JVID = :id AND Posted = true"),
                      {{QStringLiteral("id"), jvId}}) != 1)
         throw DbError(DbErrorKind::Other, QStringLiteral("JV has already been unposted by another user."),

@@ -51,6 +51,10 @@ public:
     // Why a posted JV cannot be unposted (not a GL JV, or of a closed
     // year), or empty when it can: the JV window's unpost button follows it.
     QString unpostRefusal(const Record &jv);
+    // Why a posted JV cannot be unposted because a bank reconciliation
+    // cleared its history, naming the reconciliation; empty when none did.
+    // Told only when unposting is tried, so the user reads the reason.
+    QString clearedRefusal(const Record &jv);
 
     static QString lockJVsMessage() { return TableLockRefusal(u"JV"); }
     static QString lockActualMessage() { return TableLockRefusal(u"GLActual"); }

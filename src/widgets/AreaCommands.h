@@ -65,7 +65,7 @@ struct StatementActions
 // Command names: "GL/Accounts", "GL/JVs", "GL/Budget", "GL/Totals",
 // "GL/History", "GL/Reports", "GL/Glance", "General/PackRepair", "General/Import",
 // "General/Security", "General/AuditTrail", "General/BackupOptions", "General/Backup",
-// "General/Banks", "General/BankLines" (argument: the BankID).
+// "General/Banks", "General/BankLines", "General/BankBook", "General/BankRec" (argument: the BankID).
 class AreaCommands
 {
 public:

@@ -259,11 +259,13 @@ TEST_P(Banking, TheCheckNamesLinesOfMissingBanksAndStatements)
     db->execute(QStringLiteral("DELETE FROM BankLine WHERE BankRef = '20260131001'"));
     db->insert(make(u"BankClr", {{"GLHistID", 4711}, {"BankRecnID", 1}, {"BankID", bank}, {"Amount", 0}}));
     const QStringList problems = CheckBanking(*db);
-    ASSERT_EQ(problems.size(), 3) << problems.join(u'\n').toStdString();
+    ASSERT_EQ(problems.size(), 4) << problems.join(u'\n').toStdString();
     EXPECT_EQ(problems[0],
               QStringLiteral("BankLine: 2 statement line(s) of bank %1, which does not exist").arg(bank));
     EXPECT_TRUE(problems[1].endsWith(QLatin1String("imported 3 line(s), 2 are stored")));
     EXPECT_EQ(problems[2], "BankClr: history record 4711 is marked cleared but no longer exists");
+    EXPECT_EQ(problems[3],
+              "BankClr: history record 4711 is cleared by reconciliation 1, which does not exist");
 }
 
 TEST_P(Banking, AnOlderCompanyGainsKorsTablesWhenOpened)

@@ -1,8 +1,9 @@
-// The Banks window and the statement import dialog on real widgets
-// (offscreen): the menu command opens the list once, the dialog previews a
-// file line by line and shows the CSV columns only for a CSV file; a bank's
-// Statement Lines opens from the Banks window and accepts the proposals by
-// the keyboard.
+// The banking windows on real widgets (offscreen): the menu command opens
+// the Banks list once, the import dialog previews a file line by line and
+// shows the CSV columns only for a CSV file; a bank's Statement Lines opens
+// from the Banks window and accepts the proposals by the keyboard; the Bank
+// Book lists a bank's records with their balances and opens its
+// reconciliation, which is done with the keyboard alone.
 #include "BankingData.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
@@ -10,13 +11,17 @@
 #include "banking/BankMatching.h"
 #include "banking/Banks.h"
 #include "banking/StatementImport.h"
+#include "banking/ui/BankBookWindow.h"
 #include "banking/ui/BankLinesWindow.h"
+#include "banking/ui/BankRecWindow.h"
 #include "banking/ui/BankingWindows.h"
 #include "banking/ui/BanksWindow.h"
 #include "banking/ui/StatementImportDialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -133,6 +138,64 @@ TEST_P(BankingWindowsGui, StatementLinesOpenFromTheBanksAndAcceptProposalsByTheK
     (*areas.find(BankLinesCommand()))(env);
     EXPECT_EQ(windows.windows().size(), 2u);
     EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front().text.toStdString();
+}
+
+TEST_P(BankingWindowsGui, TheBankBookOpensItsReconciliationWhichTheKeyboardFinishes)
+{
+    Database &d = *context.database;
+    const std::pair<const char *, qint64> history[] = {
+        {"2026-01-05", 1000'0000}, {"2026-01-09", -250'0000}, {"2026-01-20", -40'0000}};
+    int number = 1;
+    for (const auto &[date, amount] : history)
+        d.insert(make(u"GLHist", {{"GLAccountID", 1},
+                                  {"GLYear", 2026},
+                                  {"GLPeriod", 1},
+                                  {"Source", "GL"},
+                                  {"JVNumber", number++},
+                                  {"TransDate", QDate::fromString(date, Qt::ISODate)},
+                                  {"Amount", amount},
+                                  {"TransDescription", QString::fromLatin1(date)}}));
+    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    (*areas.find(QStringLiteral("General/BankBook")))(env);
+    auto *book = dynamic_cast<BankBookWindow *>(windows.find(QStringLiteral("frmBankBook")));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->windowTitle(), "Bank Book - Checking");
+    const QAbstractItemModel *rows = book->grid()->model();
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(rows->index(2, BankBookModel::BalanceColumn).data().toString(), "710.00");
+    EXPECT_TRUE(book->findChild<QPushButton *>(QStringLiteral("cmdImport"))->isVisible());
+    // Statement Lines... opens the bank's lines through the banking area.
+    QPushButton *lines = book->findChild<QPushButton *>(QStringLiteral("cmdLines"));
+    ASSERT_TRUE(lines->isVisible());
+    lines->click();
+    EXPECT_NE(windows.find(BankLinesWindow::nameFor(bankId)), nullptr);
+    Snapshot(book, "bank-book");
+
+    book->findChild<QPushButton *>(QStringLiteral("cmdReconcile"))->click();
+    auto *rec = dynamic_cast<BankRecWindow *>(windows.find(QStringLiteral("frmBankRec")));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->model().bankId(), bankId);
+    // The statement to 2026-01-15 ends at 750: the payment of 40 is not on it.
+    auto *date = rec->findChild<QLineEdit *>(QStringLiteral("txtStmtDate"));
+    auto *balance = rec->findChild<QLineEdit *>(QStringLiteral("txtStmtBalance"));
+    QTest::keyClicks(date, QStringLiteral("2026-01-15"));
+    QTest::keyClicks(balance, QStringLiteral("750"));
+    QTest::keyClick(balance, Qt::Key_Return);
+    QTableView *grid = rec->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    auto *finish = rec->findChild<QPushButton *>(QStringLiteral("cmdFinish"));
+    EXPECT_FALSE(finish->isEnabled());
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("lblDifference"))->text(), "250.00CR");
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("lblDifference"))->text(), "0.00");
+    Snapshot(rec, "bank-rec");
+    ASSERT_TRUE(finish->isEnabled());
+    QTest::keyClick(finish, Qt::Key_Space);
+    EXPECT_EQ(d.recordCount(u"BankClr"), 2);
+    EXPECT_EQ(d.recordCount(u"BankRecn"), 1);
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.back().text, "Reconciliation 1 finished: 2 record(s) cleared.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BankingWindowsGui, ::testing::Values(Backend::SQLite), backendName);

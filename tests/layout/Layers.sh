@@ -24,7 +24,7 @@ declare -A allowed=(
   [audit]="common database session reports/engine audit"
   [cli]="common database session companydata shell accounts journal ledger statements reports/engine reports audit
          banking glance glance/charts cli"
-  [banking]="common database session accounts journal banking"
+  [banking]="common database session accounts journal reports/engine banking"
   [glance]="common database session reports/engine glance"
   [glance/charts]="common database session reports/engine glance glance/charts"
   [app]="common database session widgets companydata shell accounts journal ledger statements reports audit banking
@@ -42,7 +42,7 @@ declare -A ui=(
   [reports/engine]="session widgets reports/engine/ui"
   [reports]="widgets reports/engine/ui reports/ui"
   [audit]="widgets reports/engine/ui audit/ui"
-  [banking]="widgets accounts/ui banking/ui"
+  [banking]="widgets accounts/ui reports/engine/ui banking/ui"
   [glance]="widgets glance/charts glance/ui"
 )
 bad=0

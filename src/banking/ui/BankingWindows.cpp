@@ -1,11 +1,25 @@
 #include "banking/ui/BankingWindows.h"
 
 #include "banking/BankLineState.h"
+#include "banking/ui/BankBookWindow.h"
 #include "banking/ui/BankLinesWindow.h"
+#include "banking/ui/BankRecWindow.h"
 #include "banking/ui/BanksWindow.h"
 #include "session/Access.h"
+#include "widgets/QtPrompts.h"
 
 namespace kor {
+
+namespace {
+
+std::optional<int> bankArgument(const AreaEnvironment &env)
+{
+    bool ok = false;
+    const int id = env.argument.toInt(&ok);
+    return ok && id > 0 ? std::optional<int>(id) : std::nullopt;
+}
+
+} // namespace
 
 void RegisterBankingWindows(AreaCommands &areas)
 {
@@ -35,6 +49,25 @@ void RegisterBankingWindows(AreaCommands &areas)
         auto *window = dynamic_cast<BankLinesWindow *>(env.windows.find(BankLinesWindow::nameFor(bankId)));
         if (!window) window = new BankLinesWindow(env, areas, bankId, env.mainWindow);
         window->Reshow();
+    });
+    areas.add(QStringLiteral("General/BankBook"), [&areas](AreaEnvironment &env) {
+        if (!env.companyOpen()) return;
+        Access access(env.context, env.prompts);
+        if (!access.CheckAccess(QStringLiteral("BankBook"), QStringLiteral("Bank Book"))) return;
+        static QtPrintingSystem printing; // stateless: asks Qt each time
+        auto *window = dynamic_cast<BankBookWindow *>(env.windows.find(QStringLiteral("frmBankBook")));
+        if (!window) window = new BankBookWindow(env, areas, printing, env.mainWindow);
+        window->OpenOn(bankArgument(env));
+    });
+    areas.add(QStringLiteral("General/BankRec"), [](AreaEnvironment &env) {
+        if (!env.companyOpen()) return;
+        Access access(env.context, env.prompts);
+        if (!access.CheckAccess(QStringLiteral("BankRec"), QStringLiteral("Bank Reconciliation"))) return;
+        static QtPrintingSystem printing;
+        auto *window = dynamic_cast<BankRecWindow *>(env.windows.find(QStringLiteral("frmBankRec")));
+        if (!window)
+            window = new BankRecWindow(env.context, env.prompts, env.windows, printing, env.mainWindow);
+        window->OpenOn(bankArgument(env));
     });
 }
 

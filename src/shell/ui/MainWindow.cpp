@@ -175,9 +175,12 @@ void MainWindow::BuildMenus()
         ->setVisible(m_areas.find(glance) != nullptr);
     m_generalMenu = file->addMenu(tr("Ge&neral"));
     m_generalMenu->addAction(tr("&Your Company"), this, &MainWindow::ShowYourCompany);
-    for (const char *caption : {"&Banks", "&Pack/Repair", "&Import", "&Security", "&Audit Trail"}) {
-        const QString command =
-            QStringLiteral("General/") + QString::fromLatin1(caption).remove(u'&').remove(u'/').remove(u' ');
+    for (const auto &[caption, name] :
+         {std::pair{"&Banks", "Banks"}, std::pair{"Bank B&ook", "BankBook"},
+          std::pair{"Bank &Reconciliation", "BankRec"}, std::pair{"&Pack/Repair", "PackRepair"},
+          std::pair{"&Import", "Import"}, std::pair{"&Security", "Security"},
+          std::pair{"&Audit Trail", "AuditTrail"}}) {
+        const QString command = QStringLiteral("General/") + QString::fromLatin1(name);
         m_generalMenu->addAction(tr(caption), this, [this, command] { RunArea(command); })
             ->setVisible(m_areas.find(command) != nullptr);
     }

@@ -1,0 +1,60 @@
+// frmBankBook, "Bank Book": one bank's register with its filter, the
+// statement import, the statement lines (when that window is built in), the
+// reconciliation and the report; a single window, hidden rather than closed.
+#pragma once
+
+#include "banking/BankBookModel.h"
+#include "session/WindowRegistry.h"
+#include "widgets/AreaCommands.h"
+
+#include <QMainWindow>
+
+class QComboBox;
+class QLineEdit;
+class QTableView;
+class QLabel;
+class QPushButton;
+
+namespace kor {
+
+class PrintingSystem;
+
+class BankBookWindow : public QMainWindow, public ShellWindow
+{
+public:
+    BankBookWindow(AreaEnvironment env, const AreaCommands &areas, PrintingSystem &printing,
+                   QWidget *parent = nullptr);
+    ~BankBookWindow() override;
+    BankBookModel &model() { return m_model; }
+    QTableView *grid() const { return m_grid; }
+
+    void OpenOn(std::optional<int> bankId);
+    void ApplyFilter();
+    void ClearFilter();
+    void ImportStatement();
+    void StatementLines();
+    void Reconcile();
+    void Print();
+    void Export();
+
+    QString windowName() const override { return objectName(); }
+    bool isShown() const override { return isVisible(); }
+    void requestClose() override { close(); }
+    void destroyWindow() override { delete this; }
+
+private:
+    void ShowBanks();
+    void ShowCaptions();
+    void RunWithBank(const QString &command);
+
+    AreaEnvironment m_env;
+    const AreaCommands &m_areas;
+    PrintingSystem &m_printing;
+    BankBookModel m_model;
+    QComboBox *m_bank = nullptr;
+    QLineEdit *m_period = nullptr, *m_from = nullptr, *m_to = nullptr;
+    QTableView *m_grid = nullptr;
+    QLabel *m_status = nullptr;
+};
+
+} // namespace kor
