@@ -53,8 +53,12 @@ TEST_P(GlanceCashCli, MarksOnlyAssetAccountsAndTheCashChartShowsThem)
         int code;
         const char *err;
     } refused[] = {
-        {{"--set", "1006,4000"}, 1, "kor glance: GL account '4000' is not an Asset account; nothing was changed\n"},
-        {{"--set", "1821"}, 1, "kor glance: GL account '1821' is not an Asset account; nothing was changed\n"},
+        {{"--set", "1006,4000"},
+         1,
+         "kor glance: GL account '4000' is not an Asset account; nothing was changed\n"},
+        {{"--set", "1821"},
+         1,
+         "kor glance: GL account '1821' is not an Asset account; nothing was changed\n"},
         {{"--set", "1006,9999"}, 1, "kor glance: GL account '9999' not found; nothing was changed\n"},
         {{"--set", "1006,,1200"}, 2, "kor glance: --set takes GL account numbers separated by commas"},
         {{"--set", ""}, 2, "kor glance: --set takes GL account numbers separated by commas"},
@@ -72,7 +76,8 @@ TEST_P(GlanceCashCli, MarksOnlyAssetAccountsAndTheCashChartShowsThem)
 
     // Each change is one audit entry; a refusal wrote none.
     const QString audit = kor({"audit", "list"}, {"--table", "KorSet"}).out;
-    EXPECT_EQ(audit.count(QStringLiteral("Setting changed\tKorSet\tGlanceCashAccounts")), 1) << audit.toStdString();
+    EXPECT_EQ(audit.count(QStringLiteral("Setting changed\tKorSet\tGlanceCashAccounts")), 1)
+        << audit.toStdString();
     ASSERT_EQ(kor({"glance", "cash"}, {"--clear"}).code, 0);
     EXPECT_EQ(kor({"glance", "cash"}).out, QString());
     EXPECT_EQ(cashHeader(), QStringLiteral("Period"));
