@@ -66,7 +66,10 @@ int main(int argc, char **argv)
             if (id % 5 == 0) asset.push_back(id); // AccountType 1 + id % 5
         StoreCashAccounts(*context.database, asset);
     }
-    std::printf("history records         %lld\n", context.database->recordCount(u"GLHist"));
+    // The book's size from its JV counter: counting the history would read
+    // every page of it and the peak memory would no longer be the window's.
+    const std::optional<Record> counter = context.database->first({.table = QStringLiteral("JVCtl")});
+    std::printf("posted JVs              %d\n", counter ? counter->integer(u"NextJVID").value_or(1) - 1 : 0);
     std::printf("period total rows       %lld\n", context.database->recordCount(u"GLActual"));
 
     QtPrompts prompts;
