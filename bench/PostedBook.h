@@ -176,4 +176,15 @@ inline QString postedBookFolder(int count, const QString &folder)
     return folder;
 }
 
+// The posted book of `count` JVs in a server database, written when the
+// database holds no company yet (a build cut short is dropped first).
+inline void serverPostedBook(int count, const ServerLocation &where)
+{
+    if (Database::serverDatabaseExists(where.host, where.database)) {
+        if (Database::openServer(where)->tableExists(u"Company")) return;
+        Database::dropServerDatabase(where.host, where.database);
+    }
+    writePostedBook(*Database::createServer(where), makeJvs(count));
+}
+
 } // namespace kor::bench

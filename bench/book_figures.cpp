@@ -92,14 +92,7 @@ int build(QStringList &args)
     }
     if (args.size() < 4) usage("--server needs HOST and NAME");
     const ServerLocation where{args[2], args[3]};
-    if (Database::serverDatabaseExists(where.host, where.database)) {
-        if (Database::openServer(where)->tableExists(u"Company")) {
-            std::printf("%s\n", qPrintable(where.database));
-            return 0;
-        }
-        Database::dropServerDatabase(where.host, where.database); // a build cut short
-    }
-    writePostedBook(*Database::createServer(where), makeJvs(count));
+    serverPostedBook(count, where);
     std::printf("%s\n", qPrintable(where.database));
     return 0;
 }

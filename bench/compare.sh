@@ -8,9 +8,11 @@
 #     (bench/book_figures) and as the whole `kor` command, next to
 #     `ledger bal -p` and `ledger reg ACCOUNT -p` over the same book;
 #   - the first page of the general ledger and JV list reports;
+#   - Company at a Glance opened and drawn (bench/glance);
 #   - the peak memory of each over a smaller book and the big one (flat in
 #     the book's size when every read is a seek);
-#   - on PostgreSQL: posting, the trial balance and the history.
+#   - on PostgreSQL: posting, the trial balance, the history and Company at
+#     a Glance.
 # The books are built once into $KOR_BENCH_CACHE (default
 # /tmp/kor-bench-books) and reused, each with its ledger(1) journal beside it
 # (posted-N.ledger); the server book is loaded into a throwaway server on
@@ -55,8 +57,9 @@ done
 KOR=$ROOT/$BUILD/src/cli/kor
 FIGURES=$ROOT/$BUILD/bench/book_figures
 POSTING=$ROOT/$BUILD/bench/posting
-for p in "$KOR" "$FIGURES" "$POSTING"; do
-  [ -x "$p" ] || { echo "compare.sh: $p is missing: ninja -C $BUILD kor book_figures posting" >&2; exit 1; }
+GLANCE=$ROOT/$BUILD/bench/glance
+for p in "$KOR" "$FIGURES" "$POSTING" "$GLANCE"; do
+  [ -x "$p" ] || { echo "compare.sh: $p is missing: ninja -C $BUILD kor book_figures posting glance" >&2; exit 1; }
 done
 for tool in ledger sqlite3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "compare.sh: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
@@ -153,9 +156,21 @@ measure() {
   printf '%s\n' "${times[@]}" | sort -n | awk -v kb="$peak" '{a[NR] = $1} END {printf "%.1f %d\n", a[int((NR + 1) / 2)] / 1000, kb}'
 }
 
-# One in-process figure: "best_ms first_ms peak_kb rows".
+# One in-process figure: "best_ms first_ms peak_kb rows". The glance
+# figure comes from bench/glance (JV count, then the book: a folder or
+# --server HOST NAME), the others from book_figures.
 figure() {
   local line
+  if [ "$1" = glance ]; then
+    shift
+    if line=$("$GLANCE" "$@" 2>"$TMP/err" | tail -n 1) && [[ $line == "glance "* ]]; then
+      read -r _ first best kb <<<"$line"
+      echo "$best $first $kb -"
+    else
+      say "failed: glance $*"; cat "$TMP/err" >&2; echo "- - - -"
+    fi
+    return
+  fi
   if line=$("$FIGURES" "$@" --runs 5 2>"$TMP/err"); then
     read -r _ first best kb rows <<<"$line"
     echo "$best $first $kb $rows"
@@ -195,6 +210,7 @@ ROWS=(
   "gl-first-page|general ledger, first page|<= 0.3 s||"
   "|general ledger, whole period|-|report general-ledger BOOK --period $PERIOD --out $TMP/gl.txt|reg -p $LEDGER_P"
   "jvs-first-page|JV list report, first page|<= 0.3 s||"
+  "glance|Company at a Glance opens|<= 0.3 s||"
 )
 
 declare -A INPROC CMD LEDGER
@@ -203,7 +219,11 @@ for n in "${SIZES[@]}"; do
   for row in "${ROWS[@]}"; do
     IFS='|' read -r key label target cmd largs <<<"$row"
     INPROC[$label,$n]="- - - -"
-    [ -n "$key" ] && INPROC[$label,$n]=$(figure "$key" "${BOOKS[$n]}" --period "$PERIOD" --account "$ACCOUNT")
+    if [ "$key" = glance ]; then
+      INPROC[$label,$n]=$(figure glance "$n" "${BOOKS[$n]}")
+    elif [ -n "$key" ]; then
+      INPROC[$label,$n]=$(figure "$key" "${BOOKS[$n]}" --period "$PERIOD" --account "$ACCOUNT")
+    fi
     if [ -n "$cmd" ]; then
       eval "args=($cmd)"
       args=("${args[@]/#BOOK/${BOOKS[$n]}}")
@@ -243,12 +263,14 @@ if [ "$SKIP_PG" = 0 ]; then
   say "loading the $PG_JVS-JV book into PostgreSQL"
   t0=$(date +%s)
   declare -A PG_INPROC PG_CMD
-  for key in trial-balance history history-list; do PG_INPROC[$key]="- - - -"; done
+  PG_KEYS=(trial-balance history history-list glance)
+  for key in "${PG_KEYS[@]}"; do PG_INPROC[$key]="- - - -"; done
   if "$FIGURES" build "$PG_JVS" --server "$PGHOST" "$PG_DB" >/dev/null; then
     PG_LOAD="loaded in $(($(date +%s) - t0)) s"
     for key in trial-balance history history-list; do
       PG_INPROC[$key]=$(figure "$key" --server "$PGHOST" "$PG_DB" --period "$PERIOD" --account "$ACCOUNT")
     done
+    PG_INPROC[glance]=$(figure glance "$PG_JVS" --server "$PGHOST" "$PG_DB")
     PG_CMD[trial-balance]=$(measure "$RUNS" "$KOR" report trial-balance --server "$PGHOST" "$PG_DB" --period "$PERIOD" --out "$TMP/tb.csv")
     PG_CMD[history]=$(measure "$RUNS" "$KOR" history --server "$PGHOST" "$PG_DB" --account "$ACCOUNT" --year "$Y" --period "$P")
   else
@@ -305,7 +327,7 @@ if [ "$SKIP_PG" = 0 ]; then
   echo
   echo "PostgreSQL (127.0.0.1, throwaway server): a book of $PG_JVS JVs, $PG_LOAD"
     printf "$fmt" "figure" "target" "kor in-process" "rows" "kor command" "" "" "peak: in-process / kor command"
-  for key in trial-balance history history-list; do
+  for key in "${PG_KEYS[@]}"; do
     for row in "${ROWS[@]}"; do [[ $row == "$key|"* ]] && IFS='|' read -r _ label target _ _ <<<"$row"; done
     read -r best first kb rows <<<"${PG_INPROC[$key]}"
     c=- ckb=-

@@ -1,5 +1,6 @@
 // kor chart: a chart of Company at a Glance as a picture, a PDF page, or
-// its figures as CSV.
+// its figures as CSV. kor glance cash: the Asset accounts its cash chart
+// shows when the company has no bank.
 #include "cli/Commands.h"
 #include "cli/ReportOutput.h"
 
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace kor::cli {
 
@@ -69,6 +72,53 @@ int chart(Context &c)
     return 0;
 }
 
+// The marks as the Cash Accounts dialog lists them: in number order.
+void PrintCashAccounts(Database &db, QTextStream &out)
+{
+    std::vector<std::pair<QString, QString>> marked;
+    for (int id : ReadCashAccounts(db))
+        if (const std::optional<Record> a = db.findByKey(u"GLAccnt", {id}))
+            marked.emplace_back(a->text(u"GLAccount"), a->text(u"AccountName"));
+    std::sort(marked.begin(), marked.end());
+    for (const auto &[number, name] : marked)
+        out << number << '\t' << name << '\n';
+}
+
+int cash(Context &c)
+{
+    const Place p = takePlace(c.args);
+    const bool clear = takeFlag(c.args, QStringLiteral("--clear"));
+    const bool setting = c.args.contains(QStringLiteral("--set"));
+    const QString list = takeOption(c.args, QStringLiteral("--set"));
+    noMoreArguments(c.args);
+    if (clear && setting) throw UsageError{QStringLiteral("--set and --clear exclude each other")};
+    const QStringList numbers = list.split(u',');
+    if (setting && std::any_of(numbers.begin(), numbers.end(), [](const QString &n) { return n.isEmpty(); }))
+        throw UsageError{
+            QStringLiteral("--set takes GL account numbers separated by commas (--clear removes all)")};
+
+    auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
+    if (setting) {
+        const CashAccountChoice choice = ChooseCashAccounts(*db, numbers);
+        if (!choice.refusal.isEmpty())
+            throw Failure{choice.refusal + QStringLiteral("; nothing was changed")};
+        StoreCashAccounts(*db, choice.glAccountIds);
+    } else if (clear) {
+        StoreCashAccounts(*db, {});
+    } else if (CashFromBanks(*db)) {
+        c.err << "kor glance: the company has a bank, so the cash chart shows the banks' accounts\n";
+    }
+    PrintCashAccounts(*db, c.out);
+    return 0;
+}
+
+int glanceCommand(Context &c)
+{
+    const QString action = c.args.isEmpty() ? QString() : c.args.takeFirst();
+    if (action != QLatin1String("cash")) throw UsageError{QStringLiteral("glance takes cash")};
+    return cash(c);
+}
+
 } // namespace
 
 void registerGlanceCommands(CommandTable &table)
@@ -81,6 +131,12 @@ void registerGlanceCommands(CommandTable &table)
             "                            a chart of Company at a Glance (the fiscal year unless --year);\n"
             "                            a picture 1200 x 800 unless sized, a Letter or A4 page,\n"
             "                            or its figures as CSV\n")};
+    table[QStringLiteral("glance")] = {
+        glanceCommand,
+        QStringLiteral(
+            "  glance cash DIR [--set GLACCOUNT,... | --clear]\n"
+            "                            the Asset accounts the cash chart shows when the company\n"
+            "                            has no bank: list them, replace them or remove them all\n")};
 }
 
 } // namespace kor::cli

@@ -178,6 +178,11 @@ QString ChartTitle(ChartKind kind, int year)
     return {};
 }
 
+bool CashFromBanks(Database &db)
+{
+    return !BankAccounts(db).empty();
+}
+
 GlanceFigures ComputeGlanceFigures(Database &db, int year, const std::vector<int> &markedCash)
 {
     GlanceFigures f;

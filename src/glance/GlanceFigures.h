@@ -76,6 +76,10 @@ inline constexpr int LargestExpenseCount = 10;
 // has no bank; accounts that are missing or not Asset accounts are left out.
 GlanceFigures ComputeGlanceFigures(Database &db, int year, const std::vector<int> &markedCash);
 
+// Whether a bank names a GL account: the cash chart then shows the banks'
+// accounts and the marks are not used.
+bool CashFromBanks(Database &db);
+
 // The figures of one chart as rows: a header, then one row per period (per
 // account for the expenses chart); amounts exact, a minus sign for negatives.
 CsvRows GlanceCsv(const GlanceFigures &figures, ChartKind kind);

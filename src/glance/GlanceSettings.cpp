@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "database/audit/AuditLog.h"
+#include "glance/GlanceFigures.h"
 
 #include <algorithm>
 
@@ -64,6 +65,29 @@ void StoreCashAccounts(Database &db, const std::vector<int> &glAccountIds)
     for (int id : ids)
         text << QString::number(id);
     StoreSetting(db, CashAccounts, text.join(u' '));
+}
+
+CashAccountChoice ChooseCashAccounts(Database &db, const QStringList &accountNumbers)
+{
+    CashAccountChoice choice;
+    if (CashFromBanks(db)) {
+        choice.refusal = QStringLiteral("the company has a bank: the cash chart shows the banks' accounts");
+        return choice;
+    }
+    for (const QString &number : accountNumbers) {
+        const std::optional<Record> account = db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {number});
+        if (!account) {
+            choice.refusal = QStringLiteral("GL account '%1' not found").arg(number);
+            break;
+        }
+        if (account->integer(u"AccountType").value_or(0) != 1) {
+            choice.refusal = QStringLiteral("GL account '%1' is not an Asset account").arg(number);
+            break;
+        }
+        choice.glAccountIds.push_back(*account->integer(u"GLAccountID"));
+    }
+    if (!choice.refusal.isEmpty()) choice.glAccountIds.clear();
+    return choice;
 }
 
 bool ReadShowAtOpening(Database &db)

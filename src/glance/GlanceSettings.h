@@ -4,6 +4,9 @@
 // and whether the window shows when the company opens.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <vector>
 
 namespace kor {
@@ -14,6 +17,16 @@ class Database;
 std::vector<int> ReadCashAccounts(Database &db);
 // Replaces the marks; an ID that is not an Asset account is left out.
 void StoreCashAccounts(Database &db, const std::vector<int> &glAccountIds);
+
+// Account numbers typed to be marked as cash, checked as the window offers
+// them: main Asset accounts only, and only while no bank names a GL account.
+// The GLAccountIDs, or the refusal of the first number that cannot be marked.
+struct CashAccountChoice
+{
+    std::vector<int> glAccountIds;
+    QString refusal; // empty when every number can be marked
+};
+CashAccountChoice ChooseCashAccounts(Database &db, const QStringList &accountNumbers);
 
 bool ReadShowAtOpening(Database &db);
 void StoreShowAtOpening(Database &db, bool show);

@@ -75,9 +75,10 @@ int MainWindowModel::ClientHeight(int toolbarPanelHeight, int topRuleHeight) con
     return toolbarPanelHeight + topRuleHeight + (m_viewCompanyName ? Scaled(22) : 0);
 }
 
-bool MainWindowModel::OpenAtStart(const QString &currentDatabasePath) const
+bool MainWindowModel::OpenAtStart(const QString &currentDatabasePath, bool namedOnCommandLine) const
 {
-    return m_companies.names().size() != 1 && !currentDatabasePath.isEmpty();
+    if (currentDatabasePath.isEmpty()) return false;
+    return namedOnCommandLine || m_companies.names().size() != 1;
 }
 
 bool MainWindowModel::ConfirmClose(Prompts &prompts) const

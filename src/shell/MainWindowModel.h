@@ -38,9 +38,11 @@ public:
     int ClientWidth() const;
     int ClientHeight(int toolbarPanelHeight, int topRuleHeight) const;
 
-    // Whether start-up opens a company itself rather than showing Welcome:
-    // only when more than the sample is registered and a path is known.
-    bool OpenAtStart(const QString &currentDatabasePath) const;
+    // Whether start-up opens a company itself rather than showing Welcome.
+    // A database named on the command line is always opened: it was asked
+    // for. The one stored from the last run is opened only when more than
+    // the sample is registered, so a first user still meets Welcome.
+    bool OpenAtStart(const QString &currentDatabasePath, bool namedOnCommandLine) const;
 
     // The close sequence after the security check: the Confirm Exit
     // question, then Database written when a company path is known.

@@ -141,11 +141,13 @@ TEST_F(CompanyDialogsTest, MainWindowSettingsToolbarAndClose)
     EXPECT_EQ(companies.directory("Sample Data"), program + "Data");
     EXPECT_TRUE(model.viewCompanyName());
     EXPECT_FALSE(model.confirmExit());
-    // Only the sample registered: Welcome, whatever path is stored.
-    EXPECT_FALSE(model.OpenAtStart("/some/where"));
+    // Only the sample registered: Welcome, whatever path is stored, but a
+    // database named on the command line is opened.
+    EXPECT_FALSE(model.OpenAtStart("/some/where", false));
+    EXPECT_TRUE(model.OpenAtStart("/some/where", true));
     companies.setEntry("Acme", "/x");
-    EXPECT_TRUE(model.OpenAtStart("/some/where"));
-    EXPECT_FALSE(model.OpenAtStart(""));
+    EXPECT_TRUE(model.OpenAtStart("/some/where", false));
+    EXPECT_FALSE(model.OpenAtStart("", false));
 
     const auto wide = model.ArrangeToolbar();
     ASSERT_EQ(wide.size(), 5u);

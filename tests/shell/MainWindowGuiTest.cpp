@@ -1,6 +1,7 @@
 // The shell windows' bindings, offscreen: the main window's captions, menus,
 // toolbar, company items, View toggles and company name; Your Company's year boxes.
 #include "ScriptedPrompts.h"
+#include "session/ProgramTexts.h"
 #include "shell/NewCompanyWizard.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/NewCompanyWizardDialog.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -142,6 +144,68 @@ TEST(MainWindowGui, StartsWhenTheSettingsFileCannotBeUsed)
         companyName->trigger();
         EXPECT_FALSE(w.model().ini().readBool("General", "ViewCompanyName", true));
         EXPECT_EQ(prompts.shown.size(), 1u);
+    }
+}
+
+// Start-up with only the sample company registered: a database named on
+// the command line is opened as asked; the one stored from the last run
+// still gives way to Welcome.
+TEST(MainWindowGui, StartOpensTheDatabaseNamedOnTheCommandLine)
+{
+    QTemporaryDir home;
+    const QString program = home.path() + "/", acme = program + "Acme";
+    {
+        auto db = Database::createFolder(acme);
+        Record company(Database::layout(u"Company"));
+        company.setValue(u"CompanyNo", 1);
+        company.setValue(u"CompanyName", QStringLiteral("Acme Ltd"));
+        company.setValue(u"FiscalYear", 2026);
+        company.setValue(u"ApplicationVersion", ProgramVersion());
+        db->insert(company);
+    }
+    const struct
+    {
+        const char *name;
+        QString argument, stored;
+        bool opens;
+        int errors; // boxes shown
+    } cases[] = {
+        {"named on the command line", acme, {}, true, 0},
+        {"named, another one stored", acme, program + "Other", true, 0},
+        {"stored from the last run", {}, acme, false, 0},
+        {"named but missing", program + "Missing", {}, false, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(program + "Kor.ini");
+        if (!c.stored.isEmpty()) KorIni(program + "Kor.ini").writeString("General", "Database", c.stored);
+        test::ScriptedPrompts prompts;
+        const AreaCommands areas;
+        MainWindow w(program, c.argument, areas, &prompts);
+        ASSERT_EQ(Captions(w.companiesMenu()->actions()).size(), 3); // the sample alone
+        w.show();
+        // Welcome, when it shows, is cancelled: start-up then reports false.
+        QString modal;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                modal = dialog->objectName();
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        const bool started = w.Start();
+        poll.stop();
+        EXPECT_EQ(modal, c.opens || c.errors ? QString() : QStringLiteral("frmWelcome"));
+        EXPECT_EQ(started, c.opens || c.errors > 0);
+        EXPECT_EQ(w.session().isOpen(), c.opens);
+        EXPECT_EQ(w.findChild<QLabel *>("lblCompanyName")->text(), c.opens ? "Acme Ltd" : "");
+        EXPECT_EQ(w.menuBar()->actions()[0]->menu()->actions()[0]->isEnabled(), c.opens);
+        EXPECT_EQ(int(prompts.shown.size()), c.errors);
+        if (c.errors) {
+            EXPECT_TRUE(prompts.shown[0].text.startsWith("Error opening database '" + c.argument + "'..."))
+                << prompts.shown[0].text.toStdString();
+        }
     }
 }
 

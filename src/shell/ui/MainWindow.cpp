@@ -71,6 +71,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
     setWindowTitle(ProgramTitle());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint);
+    m_databaseNamed = !databaseArgument.isEmpty();
     m_session.setCurrentDatabasePath(databaseArgument.isEmpty() ? m_ini.readString("General", "Database")
                                                                 : databaseArgument);
     m_session.onMenusEnabledChanged = [this](bool enabled) { SetCompanyMenusEnabled(enabled); };
@@ -481,7 +482,7 @@ void MainWindow::DismissSplash()
 bool MainWindow::Start()
 {
     const QString path = m_session.currentDatabasePath();
-    if (m_model.OpenAtStart(path)) {
+    if (m_model.OpenAtStart(path, m_databaseNamed)) {
         const bool opened = m_session.OpenCompany({}, path);
         DismissSplash();
         if (opened && Login()) {

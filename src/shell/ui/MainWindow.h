@@ -84,6 +84,7 @@ private:
     QWidget *m_namePanel = nullptr;
     QLabel *m_companyName = nullptr;
     QPointer<QWidget> m_splash;
+    bool m_databaseNamed = false; // a database argument was given
 };
 
 } // namespace kor
