@@ -175,7 +175,7 @@ void RemoveBank(Database &db, int bankId)
     // Checked inside the transaction, so a line imported meanwhile is seen.
     if (const QString refusal = BankDeleteRefusal(db, bankId); !refusal.isEmpty())
         throw BankingError(refusal);
-    for (const QString table : {QStringLiteral("BankStmt"), QStringLiteral("BankRule")})
+    for (const QString &table : {QStringLiteral("BankStmt"), QStringLiteral("BankRule")})
         for (const Record &r : db.select({.table = table,
                                .filter = QStringLiteral("BankID = :b"),
                                .filterParams = {{QStringLiteral("b"), bankId}}}))

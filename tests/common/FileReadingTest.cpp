@@ -159,9 +159,10 @@ TEST(SafeFiles, AFailedWriteLeavesTheEarlierFileByteIdentical)
                  }).isEmpty());
     // The folder cannot take a new file.
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0500), 0);
-    if (::geteuid() != 0) // root writes anyway
+    if (::geteuid() != 0) { // root writes anyway
         EXPECT_FALSE(
             WriteFileAtomically(out, [](QIODevice &d) { return d.write("second\n") == 7; }).isEmpty());
+    }
     ::chmod(QFile::encodeName(tmp.path()).constData(), 0700);
 
     QFile f(out);
