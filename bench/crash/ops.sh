@@ -10,7 +10,10 @@
 #   after_OP CO      the operation's own check after a kill; prints what is
 #                    wrong and fails;
 #   skip_OP          tables the comparison leaves out (a pattern: 'A|B').
-# $scale multiplies the books' sizes. Sourced by run.sh.
+# $scale multiplies the books' sizes (a fraction makes them smaller). Sourced
+# by run.sh and ../iofault/run.sh.
+
+scaled() { awk -v n="$1" -v k="$scale" 'BEGIN { n = int(n * k); print n < 1 ? 1 : n }'; }
 
 starter_accounts() { korat "$1" "accounts list" | cut -f1; }
 new_book() { korat "$1" new --name "Crash trials" --fiscal-year 2004 >/dev/null; }
@@ -20,7 +23,7 @@ new_book() { korat "$1" new --name "Crash trials" --fiscal-year 2004 >/dev/null;
 # uninterrupted run, but for the history IDs a server's sequence skipped.
 prepare_post() {
     new_book "$1"
-    write_jvs "$work/post.csv" $((1500 * scale)) 2004 $(starter_accounts "$1")
+    write_jvs "$work/post.csv" $(scaled 1500) 2004 $(starter_accounts "$1")
     korat "$1" "jv import" "$work/post.csv" >/dev/null
 }
 act_post() { korat "$1" post; }
@@ -48,7 +51,7 @@ after_post() {
 
 prepare_unpost() {
     new_book "$1"
-    write_long_jv "$work/unpost.csv" 1 $((1500 * scale)) 2004 $(starter_accounts "$1")
+    write_long_jv "$work/unpost.csv" 1 $(scaled 1500) 2004 $(starter_accounts "$1")
     korat "$1" "jv import" "$work/unpost.csv" >/dev/null
     korat "$1" post >/dev/null
 }
@@ -56,7 +59,7 @@ act_unpost() { korat "$1" unpost --jv 1001 --period 6/2004; }
 
 prepare_jv-import() {
     new_book "$1"
-    write_jvs "$work/jv-import.csv" $((1500 * scale)) 2004 $(starter_accounts "$1")
+    write_jvs "$work/jv-import.csv" $(scaled 1500) 2004 $(starter_accounts "$1")
 }
 skip_jv-import() { echo JVCtl; } # the JV numbers are drawn before the import
 act_jv-import() { korat "$1" "jv import" "$work/jv-import.csv"; }
@@ -69,7 +72,7 @@ act_jv-import() { korat "$1" "jv import" "$work/jv-import.csv"; }
 prepare_jv-copy() {
     new_book "$1"
     korat "$1" "company set" --default-period 7/2004 >/dev/null
-    write_long_jv "$work/jv-copy.csv" 1 $((5000 * scale)) 2004 $(starter_accounts "$1")
+    write_long_jv "$work/jv-copy.csv" 1 $(scaled 5000) 2004 $(starter_accounts "$1")
     korat "$1" "jv import" "$work/jv-copy.csv" >/dev/null
 }
 skip_jv-copy() { echo JVCtl; }
@@ -77,28 +80,56 @@ act_jv-copy() { korat "$1" "jv copy" --jv 1001 --period 6/2004; }
 
 prepare_accounts-import() {
     new_book "$1"
-    write_accounts "$work/accounts.csv" $((2000 * scale))
+    write_accounts "$work/accounts.csv" $(scaled 2000)
 }
 act_accounts-import() { korat "$1" "accounts import" "$work/accounts.csv"; }
 
 prepare_budget-import() {
     new_book "$1"
-    write_subaccounts "$work/budget-subs.csv" $((15 * scale))
+    write_subaccounts "$work/budget-subs.csv" $(scaled 15)
     korat "$1" "subaccounts import" --level 1 "$work/budget-subs.csv" >/dev/null
-    write_budget "$work/budget.csv" $((15 * scale)) 2004 $(starter_accounts "$1")
+    write_budget "$work/budget.csv" $(scaled 15) 2004 $(starter_accounts "$1")
 }
 act_budget-import() { korat "$1" "budget import" "$work/budget.csv" --accept-warnings; }
 
 # Next year's opening balances: all as before or all as a whole run leaves them.
 prepare_yearend() {
     new_book "$1"
-    write_subaccounts "$work/yearend-subs.csv" $((60 * scale))
+    write_subaccounts "$work/yearend-subs.csv" $(scaled 60)
     korat "$1" "subaccounts import" --level 1 "$work/yearend-subs.csv" >/dev/null
-    write_pair_jvs "$work/yearend.csv" $((60 * scale)) 2004 $(starter_accounts "$1")
+    write_pair_jvs "$work/yearend.csv" $(scaled 60) 2004 $(starter_accounts "$1")
     korat "$1" "jv import" "$work/yearend.csv" >/dev/null
     korat "$1" post >/dev/null
 }
 act_yearend() { korat "$1" yearend; }
+
+# Year-end that closes the year: the carry-forward and the new fiscal year
+# land together or not at all.
+prepare_yearend-close() { prepare_yearend "$@"; }
+act_yearend-close() { korat "$1" yearend --close; }
+
+# A statement definition read from its text: the statement and all its
+# lines, or nothing.
+prepare_statement-import() {
+    new_book "$1"
+    korat "$1" "statement autocreate" --kind balance >/dev/null
+    korat "$1" "statement export" --id 0 "$work/statement.txt" >/dev/null
+}
+skip_statement-import() { echo FStmtCtl; } # the statement's ID is drawn first
+act_statement-import() { korat "$1" "statement import" "$work/statement.txt"; }
+
+# A statement written over an older export: the file is the older one whole
+# or the new one whole, and the company is untouched.
+prepare_statement-export() {
+    prepare_statement-import "$1"
+    echo "an older export" >"$work/$1/export.txt"
+}
+act_statement-export() { korat "$1" "statement export" --id 0 "$work/$1/export.txt"; }
+after_statement-export() {
+    local file=$work/$1/export.txt
+    cmp -s "$file" <(echo "an older export") || cmp -s "$file" "$work/statement.txt" ||
+        { echo "the export file is neither the older one nor the whole statement"; return 1; }
+}
 
 # Loading the sample into a new company. A folder's data file appears only
 # with the whole sample in it, so a kill leaves no company or the whole
@@ -161,7 +192,7 @@ prepare_bank-import() {
     korat "$1" "bank mapping" --bank Checking --date-column 1 --date-format yyyy-MM-dd --amount-column 2 \
         --description-column 3 >/dev/null
     [ -e "$work/bank-import.csv" ] ||
-        awk -v n=$((20000 * scale)) 'BEGIN { print "Date,Amount,Text";
+        awk -v n=$(scaled 20000) 'BEGIN { print "Date,Amount,Text";
             for (i = 1; i <= n; i++) printf "2004-%02d-%02d,%d.%02d,Line %d\n", i % 12 + 1, i % 28 + 1, -(i % 900), i % 100, i }' \
             >"$work/bank-import.csv"
 }
@@ -178,7 +209,7 @@ prepare_bank-accept() {
         --description-column 3 >/dev/null
     korat "$1" "bank rules" --bank Checking add --pattern "Line" --account "$(tail -1 <<<"$accounts")" >/dev/null
     [ -e "$work/bank-accept.csv" ] ||
-        awk -v n=$((1500 * scale)) 'BEGIN { print "Date,Amount,Text";
+        awk -v n=$(scaled 1500) 'BEGIN { print "Date,Amount,Text";
             for (i = 1; i <= n; i++) printf "2004-%02d-%02d,%d.%02d,Line %d\n", i % 12 + 1, i % 28 + 1, -(i % 900) - 1, i % 100, i }' \
             >"$work/bank-accept.csv"
     korat "$1" "bank import" --bank Checking "$work/bank-accept.csv" >/dev/null
@@ -192,7 +223,7 @@ skip_bank-accept() { echo JVCtl; } # the JV numbers are drawn before the JVs are
 prepare_bank-reconcile() {
     new_book "$1"
     korat "$1" "bank add" --name Checking --account "$(starter_accounts "$1" | head -1)" >/dev/null
-    write_jvs "$work/bank-reconcile.csv" $((1500 * scale)) 2004 $(starter_accounts "$1")
+    write_jvs "$work/bank-reconcile.csv" $(scaled 1500) 2004 $(starter_accounts "$1")
     korat "$1" "jv import" "$work/bank-reconcile.csv" >/dev/null
     korat "$1" post >/dev/null
     korat "$1" "bank reconcile" --bank Checking --date 2004-12-31 --balance 0 --all |
@@ -208,5 +239,8 @@ prepare_bank-unreconcile() {
 }
 act_bank-unreconcile() { korat "$1" "bank unreconcile" --bank Checking; }
 
-ALL_OPS="post unpost jv-import jv-copy accounts-import budget-import yearend sample backup pack import bank-import
-bank-accept bank-reconcile bank-unreconcile"
+ALL_OPS="post unpost jv-import jv-copy accounts-import budget-import yearend yearend-close sample backup pack import
+    bank-import bank-accept bank-reconcile bank-unreconcile statement-import statement-export"
+# Those that write files beside a company folder (a server company is backed
+# up by the server's own tools).
+FOLDER_OPS="backup statement-export"

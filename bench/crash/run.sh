@@ -11,8 +11,9 @@
 #   --engine  sqlite (company folders, the default) or pg (a PostgreSQL
 #             server this script starts on 127.0.0.1 and stops)
 #   --op      only these operations, space-separated (post, unpost, jv-import, jv-copy,
-#             accounts-import, budget-import, yearend, sample, backup, pack, import,
-#             bank-import, bank-accept, bank-reconcile, bank-unreconcile)
+#             accounts-import, budget-import, yearend, yearend-close, sample, backup,
+#             pack, import, bank-import, bank-accept, bank-reconcile, bank-unreconcile,
+#             statement-import, statement-export)
 #   --scale   multiplies the books' sizes (default 1: a run of about a second)
 #   --kor     the kor binary (default build/src/cli/kor)
 set -euo pipefail
@@ -36,6 +37,7 @@ command -v sqlite3 >/dev/null || { echo "sqlite3 is needed to compare the data" 
 . "$here/engine.sh"
 . "$here/books.sh"
 . "$here/ops.sh"
+. "$here/verdict.sh"
 ops=${only:-$ALL_OPS}
 for op in $ops; do
     declare -F "act_$op" >/dev/null || { echo "no operation '$op'; there are: $ALL_OPS" >&2; exit 2; }
@@ -43,43 +45,25 @@ done
 
 open_workspace kor-crash
 
-call() { # the operation's hook when it has one, else the default
-    local hook=$1 op=$2
-    shift 2
-    if declare -F "${hook}_$op" >/dev/null; then "${hook}_$op" "$@"; else "default_$hook" "$@"; fi
-}
-default_subject() { echo "$1"; }
-default_states() { echo old/new; }
-default_after() { :; }
-default_skip() { :; }
-
 # One kill of OP's act on company CO after up to FULL_MS; prints what went
 # wrong, if anything, and fails then.
 trial() {
-    local op=$1 book=$2 co=$3 full_ms=$4 pid subject now out
+    local op=$1 book=$2 co=$3 full_ms=$4 pid
     if exists "$book"; then clone "$book" "$co"; else drop "$co"; fi
     (KOR_EXEC=1 "act_$op" "$co") >/dev/null 2>&1 &
     pid=$!
     sleep "$(awk -v ms="$full_ms" -v s="$RANDOM" 'BEGIN { srand(s); printf "%.3f", rand() * ms / 1000 }')"
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    subject=$(call subject "$op" "$co")
-    now=$(fingerprint "$subject")
-    if [ "$now" != none ]; then
-        out=$(korat "$subject" check 2>&1) && [ "$out" = ok ] || { echo "kor check: $(head -3 <<<"$out")"; return 1; }
-        out=$(korat "$subject" "audit verify" 2>&1) || { echo "kor audit verify: $(head -3 <<<"$out")"; return 1; }
-    fi
-    if [ "$(call states "$op")" = old/new ] && [ "$now" != "$old" ] && [ "$now" != "$new" ]; then
-        echo "the data is neither as before nor as after"
-        return 1
-    fi
-    call after "$op" "$co" || return 1
-    if [ "$now" = "$old" ]; then echo old; elif [ "$now" = "$new" ]; then echo new; else echo between; fi
+    judge "$op" "$co"
 }
 
-if [ "$engine" = pg ] && [[ " $ops " == *" backup "* ]]; then
-    echo "backup: not run (a server company is backed up by the server's own tools)"
-    ops=$(tr ' ' '\n' <<<"$ops" | grep -vx backup | tr '\n' ' ')
+if [ "$engine" = pg ]; then
+    for op in $FOLDER_OPS; do
+        [[ " $ops " == *" $op "* ]] || continue
+        echo "$op: not run (folder companies only)"
+        ops=$(tr ' ' '\n' <<<"$ops" | grep -vx "$op" | tr '\n' ' ')
+    done
 fi
 total=0 violations=0
 count=$(wc -w <<<"$ops")
@@ -88,15 +72,7 @@ for op in $ops; do
     [ $((total + n)) -gt "$trials" ] && n=$((trials - total))
     [ "$n" -gt 0 ] || continue
     co=${op//-/_}
-    book=${co}_0
-    skip_tables=$(call skip "$op")
-    "prepare_$op" "$book"
-    old=$(fingerprint "$(call subject "$op" "$book")")
-    if exists "$book"; then clone "$book" "${co}_full"; fi
-    start=$(date +%s%N)
-    "act_$op" "${co}_full" >/dev/null || { echo "$op: a whole run failed" >&2; exit 1; }
-    full_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-    new=$(fingerprint "$(call subject "$op" "${co}_full")")
+    measure "$op"
     bad=0
     declare -A seen=([old]=0 [new]=0 [between]=0)
     for ((t = 1; t <= n; t++)); do
@@ -110,7 +86,7 @@ for op in $ops; do
     printf '%-16s %s trials %4d violations %d  (whole run %d ms; after the kill: %d as before, %d as after, %d between)\n' \
         "$op" "$engine" "$n" "$bad" "$full_ms" "${seen[old]}" "${seen[new]}" "${seen[between]}"
     total=$((total + n)) violations=$((violations + bad))
-    drop "$book"; drop "${co}_full"; drop "${co}_t"
+    forget "$op"; drop "${co}_t"
 done
 echo "trials $total violations $violations"
 [ "$violations" -eq 0 ]

@@ -28,6 +28,19 @@ QString WriteFileAtomically(const QString &path, const std::function<bool(QIODev
         file.cancelWriting();
         return reason.isEmpty() ? QStringLiteral("the file could not be written") : reason;
     }
+    // commit() renames even when the last buffered bytes could not be
+    // written, and it ignores a failed sync: both would put a short or
+    // unsynced file in the earlier one's place. They are failures here.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (::fsync(file.handle()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return reason;
+    }
     if (!file.commit()) return file.errorString();
     return {};
 }

@@ -8,7 +8,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,6 +172,36 @@ TEST(SafeFiles, AFailedWriteLeavesTheEarlierFileByteIdentical)
     EXPECT_EQ(f.readAll(), QByteArray("first\n"));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{"report.txt"}); // no leftovers
+}
+
+// A disk that takes only the first bytes (here a file size limit: the
+// kernel refuses the rest with EFBIG) while the written text still sits in
+// the device's buffer: the failure shows when the file is closed, and it
+// must be reported, not renamed over the earlier file.
+TEST(SafeFiles, ADiskThatRefusesTheBufferedTextIsAFailure)
+{
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath("report.txt");
+    ASSERT_EQ(WriteFileAtomically(out, [](QIODevice &d) { return d.write("first\n") == 6; }), QString());
+
+    struct rlimit was
+    {
+    };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto signalWas = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = was;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString error =
+        WriteFileAtomically(out, [](QIODevice &d) { return d.write(QByteArray(5000, 'x')) == 5000; });
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, signalWas);
+
+    EXPECT_FALSE(error.isEmpty());
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("first\n"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"});
 }
 
 TEST(SafeFiles, RealPathResolvesLinksAlsoForFilesNotYetMade)
