@@ -288,6 +288,7 @@ bool BudgetAccountModel::Ok()
 
 bool BudgetAccountModel::Store()
 {
+    m_storeFailure.reset();
     try {
         if (m_inserting) {
             m_db.insert(m_record, m_owner);
@@ -300,6 +301,9 @@ bool BudgetAccountModel::Store()
             Refuse(Box::AccountNumber, QStringLiteral("Budget for this account and year already exists"));
             return false;
         }
+        if (e.kind() != DbErrorKind::RecordLocked && e.kind() != DbErrorKind::RecordChanged &&
+            e.kind() != DbErrorKind::RequiredField)
+            m_storeFailure = e;
         Refuse(Box::None, e.message());
         return false;
     }

@@ -80,6 +80,9 @@ public:
     void Cancel();
     // Closing by the close box: asks when there are changes; true when it may close.
     bool Close();
+    // Why the last OK failed when the store itself failed (a disk or engine
+    // error, not a rule the record broke); an import ends there.
+    const std::optional<DbError> &storeFailure() const { return m_storeFailure; }
 
     // Told after a store, with the saved key and year (the list moves there).
     std::function<void(const AccountKey &, int)> onSaved;
@@ -108,6 +111,7 @@ private:
     std::array<int, 13> m_positions{};
     Box m_focus = Box::AccountNumber;
     int m_focusAmount = -1;
+    std::optional<DbError> m_storeFailure;
 };
 
 // The field of amount box `index`: OpeningBal, Amount1 ... Amount12.

@@ -137,6 +137,9 @@ BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarning
         }
         if (!ok) continue;
         if (!dialog.Ok()) {
+            // A disk or engine failure is no fault of the row: the import
+            // ends, and nothing of it is kept.
+            if (dialog.storeFailure()) throw *dialog.storeFailure();
             refuse(prompts.refusal);
             continue;
         }

@@ -321,6 +321,23 @@ TEST_P(Budget, ImportIsAllOrNothingAndListsEveryRefusal)
                        "Amount9, Amount10, Amount11, Amount12)"));
 }
 
+// A store that fails in the engine (here a trigger that rolls the whole
+// transaction back, as SQLite does on a full or failing disk) ends the
+// import: the rows after it must not be stored on their own.
+TEST_P(Budget, AFailingStoreEndsTheImportAndKeepsNothing)
+{
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "the engine's rollback is shown with a SQLite trigger";
+    db->execute(QStringLiteral("CREATE TRIGGER disk_gone BEFORE INSERT ON GLBudget WHEN NEW.GLAccountID = 2 "
+                               "BEGIN SELECT RAISE(ROLLBACK, 'disk I/O error'); END"));
+    const QString rows = QStringLiteral("GLAccount,Year,OpeningBal,Amount1,Amount2,Amount3,Amount4,Amount5,"
+                                        "Amount6,Amount7,Amount8,Amount9,Amount10,Amount11,Amount12\n"
+                                        "1006,2008,100,,,,,,,,,,,,\n"
+                                        "4000,2008,-100,,,,,,,,,,,,\n"
+                                        "5115,2008,100,,,,,,,,,,,,\n");
+    EXPECT_THROW(ImportBudget(*db, rows, true), DbError);
+    EXPECT_EQ(budgetCount(), 0);
+}
+
 // The import takes only what the entry dialog could have been given: each
 // file below is refused whole, naming the line.
 TEST_P(Budget, ImportRefusesWhatTheDialogCouldNotEnter)
