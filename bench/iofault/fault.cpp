@@ -28,7 +28,14 @@
 
 namespace {
 
-enum kind { WRITE = 1, PWRITE = 2, FSYNC = 4, FTRUNCATE = 8, RENAME = 16 };
+enum kind
+{
+    WRITE = 1,
+    PWRITE = 2,
+    FSYNC = 4,
+    FTRUNCATE = 8,
+    RENAME = 16
+};
 const char *const kind_names[] = {"write", "pwrite", "fsync", "ftruncate", "rename"};
 
 long fault_at;
@@ -57,12 +64,12 @@ void *next(const char *name)
     return f;
 }
 
-#define REAL(ret, name, ...)                                                                       \
-    using name##_call = ret (*)(__VA_ARGS__);                                                      \
-    name##_call get_##name()                                                                       \
-    {                                                                                              \
-        static name##_call real = reinterpret_cast<name##_call>(next(#name));                      \
-        return real;                                                                               \
+#define REAL(ret, name, ...)                                                                                 \
+    using name##_call = ret (*)(__VA_ARGS__);                                                                \
+    name##_call get_##name()                                                                                 \
+    {                                                                                                        \
+        static name##_call real = reinterpret_cast<name##_call>(next(#name));                                \
+        return real;                                                                                         \
     }
 
 REAL(ssize_t, write, int, const void *, size_t)

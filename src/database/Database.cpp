@@ -578,7 +578,25 @@ QSqlQuery Database::prepare(const QString &sql, const QString &table)
 
 void Database::exec(QSqlQuery &q, const QString &table)
 {
+    checkTransactionHolds();
     if (!q.exec()) fail(q.lastError(), table);
+}
+
+// SQLite ends the whole transaction itself on some failures (a full or
+// failing disk, a trigger's ROLLBACK) while the program's levels are still
+// open: whatever ran next would commit statement by statement. Nothing
+// more runs until the program has rolled its levels back.
+void Database::checkTransactionHolds()
+{
+    if (m_transactionDepth == 0 || !m_dialect.isSqlite()) return;
+    const QVariant handle = m_db.driver()->handle();
+    sqlite3 *native = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                          ? *static_cast<sqlite3 *const *>(handle.data())
+                          : nullptr;
+    if (native && sqlite3_get_autocommit(native))
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("The change was ended by an earlier error of the data file (a full "
+                                     "or failing disk); nothing of it was stored."));
 }
 
 Database::Statement Database::statement(const QString &sql, const QString &table)
@@ -760,6 +778,7 @@ void Database::fail(const QSqlError &error, const QString &table) const
 void Database::beginTransaction()
 {
     ensureConnected();
+    checkTransactionHolds();
     QSqlQuery q(m_db);
     const QString sql = m_transactionDepth == 0
                             ? m_dialect.beginWrite()

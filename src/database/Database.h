@@ -307,6 +307,8 @@ private:
     QSqlQuery prepare(const QString &sql, const QString &table = {});
     void exec(QSqlQuery &q, const QString &table = {});
     [[noreturn]] void fail(const QSqlError &error, const QString &table) const;
+    // Throws when the engine has ended the transaction the program still holds open.
+    void checkTransactionHolds();
     class SqliteBulkInsert;
     class ServerBulkInsert;
 

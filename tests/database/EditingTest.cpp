@@ -144,6 +144,41 @@ TEST_P(Editing, ALostServerConnectionNamesTheServerAndTheNextActionConnectsAgain
     EXPECT_EQ(other->recordCount(u"GLAccnt"), 1);
 }
 
+// SQLite rolls the whole transaction back by itself on a full or failing
+// disk (shown here by a trigger's ROLLBACK): a store after that, in a level
+// the program still holds open, must fail rather than commit on its own.
+TEST_P(Editing, NothingIsStoredAfterTheEngineEndedTheTransaction)
+{
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "the engine's rollback is shown with a SQLite trigger";
+    db->execute(QStringLiteral("CREATE TRIGGER disk_gone BEFORE INSERT ON GLAccnt WHEN NEW.GLAccountID = 2 "
+                               "BEGIN SELECT RAISE(ROLLBACK, 'disk I/O error'); END"));
+    const auto account = [](int id, const char *number) {
+        return make(u"GLAccnt",
+                    {{"GLAccountID", id}, {"GLAccount", number}, {"AccountName", "A"}, {"AccountType", 1}});
+    };
+    {
+        Database::Transaction all(*db);
+        db->insert(account(1, "1000"));
+        try {
+            Database::Transaction one(*db);
+            db->insert(account(2, "2000"));
+            ADD_FAILURE() << "the trigger did not fire";
+        } catch (const DbError &) {
+        }
+        EXPECT_THROW(
+            {
+                Database::Transaction one(*db);
+                db->insert(account(3, "3000"));
+                one.commit();
+            },
+            DbError);
+        EXPECT_THROW(db->insert(account(4, "4000")), DbError);
+    }
+    EXPECT_EQ(db->recordCount(u"GLAccnt"), 0);
+    db->insert(account(5, "5000")); // the next change runs as ever
+    EXPECT_EQ(db->recordCount(u"GLAccnt"), 1);
+}
+
 TEST_P(Editing, ControlRecordIsAddedOnFirstUseAndNumbersAdvance)
 {
     auto init = [](Record &r) {
