@@ -13,8 +13,9 @@
 //                    disk that stays full or broken)
 //   KOR_FAULT_LOG    a file that gets a line "fault N KIND TARGET" when the
 //                    Nth call fails and "calls C" at a normal exit; KIND is
-//                    "fsync-clean" for a sync of a file with nothing written
-//                    since its last sync (a failure there loses nothing)
+//                    "fsync-clean" for a sync through a descriptor that has
+//                    written nothing since its own last successful sync (a
+//                    failure there loses nothing)
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,10 @@ int fault_errno = EIO;
 int sticky;
 const char *log_path;
 long calls;
-// Which descriptors have had writes since their last successful sync.
+// Which descriptors may hold writes not yet synced: all of them until a
+// sync through them succeeds, again after a write through them, and from
+// their close on (a file opened again under the same number is never taken
+// for one already synced).
 constexpr int TrackedFds = 4096;
 bool dirty[TrackedFds];
 
@@ -81,12 +85,15 @@ REAL(int, fsync, int)
 REAL(int, fdatasync, int)
 REAL(int, ftruncate, int, off_t)
 REAL(int, ftruncate64, int, off64_t)
+REAL(int, close, int)
 REAL(int, rename, const char *, const char *)
 REAL(int, renameat, int, const char *, int, const char *)
 REAL(int, renameat2, int, const char *, int, const char *, unsigned int)
 
 __attribute__((constructor)) void read_settings()
 {
+    for (bool &d : dirty)
+        d = true;
     const char *at = getenv("KOR_FAULT_AT");
     fault_at = at ? atol(at) : 0;
     const char *kinds = getenv("KOR_FAULT_CALLS");
@@ -213,6 +220,11 @@ int ftruncate64(int fd, off64_t length)
     if (fails(FTRUNCATE, fd, nullptr)) return -1;
     mark(fd, true);
     return get_ftruncate64()(fd, length);
+}
+int close(int fd)
+{
+    mark(fd, true);
+    return get_close()(fd);
 }
 int rename(const char *from, const char *to)
 {
