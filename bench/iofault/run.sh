@@ -6,8 +6,10 @@
 # failure kor must have said so (exit code 1, one line on standard error,
 # never 0), and the books must hold as after a kill (../crash/verdict.sh:
 # kor check, kor audit verify, all as before or all as after, or the
-# operation's own check). Prints one line per operation and mode and last
-# `injections N violations V`; exits 0 only when V is 0.
+# operation's own check). The audit trail's anchor beside the company is
+# the one write that may fail unreported (see inject). Prints one line per
+# operation and mode and last `injections N violations V`; exits 0 only
+# when V is 0.
 #
 # Usage: bench/iofault/run.sh [--op NAMES] [--modes MODES] [--scale K]
 #                             [--every S | --spread K] [--limit M]
@@ -91,6 +93,19 @@ inject() {
         echo absorbed
         return 0
     fi
+    if [ "$rc" -eq 0 ] && [[ $fault == "write "*/company.ANC ]]; then
+        # The audit trail's head is appended beside the company after the
+        # commit, and a failed append is by design no failure of the
+        # operation: the books must be as after it, and kor audit verify
+        # must say that the newest entries are not yet anchored.
+        got=$(judge "$op" "$co") || { echo "$fault failed: $got"; return 1; }
+        [ "$(fingerprint "$(call subject "$op" "$co")")" = "$new" ] ||
+            { echo "$fault failed: the data is not as after, yet kor reported success"; return 1; }
+        korat "$(call subject "$op" "$co")" "audit verify" 2>&1 | grep -q "not yet anchored" ||
+            { echo "$fault failed, and kor audit verify does not say the anchor lags"; return 1; }
+        echo lagging
+        return 0
+    fi
     [ "$rc" -ne 0 ] || { echo "$fault failed, and kor reported success"; return 1; }
     [ "$rc" -eq 1 ] && [ -n "$err" ] && [ "$(wc -l <<<"$err")" -eq 1 ] ||
         { echo "$fault failed: exit $rc, standard error: $(head -3 <<<"$err")"; return 1; }
@@ -116,7 +131,7 @@ for op in $ops; do
     [ "$spread" -gt 0 ] && step=$(( calls > spread ? calls / spread : 1 ))
     for mode in $modes; do
         bad=0 runs=0
-        declare -A seen=([old]=0 [new]=0 [between]=0 [absorbed]=0)
+        declare -A seen=([old]=0 [new]=0 [between]=0 [absorbed]=0 [lagging]=0)
         for ((n = 1; limit == 0 || runs < limit; n += step)); do
             if ! got=$(inject "$op" "$book" "${co}_t" "$n" "$mode"); then
                 bad=$((bad + 1))
@@ -128,8 +143,8 @@ for op in $ops; do
             fi
             runs=$((runs + 1))
         done
-        printf '%-16s %-7s injections %5d violations %d  (of %d calls; after the fault: %d as before, %d as after, %d between; %d clean syncs absorbed)\n' \
-            "$op" "$mode" "$runs" "$bad" "$calls" "${seen[old]}" "${seen[new]}" "${seen[between]}" "${seen[absorbed]}"
+        printf '%-16s %-7s injections %5d violations %d  (of %d calls; after the fault: %d as before, %d as after, %d between; %d clean syncs absorbed, %d anchors lagging)\n' \
+            "$op" "$mode" "$runs" "$bad" "$calls" "${seen[old]}" "${seen[new]}" "${seen[between]}" "${seen[absorbed]}" "${seen[lagging]}"
         total=$((total + runs)) violations=$((violations + bad))
     done
     forget "$op"; drop "${co}_t"
