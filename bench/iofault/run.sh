@@ -119,7 +119,8 @@ count_calls() {
     if exists "$book"; then clone "$book" "$co"; else drop "$co"; fi
     rm -f "$work/fault.log"
     (export LD_PRELOAD=$shim KOR_FAULT_AT=0 KOR_FAULT_LOG=$work/fault.log; "act_$op" "$co" >/dev/null 2>&1)
-    sed -n 's/^calls //p' "$work/fault.log"
+    # Helpers the act runs (a cat in its arguments) count their own: kor's is the largest.
+    sed -n 's/^calls //p' "$work/fault.log" | sort -n | tail -1
 }
 
 total=0 violations=0
