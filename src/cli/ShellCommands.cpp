@@ -215,12 +215,8 @@ int RunUsers(Context &c)
         // audit trail once a company has users: an add that would leave
         // nobody with it (the first user without it) is refused.
         Database::Transaction tx(db);
-        try {
-            // Never the login's own password: that one is the administrator's.
-            access.AddUser(name, ReadPassword("KOR_NEW_PASSWORD"), rights);
-        } catch (const ShellError &e) {
-            throw Failure{e.message()};
-        }
+        // Never the login's own password: that one is the administrator's.
+        access.AddUser(name, ReadPassword("KOR_NEW_PASSWORD"), rights);
         if (db.recordCount(u"Users", QStringLiteral("Security = :yes"), {{QStringLiteral("yes"), true}}) == 0)
             throw Failure{
                 QStringLiteral("At least one user must be allowed access to Security: add '%1' with "
