@@ -17,6 +17,7 @@
 #include "widgets/FirstSize.h"
 #include "widgets/QtPrompts.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -57,31 +58,31 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     setCentralWidget(m_grid);
 
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Print List..."), this, &JVListWindow::printList);
-    file->addAction(QStringLiteral("Print Selected &JV..."), this, &JVListWindow::printSelected);
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    file->addAction(QStringLiteral("&Print List..."), this, guarded(this, &JVListWindow::printList));
+    file->addAction(QStringLiteral("Print Selected &JV..."), this, guarded(this, &JVListWindow::printSelected));
+    file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *records = menuBar()->addMenu(QStringLiteral("&Records"));
-    QAction *newAction = records->addAction(QStringLiteral("&New"), this, &JVListWindow::newJV);
-    QAction *editAction = records->addAction(QStringLiteral("&Edit"), this, &JVListWindow::editJV);
-    QAction *deleteAction = records->addAction(QStringLiteral("&Delete"), this, &JVListWindow::deleteJV);
-    QAction *copyAction = records->addAction(QStringLiteral("&Copy"), this, &JVListWindow::copyJV);
-    QAction *findAction = records->addAction(QStringLiteral("&Find..."), this, &JVListWindow::findJV);
+    QAction *newAction = records->addAction(QStringLiteral("&New"), this, guarded(this, &JVListWindow::newJV));
+    QAction *editAction = records->addAction(QStringLiteral("&Edit"), this, guarded(this, &JVListWindow::editJV));
+    QAction *deleteAction = records->addAction(QStringLiteral("&Delete"), this, guarded(this, &JVListWindow::deleteJV));
+    QAction *copyAction = records->addAction(QStringLiteral("&Copy"), this, guarded(this, &JVListWindow::copyJV));
+    QAction *findAction = records->addAction(QStringLiteral("&Find..."), this, guarded(this, &JVListWindow::findJV));
     findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    records->addAction(QStringLiteral("&Post..."), this, &JVListWindow::postJVs);
+    records->addAction(QStringLiteral("&Post..."), this, guarded(this, &JVListWindow::postJVs));
     QAction *unpostAction = records->addAction(QStringLiteral("&Unpost Selected JV"), this,
-                                               [this] { m_model->showUnpostInformation(); });
+                                               guarded([this] { m_model->showUnpostInformation(); }));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    QAction *filterAction = view->addAction(QStringLiteral("&Filter..."), this, &JVListWindow::filterJVs);
+    QAction *filterAction = view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &JVListWindow::filterJVs));
     filterAction->setCheckable(true);
     filterAction->setObjectName(QStringLiteral("mnuFilter"));
     auto *sort = view->addMenu(QStringLiteral("&Sort by"));
     auto *period = sort->addMenu(QStringLiteral("&Period"));
     auto *orders = new QActionGroup(this);
     const auto addOrder = [&](QMenu *menu, const QString &text, JVListModel::Order order) {
-        QAction *a = menu->addAction(text, this, [this, order] {
+        QAction *a = menu->addAction(text, this, guarded([this, order] {
             m_model->setOrder(order);
             m_grid->setCurrentIndex(m_model->index(0, 0));
-        });
+        }));
         a->setCheckable(true);
         a->setChecked(order == JVListModel::Order::PeriodDescending);
         orders->addAction(a);
@@ -89,27 +90,27 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     addOrder(period, QStringLiteral("&Descending"), JVListModel::Order::PeriodDescending);
     addOrder(period, QStringLiteral("&Ascending"), JVListModel::Order::PeriodAscending);
     addOrder(sort, QStringLiteral("&JV no."), JVListModel::Order::Number);
-    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, [this] { m_model->reload(); });
+    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, guarded([this] { m_model->reload(); }));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("JVs &Help"), this, [] { OpenHelpTopic(320); });
+    help->addAction(QStringLiteral("JVs &Help"), this, guarded([] { OpenHelpTopic(320); }));
 
     auto *bar = addToolBar(QStringLiteral("JVs"));
     bar->setMovable(false);
-    bar->addAction(QStringLiteral("New"), this, &JVListWindow::newJV);
-    bar->addAction(QStringLiteral("Edit"), this, &JVListWindow::editJV);
-    bar->addAction(QStringLiteral("Delete"), this, &JVListWindow::deleteJV);
-    bar->addAction(QStringLiteral("Copy"), this, &JVListWindow::copyJV);
-    bar->addAction(QStringLiteral("Filter"), this, &JVListWindow::filterJVs);
-    bar->addAction(QStringLiteral("Find"), this, &JVListWindow::findJV);
+    bar->addAction(QStringLiteral("New"), this, guarded(this, &JVListWindow::newJV));
+    bar->addAction(QStringLiteral("Edit"), this, guarded(this, &JVListWindow::editJV));
+    bar->addAction(QStringLiteral("Delete"), this, guarded(this, &JVListWindow::deleteJV));
+    bar->addAction(QStringLiteral("Copy"), this, guarded(this, &JVListWindow::copyJV));
+    bar->addAction(QStringLiteral("Filter"), this, guarded(this, &JVListWindow::filterJVs));
+    bar->addAction(QStringLiteral("Find"), this, guarded(this, &JVListWindow::findJV));
 
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *unpostItem = new QAction(QStringLiteral("Unpost"), m_grid);
-    connect(unpostItem, &QAction::triggered, unpostAction, &QAction::trigger);
+    guardedConnect(unpostItem, &QAction::triggered, unpostAction, &QAction::trigger);
     auto *printItem = new QAction(QStringLiteral("Print..."), m_grid);
-    connect(printItem, &QAction::triggered, this, &JVListWindow::printSelected);
+    guardedConnect(printItem, &QAction::triggered, this, &JVListWindow::printSelected);
     m_grid->addActions({newAction, editAction, deleteAction, copyAction, unpostItem, printItem});
-    connect(m_grid, &QTableView::doubleClicked, this, &JVListWindow::editJV);
+    guardedConnect(m_grid, &QTableView::doubleClicked, this, &JVListWindow::editJV);
     OnEnter(m_grid, [this] { editJV(); });
 
     // As wide as the columns, with the grid's frame and scroll bar.
