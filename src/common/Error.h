@@ -27,7 +27,10 @@ public:
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 protected:
-    Error(Kind kind, QString message) : m_kind(kind), m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    Error(Kind kind, QString message)
+        : m_kind(kind), m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    {
+    }
 
 private:
     Kind m_kind;

@@ -31,7 +31,8 @@ void ShowCurrentError()
     try {
         throw;
     } catch (const Error &e) {
-        ShowError(e.isRefusal() ? e.message() : QStringLiteral("An internal error occurred: %1").arg(e.message()));
+        ShowError(e.isRefusal() ? e.message()
+                                : QStringLiteral("An internal error occurred: %1").arg(e.message()));
     } catch (const std::exception &e) {
         ShowError(QStringLiteral("An internal error occurred: %1").arg(QString::fromLocal8Bit(e.what())));
     }

@@ -36,7 +36,7 @@ template <class Slot> auto guarded(Slot slot)
 
 // A member function of `object` behind the barrier.
 template <class Object, class Member>
-    requires std::is_member_function_pointer_v<Member>
+requires std::is_member_function_pointer_v<Member>
 auto guarded(Object *object, Member member)
 {
     return guarded([object, member](auto &&...args) -> decltype(void(std::invoke(member, object, args...))) {

@@ -10,6 +10,7 @@
 #include "shell/CompanySession.h"
 #include "shell/KorIni.h"
 #include "widgets/FirstSize.h"
+#include "widgets/QtPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,7 +63,8 @@ protected:
 
 TEST_F(GLAccountsWindowGui, CaptionLevelsSizeAndTypingOpensFind)
 {
-    AreaEnvironment env{session.context(), false, prompts, windows, nullptr, 1.5};
+    QtPrintingSystem printing;
+    AreaEnvironment env{session.context(), false, prompts, windows, printing, nullptr, 1.5};
     auto *w = new GLAccountsWindow(env, areas);
     EXPECT_EQ(windows.find("frmGLAccounts"), w);
     w->show();

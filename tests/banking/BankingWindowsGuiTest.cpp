@@ -17,6 +17,7 @@
 #include "banking/ui/BankingWindows.h"
 #include "banking/ui/BanksWindow.h"
 #include "banking/ui/StatementImportDialog.h"
+#include "widgets/QtPrompts.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -71,7 +72,8 @@ protected:
 
 TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
 {
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    QtPrintingSystem printing;
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     (*areas.find(QStringLiteral("General/Banks")))(env);
     (*areas.find(QStringLiteral("General/Banks")))(env);
     auto *window = dynamic_cast<BanksWindow *>(windows.find(QStringLiteral("frmBanks")));

@@ -70,8 +70,8 @@ protected:
 
 TEST_P(BudgetWindows, BudgetListOpensTheEntryDialogWhoseBoxesFollowTheSliders)
 {
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
-    auto *list = new BudgetListWindow(env, areas, printing);
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
+    auto *list = new BudgetListWindow(env, areas);
     list->showList(2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
     EXPECT_EQ(list->windowTitle(), QStringLiteral("GL Budget"));
@@ -134,8 +134,8 @@ TEST_P(BudgetWindows, OkByItsKeyRefusesWhatTheBoxBeingTypedInRefuses)
         {"an unknown account", "edtGLAccount", "9998",
          "Account no. '9998' not found...\rEnter a different account number or press Esc to undo"},
     };
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
-    auto *list = new BudgetListWindow(env, areas, printing);
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
+    auto *list = new BudgetListWindow(env, areas);
     list->showList(2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
     for (const auto &c : cases) {
@@ -171,8 +171,8 @@ TEST_P(BudgetWindows, OkByItsKeyRefusesWhatTheBoxBeingTypedInRefuses)
 TEST_P(BudgetWindows, TheAccountButtonOpensGLAccountsOnTheChosenAccount)
 {
     RegisterAccountsWindows(areas);
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
-    auto *list = new BudgetListWindow(env, areas, printing);
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
+    auto *list = new BudgetListWindow(env, areas);
     list->showList(2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
     QTest::keyClick(list->findChild<QTableView *>(), Qt::Key_Return); // Sales, the third account by number

@@ -8,6 +8,7 @@
 #include "ledger/ui/GLTotalsWindow.h"
 #include "ledger/ui/LedgerFilterDialogs.h"
 #include "ledger/ui/LedgerWindows.h"
+#include "widgets/QtPrompts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -39,7 +40,7 @@ protected:
     }
     template <class W> W *Run(const QString &command, QVariant argument = {})
     {
-        AreaEnvironment env{context, false, prompts, windows, nullptr};
+        AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
         env.argument = argument;
         (*areas.find(command))(env);
         return dynamic_cast<W *>(windows.find(command == QLatin1String("GL/Totals")
@@ -56,6 +57,7 @@ protected:
 
     CompanyContext context;
     ScriptedPrompts prompts;
+    QtPrintingSystem printing;
     WindowRegistry windows;
     AreaCommands areas;
 };

@@ -36,11 +36,11 @@ bool MovesOnWithEnter(QObject *w)
 
 AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &windows, ChartLevel level,
                              std::optional<int> id, QWidget *parent)
-    : QDialog(parent), m_model(db, prompts, level, id), m_windows(windows)
+    : RegisteredWindow(parent), m_model(db, prompts, level, id), m_windows(windows)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setObjectName(windowName());
+    setObjectName(level.isMain() ? QStringLiteral("frmGLAccount") : QStringLiteral("frmGLAccountSub"));
     const bool main = level.isMain();
     auto *general = new QWidget;
     auto *form = new QFormLayout(general);
@@ -128,11 +128,6 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
 AccountDialog::~AccountDialog()
 {
     m_windows.remove(this);
-}
-
-QString AccountDialog::windowName() const
-{
-    return m_model.level().isMain() ? QStringLiteral("frmGLAccount") : QStringLiteral("frmGLAccountSub");
 }
 
 void AccountDialog::ShowRecord()

@@ -121,9 +121,9 @@ int GLAccountsWindow::ColumnWidth(int column) const
 }
 
 GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
-    : QMainWindow(parent), m_env(env), m_areas(areas), m_model(env.context, env.prompts)
+    : RegisteredWindow(parent), m_env(env), m_areas(areas), m_model(env.context, env.prompts)
 {
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmGLAccounts"));
     m_rows = new RecordsTableModel(m_model.rows(), {}, this);
     ShowColumns();
     m_grid = new QTableView;
@@ -160,11 +160,6 @@ GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &area
 GLAccountsWindow::~GLAccountsWindow()
 {
     m_env.windows.remove(this);
-}
-
-void GLAccountsWindow::destroyWindow()
-{
-    delete this;
 }
 
 QAction *GLAccountsWindow::action(const QString &name) const
@@ -395,7 +390,7 @@ void GLAccountsWindow::Filter()
 
 void GLAccountsWindow::Print()
 {
-    QtPrintingSystem printing;
+    PrintingSystem &printing = m_env.printing;
     const std::optional<AccountListView> view = m_model.Print(printing);
     if (!view) return;
     ShowAccountListReport(*m_env.context.database,

@@ -24,7 +24,7 @@ namespace kor {
 
 AuditTrailWindow::AuditTrailWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
                                    PrintingSystem &printing, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
       m_printing(printing), m_model(*company.database, prompts)
 {
     setObjectName(QStringLiteral("frmAuditTrail"));

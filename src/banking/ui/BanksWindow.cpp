@@ -17,7 +17,7 @@ namespace kor {
 
 BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent,
                          std::function<void(int)> openLines)
-    : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
       m_model(*company.database, prompts), m_openLines(std::move(openLines))
 {
     setObjectName(QStringLiteral("frmBanks"));

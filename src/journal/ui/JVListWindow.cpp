@@ -40,10 +40,10 @@ const int kColumnWidths[] = {62, 60, 58, 72, 240, 92, 52};
 
 JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
                            PrintingSystem &printing, double scaleFactor, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
       m_printing(printing), m_owner(company.database->locks().newOwner()), m_scaleFactor(scaleFactor)
 {
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmJVs"));
     m_model = new JVListModel(*company.database, prompts, m_owner, this);
     m_grid = new QTableView(this);
     m_grid->setModel(m_model);
@@ -278,27 +278,19 @@ void JVListWindow::closeEvent(QCloseEvent *event)
     hide();
 }
 
-namespace {
-QtPrintingSystem &printingSystem()
-{
-    static QtPrintingSystem printing; // stateless: asks Qt each time
-    return printing;
-}
-} // namespace
-
-void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent,
-                double scaleFactor)
+void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, PrintingSystem &printing,
+                QWidget *parent, double scaleFactor)
 {
     auto *list = dynamic_cast<JVListWindow *>(windows.find(QStringLiteral("frmJVs")));
     if (!list) {
-        list = new JVListWindow(company, prompts, windows, printingSystem(), scaleFactor, parent);
+        list = new JVListWindow(company, prompts, windows, printing, scaleFactor, parent);
         // The JV reports take the list's own order and filter.
-        list->printListHook = [&prompts](Database &db, const QString &index, const QString &filter,
-                                         const QVariantMap &params) {
-            ShowJVListReport(db, ListOrderFilter{index, filter, params}, prompts, printingSystem());
+        list->printListHook = [&prompts, &printing](Database &db, const QString &index, const QString &filter,
+                                                    const QVariantMap &params) {
+            ShowJVListReport(db, ListOrderFilter{index, filter, params}, prompts, printing);
         };
-        list->printJVHook = [&prompts](Database &db, int jvId) {
-            ShowJVReport(db, jvId, prompts, printingSystem());
+        list->printJVHook = [&prompts, &printing](Database &db, int jvId) {
+            ShowJVReport(db, jvId, prompts, printing);
         };
     } else
         list->model().reload();
@@ -310,7 +302,7 @@ void RegisterJournalWindows(AreaCommands &areas)
     areas.add(QStringLiteral("GL/JVs"), [](AreaEnvironment &env) {
         if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("JVs"), QStringLiteral("JVs")))
             return;
-        ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
+        ShowJVList(env.context, env.prompts, env.windows, env.printing, env.mainWindow, env.scaleFactor);
     });
     // One JV in its own window, by the JVID in the argument: GL History's
     // Source and JV, so it asks for the right that window asks for.
@@ -336,7 +328,7 @@ void RegisterJournalWindows(AreaCommands &areas)
     areas.add(QStringLiteral("GL/JVs/Post"), [](AreaEnvironment &env) {
         if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("JVs"), QStringLiteral("JVs")))
             return;
-        ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
+        ShowJVList(env.context, env.prompts, env.windows, env.printing, env.mainWindow, env.scaleFactor);
         auto *list = dynamic_cast<JVListWindow *>(env.windows.find(QStringLiteral("frmJVs")));
         if (list && list->model().rowCount() > 0) list->postJVs();
     });

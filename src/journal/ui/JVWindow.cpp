@@ -100,10 +100,10 @@ private:
 
 JVWindow::JVWindow(Database &db, std::optional<Record> company, Prompts &prompts, WindowRegistry &windows,
                    LookUps &lookups, double scaleFactor, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
       m_owner(db.locks().newOwner()), m_scaleFactor(scaleFactor)
 {
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmJV"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_model = std::make_unique<JVWindowModel>(db, std::move(company), prompts, m_owner, lookups);
     m_lines = new JVLinesTable(*m_model, this);

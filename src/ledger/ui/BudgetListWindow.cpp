@@ -58,11 +58,10 @@ AreaEnvironment withArgument(const AreaEnvironment &env, const QVariant &argumen
 
 } // namespace
 
-BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &areas, PrintingSystem &printing,
-                                   QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_env(env), m_areas(areas), m_printing(printing)
+BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
+    : RegisteredWindow(parent, Qt::Window), m_env(env), m_areas(areas)
 {
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmGLBudget"));
     m_model = new BudgetListModel(*env.context.database, env.prompts, this);
     m_grid = new FixedColumnsTable(BudgetListModel::YearColumn + 1, this);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -283,7 +282,8 @@ void BudgetListWindow::refresh()
 
 void BudgetListWindow::print()
 {
-    ShowBudgetReport(*m_env.context.database, m_model->filter(), m_model->order(), m_env.prompts, m_printing);
+    ShowBudgetReport(*m_env.context.database, m_model->filter(), m_model->order(), m_env.prompts,
+                     m_env.printing);
 }
 
 bool BudgetListWindow::eventFilter(QObject *watched, QEvent *event)
@@ -310,14 +310,6 @@ void BudgetListWindow::closeEvent(QCloseEvent *event)
     hide();
 }
 
-namespace {
-QtPrintingSystem &printingSystem()
-{
-    static QtPrintingSystem printing; // stateless: asks Qt each time
-    return printing;
-}
-} // namespace
-
 void RegisterBudgetWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("GL/Budget"), [&areas](AreaEnvironment &env) {
@@ -325,7 +317,7 @@ void RegisterBudgetWindows(AreaCommands &areas)
         Access access(env.context, env.prompts);
         if (!access.CheckAccess(QStringLiteral("GLBudget"), QStringLiteral("GL Budget"))) return;
         auto *list = dynamic_cast<BudgetListWindow *>(env.windows.find(QStringLiteral("frmGLBudget")));
-        if (!list) list = new BudgetListWindow(env, areas, printingSystem(), env.mainWindow);
+        if (!list) list = new BudgetListWindow(env, areas, env.mainWindow);
         const std::optional<int> account =
             env.argument.isNull() ? std::nullopt : std::optional<int>(env.argument.toInt());
         list->showList(account);

@@ -31,10 +31,11 @@ int FiscalYear(const AreaEnvironment &env)
 } // namespace
 
 GLHistoryWindow::GLHistoryWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
-    : QMainWindow(parent), m_env(env), m_areas(areas),
+    : RegisteredWindow(parent), m_env(env), m_areas(areas),
       m_model(new GLHistoryModel(*env.context.database, env.prompts, this)),
       m_filterModel(*env.context.database, env.prompts), m_grid(new QTableView(this))
 {
+    setObjectName(QStringLiteral("frmGLHistory"));
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -142,7 +143,7 @@ void GLHistoryWindow::OpenJV(bool sourceOnly)
 
 void GLHistoryWindow::Print()
 {
-    QtPrintingSystem printing;
+    PrintingSystem &printing = m_env.printing;
     Database &db = *m_env.context.database;
     const GLHistoryFilter filter = m_model->filter();
     ShowReportPreview(

@@ -44,10 +44,11 @@ public:
 } // namespace
 
 GLTotalsWindow::GLTotalsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
-    : QMainWindow(parent), m_env(env), m_areas(areas),
+    : RegisteredWindow(parent), m_env(env), m_areas(areas),
       m_model(new ShadedTotals(*env.context.database, env.prompts, this)),
       m_grid(new FixedColumnsTable(GLTotalsModel::FixedColumns, this))
 {
+    setObjectName(QStringLiteral("frmGLBalances"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -235,7 +236,7 @@ void GLTotalsWindow::Budget()
 
 void GLTotalsWindow::Print()
 {
-    QtPrintingSystem printing;
+    PrintingSystem &printing = m_env.printing;
     const std::vector<GLTotalsRow> rows = m_model->rows();
     const GLTotalsData data = m_model->data();
     ReportSettings settings;

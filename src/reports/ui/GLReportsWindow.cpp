@@ -38,13 +38,12 @@ QLabel *PageIcon(QWidget *page, QStyle::StandardPixmap pixmap, int size)
 
 } // namespace
 
-GLReportsWindow::GLReportsWindow(AreaEnvironment env, const AreaCommands &areas, PrintingSystem &printing,
-                                 QWidget *parent)
-    : QDialog(parent), m_env(env)
+GLReportsWindow::GLReportsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
+    : RegisteredWindow(parent), m_env(env)
 {
-    m_model = std::make_unique<GLReportsSelector>(*env.context.database, env.prompts, printing,
-                                                  Hooks(areas, printing));
-    setObjectName(windowName());
+    m_model = std::make_unique<GLReportsSelector>(*env.context.database, env.prompts, env.printing,
+                                                  Hooks(areas, env.printing));
+    setObjectName(QStringLiteral("frmGLReports"));
     setWindowTitle(QStringLiteral("GL Reports"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Scaled(296), Scaled(201));
@@ -396,8 +395,7 @@ void RegisterReportWindows(AreaCommands &areas)
         if (!Access(env.context, env.prompts)
                  .CheckAccess(QStringLiteral("GLReports"), QStringLiteral("GL Reports")))
             return;
-        static QtPrintingSystem printing; // stateless: asks Qt each time
-        if (!*window) *window = new GLReportsWindow(env, areas, printing, env.mainWindow);
+        if (!*window) *window = new GLReportsWindow(env, areas, env.mainWindow);
         (*window)->ShowSelector();
     });
     // An editor's OK moves the statement list to the statement it stored.

@@ -146,8 +146,9 @@ MainWindow::~MainWindow()
 
 AreaEnvironment MainWindow::Environment()
 {
-    return AreaEnvironment{m_session.context(),  m_session.serverMode(), m_prompts, m_windows, this,
-                           m_model.scaleFactor()};
+    return AreaEnvironment{
+        m_session.context(),  m_session.serverMode(), m_prompts, m_windows, m_printing, this,
+        m_model.scaleFactor()};
 }
 
 void MainWindow::RunArea(const QString &command)

@@ -70,6 +70,7 @@ private:
     // Before the settings: a settings file that cannot be used is reported
     // while the model reads it at start-up.
     QtPrompts m_qtPrompts;
+    QtPrintingSystem m_printing; // stateless: asks Qt each time
     Prompts &m_prompts;
     KorIni m_ini;
     MainWindowModel m_model;

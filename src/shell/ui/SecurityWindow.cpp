@@ -24,7 +24,7 @@ constexpr int kVisibleRows = 12;
 
 SecurityWindow::SecurityWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
                                double scaleFactor, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
       m_scale(scaleFactor), m_model(company, prompts)
 {
     setObjectName(QStringLiteral("frmUsers"));

@@ -22,7 +22,8 @@ namespace kor {
 UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
                        const QString &userName, double scaleFactor,
                        std::function<void(const QString &)> stored, QWidget *parent)
-    : QDialog(parent), m_model(company, prompts, userName), m_windows(windows), m_stored(std::move(stored))
+    : RegisteredWindow(parent), m_model(company, prompts, userName), m_windows(windows),
+      m_stored(std::move(stored))
 {
     setObjectName(QStringLiteral("frmUser"));
     setWindowTitle(tr("User"));

@@ -24,7 +24,7 @@ namespace kor {
 
 YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, WindowRegistry *windows,
                                      double scaleFactor, QWidget *parent)
-    : QDialog(parent), m_model(company, prompts), m_windows(windows)
+    : RegisteredWindow(parent), m_model(company, prompts), m_windows(windows)
 {
     setObjectName(QStringLiteral("frmCompany"));
     setWindowTitle(tr("Your Company"));

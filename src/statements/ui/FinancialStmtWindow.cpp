@@ -106,7 +106,7 @@ QAction *GridAction(QTableWidget *grid, const QString &text, const QKeySequence 
 
 FinancialStmtWindow::FinancialStmtWindow(Database &db, std::optional<int> stmtId, Prompts &prompts,
                                          WindowRegistry &windows, double scaleFactor, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
       m_owner(db.locks().newOwner()), m_model(std::make_unique<StatementEditorModel>(db, prompts, m_owner)),
       m_scale(scaleFactor)
 {
@@ -120,7 +120,7 @@ FinancialStmtWindow::FinancialStmtWindow(Database &db, std::optional<int> stmtId
         db.locks().releaseOwner(m_owner);
         throw;
     }
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmFinancialStmt"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Financial Statement"));
     auto *layout = new QVBoxLayout(this);
