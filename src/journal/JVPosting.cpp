@@ -155,19 +155,9 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
 {
     PostingResult result;
     lockWithRetry(QStringLiteral("JV"), lockJVsMessage(), retry);
-    struct Unlock
-    {
-        Database &db;
-        LockOwnerId owner;
-        bool actual = false;
-        ~Unlock()
-        {
-            if (actual) db.unlockTable(u"GLActual", owner);
-            db.unlockTable(u"JV", owner);
-        }
-    } unlock{m_db, m_owner};
+    const Database::LockGuard unlockJV = m_db.unlockTableOnExit(u"JV", m_owner);
     lockWithRetry(QStringLiteral("GLActual"), lockActualMessage(), retry);
-    unlock.actual = true;
+    const Database::LockGuard unlockActual = m_db.unlockTableOnExit(u"GLActual", m_owner);
 
     // Chosen again under the locks: a JV another user posted since the
     // count was shown is not posted twice.
@@ -303,12 +293,7 @@ QString JVPosting::clearedRefusal(const Record &jv)
 void JVPosting::unpost(int jvId, const LockRetry &retry)
 {
     lockWithRetry(QStringLiteral("GLActual"), lockActualMessage(), retry);
-    struct Unlock
-    {
-        Database &db;
-        LockOwnerId owner;
-        ~Unlock() { db.unlockTable(u"GLActual", owner); }
-    } unlock{m_db, m_owner};
+    const Database::LockGuard unlock = m_db.unlockTableOnExit(u"GLActual", m_owner);
 
     AuditScope audit(m_db, QStringLiteral("Unposting"), QStringLiteral("JV"),
                      QStringLiteral("JVID=%1").arg(jvId));
