@@ -341,6 +341,10 @@ private:
     QSqlQuery prepare(const QString &sql, const QString &table = {});
     void exec(QSqlQuery &q, const QString &table = {});
     [[noreturn]] void fail(const QSqlError &error, const QString &table) const;
+    // The engine's errors it knows as a kind of DbError; returns for the rest.
+    void failSqlite(int extended, const QString &text, const TableLayout *t, const QString &tableName) const;
+    void failServer(const QSqlError &error, const QString &text, const TableLayout *t,
+                    const QString &tableName) const;
     class SqliteBulkInsert;
     class ServerBulkInsert;
 
