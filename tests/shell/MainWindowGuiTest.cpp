@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 using namespace kor;
 
@@ -104,6 +105,24 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     EXPECT_TRUE(links.first()->isEnabled());
     EXPECT_FALSE(links[1]->isEnabled()); // no address set
     EXPECT_FALSE(links.last()->isEnabled());
+
+    // F1 on an item opens its own page, whatever items stand before it.
+    std::map<QString, int> topics;
+    for (QMenu *menu : {file->actions()[0]->menu(), file->actions()[1]->menu()})
+        for (QAction *a : menu->actions())
+            if (a->property("helpTopic").isValid()) topics[a->text()] = a->property("helpTopic").toInt();
+    EXPECT_EQ(topics, (std::map<QString, int>{{"&Accounts", 310},
+                                              {"&JVs", 320},
+                                              {"&Budget", 330},
+                                              {"&Totals", 340},
+                                              {"&History", 350},
+                                              {"&Reports", 301},
+                                              {"Company at a &Glance", 370},
+                                              {"&Your Company", 410},
+                                              {"&Banks", 420},
+                                              {"Bank B&ook", 425},
+                                              {"Bank &Reconciliation", 426},
+                                              {"&Security", 470}}));
 }
 
 // A settings file the program cannot use stops nothing at start-up: the

@@ -3,9 +3,9 @@
 #include "banking/ui/BankDialog.h"
 #include "banking/ui/StatementImportDialog.h"
 #include "session/Access.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 #include "widgets/WindowPlacement.h"
-#include "widgets/GuardedConnect.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,7 +30,8 @@ BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegist
     tools->addAction(tr("Delete"), this, guarded(this, &BanksWindow::DeleteBank));
     tools->addSeparator();
     tools->addAction(tr("Import Statement"), this, guarded(this, &BanksWindow::ImportStatement));
-    if (m_openLines) tools->addAction(tr("Statement Lines"), this, guarded(this, &BanksWindow::StatementLines));
+    if (m_openLines)
+        tools->addAction(tr("Statement Lines"), this, guarded(this, &BanksWindow::StatementLines));
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Import Statement..."), this, guarded(this, &BanksWindow::ImportStatement));
@@ -45,9 +46,9 @@ BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegist
     records->addAction(tr("&Delete"), this, guarded(this, &BanksWindow::DeleteBank));
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
-        m_model.Refresh();
-        ShowList();
-    }));
+                        m_model.Refresh();
+                        ShowList();
+                    }));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("Banks &Help"), this, guarded([] { OpenHelpTopic(420); }));
 
@@ -63,7 +64,8 @@ BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegist
     m_grid->setColumnWidth(2, 130);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     guardedConnect(m_grid, &QTableWidget::activated, this, [this] { EditBank(); });
-    guardedConnect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { m_model.SetCurrentRow(row); });
+    guardedConnect(m_grid, &QTableWidget::currentCellChanged, this,
+                   [this](int row) { m_model.SetCurrentRow(row); });
     setCentralWidget(m_grid);
     m_model.Refresh();
     ShowList();

@@ -1,7 +1,7 @@
 #include "journal/ui/JVListDialogs.h"
 #include "widgets/BusyCursor.h"
-#include "widgets/WindowPlacement.h"
 #include "widgets/GuardedConnect.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>

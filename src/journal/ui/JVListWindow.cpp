@@ -15,9 +15,9 @@
 #include "widgets/AreaCommands.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/FirstSize.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/QtPrompts.h"
 #include "widgets/WindowPlacement.h"
-#include "widgets/GuardedConnect.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -59,20 +59,27 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
 
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Print List..."), this, guarded(this, &JVListWindow::printList));
-    file->addAction(QStringLiteral("Print Selected &JV..."), this, guarded(this, &JVListWindow::printSelected));
+    file->addAction(QStringLiteral("Print Selected &JV..."), this,
+                    guarded(this, &JVListWindow::printSelected));
     file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *records = menuBar()->addMenu(QStringLiteral("&Records"));
-    QAction *newAction = records->addAction(QStringLiteral("&New"), this, guarded(this, &JVListWindow::newJV));
-    QAction *editAction = records->addAction(QStringLiteral("&Edit"), this, guarded(this, &JVListWindow::editJV));
-    QAction *deleteAction = records->addAction(QStringLiteral("&Delete"), this, guarded(this, &JVListWindow::deleteJV));
-    QAction *copyAction = records->addAction(QStringLiteral("&Copy"), this, guarded(this, &JVListWindow::copyJV));
-    QAction *findAction = records->addAction(QStringLiteral("&Find..."), this, guarded(this, &JVListWindow::findJV));
+    QAction *newAction =
+        records->addAction(QStringLiteral("&New"), this, guarded(this, &JVListWindow::newJV));
+    QAction *editAction =
+        records->addAction(QStringLiteral("&Edit"), this, guarded(this, &JVListWindow::editJV));
+    QAction *deleteAction =
+        records->addAction(QStringLiteral("&Delete"), this, guarded(this, &JVListWindow::deleteJV));
+    QAction *copyAction =
+        records->addAction(QStringLiteral("&Copy"), this, guarded(this, &JVListWindow::copyJV));
+    QAction *findAction =
+        records->addAction(QStringLiteral("&Find..."), this, guarded(this, &JVListWindow::findJV));
     findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     records->addAction(QStringLiteral("&Post..."), this, guarded(this, &JVListWindow::postJVs));
     QAction *unpostAction = records->addAction(QStringLiteral("&Unpost Selected JV"), this,
                                                guarded([this] { m_model->showUnpostInformation(); }));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    QAction *filterAction = view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &JVListWindow::filterJVs));
+    QAction *filterAction =
+        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &JVListWindow::filterJVs));
     filterAction->setCheckable(true);
     filterAction->setObjectName(QStringLiteral("mnuFilter"));
     auto *sort = view->addMenu(QStringLiteral("&Sort by"));
@@ -80,9 +87,9 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     auto *orders = new QActionGroup(this);
     const auto addOrder = [&](QMenu *menu, const QString &text, JVListModel::Order order) {
         QAction *a = menu->addAction(text, this, guarded([this, order] {
-            m_model->setOrder(order);
-            m_grid->setCurrentIndex(m_model->index(0, 0));
-        }));
+                                         m_model->setOrder(order);
+                                         m_grid->setCurrentIndex(m_model->index(0, 0));
+                                     }));
         a->setCheckable(true);
         a->setChecked(order == JVListModel::Order::PeriodDescending);
         orders->addAction(a);
@@ -90,7 +97,8 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     addOrder(period, QStringLiteral("&Descending"), JVListModel::Order::PeriodDescending);
     addOrder(period, QStringLiteral("&Ascending"), JVListModel::Order::PeriodAscending);
     addOrder(sort, QStringLiteral("&JV no."), JVListModel::Order::Number);
-    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, guarded([this] { m_model->reload(); }));
+    QAction *refresh =
+        view->addAction(QStringLiteral("&Refresh"), this, guarded([this] { m_model->reload(); }));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(QStringLiteral("JVs &Help"), this, guarded([] { OpenHelpTopic(320); }));

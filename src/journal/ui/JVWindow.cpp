@@ -265,14 +265,15 @@ void JVWindow::buildLayout()
             searchSoon(i.row(), i.column());
     });
     guardedConnect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &previous) {
-                if (m_refreshing || !previous.isValid() || current.row() == previous.row() ||
-                    m_model->editRow() != previous.row())
-                    return;
-                if (!m_model->storeLine(QApplication::focusWidget() == m_cancel))
-                    QTimer::singleShot(0, this,
-                                       guarded([this, previous] { goTo(previous.row(), previous.column()); }));
-            });
+                   [this](const QModelIndex &current, const QModelIndex &previous) {
+                       if (m_refreshing || !previous.isValid() || current.row() == previous.row() ||
+                           m_model->editRow() != previous.row())
+                           return;
+                       if (!m_model->storeLine(QApplication::focusWidget() == m_cancel))
+                           QTimer::singleShot(0, this, guarded([this, previous] {
+                                                  goTo(previous.row(), previous.column());
+                                              }));
+                   });
     // Wide enough for the Name column (stretched into what the others leave)
     // to show an account's name with a sub-account's beside it.
     int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width() +
@@ -469,10 +470,10 @@ void JVWindow::searchSoon(int row, int column)
     if (m_searchPending) return;
     m_searchPending = true;
     QTimer::singleShot(0, this, guarded([this, row, column] {
-        m_searchPending = false;
-        const QModelIndex current = m_grid->currentIndex();
-        if (current.row() == row && current.column() == column) search(row, column, {});
-    }));
+                           m_searchPending = false;
+                           const QModelIndex current = m_grid->currentIndex();
+                           if (current.row() == row && current.column() == column) search(row, column, {});
+                       }));
 }
 
 void JVWindow::enterInGrid(int row, int column)
@@ -595,8 +596,8 @@ bool JVWindow::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, m_date, guarded([this] { m_date->selectAll(); }));
     } else if (event->type() == QEvent::FocusOut && watched == m_date) {
         QTimer::singleShot(0, this, guarded([this] {
-            if (!m_date->hasFocus()) showDate(false);
-        }));
+                               if (!m_date->hasFocus()) showDate(false);
+                           }));
     } else if (event->type() == QEvent::FocusIn && watched == m_year) {
         m_year->setText(m_model->yearText(true));
     } else if (event->type() == QEvent::FocusOut && watched == m_year) {

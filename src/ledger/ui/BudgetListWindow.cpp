@@ -10,8 +10,8 @@
 #include "session/ProgramTexts.h"
 #include "widgets/FirstSize.h"
 #include "widgets/FixedColumnsTable.h"
-#include "widgets/QtPrompts.h"
 #include "widgets/GuardedConnect.h"
+#include "widgets/QtPrompts.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -85,23 +85,26 @@ BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &area
     file->addAction(QStringLiteral("&Print..."), this, guarded(this, &BudgetListWindow::print));
     file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *records = menuBar()->addMenu(QStringLiteral("&Records"));
-    QAction *newAction = records->addAction(QStringLiteral("&New"), this, guarded(this, &BudgetListWindow::newBudget));
-    QAction *editAction = records->addAction(QStringLiteral("&Edit"), this, guarded(this, &BudgetListWindow::editBudget));
+    QAction *newAction =
+        records->addAction(QStringLiteral("&New"), this, guarded(this, &BudgetListWindow::newBudget));
+    QAction *editAction =
+        records->addAction(QStringLiteral("&Edit"), this, guarded(this, &BudgetListWindow::editBudget));
     QAction *deleteAction =
         records->addAction(QStringLiteral("&Delete"), this, guarded(this, &BudgetListWindow::deleteBudget));
     QAction *find = records->addAction(QStringLiteral("&Find..."), this, guarded([this] { findAccount(); }));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_filterAction = view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &BudgetListWindow::filterBudget));
+    m_filterAction =
+        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &BudgetListWindow::filterBudget));
     m_filterAction->setCheckable(true);
     auto *sort = view->addMenu(QStringLiteral("&Sort by"));
     auto *orders = new QActionGroup(this);
     for (const auto &[text, order] : {std::pair{QStringLiteral("&Account no."), BudgetOrder::Number},
                                       std::pair{QStringLiteral("&Name"), BudgetOrder::Name}}) {
         QAction *a = sort->addAction(text, this, guarded([this, order = order] {
-            m_model->setOrder(order);
-            moveTo(0);
-        }));
+                                         m_model->setOrder(order);
+                                         moveTo(0);
+                                     }));
         a->setCheckable(true);
         a->setChecked(order == BudgetOrder::Number);
         orders->addAction(a);
@@ -114,7 +117,8 @@ BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &area
         QAction *a = view->addAction(text, this, guarded([this, command = command] { runArea(command); }));
         popup << a;
     }
-    QAction *refreshAction = view->addAction(QStringLiteral("&Refresh"), this, guarded(this, &BudgetListWindow::refresh));
+    QAction *refreshAction =
+        view->addAction(QStringLiteral("&Refresh"), this, guarded(this, &BudgetListWindow::refresh));
     refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(QStringLiteral("GL Budget &Help"), this, guarded([] { OpenHelpTopic(330); }));

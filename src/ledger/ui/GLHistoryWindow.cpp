@@ -9,8 +9,8 @@
 #include "reports/ui/ListReports.h"
 #include "session/ProgramTexts.h"
 #include "widgets/FirstSize.h"
-#include "widgets/QtPrompts.h"
 #include "widgets/GuardedConnect.h"
+#include "widgets/QtPrompts.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -70,14 +70,15 @@ void GLHistoryWindow::BuildMenus()
     file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLHistoryWindow::Export));
     file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_filterAction = view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLHistoryWindow::Filter));
+    m_filterAction =
+        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLHistoryWindow::Filter));
     m_filterAction->setCheckable(true);
     QAction *source = view->addAction(QStringLiteral("&Source"), this, guarded([this] { OpenJV(true); }));
     QAction *jv = view->addAction(QStringLiteral("&JV"), this, guarded([this] { OpenJV(false); }));
     QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, guarded([this] {
-        m_model->Refresh();
-        ShowFirst();
-    }));
+                                           m_model->Refresh();
+                                           ShowFirst();
+                                       }));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(QStringLiteral("GL History &Help"), this, guarded([] { OpenHelpTopic(350); }));

@@ -11,8 +11,8 @@
 #include "widgets/EnterKey.h"
 #include "widgets/FirstSize.h"
 #include "widgets/FixedColumnsTable.h"
-#include "widgets/QtPrompts.h"
 #include "widgets/GuardedConnect.h"
+#include "widgets/QtPrompts.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -96,16 +96,17 @@ void GLTotalsWindow::BuildMenus()
     QAction *find = records->addAction(QStringLiteral("&Find..."), this, guarded([this] { Find(); }));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_filterAction = view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLTotalsWindow::Filter));
+    m_filterAction =
+        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLTotalsWindow::Filter));
     m_filterAction->setCheckable(true);
     auto *sort = view->addMenu(QStringLiteral("&Sort by"));
     auto *orders = new QActionGroup(this);
     for (const auto &[text, order] :
          {std::pair{"&Account no.", GLTotalsOrder::AccountNo}, std::pair{"&Name", GLTotalsOrder::Name}}) {
         QAction *a = sort->addAction(QString::fromLatin1(text), this, guarded([this, order = order] {
-            m_model->SetOrder(order);
-            ShowCurrent();
-        }));
+                                         m_model->SetOrder(order);
+                                         ShowCurrent();
+                                     }));
         a->setCheckable(true);
         a->setChecked(order == m_model->order());
         orders->addAction(a);
@@ -114,21 +115,23 @@ void GLTotalsWindow::BuildMenus()
     auto *datas = new QActionGroup(this);
     for (GLTotalsData data : {GLTotalsData::Auto, GLTotalsData::Balance, GLTotalsData::NetChange}) {
         QAction *a = dataMenu->addAction(DataMenuText(data), this, guarded([this, data] {
-            TakeCurrent();
-            m_model->SetData(data);
-            ShowCurrent();
-        }));
+                                             TakeCurrent();
+                                             m_model->SetData(data);
+                                             ShowCurrent();
+                                         }));
         a->setCheckable(true);
         a->setChecked(data == m_model->data());
         datas->addAction(a);
     }
-    QAction *budget = view->addAction(QStringLiteral("&Budget"), this, guarded(this, &GLTotalsWindow::Budget));
-    QAction *history = view->addAction(QStringLiteral("&History"), this, guarded(this, &GLTotalsWindow::History));
+    QAction *budget =
+        view->addAction(QStringLiteral("&Budget"), this, guarded(this, &GLTotalsWindow::Budget));
+    QAction *history =
+        view->addAction(QStringLiteral("&History"), this, guarded(this, &GLTotalsWindow::History));
     QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, guarded([this] {
-        TakeCurrent();
-        m_model->Refresh();
-        ShowCurrent();
-    }));
+                                           TakeCurrent();
+                                           m_model->Refresh();
+                                           ShowCurrent();
+                                       }));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(QStringLiteral("GL Totals &Help"), this, guarded([] { OpenHelpTopic(340); }));

@@ -2,8 +2,8 @@
 
 #include "widgets/AreaCommands.h"
 #include "widgets/BusyCursor.h"
-#include "widgets/WindowPlacement.h"
 #include "widgets/GuardedConnect.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

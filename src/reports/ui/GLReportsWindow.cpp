@@ -4,9 +4,9 @@
 #include "session/Access.h"
 #include "session/ProgramTexts.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/QtPrompts.h"
 #include "widgets/WindowPlacement.h"
-#include "widgets/GuardedConnect.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -120,7 +120,7 @@ QWidget *GLReportsWindow::StatementsPage()
     m_statements->setContextMenuPolicy(Qt::ActionsContextMenu);
     guardedConnect(m_statements, &QListWidget::itemDoubleClicked, this, [this] { Next(); });
     guardedConnect(m_statements, &QListWidget::currentRowChanged, this,
-            [this](int row) { m_model->setCurrentStatement(row); });
+                   [this](int row) { m_model->setCurrentStatement(row); });
     const struct
     {
         const char *button, *menu;
@@ -184,7 +184,7 @@ QWidget *GLReportsWindow::OptionsPage()
         combo->setGeometry(listLeft, Scaled(24 * (level - 1)), listRight - listLeft, Scaled(22));
         combo->installEventFilter(this);
         guardedConnect(combo, &QComboBox::currentIndexChanged, this,
-                [this, level](int row) { m_model->setSubAccount(level, row); });
+                       [this, level](int row) { m_model->setSubAccount(level, row); });
     }
     m_validate = new QCheckBox(QStringLiteral("Validate"), m_statementOptions);
     m_validate->move(listLeft, Scaled(72));
@@ -342,9 +342,9 @@ void GLReportsWindow::CheckBox(QLineEdit *box)
         return;
     }
     QTimer::singleShot(0, box, guarded([box] {
-        box->setFocus();
-        box->selectAll();
-    }));
+                           box->setFocus();
+                           box->selectAll();
+                       }));
 }
 
 bool GLReportsWindow::eventFilter(QObject *watched, QEvent *event)

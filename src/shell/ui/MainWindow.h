@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <span>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -50,6 +52,15 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildFileMenu();
+    void BuildViewMenu();
+    void BuildHelpMenu();
+    struct AreaItem;
+    void AddAreaItems(QMenu *menu, std::span<const AreaItem> items);
+    void OrganizeCompanyList();
+    bool EditCompanyEntry(const QString &name);
+    bool AddCompanyEntry();
+    bool RunCompanyDatabaseDialog(CompanyDatabaseModel &model);
     void ArrangeToolbar();
     void ApplySize();
     void SelectCompany(const QString &caption);

@@ -2,8 +2,8 @@
 
 #include "widgets/FocusReturn.h"
 
-#include "widgets/HelpTopics.h"
 #include "widgets/GuardedConnect.h"
+#include "widgets/HelpTopics.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -68,7 +68,7 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
     m_notes = new QPlainTextEdit(m_model.record().text(u"Notes"));
     m_notes->setContextMenuPolicy(Qt::CustomContextMenu);
     guardedConnect(m_notes, &QPlainTextEdit::textChanged, this,
-            [this] { m_model.SetField(u"Notes", m_notes->toPlainText()); });
+                   [this] { m_model.SetField(u"Notes", m_notes->toPlainText()); });
     guardedConnect(m_notes, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu;
         QAction *wrap = menu.addAction(tr("Word Wrap"));
@@ -187,7 +187,7 @@ QSpinBox *YourCompanyWindow::PeriodBox(QStringView field)
     if (name == QLatin1String("DefaultPeriodPP"))
         box->setToolTip(tr("Default period for new transactions (see Help)"));
     guardedConnect(box, &QSpinBox::valueChanged, this,
-            [this, name](int v) { m_model.SetField(name, v == 0 ? QVariant() : QVariant(v)); });
+                   [this, name](int v) { m_model.SetField(name, v == 0 ? QVariant() : QVariant(v)); });
     return box;
 }
 
