@@ -2,6 +2,7 @@
 // JV lines grouped by voucher with group and report totals.
 #pragma once
 
+#include "reports/ReportSettings.h"
 #include "reports/engine/BandLayout.h"
 #include "reports/engine/ReportPages.h"
 
@@ -67,6 +68,12 @@ template <class Row> std::vector<Page> LayOutAll(ReportDefinition<Row> definitio
         out.push_back(pages->PageNumber(number));
     return out;
 }
+
+// Settings that print the same on every machine: the C locale and a fixed
+// moment of printing.
+ReportSettings FixedSettings();
+// Every page of the report as text, with the banner between pages.
+QString TextOf(std::unique_ptr<PageProducer> producer);
 
 // Compares `text` with tests/reports/golden/<name>.txt. A missing or
 // different file fails; KOR_UPDATE_GOLDEN=1 rewrites it instead.
