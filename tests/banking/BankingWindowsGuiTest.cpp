@@ -7,6 +7,7 @@
 #include "BankingData.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
+#include "TestSupport.h"
 
 #include "banking/BankMatching.h"
 #include "banking/Banks.h"
@@ -56,13 +57,6 @@ protected:
         db = std::move(context.database);
         CompanyFixture::TearDown();
     }
-    static void Snapshot(QWidget *w, const char *name)
-    {
-        if (const QByteArray dir = qgetenv("KOR_SNAPSHOTS"); !dir.isEmpty())
-            w->grab().save(QString::fromUtf8(dir) + u'/' + QString::fromLatin1(name) +
-                           QStringLiteral(".png"));
-    }
-
     CompanyContext context;
     AreaCommands areas;
     WindowRegistry windows;
@@ -83,7 +77,7 @@ TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 1)->text(), "1005 - Bank - Domestic");
     EXPECT_EQ(grid->item(0, 3)->text(), "999988");
-    Snapshot(window, "banks");
+    saveSnapshot(window, "banks");
 
     StatementImportDialog dialog(*context.database, prompts, bankId);
     dialog.show();
@@ -96,7 +90,7 @@ TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
     EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblSummary"))
                     ->text()
                     .startsWith(QLatin1String("3 line(s): 3 new, 0 imported before.")));
-    Snapshot(&dialog, "statement-import");
+    saveSnapshot(&dialog, "statement-import");
     dialog.Import();
     EXPECT_EQ(preview->item(1, StatementImportModel::State)->text(), "Imported before");
 
