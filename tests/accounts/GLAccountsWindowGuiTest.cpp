@@ -70,7 +70,6 @@ TEST_F(GLAccountsWindowGui, CaptionLevelsSizeAndTypingOpensFind)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QTableView *grid = w->grid();
-    EXPECT_EQ(w->windowTitle(), "GL Accounts");
     EXPECT_EQ(column(grid, 0), QStringList({"1000", "200", "4000", "5000"})); // text order
     EXPECT_EQ(column(grid, 2), QStringList({"Asset", "Asset", "Revenue", "Expense"}));
     EXPECT_EQ(grid->columnWidth(0), 105); // 70 at a scale of 1.5

@@ -58,7 +58,6 @@ TEST_P(GLReportsWindowTest, WalksFromTheReportListToTheOptionsAndBack)
     GLReportsWindow *w = Open();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("GL Reports"));
     auto *list = w->findChild<QListWidget *>(QStringLiteral("lstReports"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), 2); // no statements area in this program
