@@ -2,9 +2,9 @@
 // JV lines grouped by voucher with group and report totals.
 #pragma once
 
-#include "reports/ReportSettings.h"
 #include "reports/engine/BandLayout.h"
 #include "reports/engine/ReportPages.h"
+#include "reports/engine/ReportSettings.h"
 
 #include <QDateTime>
 

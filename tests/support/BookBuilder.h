@@ -47,8 +47,9 @@ inline void addJV(Database &db, const BookJV &jv, const std::vector<BookLine> &l
     header.setValue(QStringLiteral("Source"), jv.source);
     header.setValue(QStringLiteral("TransType"), jv.transType);
     if (jv.date.isValid()) header.setValue(QStringLiteral("TransDate"), jv.date);
-    for (const auto &[field, value] : {std::pair{"TransDescription", jv.description}, std::pair{"JVAmount", jv.amount},
-                                       std::pair{"Posted", jv.posted}, std::pair{"AutoReverse", jv.autoReverse}})
+    for (const auto &[field, value] :
+         {std::pair{"TransDescription", jv.description}, std::pair{"JVAmount", jv.amount},
+          std::pair{"Posted", jv.posted}, std::pair{"AutoReverse", jv.autoReverse}})
         if (value.isValid()) header.setValue(QString::fromLatin1(field), value);
     db.insert(header);
     int place = 0;
