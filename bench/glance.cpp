@@ -83,7 +83,8 @@ int main(int argc, char **argv)
         GlanceModel figures(*context.database, context.company->integer(u"FiscalYear").value_or(0));
         model = std::min(model, Ms(t));
         t.restart();
-        auto *w = new GlanceWindow(AreaEnvironment{context, false, prompts, windows, printing, nullptr}, areas);
+        auto *w =
+            new GlanceWindow(AreaEnvironment{context, false, prompts, windows, printing, nullptr}, areas);
         w->show();
         w->grab(); // drawn once, as the first paint does
         const double open = Ms(t);
