@@ -34,14 +34,15 @@ template <class Slot> auto guarded(Slot slot)
     };
 }
 
-// A member function of `object` behind the barrier.
-template <class Object, class Member>
-requires std::is_member_function_pointer_v<Member>
-auto guarded(Object *object, Member member)
+// A member function of `object` behind the barrier; any other slot as above.
+template <class Object, class Slot> auto guarded(Object *object, Slot slot)
 {
-    return guarded([object, member](auto &&...args) -> decltype(void(std::invoke(member, object, args...))) {
-        std::invoke(member, object, args...);
-    });
+    if constexpr (std::is_member_function_pointer_v<Slot>)
+        return guarded([object, slot](auto &&...args) -> decltype(void(std::invoke(slot, object, args...))) {
+            std::invoke(slot, object, args...);
+        });
+    else
+        return guarded(std::move(slot));
 }
 
 // QObject::connect with the slot behind the barrier: a member function of
@@ -50,10 +51,7 @@ template <class Sender, class Signal, class Receiver, class Slot>
 QMetaObject::Connection guardedConnect(Sender *sender, Signal signal, Receiver *receiver, Slot slot,
                                        Qt::ConnectionType type = Qt::AutoConnection)
 {
-    if constexpr (std::is_member_function_pointer_v<Slot>)
-        return QObject::connect(sender, signal, receiver, guarded(receiver, slot), type);
-    else
-        return QObject::connect(sender, signal, receiver, guarded(std::move(slot)), type);
+    return QObject::connect(sender, signal, receiver, guarded(receiver, std::move(slot)), type);
 }
 
 } // namespace kor

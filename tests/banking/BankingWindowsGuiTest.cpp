@@ -61,12 +61,12 @@ protected:
     AreaCommands areas;
     WindowRegistry windows;
     ScriptedPrompts prompts;
+    QtPrintingSystem printing;
     int bankId = 0;
 };
 
 TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
 {
-    QtPrintingSystem printing;
     AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     (*areas.find(QStringLiteral("General/Banks")))(env);
     (*areas.find(QStringLiteral("General/Banks")))(env);
@@ -104,7 +104,7 @@ TEST_P(BankingWindowsGui, StatementLinesOpenFromTheBanksAndAcceptProposalsByTheK
     Database &db = *context.database;
     AddBankRule(db, bankId, {QStringLiteral("rent"), RuleField::Either, AccountKey{2}, {}});
     ImportStatement(db, PreviewStatementFile(db, bankId, dataFile("checking-2026-01.ofx")), false);
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     (*areas.find(QStringLiteral("General/Banks")))(env);
     auto *banks = dynamic_cast<BanksWindow *>(windows.find(QStringLiteral("frmBanks")));
     ASSERT_NE(banks, nullptr);
@@ -120,7 +120,7 @@ TEST_P(BankingWindowsGui, StatementLinesOpenFromTheBanksAndAcceptProposalsByTheK
     EXPECT_EQ(cell(0, BankLinesModel::State), "Proposed");
     EXPECT_EQ(cell(0, BankLinesModel::Book), "6000 - Rent on Building");
     EXPECT_EQ(cell(1, BankLinesModel::State), "Unmatched");
-    Snapshot(lines, "statement-lines");
+    saveSnapshot(lines, "statement-lines");
 
     lines->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(lines));

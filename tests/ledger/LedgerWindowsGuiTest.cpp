@@ -142,7 +142,7 @@ TEST_P(LedgerWindowsGui, FirstShowingShowsTheColumnsThatMatterAndLabelledMenus)
     EXPECT_LE(grid->columnViewportPosition(period2) + grid->columnWidth(period2), grid->viewport()->width());
     ExpectLabelledMenu(grid);
     ExpectLabelledMenu(grid->fixedPart());
-    Snapshot(totals, "gl_totals_first");
+    saveSnapshot(totals, "gl_totals_first");
 
     auto *history = Run<GLHistoryWindow>(QStringLiteral("GL/History"));
     ASSERT_NE(history, nullptr);
@@ -155,7 +155,7 @@ TEST_P(LedgerWindowsGui, FirstShowingShowsTheColumnsThatMatterAndLabelledMenus)
     for (const QWidget *w : {static_cast<QWidget *>(totals), static_cast<QWidget *>(history)})
         EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()))
             << w->windowTitle().toStdString();
-    Snapshot(history, "gl_history_first");
+    saveSnapshot(history, "gl_history_first");
 }
 
 TEST_P(LedgerWindowsGui, FilterDialogsShowTheirModels)
