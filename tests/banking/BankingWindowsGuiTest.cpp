@@ -151,7 +151,7 @@ TEST_P(BankingWindowsGui, TheBankBookOpensItsReconciliationWhichTheKeyboardFinis
                                   {"TransDate", QDate::fromString(date, Qt::ISODate)},
                                   {"Amount", amount},
                                   {"TransDescription", QString::fromLatin1(date)}}));
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     (*areas.find(QStringLiteral("General/BankBook")))(env);
     auto *book = dynamic_cast<BankBookWindow *>(windows.find(QStringLiteral("frmBankBook")));
     ASSERT_NE(book, nullptr);
@@ -165,7 +165,7 @@ TEST_P(BankingWindowsGui, TheBankBookOpensItsReconciliationWhichTheKeyboardFinis
     ASSERT_TRUE(lines->isVisible());
     lines->click();
     EXPECT_NE(windows.find(BankLinesWindow::nameFor(bankId)), nullptr);
-    Snapshot(book, "bank-book");
+    saveSnapshot(book, "bank-book");
 
     book->findChild<QPushButton *>(QStringLiteral("cmdReconcile"))->click();
     auto *rec = dynamic_cast<BankRecWindow *>(windows.find(QStringLiteral("frmBankRec")));
@@ -185,7 +185,7 @@ TEST_P(BankingWindowsGui, TheBankBookOpensItsReconciliationWhichTheKeyboardFinis
     EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("lblDifference"))->text(), "250.00CR");
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("lblDifference"))->text(), "0.00");
-    Snapshot(rec, "bank-rec");
+    saveSnapshot(rec, "bank-rec");
     ASSERT_TRUE(finish->isEnabled());
     QTest::keyClick(finish, Qt::Key_Space);
     EXPECT_EQ(d.recordCount(u"BankClr"), 2);
