@@ -73,6 +73,7 @@ int main(int argc, char **argv)
     std::printf("period total rows       %lld\n", context.database->recordCount(u"GLActual"));
 
     QtPrompts prompts;
+    QtPrintingSystem printing;
     WindowRegistry windows;
     AreaCommands areas;
     double first = 0, fastest = 1e9, model = 1e9;
@@ -82,7 +83,8 @@ int main(int argc, char **argv)
         GlanceModel figures(*context.database, context.company->integer(u"FiscalYear").value_or(0));
         model = std::min(model, Ms(t));
         t.restart();
-        auto *w = new GlanceWindow(AreaEnvironment{context, false, prompts, windows, nullptr}, areas);
+        auto *w =
+            new GlanceWindow(AreaEnvironment{context, false, prompts, windows, printing, nullptr}, areas);
         w->show();
         w->grab(); // drawn once, as the first paint does
         const double open = Ms(t);

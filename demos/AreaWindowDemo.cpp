@@ -79,7 +79,8 @@ int main(int argc, char **argv)
     context.lookups = &lookups;
     kor::AreaCommands areas;
     kor::RegisterAreaCommands(areas);
-    kor::AreaEnvironment env{context, false, prompts, windows, nullptr};
+    kor::QtPrintingSystem printers;
+    kor::AreaEnvironment env{context, false, prompts, windows, printers, nullptr};
     std::unique_ptr<QDialog> dialog;
     if (args[2] == QLatin1String("Import")) dialog = std::make_unique<kor::ImportWindow>(context, windows, prompts);
     if (args[2] == QLatin1String("Pack")) dialog = std::make_unique<kor::PackWindow>(context, windows, prompts);

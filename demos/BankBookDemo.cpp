@@ -19,7 +19,8 @@ int main(int argc, char **argv)
     kor::WindowRegistry windows;
     kor::AreaCommands areas;
     kor::RegisterBankingWindows(areas);
-    kor::AreaEnvironment env{company, false, prompts, windows, nullptr};
+    kor::QtPrintingSystem printers;
+    kor::AreaEnvironment env{company, false, prompts, windows, printers, nullptr};
     const QStringList args = app.arguments();
     const qsizetype rec = args.indexOf(QStringLiteral("--rec"));
     (*areas.find(rec < 0 ? QStringLiteral("General/BankBook") : QStringLiteral("General/BankRec")))(env);

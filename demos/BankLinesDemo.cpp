@@ -17,7 +17,8 @@ int main(int argc, char **argv)
     kor::WindowRegistry windows;
     kor::AreaCommands areas;
     kor::RegisterBankingWindows(areas);
-    kor::AreaEnvironment env{company, false, prompts, windows, nullptr};
+    kor::QtPrintingSystem printers;
+    kor::AreaEnvironment env{company, false, prompts, windows, printers, nullptr};
     env.argument = kor::FindBank(*company.database, app.arguments().value(2)).integer(u"BankID").value_or(0);
     (*areas.find(kor::BankLinesCommand()))(env);
     const int code = app.exec();

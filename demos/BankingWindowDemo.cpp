@@ -18,7 +18,8 @@ int main(int argc, char **argv)
     // Opened as the menu opens it, so its Statement Lines opens too.
     kor::AreaCommands areas;
     kor::RegisterBankingWindows(areas);
-    kor::AreaEnvironment env{company, false, prompts, windows, nullptr};
+    kor::QtPrintingSystem printers;
+    kor::AreaEnvironment env{company, false, prompts, windows, printers, nullptr};
     (*areas.find(QStringLiteral("General/Banks")))(env);
     auto *window = dynamic_cast<kor::BanksWindow *>(windows.find(QStringLiteral("frmBanks")));
     std::unique_ptr<kor::StatementImportDialog> dialog;

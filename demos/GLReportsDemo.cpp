@@ -28,7 +28,8 @@ int main(int argc, char **argv)
     kor::WindowRegistry windows;
     kor::AreaCommands areas;
     kor::RegisterReportWindows(areas);
-    kor::AreaEnvironment env{context, false, prompts, windows, nullptr};
+    kor::QtPrintingSystem printing;
+    kor::AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     (*areas.find(QStringLiteral("GL/Reports")))(env);
     auto *window = dynamic_cast<kor::GLReportsWindow *>(windows.find(QStringLiteral("frmGLReports")));
     if (!window) return 1;

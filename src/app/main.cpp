@@ -9,6 +9,7 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ProgramIcon.h"
 #include "shell/ui/SplashWindow.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -47,12 +48,12 @@ int main(int argc, char **argv)
     window->show();
     // Start once the window is shown: Welcome and the wizard are its children.
     bool cancelled = false;
-    QTimer::singleShot(0, window.get(), [&] {
-        if (!window->Start()) {
-            cancelled = true;
-            QCoreApplication::quit();
-        }
-    });
+    QTimer::singleShot(0, window.get(), kor::guarded([&] {
+                           if (!window->Start()) {
+                               cancelled = true;
+                               QCoreApplication::quit();
+                           }
+                       }));
     const int rc = QApplication::exec();
     window->session().context().lookups = nullptr;
     return cancelled ? 0 : rc;

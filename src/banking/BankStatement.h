@@ -4,29 +4,22 @@
 // stores it.
 #pragma once
 
+#include "common/Error.h"
 #include "common/Money.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace kor {
 
 // A file that cannot be read as a statement: the message names the line or
 // the element where reading stopped. Nothing of such a file is stored.
-class StatementFileError : public std::runtime_error
+class StatementFileError : public Error
 {
 public:
-    explicit StatementFileError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit StatementFileError(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
 struct BankStatementLine

@@ -2,27 +2,20 @@
 // box (or kor's one line) shows its text.
 #pragma once
 
+#include "common/Error.h"
 #include "database/DbError.h"
 #include "session/ProgramTexts.h"
 #include "session/Prompts.h"
 
 #include <QString>
 #include <functional>
-#include <stdexcept>
 
 namespace kor {
 
-class BankingError : public std::runtime_error
+class BankingError : public Error
 {
 public:
-    explicit BankingError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit BankingError(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
 // Runs a window's store; a refusal (the banking rules' or the storage's) is

@@ -506,8 +506,6 @@ int bankCommand(Context &c)
                            "ignore, rules, sample-statements, reconcile or unreconcile")};
     try {
         return it->second(c);
-    } catch (const BankingError &e) {
-        throw Failure{e.message()};
     } catch (const StatementFileError &e) {
         throw Failure{e.message() + QStringLiteral("; nothing was imported")};
     }

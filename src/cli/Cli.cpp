@@ -297,16 +297,21 @@ int runCli(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         context.login = context.args.mid(at, 2);
         context.args.remove(at, 2);
     }
+    return runAtBarrier(command, err, usageText(table), [&] { return it->second.run(context); });
+}
+
+int runAtBarrier(const QString &command, QTextStream &err, const QString &usage,
+                 const std::function<int()> &run)
+{
     try {
-        return it->second.run(context);
+        return run();
     } catch (const cli::UsageError &e) {
-        err << "kor " << command << ": " << e.message << "\n\n" << usageText(table);
+        err << "kor " << command << ": " << e.message() << "\n\n" << usage;
         return 2;
-    } catch (const cli::Failure &e) {
-        err << "kor " << command << ": " << e.message << '\n';
-        return 1;
-    } catch (const DbError &e) {
-        err << "kor " << command << ": " << e.message() << '\n';
+    } catch (const Error &e) {
+        // A refusal is the user's to act on and reads as written; a fault of
+        // the program says so.
+        err << "kor " << command << ": " << (e.isRefusal() ? "" : "internal error: ") << e.message() << '\n';
         return 1;
     } catch (const FigureOverflowError &e) {
         err << "kor " << command << ": " << e.what() << '\n';

@@ -8,9 +8,17 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
 namespace kor {
 
 int runCli(const QStringList &args, QTextStream &out, QTextStream &err);
+// kor's one barrier around a command: a usage error prints its message and
+// `usage`, exit 2; a refusal its message as written, exit 1; a fault (or any
+// other exception) "internal error: ...", exit 1. Each is one line after
+// "kor COMMAND: ".
+int runAtBarrier(const QString &command, QTextStream &err, const QString &usage,
+                 const std::function<int()> &run);
 // The arguments exactly as the system passed them (argv without the
 // program's name), so that one that is not UTF-8 is known: a company
 // folder named so is used by its bytes, any other such value is refused.

@@ -2,6 +2,7 @@
 // that each area of the program fills from its own file.
 #pragma once
 
+#include "common/Error.h"
 #include "common/Period.h"
 #include "database/Database.h"
 #include "ledger/BudgetRows.h"
@@ -18,15 +19,17 @@
 namespace kor::cli {
 
 // Bad arguments: the tool prints the message and the usage, exit code 2.
-struct UsageError
+class UsageError : public Error
 {
-    QString message;
+public:
+    explicit UsageError(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
 // An operation that failed: one line on stderr, exit code 1.
-struct Failure
+class Failure : public Error
 {
-    QString message;
+public:
+    explicit Failure(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
 // A window model's boxes on the command line: an error becomes the

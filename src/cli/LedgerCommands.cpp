@@ -118,11 +118,7 @@ GLHistoryFilter Resolve(Database &db, const HistoryOptions &o)
 
 void Export(const QString &path, const std::function<void()> &write, Context &c)
 {
-    try {
-        write();
-    } catch (const ExportError &e) {
-        throw Failure{e.message()};
-    }
+    write();
     c.out << "Exported to " << path << '\n';
 }
 

@@ -101,38 +101,57 @@ int RunNew(Context &c)
     return 0;
 }
 
-int RunCompany(Context &c)
+// kor company show: the Your Company fields, one a line.
+void ShowCompany(const CompanyContext &context, Context &c)
 {
-    if (c.args.isEmpty()) throw UsageError{QStringLiteral("company needs show or set")};
-    const QString action = c.args.takeFirst();
-    const Place place = takePlace(c.args);
-    CompanyContext context = OpenContext(place, c.err);
-    requireCliLogin(*context.database, c.login, QStringLiteral("YourCompany"),
-                    QStringLiteral("Your Company"));
-    if (action == QLatin1String("show")) {
-        noMoreArguments(c.args);
-        if (!context.company)
-            throw Failure{QStringLiteral("the company has no company record yet; run kor new")};
-        const Record &r = *context.company;
-        c.out << "Company Name: " << r.text(u"CompanyName") << '\n';
-        for (int i = 1; i <= 3; ++i)
-            c.out << "Address " << i << ": " << r.text(QStringLiteral("AddressLine%1").arg(i)) << '\n';
-        c.out << "Phone: " << r.text(u"Phone") << '\n' << "Tax/Business no.: " << r.text(u"TaxNo") << '\n';
-        c.out << "Fiscal Year: " << r.integer(u"FiscalYear").value_or(0) << '\n';
-        c.out << "Default Period: " << ShowPeriod(r, QStringLiteral("DefaultPeriod")) << '\n';
-        c.out << "Warn Window: " << ShowPeriod(r, QStringLiteral("WPeriodFrom")) << ".."
-              << ShowPeriod(r, QStringLiteral("WPeriodTo")) << '\n';
-        c.out << "Error Window: " << ShowPeriod(r, QStringLiteral("EPeriodFrom")) << ".."
-              << ShowPeriod(r, QStringLiteral("EPeriodTo")) << '\n';
-        const auto backup = r.integer(u"BackupOnExit");
-        // 1 always, 2 never, 3 ask; empty until someone chooses.
-        static const QStringList names{QStringLiteral("always"), QStringLiteral("never"),
-                                       QStringLiteral("ask")};
-        c.out << "Backup on Exit: "
-              << (backup && *backup >= 1 && *backup <= 3 ? names[*backup - 1] : QString()) << '\n';
-        return 0;
+    noMoreArguments(c.args);
+    if (!context.company) throw Failure{QStringLiteral("the company has no company record yet; run kor new")};
+    const Record &r = *context.company;
+    c.out << "Company Name: " << r.text(u"CompanyName") << '\n';
+    for (int i = 1; i <= 3; ++i)
+        c.out << "Address " << i << ": " << r.text(QStringLiteral("AddressLine%1").arg(i)) << '\n';
+    c.out << "Phone: " << r.text(u"Phone") << '\n' << "Tax/Business no.: " << r.text(u"TaxNo") << '\n';
+    c.out << "Fiscal Year: " << r.integer(u"FiscalYear").value_or(0) << '\n';
+    c.out << "Default Period: " << ShowPeriod(r, QStringLiteral("DefaultPeriod")) << '\n';
+    c.out << "Warn Window: " << ShowPeriod(r, QStringLiteral("WPeriodFrom")) << ".."
+          << ShowPeriod(r, QStringLiteral("WPeriodTo")) << '\n';
+    c.out << "Error Window: " << ShowPeriod(r, QStringLiteral("EPeriodFrom")) << ".."
+          << ShowPeriod(r, QStringLiteral("EPeriodTo")) << '\n';
+    const auto backup = r.integer(u"BackupOnExit");
+    // 1 always, 2 never, 3 ask; empty until someone chooses.
+    static const QStringList names{QStringLiteral("always"), QStringLiteral("never"), QStringLiteral("ask")};
+    c.out << "Backup on Exit: " << (backup && *backup >= 1 && *backup <= 3 ? names[*backup - 1] : QString())
+          << '\n';
+}
+
+// --warn-window and --error-window P/YYYY..P/YYYY into the form's bounds.
+void takeWindowOptions(QStringList &args, YourCompany &form)
+{
+    for (const auto &[option, from, to] :
+         {std::tuple{QStringLiteral("--warn-window"), QStringLiteral("WPeriodFrom"),
+                     QStringLiteral("WPeriodTo")},
+          std::tuple{QStringLiteral("--error-window"), QStringLiteral("EPeriodFrom"),
+                     QStringLiteral("EPeriodTo")}}) {
+        const QString window = takeOption(args, option);
+        if (window.isEmpty()) continue;
+        const qsizetype dots = window.indexOf(QStringLiteral(".."));
+        if (dots < 0)
+            throw UsageError{
+                QStringLiteral("%1 needs P/YYYY..P/YYYY (an empty side is no bound)").arg(option)};
+        const auto low = Period(window.left(dots), option);
+        const auto high = Period(window.mid(dots + 2), option);
+        for (const auto &[prefix, bound] : {std::pair{from, low}, std::pair{to, high}}) {
+            form.SetField(QString(prefix + QStringLiteral("PP")),
+                          bound.first ? QVariant(*bound.first) : QVariant());
+            form.SetField(QString(prefix + QStringLiteral("YYYY")),
+                          bound.second ? QVariant(*bound.second) : QVariant());
+        }
     }
-    if (action != QLatin1String("set")) throw UsageError{QStringLiteral("company needs show or set")};
+}
+
+// kor company set: the given fields through the Your Company form's checks.
+void SetCompany(CompanyContext &context, Context &c)
+{
     CliPrompts prompts;
     YourCompany form(context, prompts);
     const QString name = takeOption(c.args, QStringLiteral("--name"));
@@ -148,26 +167,7 @@ int RunCompany(Context &c)
         form.SetField(u"DefaultPeriodPP", pp ? QVariant(*pp) : QVariant());
         form.SetField(u"DefaultPeriodYYYY", yy ? QVariant(*yy) : QVariant());
     }
-    for (const auto &[option, from, to] :
-         {std::tuple{QStringLiteral("--warn-window"), QStringLiteral("WPeriodFrom"),
-                     QStringLiteral("WPeriodTo")},
-          std::tuple{QStringLiteral("--error-window"), QStringLiteral("EPeriodFrom"),
-                     QStringLiteral("EPeriodTo")}}) {
-        const QString window = takeOption(c.args, option);
-        if (window.isEmpty()) continue;
-        const qsizetype dots = window.indexOf(QStringLiteral(".."));
-        if (dots < 0)
-            throw UsageError{
-                QStringLiteral("%1 needs P/YYYY..P/YYYY (an empty side is no bound)").arg(option)};
-        const auto low = Period(window.left(dots), option);
-        const auto high = Period(window.mid(dots + 2), option);
-        for (const auto &[prefix, bound] : {std::pair{from, low}, std::pair{to, high}}) {
-            form.SetField(QString(prefix + QStringLiteral("PP")),
-                          bound.first ? QVariant(*bound.first) : QVariant());
-            form.SetField(QString(prefix + QStringLiteral("YYYY")),
-                          bound.second ? QVariant(*bound.second) : QVariant());
-        }
-    }
+    takeWindowOptions(c.args, form);
     const QString backup = takeOption(c.args, QStringLiteral("--backup-on-exit"));
     if (!backup.isEmpty()) {
         static const QStringList values{QStringLiteral("always"), QStringLiteral("never"),
@@ -179,6 +179,22 @@ int RunCompany(Context &c)
     noMoreArguments(c.args);
     form.Ok();
     c.out << "Company settings stored\n";
+}
+
+int RunCompany(Context &c)
+{
+    if (c.args.isEmpty()) throw UsageError{QStringLiteral("company needs show or set")};
+    const QString action = c.args.takeFirst();
+    const Place place = takePlace(c.args);
+    CompanyContext context = OpenContext(place, c.err);
+    requireCliLogin(*context.database, c.login, QStringLiteral("YourCompany"),
+                    QStringLiteral("Your Company"));
+    if (action == QLatin1String("show"))
+        ShowCompany(context, c);
+    else if (action == QLatin1String("set"))
+        SetCompany(context, c);
+    else
+        throw UsageError{QStringLiteral("company needs show or set")};
     return 0;
 }
 
@@ -215,12 +231,8 @@ int RunUsers(Context &c)
         // audit trail once a company has users: an add that would leave
         // nobody with it (the first user without it) is refused.
         Database::Transaction tx(db);
-        try {
-            // Never the login's own password: that one is the administrator's.
-            access.AddUser(name, ReadPassword("KOR_NEW_PASSWORD"), rights);
-        } catch (const ShellError &e) {
-            throw Failure{e.message()};
-        }
+        // Never the login's own password: that one is the administrator's.
+        access.AddUser(name, ReadPassword("KOR_NEW_PASSWORD"), rights);
         if (db.recordCount(u"Users", QStringLiteral("Security = :yes"), {{QStringLiteral("yes"), true}}) == 0)
             throw Failure{
                 QStringLiteral("At least one user must be allowed access to Security: add '%1' with "

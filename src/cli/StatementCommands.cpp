@@ -146,11 +146,7 @@ int Export(Context &c)
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
     const StatementDefinition def = StatementStore(*db).load(ChosenStatementId(*db, choice));
-    try {
-        WriteFile(file, WriteStatementText(def).toUtf8());
-    } catch (const StatementTextError &e) {
-        throw Failure{QString::fromUtf8(e.what())};
-    }
+    WriteFile(file, WriteStatementText(def).toUtf8());
     c.out << "Wrote '" << def.title << "' to " << file << '\n';
     return 0;
 }
@@ -174,7 +170,7 @@ int Import(Context &c)
             throw Failure{file + QStringLiteral(": ") + NotUtf8Message(bad)};
         def = ReadStatementText(QString::fromUtf8(bytes));
     } catch (const StatementTextError &e) {
-        throw Failure{file + QStringLiteral(": ") + QString::fromUtf8(e.what())};
+        throw Failure{file + QStringLiteral(": ") + e.message()};
     }
     auto db = openPlace(p, c, Right, Area);
     StatementStore(*db).create(def);
@@ -244,11 +240,7 @@ ReportKind statementReportKind()
                                            "output); no report was written: --no-validate writes it "
                                            "anyway")};
                     auto statement = std::make_shared<ComputedStatement>();
-                    try {
-                        *statement = ComputeStatement(db, run);
-                    } catch (const StatementOverflowError &e) {
-                        throw Failure{QString::fromUtf8(e.what())};
-                    }
+                    *statement = ComputeStatement(db, run);
                     const auto company = db.findByKey(u"Company", {1});
                     const QString companyName = company ? company->text(u"CompanyName") : QString();
                     return {[statement, companyName, settings] {

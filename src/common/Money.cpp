@@ -8,7 +8,7 @@
 namespace kor {
 
 MoneyOverflowError::MoneyOverflowError(const char *operation)
-    : std::overflow_error(std::string("Money overflow in ") + operation)
+    : Error(Kind::Fault, QStringLiteral("Money overflow in ") + QLatin1String(operation))
 {
 }
 

@@ -7,6 +7,7 @@
 // Money::parse returns a ParseResult whose error() is the message to show.
 #pragma once
 
+#include "common/Error.h"
 #include "common/ParseResult.h"
 
 #include <QLocale>
@@ -17,12 +18,12 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 
 namespace kor {
 
-// Thrown when a Money operation's result does not fit in 64 bits.
-class MoneyOverflowError : public std::overflow_error
+// Thrown when a Money operation's result does not fit in 64 bits. A fault:
+// every place that adds what the user entered checks the range first.
+class MoneyOverflowError : public Error
 {
 public:
     explicit MoneyOverflowError(const char *operation);

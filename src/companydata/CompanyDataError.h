@@ -2,12 +2,13 @@
 // sample load), carrying the exact text the window shows.
 #pragma once
 
+#include "common/Error.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace kor {
 
-class CompanyDataError : public std::runtime_error
+class CompanyDataError : public Error
 {
 public:
     enum class Kind
@@ -18,16 +19,13 @@ public:
         Cancelled // the user stopped it; nothing more to tell
     };
 
-    CompanyDataError(Kind kind, const QString &message)
-        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
+    CompanyDataError(Kind kind, const QString &message) : Error(Error::Kind::Refusal, message), m_kind(kind)
     {
     }
     Kind kind() const { return m_kind; }
-    const QString &message() const { return m_message; }
 
 private:
     Kind m_kind;
-    QString m_message;
 };
 
 // The refusal when the company cannot be had to oneself.

@@ -663,110 +663,138 @@ qint64 Database::execute(const QString &sql, const QVariantMap &params)
     return n;
 }
 
+namespace {
+
+DbError duplicateKeyError(const TableLayout *t, const QString &tableName, const QString &engineIndex)
+{
+    const QString ix = layoutIndexName(t, engineIndex);
+    return DbError(
+        DbErrorKind::DuplicateKey,
+        ix == QLatin1String("primary")
+            ? QStringLiteral("Duplicate key: table '%1' already has a record with this primary key.")
+                  .arg(tableName)
+            : QStringLiteral("Duplicate key: index '%1' of table '%2' already has a record with "
+                             "these values.")
+                  .arg(ix, tableName),
+        tableName, ix);
+}
+
+DbError requiredFieldError(const QString &field, const QString &tableName)
+{
+    return DbError(DbErrorKind::RequiredField,
+                   QStringLiteral("Field '%1' of table '%2' must have a value.").arg(field, tableName),
+                   tableName, field);
+}
+
+DbError damagedError(const QString &text, const QString &tableName)
+{
+    return DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text), tableName);
+}
+
+// The layout's name of the unique index SQLite names in `text`: "index
+// 'GLAccnt_AccountName1'" for an expression index, else its columns,
+// "GLAccnt.GLAccount" or "GLActual.GLAccountID, GLActual.GLYear".
+QString sqliteUniqueIndex(const TableLayout *t, const QString &text)
+{
+    static const QRegularExpression indexRe(QStringLiteral("index '([^']+)'"));
+    if (const auto m = indexRe.match(text); m.hasMatch()) return m.captured(1);
+    static const QRegularExpression columnRe(QStringLiteral("[A-Za-z0-9_]+\\.([A-Za-z0-9_]+)"));
+    std::vector<QString> columns;
+    for (auto it = columnRe.globalMatch(text); it.hasNext();)
+        columns.push_back(it.next().captured(1));
+    QString index;
+    if (t)
+        for (const IndexDef &ix : t->indexes)
+            if (ix.unique && std::equal(ix.fields.begin(), ix.fields.end(), columns.begin(), columns.end(),
+                                        [](const QString &a, const QString &b) {
+                                            return a.compare(b, Qt::CaseInsensitive) == 0;
+                                        }))
+                index = t->name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name);
+    return index;
+}
+
+} // namespace
+
 void Database::fail(const QSqlError &error, const QString &table) const
 {
-    const QString code = error.nativeErrorCode();
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     const TableLayout *t = table.isEmpty() ? nullptr : findTable(table);
     const QString tableName = t ? t->name : table;
-
-    auto duplicate = [&](const QString &engineIndex) -> DbError {
-        const QString ix = layoutIndexName(t, engineIndex);
-        return DbError(
-            DbErrorKind::DuplicateKey,
-            ix == QLatin1String("primary")
-                ? QStringLiteral("Duplicate key: table '%1' already has a record with this primary key.")
-                      .arg(tableName)
-                : QStringLiteral("Duplicate key: index '%1' of table '%2' already has a record with "
-                                 "these values.")
-                      .arg(ix, tableName),
-            tableName, ix);
-    };
-
-    if (m_dialect.isSqlite()) {
-        const int extended = code.toInt();
-        const int primary = extended & 0xff;
-        if (extended == 2067 || extended == 1555) {
-            // "index 'GLAccnt_AccountName1'" for expression indexes, else the
-            // columns: "GLAccnt.GLAccount" or "GLActual.GLAccountID, GLActual.GLYear".
-            static const QRegularExpression indexRe(QStringLiteral("index '([^']+)'"));
-            if (const auto m = indexRe.match(text); m.hasMatch()) throw duplicate(m.captured(1));
-            static const QRegularExpression columnRe(QStringLiteral("[A-Za-z0-9_]+\\.([A-Za-z0-9_]+)"));
-            std::vector<QString> columns;
-            for (auto it = columnRe.globalMatch(text); it.hasNext();)
-                columns.push_back(it.next().captured(1));
-            QString index;
-            if (t)
-                for (const IndexDef &ix : t->indexes)
-                    if (ix.unique && std::equal(ix.fields.begin(), ix.fields.end(), columns.begin(),
-                                                columns.end(), [](const QString &a, const QString &b) {
-                                                    return a.compare(b, Qt::CaseInsensitive) == 0;
-                                                }))
-                        index = t->name + u'_' + (ix.primary ? QStringLiteral("primary") : ix.name);
-            throw duplicate(index);
-        }
-        if (extended == 1299) {
-            const QString field = text.section(u'.', -1);
-            throw DbError(DbErrorKind::RequiredField,
-                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(field, tableName),
-                          tableName, field);
-        }
-        if (primary == 5 || primary == 6)
-            throw DbError(
-                DbErrorKind::TableLocked,
-                QStringLiteral("The company database is busy with another user's update; try again. (%1)")
-                    .arg(text),
-                tableName);
-        if (primary == 8 && m_readOnly)
-            throw DbError(DbErrorKind::Other, ReadOnlyFolderMessage(m_location), tableName);
-        if (primary == 11 || primary == 26)
-            throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text),
-                          tableName);
-    } else {
-        if (code == QLatin1String("23505")) {
-            static const QRegularExpression re(QStringLiteral("unique constraint \"([^\"]+)\""));
-            const auto m = re.match(text);
-            throw duplicate(m.hasMatch() ? m.captured(1) : QString());
-        }
-        if (code == QLatin1String("23502")) {
-            static const QRegularExpression re(QStringLiteral("column \"([^\"]+)\""));
-            const auto m = re.match(text);
-            QString field = m.hasMatch() ? m.captured(1) : QString();
-            if (t)
-                if (const FieldDef *f = t->field(field)) field = f->name;
-            throw DbError(DbErrorKind::RequiredField,
-                          QStringLiteral("Field '%1' of table '%2' must have a value.").arg(field, tableName),
-                          tableName, field);
-        }
-        if (code == QLatin1String("55P03") || code == QLatin1String("40001") ||
-            code == QLatin1String("40P01"))
-            throw DbError(DbErrorKind::TableLocked, text, tableName);
-        if (code == QLatin1String("XX001") || code == QLatin1String("XX002"))
-            throw DbError(DbErrorKind::Corrupt, QStringLiteral("The database is damaged: %1").arg(text),
-                          tableName);
-        // No SQLSTATE, a connection-class one or the server ending the
-        // session: the failure is the connection's, not the statement's (a
-        // server restarted or a network gone). The user needs to know which
-        // server, what became of the work, and that the next try connects again.
-        const bool lost = code.isEmpty() || error.type() == QSqlError::ConnectionError ||
-                          code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
-                          code == QLatin1String("57P02") || code == QLatin1String("57P03");
-        if (lost) {
-            m_connectionLost = true;
-            const QString where = QStringLiteral("The connection to the server '%1' (database '%2') was lost")
-                                      .arg(serverName(), m_location);
-            throw DbError(DbErrorKind::Other,
-                          m_committing
-                              ? where + QStringLiteral(" while a change was being saved: whether it was "
-                                                       "stored is not known. Look before doing it again; "
-                                                       "the next action connects again.")
-                              : where + QStringLiteral(": the server stopped or restarted, or the network "
-                                                       "failed. Changes not yet saved were not stored; the "
-                                                       "next action connects again."),
-                          tableName);
-        }
-    }
+    if (m_dialect.isSqlite())
+        failSqlite(error.nativeErrorCode().toInt(), text, t, tableName);
+    else
+        failServer(error, text, t, tableName);
     throw DbError(DbErrorKind::Other, text.isEmpty() ? QStringLiteral("Database error") : text, tableName);
+}
+
+// SQLite reports an extended result code; its low byte is the primary one.
+void Database::failSqlite(int extended, const QString &text, const TableLayout *t,
+                          const QString &tableName) const
+{
+    if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw duplicateKeyError(t, tableName, sqliteUniqueIndex(t, text));
+    if (extended == SQLITE_CONSTRAINT_NOTNULL) throw requiredFieldError(text.section(u'.', -1), tableName);
+    switch (extended & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw DbError(
+            DbErrorKind::TableLocked,
+            QStringLiteral("The company database is busy with another user's update; try again. (%1)")
+                .arg(text),
+            tableName);
+    case SQLITE_READONLY:
+        if (m_readOnly) throw DbError(DbErrorKind::Other, ReadOnlyFolderMessage(m_location), tableName);
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        throw damagedError(text, tableName);
+    default:
+        break;
+    }
+}
+
+// The server reports a SQLSTATE.
+void Database::failServer(const QSqlError &error, const QString &text, const TableLayout *t,
+                          const QString &tableName) const
+{
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("23505")) { // unique_violation
+        static const QRegularExpression re(QStringLiteral("unique constraint \"([^\"]+)\""));
+        const auto m = re.match(text);
+        throw duplicateKeyError(t, tableName, m.hasMatch() ? m.captured(1) : QString());
+    }
+    if (code == QLatin1String("23502")) { // not_null_violation
+        static const QRegularExpression re(QStringLiteral("column \"([^\"]+)\""));
+        const auto m = re.match(text);
+        QString field = m.hasMatch() ? m.captured(1) : QString();
+        if (t)
+            if (const FieldDef *f = t->field(field)) field = f->name;
+        throw requiredFieldError(field, tableName);
+    }
+    // lock_not_available, serialization_failure, deadlock_detected
+    if (code == QLatin1String("55P03") || code == QLatin1String("40001") || code == QLatin1String("40P01"))
+        throw DbError(DbErrorKind::TableLocked, text, tableName);
+    if (code == QLatin1String("XX001") || code == QLatin1String("XX002")) // data_corrupted, index_corrupted
+        throw damagedError(text, tableName);
+    // No SQLSTATE, a connection-class one or the server ending the
+    // session: the failure is the connection's, not the statement's (a
+    // server restarted or a network gone). The user needs to know which
+    // server, what became of the work, and that the next try connects again.
+    const bool lost = code.isEmpty() || error.type() == QSqlError::ConnectionError ||
+                      code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+                      code == QLatin1String("57P02") || code == QLatin1String("57P03");
+    if (!lost) return;
+    m_connectionLost = true;
+    const QString where = QStringLiteral("The connection to the server '%1' (database '%2') was lost")
+                              .arg(serverName(), m_location);
+    throw DbError(DbErrorKind::Other,
+                  m_committing ? where + QStringLiteral(" while a change was being saved: whether it was "
+                                                        "stored is not known. Look before doing it again; "
+                                                        "the next action connects again.")
+                               : where + QStringLiteral(": the server stopped or restarted, or the network "
+                                                        "failed. Changes not yet saved were not stored; the "
+                                                        "next action connects again."),
+                  tableName);
 }
 
 // ---------------------------------------------------------------------------

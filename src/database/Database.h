@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kor {
@@ -161,6 +162,39 @@ public:
     // Whole-table write locks for posting, unposting and year-end.
     void lockTable(QStringView table, LockOwnerId owner, RetryPolicy retry = RetryPolicy::standard());
     void unlockTable(QStringView table, LockOwnerId owner);
+
+    // Gives a lock back when it goes out of scope, however the scope is
+    // left, or earlier at release(). Made by the calls below right after the
+    // lock was had; an empty guard gives nothing back.
+    class LockGuard
+    {
+    public:
+        LockGuard() = default;
+        explicit LockGuard(std::function<void()> giveBack) : m_giveBack(std::move(giveBack)) {}
+        LockGuard(LockGuard &&other) noexcept : m_giveBack(std::exchange(other.m_giveBack, {})) {}
+        LockGuard &operator=(LockGuard &&other) noexcept
+        {
+            release();
+            m_giveBack = std::exchange(other.m_giveBack, {});
+            return *this;
+        }
+        ~LockGuard() { release(); }
+        void release()
+        {
+            if (auto giveBack = std::exchange(m_giveBack, {})) giveBack();
+        }
+
+    private:
+        std::function<void()> m_giveBack;
+    };
+    // unlockTable(table, owner) at the end of the scope.
+    [[nodiscard]] LockGuard unlockTableOnExit(QStringView table, LockOwnerId owner);
+    // endEdit(record, owner); `record` must outlive the guard.
+    [[nodiscard]] LockGuard endEditOnExit(const Record &record, LockOwnerId owner);
+    // Every lock `owner` holds, and the owner itself.
+    [[nodiscard]] LockGuard releaseOwnerOnExit(LockOwnerId owner);
+    // A table's store lock (LockManager::lockTableForStore).
+    [[nodiscard]] LockGuard unlockStoreOnExit(LockOwnerId owner, int table);
 
     // --- control records ---------------------------------------------------
     // Number allocation in a one-record table (JVCtl, FStmtCtl, ...): opens
@@ -309,6 +343,10 @@ private:
     [[noreturn]] void fail(const QSqlError &error, const QString &table) const;
     // Throws when the engine has ended the transaction the program still holds open.
     void checkTransactionHolds();
+    // The engine's errors it knows as a kind of DbError; returns for the rest.
+    void failSqlite(int extended, const QString &text, const TableLayout *t, const QString &tableName) const;
+    void failServer(const QSqlError &error, const QString &text, const TableLayout *t,
+                    const QString &tableName) const;
     class SqliteBulkInsert;
     class ServerBulkInsert;
 

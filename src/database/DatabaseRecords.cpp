@@ -555,13 +555,7 @@ Record Database::insert(const Record &record, LockOwnerId owner)
     const LockResult lock = m_locks->lockTableForStore(owner, tn);
     if (lock.status == LockStatus::Refused) throw TableLockedError(t.name);
     if (!lock.granted()) throw DbError(DbErrorKind::Other, lock.message, t.name);
-    struct Unlock
-    {
-        LockManager &locks;
-        LockOwnerId owner;
-        int table;
-        ~Unlock() { locks.unlockTableForStore(owner, table); }
-    } unlock{*m_locks, owner, tn};
+    const LockGuard unlock = unlockStoreOnExit(owner, tn);
 
     Transaction tx(*this);
     const FieldDef *autoInc = t.autoIncField();
@@ -689,6 +683,26 @@ void Database::lockTable(QStringView table, LockOwnerId owner, RetryPolicy retry
     if (!r.granted()) throw DbError(DbErrorKind::Other, r.message, t.name);
 }
 
+Database::LockGuard Database::unlockTableOnExit(QStringView table, LockOwnerId owner)
+{
+    return LockGuard([this, name = table.toString(), owner] { unlockTable(name, owner); });
+}
+
+Database::LockGuard Database::endEditOnExit(const Record &record, LockOwnerId owner)
+{
+    return LockGuard([this, &record, owner] { endEdit(record, owner); });
+}
+
+Database::LockGuard Database::releaseOwnerOnExit(LockOwnerId owner)
+{
+    return LockGuard([locks = m_locks.get(), owner] { locks->releaseOwner(owner); });
+}
+
+Database::LockGuard Database::unlockStoreOnExit(LockOwnerId owner, int table)
+{
+    return LockGuard([locks = m_locks.get(), owner, table] { locks->unlockTableForStore(owner, table); });
+}
+
 void Database::unlockTable(QStringView table, LockOwnerId owner)
 {
     m_locks->unlockTable(owner, tableNumber(layout(table)));
@@ -707,12 +721,7 @@ Record Database::allocate(QStringView table, const std::function<void(Record &)>
             t.name);
     const int tn = tableNumber(t);
     const LockOwnerId owner = m_locks->newOwner();
-    struct Release
-    {
-        LockManager &locks;
-        LockOwnerId owner;
-        ~Release() { locks.releaseOwner(owner); }
-    } release{*m_locks, owner};
+    const LockGuard release = releaseOwnerOnExit(owner);
     const LockResult open = m_locks->openTable(owner, tn, LockMode::Exclusive, retry);
     if (!open.granted())
         throw DbError(DbErrorKind::TableLocked,

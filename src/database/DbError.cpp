@@ -3,8 +3,8 @@
 namespace kor {
 
 DbError::DbError(DbErrorKind kind, QString message, QString table, QString detail)
-    : m_kind(kind), m_message(std::move(message)), m_table(std::move(table)), m_detail(std::move(detail)),
-      m_utf8(m_message.toUtf8())
+    : Error(Kind::Refusal, std::move(message)), m_kind(kind), m_table(std::move(table)),
+      m_detail(std::move(detail))
 {
 }
 

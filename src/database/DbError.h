@@ -3,9 +3,10 @@
 // repair; every other error is shown with its own text.
 #pragma once
 
+#include "common/Error.h"
+
 #include <QString>
 #include <QStringView>
-#include <exception>
 
 namespace kor {
 
@@ -20,24 +21,21 @@ enum class DbErrorKind
     Other          // anything else, with the engine's own text
 };
 
-class DbError : public std::exception
+// Every storage error is shown with its own text: a refusal.
+class DbError : public Error
 {
 public:
     DbError(DbErrorKind kind, QString message, QString table = {}, QString detail = {});
 
     DbErrorKind kind() const { return m_kind; }
-    const QString &message() const { return m_message; }
     const QString &table() const { return m_table; }
     // The field (required) or index (duplicate key) concerned, when known.
     const QString &detail() const { return m_detail; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
     DbErrorKind m_kind;
-    QString m_message;
     QString m_table;
     QString m_detail;
-    QByteArray m_utf8;
 };
 
 // What every user is told when another job holds a whole table, whether a

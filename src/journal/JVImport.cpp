@@ -395,12 +395,7 @@ JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings)
     // or a year-end under way elsewhere finishes first and never sees half
     // of the file.
     const LockOwnerId owner = db.locks().newOwner();
-    struct Release
-    {
-        LockManager &locks;
-        LockOwnerId owner;
-        ~Release() { locks.releaseOwner(owner); }
-    } release{db.locks(), owner};
+    const Database::LockGuard release = db.releaseOwnerOnExit(owner);
     if (!db.locks().lockTableForStore(owner, tableNumber(Database::layout(u"JV"))).granted())
         throw TableLockedError(u"JV");
     // Numbers are drawn before the import's transaction opens: the drawing

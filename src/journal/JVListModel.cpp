@@ -232,13 +232,7 @@ bool JVListModel::deleteJV(int row)
             m_prompts, QStringLiteral("tblJV"), [&] { current = m_db.beginEdit(shown, m_owner); },
             [&] { reload(); }))
         return false;
-    struct Unlock
-    {
-        Database &db;
-        const Record &record;
-        LockOwnerId owner;
-        ~Unlock() { db.endEdit(record, owner); }
-    } unlock{m_db, current, m_owner};
+    const Database::LockGuard unlock = m_db.endEditOnExit(current, m_owner);
     if (current.boolean(u"Posted")) {
         m_prompts.error(ProgramTitle(),
                         QString(unable + QStringLiteral("It has already been posted.\r(Posted JVs can be "

@@ -39,10 +39,10 @@ std::optional<int> optionalId(const QVariant &v)
     return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
 }
 
-HistoryEntry historyOf(const Record &jv, const Line &line)
+// The history fields every line of the JV shares.
+HistoryEntry historyOf(const Record &jv)
 {
     HistoryEntry e;
-    e.key = line.key;
     e.year = *jv.integer(u"GLYear");
     e.period = *jv.integer(u"GLPeriod");
     e.source = jv.text(u"Source");
@@ -50,7 +50,6 @@ HistoryEntry historyOf(const Record &jv, const Line &line)
     e.jvNumber = jv.integer(u"JVNumber").value_or(0);
     e.transDate = jv.date(u"TransDate");
     e.description = jv.text(u"TransDescription");
-    e.amount = line.amount.value_or(Money());
     for (int i = 0; i < 6; ++i)
         e.documentIds[size_t(i)] = jv.integer(QStringView(kDocumentIdFields[i]));
     e.jvId = jv.integer(u"JVID");
@@ -132,6 +131,101 @@ std::vector<TotalChange> totalChanges(const Record &jv, const std::vector<Line> 
     return changes;
 }
 
+// Writes the JV's lines into the history, each with its reversal in the
+// following period when the JV reverses itself. Posting writes them with the
+// JV's ID (`sign` 1); an unposting that cannot delete what an older posting
+// wrote without IDs writes them with `sign` -1 and no ID, or a later
+// unposting would delete the reversal and leave the old records standing.
+void appendHistoryOf(LedgerWriter &writer, const Record &jv, const std::vector<Line> &lines, int sign)
+{
+    HistoryEntry e = historyOf(jv);
+    if (sign < 0) e.jvId.reset();
+    const FiscalPeriod period{e.year, e.period};
+    const FiscalPeriod following = period.next();
+    const QString transType = e.transType;
+    const bool reverse = jv.boolean(u"AutoReverse");
+    for (const Line &l : lines) {
+        const Money amount = sign < 0 ? -*l.amount : *l.amount;
+        e.key = l.key;
+        e.year = period.year;
+        e.period = period.period;
+        e.transType = transType;
+        e.amount = amount;
+        writer.appendHistory(e);
+        if (reverse) {
+            e.year = following.year;
+            e.period = following.period;
+            e.transType = TransTypeJVR;
+            e.amount = -amount;
+            writer.appendHistory(e);
+        }
+    }
+}
+
+// One batch of a posting run, in one transaction: the totals of every JV
+// that can be posted, then their Posted marks, then their history. A JV that
+// cannot be posted (or whose totals cannot be held) is left unposted and
+// named in the result; `posted` is called for each JV posted.
+void postBatch(Database &db, LedgerWriter &writer, AuditScope &audit, const std::vector<Record> &headers,
+               int fiscalYear, PostingResult &result, const std::function<void()> &posted)
+{
+    std::vector<int> ids;
+    for (const Record &h : headers)
+        ids.push_back(*h.integer(u"JVID"));
+    auto lines = linesOf(db, ids);
+
+    Database::Transaction tx(db);
+    // Runs before the transaction's rollback when the batch fails.
+    struct Abandon
+    {
+        LedgerWriter &writer;
+        ~Abandon() { writer.abandon(); }
+    } abandon{writer};
+    // Totals first: they are read before any history is written, and a
+    // JV whose totals cannot be held is left out like an unbalanced one.
+    std::vector<const Record *> postable;
+    QStringList skipped;
+    for (const Record &jv : headers) {
+        const std::vector<Line> &jvLines = lines[*jv.integer(u"JVID")];
+        QString refusal = postingRefusal(jv, jvLines, fiscalYear);
+        if (refusal.isEmpty()) refusal = writer.addToTotals(totalChanges(jv, jvLines, 1));
+        if (!refusal.isEmpty()) {
+            result.notPosted.push_back({describe(jv), refusal});
+            skipped << QString::number(*jv.integer(u"JVID"));
+            continue;
+        }
+        postable.push_back(&jv);
+    }
+    if (postable.empty()) return;
+
+    // The batch is every unposted JV of its JVID range but the skipped
+    // ones; a range reads far faster than a list of thousands of IDs.
+    Database::Statement markPosted = db.statement(
+        QStringLiteral("UPDATE JV SET Posted = true WHERE Posted = false AND JVID >= ? AND JVID <= ?%1")
+            .arg(skipped.isEmpty() ? QString()
+                                   : QStringLiteral(" AND JVID NOT IN (%1)").arg(skipped.join(u','))),
+        QStringLiteral("JV"));
+    markPosted.bind(0, ids.front());
+    markPosted.bind(1, ids.back());
+    markPosted.exec();
+    // Under the JV table lock nobody else can post them; a difference
+    // means the table changed behind the locks, and the batch is undone.
+    if (markPosted.rowsAffected() != qint64(postable.size()))
+        throw DbError(DbErrorKind::RecordChanged,
+                      QStringLiteral("JVs were changed by another program during posting; nothing of this "
+                                     "batch was posted."),
+                      QStringLiteral("JV"));
+    audit.note(QStringLiteral("jvs"), qint64(postable.size()));
+    for (const Record *jv : postable) {
+        audit.noteRange(QStringLiteral("JVID"), *jv->integer(u"JVID"));
+        appendHistoryOf(writer, *jv, lines[*jv->integer(u"JVID")], 1);
+        ++result.posted;
+        if (posted) posted();
+    }
+    writer.flush();
+    tx.commit();
+}
+
 } // namespace
 
 qint64 JVPosting::countUnposted()
@@ -155,19 +249,9 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
 {
     PostingResult result;
     lockWithRetry(QStringLiteral("JV"), lockJVsMessage(), retry);
-    struct Unlock
-    {
-        Database &db;
-        LockOwnerId owner;
-        bool actual = false;
-        ~Unlock()
-        {
-            if (actual) db.unlockTable(u"GLActual", owner);
-            db.unlockTable(u"JV", owner);
-        }
-    } unlock{m_db, m_owner};
+    const Database::LockGuard unlockJV = m_db.unlockTableOnExit(u"JV", m_owner);
     lockWithRetry(QStringLiteral("GLActual"), lockActualMessage(), retry);
-    unlock.actual = true;
+    const Database::LockGuard unlockActual = m_db.unlockTableOnExit(u"GLActual", m_owner);
 
     // Chosen again under the locks: a JV another user posted since the
     // count was shown is not posted twice.
@@ -181,85 +265,15 @@ PostingResult JVPosting::postAll(const LockRetry &retry, const std::function<voi
     LedgerWriter writer(m_db, m_owner);
     std::optional<Record> after;
     for (;;) {
-        std::vector<Record> headers = m_db.select(Selection{.table = QStringLiteral("JV"),
-                                                            .filter = QStringLiteral("Posted = false"),
-                                                            .after = after,
-                                                            .limit = kBatch});
+        const std::vector<Record> headers = m_db.select(Selection{.table = QStringLiteral("JV"),
+                                                                  .filter = QStringLiteral("Posted = false"),
+                                                                  .after = after,
+                                                                  .limit = kBatch});
         if (headers.empty()) break;
         after = headers.back();
-        std::vector<int> ids;
-        for (const Record &h : headers)
-            ids.push_back(*h.integer(u"JVID"));
-        auto lines = linesOf(m_db, ids);
-
-        Database::Transaction tx(m_db);
-        // Runs before the transaction's rollback when the batch fails.
-        struct Abandon
-        {
-            LedgerWriter &writer;
-            ~Abandon() { writer.abandon(); }
-        } abandon{writer};
-        // Totals first: they are read before any history is written, and a
-        // JV whose totals cannot be held is left out like an unbalanced one.
-        std::vector<const Record *> postable;
-        QStringList skipped;
-        for (const Record &jv : headers) {
-            const std::vector<Line> &jvLines = lines[*jv.integer(u"JVID")];
-            QString refusal = postingRefusal(jv, jvLines, fiscalYear);
-            if (refusal.isEmpty()) refusal = writer.addToTotals(totalChanges(jv, jvLines, 1));
-            if (!refusal.isEmpty()) {
-                result.notPosted.push_back({describe(jv), refusal});
-                skipped << QString::number(*jv.integer(u"JVID"));
-                continue;
-            }
-            postable.push_back(&jv);
-        }
-        if (postable.empty()) continue;
-
-        // The batch is every unposted JV of its JVID range but the skipped
-        // ones; a range reads far faster than a list of thousands of IDs.
-        Database::Statement markPosted = m_db.statement(
-            QStringLiteral("UPDATE JV SET Posted = true WHERE Posted = false AND JVID >= ? AND JVID <= ?%1")
-                .arg(skipped.isEmpty() ? QString()
-                                       : QStringLiteral(" AND JVID NOT IN (%1)").arg(skipped.join(u','))),
-            QStringLiteral("JV"));
-        markPosted.bind(0, ids.front());
-        markPosted.bind(1, ids.back());
-        markPosted.exec();
-        // Under the JV table lock nobody else can post them; a difference
-        // means the table changed behind the locks, and the batch is undone.
-        if (markPosted.rowsAffected() != qint64(postable.size()))
-            throw DbError(
-                DbErrorKind::RecordChanged,
-                QStringLiteral("JVs were changed by another program during posting; nothing of this "
-                               "batch was posted."),
-                QStringLiteral("JV"));
-        audit.note(QStringLiteral("jvs"), qint64(postable.size()));
-        for (const Record *jvp : postable) {
-            const Record &jv = *jvp;
-            audit.noteRange(QStringLiteral("JVID"), *jv.integer(u"JVID"));
-            const bool reverse = jv.boolean(u"AutoReverse");
-            const FiscalPeriod following =
-                FiscalPeriod{*jv.integer(u"GLYear"), *jv.integer(u"GLPeriod")}.next();
-            const HistoryEntry common = historyOf(jv, {});
-            for (const Line &l : lines[*jv.integer(u"JVID")]) {
-                HistoryEntry e = common;
-                e.key = l.key;
-                e.amount = *l.amount;
-                writer.appendHistory(e);
-                if (reverse) {
-                    e.year = following.year;
-                    e.period = following.period;
-                    e.transType = TransTypeJVR;
-                    e.amount = -*l.amount;
-                    writer.appendHistory(e);
-                }
-            }
-            ++result.posted;
+        postBatch(m_db, writer, audit, headers, fiscalYear, result, [&] {
             if (progress) progress(++done, total);
-        }
-        writer.flush();
-        tx.commit();
+        });
     }
     result.historyRecords = writer.historyWritten();
     return result;
@@ -303,12 +317,7 @@ QString JVPosting::clearedRefusal(const Record &jv)
 void JVPosting::unpost(int jvId, const LockRetry &retry)
 {
     lockWithRetry(QStringLiteral("GLActual"), lockActualMessage(), retry);
-    struct Unlock
-    {
-        Database &db;
-        LockOwnerId owner;
-        ~Unlock() { db.unlockTable(u"GLActual", owner); }
-    } unlock{m_db, m_owner};
+    const Database::LockGuard unlock = m_db.unlockTableOnExit(u"GLActual", m_owner);
 
     AuditScope audit(m_db, QStringLiteral("Unposting"), QStringLiteral("JV"),
                      QStringLiteral("JVID=%1").arg(jvId));
@@ -334,8 +343,6 @@ void JVPosting::unpost(int jvId, const LockRetry &retry)
                 DbErrorKind::Other,
                 QStringLiteral("%1 cannot be unposted: a line's amount is not an amount.").arg(describe(*jv)),
                 QStringLiteral("JVDet"));
-    const bool reverse = jv->boolean(u"AutoReverse");
-    const FiscalPeriod following = FiscalPeriod{*jv->integer(u"GLYear"), *jv->integer(u"GLPeriod")}.next();
     LedgerWriter writer(m_db, m_owner);
     // Totals first: they are read before any history is written.
     if (const QString refusal = writer.addToTotals(totalChanges(*jv, lines, -1)); !refusal.isEmpty())
@@ -348,21 +355,8 @@ void JVPosting::unpost(int jvId, const LockRetry &retry)
         m_db.execute(QStringLiteral("DELETE FROM GLHist WHERE JVID = :id"), {{QStringLiteral("id"), jvId}});
     } else {
         // History written without JVIDs cannot be found again: reverse it
-        // instead. The reversing records carry no JVID either, or a later
-        // unposting would delete them and leave the old records standing.
-        for (const Line &l : lines) {
-            HistoryEntry e = historyOf(*jv, l);
-            e.jvId.reset();
-            e.amount = -*l.amount;
-            writer.appendHistory(e);
-            if (reverse) {
-                e.year = following.year;
-                e.period = following.period;
-                e.transType = TransTypeJVR;
-                e.amount = *l.amount;
-                writer.appendHistory(e);
-            }
-        }
+        // instead.
+        appendHistoryOf(writer, *jv, lines, -1);
     }
     writer.flush();
     tx.commit();

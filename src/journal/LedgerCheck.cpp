@@ -192,14 +192,10 @@ void findStaleCarryForwards(Database &db, QStringList &problems)
     }
 }
 
-} // namespace
-
-QStringList CheckLedger(Database &db)
+// Every period's total in GLActual, by account, year and period; zero
+// totals are left out.
+std::map<Cell, Sum> readTotals(Database &db)
 {
-    QStringList problems;
-    findNonIntegerMoney(db, problems);
-    findStaleCarryForwards(db, problems);
-
     std::map<Cell, Sum> totals;
     db.forEachRow(
         QStringLiteral("SELECT GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear, Amount1, "
@@ -214,8 +210,14 @@ QStringList CheckLedger(Database &db)
             }
             return true;
         });
-    // History is summed here, not by the engine: SQLite's sum() stops the
-    // whole query on an overflow, and a damaged file is what this must report.
+    return totals;
+}
+
+// The history summed by account, year and period; zero sums are left out.
+// Summed here, not by the engine: SQLite's sum() stops the whole query on an
+// overflow, and a damaged file is what this must report.
+std::map<Cell, Sum> sumHistory(Database &db)
+{
     std::map<Cell, Sum> history;
     db.forEachRow(QStringLiteral("SELECT GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear, "
                                  "GLPeriod, Amount FROM GLHist"),
@@ -226,6 +228,13 @@ QStringList CheckLedger(Database &db)
                       return true;
                   });
     std::erase_if(history, [](const auto &h) { return !h.second.overflow && h.second.value.isZero(); });
+    return history;
+}
+
+// Every period total must equal the sum of its history.
+void findTotalsUnlikeHistory(const std::map<Cell, Sum> &totals, const std::map<Cell, Sum> &history,
+                             QStringList &problems)
+{
     for (const auto &[cell, total] : totals) {
         const auto h = history.find(cell);
         const Sum sum = h == history.end() ? Sum{} : h->second;
@@ -236,8 +245,12 @@ QStringList CheckLedger(Database &db)
     for (const auto &[cell, sum] : history)
         if (!totals.contains(cell))
             problems << QStringLiteral("%1: total 0, history %2").arg(describe(cell), sum.text());
+}
 
-    // Totals and history must belong to accounts that exist.
+// Totals and history must belong to accounts that exist.
+void findOrphans(Database &db, const std::map<Cell, Sum> &totals, const std::map<Cell, Sum> &history,
+                 QStringList &problems)
+{
     const QSet<int> accounts = idsOf(db, QStringLiteral("GLAccnt"), QStringLiteral("GLAccountID"));
     std::array<QSet<int>, 3> subs;
     for (int level = 1; level <= 3; ++level)
@@ -260,10 +273,13 @@ QStringList CheckLedger(Database &db)
     for (const auto &[key, what] : orphans)
         problems << QStringLiteral("%1: %2 for an account that does not exist")
                         .arg(describe(key), what.join(QStringLiteral(" and ")));
+}
 
-    // Posted JVs with lines must have history; unposted ones must have none.
-    // History is counted per JV in one pass: it has no index by JVID, and a
-    // count per JV would read it once for every JV.
+// Posted JVs with lines must have history and balance; unposted ones must
+// have none. History is counted per JV in one pass: it has no index by JVID,
+// and a count per JV would read it once for every JV.
+void findJVsUnlikeTheirHistory(Database &db, QStringList &problems)
+{
     std::unordered_map<int, qint64> records;
     db.forEachRow(QStringLiteral("SELECT JVID, count(*) FROM GLHist WHERE JVID IS NOT NULL GROUP BY JVID"),
                   {}, [&](const QSqlRecord &r) {
@@ -304,6 +320,20 @@ QStringList CheckLedger(Database &db)
                 problems << jv + QStringLiteral(": posted but out of balance by %1").arg(own.balance.text());
             return true;
         });
+}
+
+} // namespace
+
+QStringList CheckLedger(Database &db)
+{
+    QStringList problems;
+    findNonIntegerMoney(db, problems);
+    findStaleCarryForwards(db, problems);
+    const std::map<Cell, Sum> totals = readTotals(db);
+    const std::map<Cell, Sum> history = sumHistory(db);
+    findTotalsUnlikeHistory(totals, history, problems);
+    findOrphans(db, totals, history, problems);
+    findJVsUnlikeTheirHistory(db, problems);
     return problems;
 }
 

@@ -173,13 +173,7 @@ int BudgetListModel::deleteBudget(int row)
         const LockOwnerId owner = m_db.locks().newOwner();
         if (!WithEditError(m_prompts, QStringLiteral("tblGLBudget"), [&] {
                 const Record current = m_db.beginEdit(*budget, owner);
-                struct Unlock
-                {
-                    Database &db;
-                    const Record &record;
-                    LockOwnerId owner;
-                    ~Unlock() { db.endEdit(record, owner); }
-                } unlock{m_db, current, owner};
+                const Database::LockGuard unlock = m_db.endEditOnExit(current, owner);
                 m_db.remove(current, owner);
             }))
             return -1;

@@ -5,20 +5,19 @@
 // refused.
 #pragma once
 
+#include "common/Error.h"
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <stdexcept>
 
 namespace kor {
 
 // The file could not be written; what() holds the system's reason.
-class ExportError : public std::runtime_error
+class ExportError : public Error
 {
 public:
-    explicit ExportError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    explicit ExportError(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
 QChar ExportSeparator(const QString &path);

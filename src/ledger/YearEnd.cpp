@@ -272,7 +272,7 @@ QString CloseFiscalYear(Database &db, int fiscalYear, const std::function<void()
     } catch (const YearEndRefusal &e) {
         return e.message();
     } catch (const MoneyOverflowError &e) {
-        return QString::fromUtf8(e.what());
+        return e.message();
     }
     return {};
 }

@@ -4,26 +4,19 @@
 // sub-accounts receives the year's result plus its own balance.
 #pragma once
 
+#include "common/Error.h"
 #include "database/Database.h"
 
 #include <functional>
-#include <stdexcept>
 
 namespace kor {
 
 // A refusal the user must mend first (unposted documents, no or several
 // retained earnings accounts): nothing was changed.
-class YearEndRefusal : public std::runtime_error
+class YearEndRefusal : public Error
 {
 public:
-    explicit YearEndRefusal(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit YearEndRefusal(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
 struct YearEndResult

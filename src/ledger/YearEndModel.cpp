@@ -40,15 +40,11 @@ bool YearEndModel::Ok()
                 if (step) report();
             });
         m_result = Result::Ok;
-    } catch (const YearEndRefusal &e) {
+    } catch (const Error &e) {
+        // A refusal, a lock or a total past the money range: nothing was
+        // carried, and the user is told why in the error's own words.
         m_result = Result::Cancel;
         m_prompts.error(ProgramTitle(), e.message());
-    } catch (const DbError &e) {
-        m_result = Result::Cancel;
-        m_prompts.error(ProgramTitle(), e.message());
-    } catch (const MoneyOverflowError &e) {
-        m_result = Result::Cancel;
-        m_prompts.error(ProgramTitle(), QString::fromUtf8(e.what()));
     }
     yearEnd.unlock();
     return true;

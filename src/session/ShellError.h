@@ -1,22 +1,15 @@
 // A refusal of the shell that the standard error box shows with its text.
 #pragma once
 
+#include "common/Error.h"
 #include <QString>
-#include <stdexcept>
 
 namespace kor {
 
-class ShellError : public std::runtime_error
+class ShellError : public Error
 {
 public:
-    explicit ShellError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit ShellError(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
 } // namespace kor

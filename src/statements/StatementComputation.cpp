@@ -29,8 +29,7 @@ const char LargestAmount[] = "922,337,203,685,477.5807";
 {
     throw StatementOverflowError(QStringLiteral("The statement line '%1' cannot be computed: its %2 go past "
                                                 "the largest amount, %3.")
-                                     .arg(heading, QLatin1String(figure), QLatin1String(LargestAmount))
-                                     .toStdString());
+                                     .arg(heading, QLatin1String(figure), QLatin1String(LargestAmount)));
 }
 
 void AddSlots(Slots &to, const Slots &from, const char *figure)
@@ -133,8 +132,7 @@ void ReadAmounts(Database &db, const QString &table, const StatementRun &run, co
                     .arg(budget ? QStringLiteral("budget") : QStringLiteral("actual"))
                     .arg(entry == chart.end() ? QString::number(id) : QString::fromUtf8(entry->number))
                     .arg(row.value(1).toInt())
-                    .arg(QLatin1String(LargestAmount))
-                    .toStdString());
+                    .arg(QLatin1String(LargestAmount)));
         }
     });
 }

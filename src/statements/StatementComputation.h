@@ -3,12 +3,12 @@
 // actual and budget amounts, and the columns the format prints.
 #pragma once
 
+#include "common/Error.h"
 #include "common/Money.h"
 #include "session/StatementRun.h"
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace kor {
@@ -63,10 +63,10 @@ struct ComputedStatement
 
 // A figure of the statement that adds up past the largest amount a money
 // field holds; the message names the line (or account) and the figure.
-class StatementOverflowError : public std::runtime_error
+class StatementOverflowError : public Error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StatementOverflowError(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
 // Reads the definition, the chart and each account's GLActual (and, for the

@@ -169,18 +169,13 @@ void StatementStore::remove(int stmtId, LockOwnerId owner)
     const std::optional<Record> head = header(stmtId);
     if (!head) return;
     const Record locked = m_db.beginEdit(*head, owner);
-    try {
-        AuditScope audit(m_db, QStringLiteral("Statement deleted"), QStringLiteral("FStmt"),
-                         QStringLiteral("StmtID=%1").arg(stmtId));
-        Database::Transaction t(m_db);
-        deleteBody(stmtId);
-        m_db.remove(locked, owner);
-        t.commit();
-    } catch (...) {
-        m_db.endEdit(locked, owner);
-        throw;
-    }
-    m_db.endEdit(locked, owner);
+    const Database::LockGuard unlock = m_db.endEditOnExit(locked, owner);
+    AuditScope audit(m_db, QStringLiteral("Statement deleted"), QStringLiteral("FStmt"),
+                     QStringLiteral("StmtID=%1").arg(stmtId));
+    Database::Transaction t(m_db);
+    deleteBody(stmtId);
+    m_db.remove(locked, owner);
+    t.commit();
 }
 
 std::pair<int, int> StatementStore::maxSeqAndLineNo(int stmtId)

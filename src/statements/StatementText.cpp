@@ -19,7 +19,7 @@ const QString RangeDots = QStringLiteral("..");
 
 [[noreturn]] void Fail(int lineNumber, const QString &message)
 {
-    throw StatementTextError(QStringLiteral("line %1: %2").arg(lineNumber).arg(message).toStdString());
+    throw StatementTextError(QStringLiteral("line %1: %2").arg(lineNumber).arg(message));
 }
 
 // The total lines whose heading is `heading`.
@@ -51,15 +51,13 @@ QString WriteStatementText(const StatementDefinition &def)
         for (int total : def.totalsOf(line.seq)) {
             const StatementLine *target = def.lineBySeq(total);
             if (!target || !IsTotalType(target->type))
-                throw StatementTextError(QStringLiteral("line '%1' adds into a line that is not a total")
-                                             .arg(line.heading)
-                                             .toStdString());
+                throw StatementTextError(
+                    QStringLiteral("line '%1' adds into a line that is not a total").arg(line.heading));
             if (TotalsNamed(def, target->heading).size() != 1)
                 throw StatementTextError(
                     QStringLiteral("two total lines are headed '%1'; give them different "
                                    "headings before exporting")
-                        .arg(target->heading)
-                        .toStdString());
+                        .arg(target->heading));
             text += AddsIntoKey + target->heading + QLatin1Char('\n');
         }
     }
@@ -131,9 +129,9 @@ StatementDefinition ReadStatementText(const QString &text)
         }
     }
     if (!haveTitle || def.title.trimmed().isEmpty())
-        throw StatementTextError("Field 'Statement Title' must have a value");
-    if (def.title.size() > 40) throw StatementTextError("a title has at most 40 characters");
-    if (!haveFormat) throw StatementTextError("Field 'Column Format' must have a value");
+        throw StatementTextError(QStringLiteral("Field 'Statement Title' must have a value"));
+    if (def.title.size() > 40) throw StatementTextError(QStringLiteral("a title has at most 40 characters"));
+    if (!haveFormat) throw StatementTextError(QStringLiteral("Field 'Column Format' must have a value"));
     for (const PendingLink &link : links) {
         const auto totals = TotalsNamed(def, link.total);
         if (totals.empty())

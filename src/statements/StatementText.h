@@ -13,17 +13,16 @@
 // Totals are named by their heading, which must name exactly one total line.
 #pragma once
 
+#include "common/Error.h"
 #include "statements/StatementDefinition.h"
-
-#include <stdexcept>
 
 namespace kor {
 
 // A text that cannot be read as a statement; the message names the line.
-class StatementTextError : public std::runtime_error
+class StatementTextError : public Error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StatementTextError(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
 QString WriteStatementText(const StatementDefinition &def);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "session/CompanyContext.h"
+#include "session/PrinterCheck.h"
 #include "session/Prompts.h"
 #include "session/StatementRun.h"
 #include "session/WindowRegistry.h"
@@ -23,13 +24,14 @@ namespace kor {
 
 // What an opener gets to work with: the open company (no database when none
 // is open), whether companies live on a server, the prompts, the registry of
-// open windows, the main window and the screen's ScaleFactor.
+// open windows, the printers, the main window and the screen's ScaleFactor.
 struct AreaEnvironment
 {
     CompanyContext &context;
     bool serverMode;
     Prompts &prompts;
     WindowRegistry &windows;
+    PrintingSystem &printing;
     QWidget *mainWindow;
     // Screen pixels per inch / 96: every pixel size a window sets is scaled by it.
     double scaleFactor = 1.0;

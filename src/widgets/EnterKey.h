@@ -3,6 +3,8 @@
 // place there.
 #pragma once
 
+#include "widgets/GuardedConnect.h"
+
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
@@ -14,7 +16,7 @@ template <class Slot> void OnEnter(QWidget *grid, Slot slot)
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *shortcut = new QShortcut(QKeySequence(key), grid);
         shortcut->setContext(Qt::WidgetShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, grid, slot);
+        guardedConnect(shortcut, &QShortcut::activated, grid, slot);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "shell/CompanySession.h"
 #include "shell/KorIni.h"
 #include "widgets/FirstSize.h"
+#include "widgets/QtPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,13 +63,13 @@ protected:
 
 TEST_F(GLAccountsWindowGui, CaptionLevelsSizeAndTypingOpensFind)
 {
-    AreaEnvironment env{session.context(), false, prompts, windows, nullptr, 1.5};
+    QtPrintingSystem printing;
+    AreaEnvironment env{session.context(), false, prompts, windows, printing, nullptr, 1.5};
     auto *w = new GLAccountsWindow(env, areas);
     EXPECT_EQ(windows.find("frmGLAccounts"), w);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QTableView *grid = w->grid();
-    EXPECT_EQ(w->windowTitle(), "GL Accounts");
     EXPECT_EQ(column(grid, 0), QStringList({"1000", "200", "4000", "5000"})); // text order
     EXPECT_EQ(column(grid, 2), QStringList({"Asset", "Asset", "Revenue", "Expense"}));
     EXPECT_EQ(grid->columnWidth(0), 105); // 70 at a scale of 1.5

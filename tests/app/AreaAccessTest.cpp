@@ -4,6 +4,7 @@
 #include "app/AreaRegistry.h"
 #include "session/Access.h"
 #include "shell/CompanySession.h"
+#include "widgets/QtPrompts.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -91,7 +92,8 @@ TEST_F(AreaAccessTest, EveryCommandRefusesAUserWithoutItsRightAndOpensNothing)
             }
         });
         watchdog.start(50);
-        AreaEnvironment env{context, false, prompts, windows, &mainWindow};
+        QtPrintingSystem printing;
+        AreaEnvironment env{context, false, prompts, windows, printing, &mainWindow};
         (*areas.find(name))(env);
         QCoreApplication::processEvents();
 

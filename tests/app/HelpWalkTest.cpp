@@ -5,6 +5,7 @@
 #include "accounts/LookUps.h"
 #include "app/AreaRegistry.h"
 #include "shell/CompanySession.h"
+#include "widgets/QtPrompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,7 +43,8 @@ TEST(HelpWalk, EveryHelpItemOpensItsPage)
     ScriptedPrompts prompts;
     WindowRegistry windows;
     QWidget mainWindow;
-    AreaEnvironment env{context, false, prompts, windows, &mainWindow};
+    QtPrintingSystem printing;
+    AreaEnvironment env{context, false, prompts, windows, printing, &mainWindow};
 
     // Each box a Help item raises is read and closed; any other modal window
     // is closed too and named, so the walk never stops.

@@ -7,6 +7,7 @@
 #include "BankingData.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
+#include "TestSupport.h"
 
 #include "banking/BankMatching.h"
 #include "banking/Banks.h"
@@ -17,6 +18,7 @@
 #include "banking/ui/BankingWindows.h"
 #include "banking/ui/BanksWindow.h"
 #include "banking/ui/StatementImportDialog.h"
+#include "widgets/QtPrompts.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -55,23 +57,17 @@ protected:
         db = std::move(context.database);
         CompanyFixture::TearDown();
     }
-    static void Snapshot(QWidget *w, const char *name)
-    {
-        if (const QByteArray dir = qgetenv("KOR_SNAPSHOTS"); !dir.isEmpty())
-            w->grab().save(QString::fromUtf8(dir) + u'/' + QString::fromLatin1(name) +
-                           QStringLiteral(".png"));
-    }
-
     CompanyContext context;
     AreaCommands areas;
     WindowRegistry windows;
     ScriptedPrompts prompts;
+    QtPrintingSystem printing;
     int bankId = 0;
 };
 
 TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
 {
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     (*areas.find(QStringLiteral("General/Banks")))(env);
     (*areas.find(QStringLiteral("General/Banks")))(env);
     auto *window = dynamic_cast<BanksWindow *>(windows.find(QStringLiteral("frmBanks")));
@@ -81,7 +77,7 @@ TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 1)->text(), "1005 - Bank - Domestic");
     EXPECT_EQ(grid->item(0, 3)->text(), "999988");
-    Snapshot(window, "banks");
+    saveSnapshot(window, "banks");
 
     StatementImportDialog dialog(*context.database, prompts, bankId);
     dialog.show();
@@ -94,7 +90,7 @@ TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
     EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblSummary"))
                     ->text()
                     .startsWith(QLatin1String("3 line(s): 3 new, 0 imported before.")));
-    Snapshot(&dialog, "statement-import");
+    saveSnapshot(&dialog, "statement-import");
     dialog.Import();
     EXPECT_EQ(preview->item(1, StatementImportModel::State)->text(), "Imported before");
 
@@ -108,7 +104,7 @@ TEST_P(BankingWindowsGui, StatementLinesOpenFromTheBanksAndAcceptProposalsByTheK
     Database &db = *context.database;
     AddBankRule(db, bankId, {QStringLiteral("rent"), RuleField::Either, AccountKey{2}, {}});
     ImportStatement(db, PreviewStatementFile(db, bankId, dataFile("checking-2026-01.ofx")), false);
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     (*areas.find(QStringLiteral("General/Banks")))(env);
     auto *banks = dynamic_cast<BanksWindow *>(windows.find(QStringLiteral("frmBanks")));
     ASSERT_NE(banks, nullptr);
@@ -124,7 +120,7 @@ TEST_P(BankingWindowsGui, StatementLinesOpenFromTheBanksAndAcceptProposalsByTheK
     EXPECT_EQ(cell(0, BankLinesModel::State), "Proposed");
     EXPECT_EQ(cell(0, BankLinesModel::Book), "6000 - Rent on Building");
     EXPECT_EQ(cell(1, BankLinesModel::State), "Unmatched");
-    Snapshot(lines, "statement-lines");
+    saveSnapshot(lines, "statement-lines");
 
     lines->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(lines));
@@ -155,7 +151,7 @@ TEST_P(BankingWindowsGui, TheBankBookOpensItsReconciliationWhichTheKeyboardFinis
                                   {"TransDate", QDate::fromString(date, Qt::ISODate)},
                                   {"Amount", amount},
                                   {"TransDescription", QString::fromLatin1(date)}}));
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     (*areas.find(QStringLiteral("General/BankBook")))(env);
     auto *book = dynamic_cast<BankBookWindow *>(windows.find(QStringLiteral("frmBankBook")));
     ASSERT_NE(book, nullptr);
@@ -169,7 +165,7 @@ TEST_P(BankingWindowsGui, TheBankBookOpensItsReconciliationWhichTheKeyboardFinis
     ASSERT_TRUE(lines->isVisible());
     lines->click();
     EXPECT_NE(windows.find(BankLinesWindow::nameFor(bankId)), nullptr);
-    Snapshot(book, "bank-book");
+    saveSnapshot(book, "bank-book");
 
     book->findChild<QPushButton *>(QStringLiteral("cmdReconcile"))->click();
     auto *rec = dynamic_cast<BankRecWindow *>(windows.find(QStringLiteral("frmBankRec")));
@@ -189,7 +185,7 @@ TEST_P(BankingWindowsGui, TheBankBookOpensItsReconciliationWhichTheKeyboardFinis
     EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("lblDifference"))->text(), "250.00CR");
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("lblDifference"))->text(), "0.00");
-    Snapshot(rec, "bank-rec");
+    saveSnapshot(rec, "bank-rec");
     ASSERT_TRUE(finish->isEnabled());
     QTest::keyClick(finish, Qt::Key_Space);
     EXPECT_EQ(d.recordCount(u"BankClr"), 2);

@@ -2,7 +2,12 @@
 #include "KorProcess.h"
 #include "TestSupport.h"
 
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "common/Money.h"
+#include "companydata/CompanyDataError.h"
 #include "database/Database.h"
+#include "database/DbError.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -286,6 +291,42 @@ TEST(Cli, RefusalsQuoteLongInputCutAndNameTheFigureThatOverflows)
     EXPECT_EQ(r.err,
               QStringLiteral("kor report: The trial balance cannot be computed: the budget balance of the "
                              "report totals goes past the largest amount, 922,337,203,685,477.5807.\n"));
+}
+
+// The one barrier around every command: whatever area's error reaches it, a
+// refusal reads as written and a fault says it is one, each on one line.
+TEST(Cli, TheBarrierShowsARefusalAsWrittenAndAFaultAsInternal)
+{
+    const struct
+    {
+        const char *name;
+        std::function<int()> run;
+        int code;
+        QString err;
+    } cases[] = {
+        {"usage", []() -> int { throw cli::UsageError(QStringLiteral("missing DIR")); }, 2,
+         QStringLiteral("kor x: missing DIR\n\nUSAGE")},
+        {"failure", []() -> int { throw cli::Failure(QStringLiteral("no such JV")); }, 1,
+         QStringLiteral("kor x: no such JV\n")},
+        {"another area's refusal",
+         []() -> int { throw CompanyDataError(CompanyDataError::Kind::Refused, QStringLiteral("In use")); },
+         1, QStringLiteral("kor x: In use\n")},
+        {"storage", []() -> int { throw DbError(DbErrorKind::RecordLocked, QStringLiteral("Locked")); }, 1,
+         QStringLiteral("kor x: Locked\n")},
+        {"fault", [] { return int((Money::fromUnits(INT64_MAX) + Money::fromUnits(1)).units()); }, 1,
+         QStringLiteral("kor x: internal error: Money overflow in addition\n")},
+        {"foreign", []() -> int { throw std::out_of_range("vector::at"); }, 1,
+         QStringLiteral("kor x: internal error: vector::at\n")},
+        {"done", [] { return 0; }, 0, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString err;
+        QTextStream stream(&err);
+        EXPECT_EQ(runAtBarrier(QStringLiteral("x"), stream, QStringLiteral("USAGE"), c.run), c.code);
+        stream.flush();
+        EXPECT_EQ(err, c.err);
+    }
 }
 
 } // namespace

@@ -130,10 +130,4 @@ TEST(AmountFormatter, PlainUsesTheLocaleDecimalPoint)
     EXPECT_EQ(us.plain(Money()), QStringLiteral("0"));
 }
 
-TEST(AmountFormatter, PatternConstants)
-{
-    EXPECT_STREQ(kor::AmountFormatParens, "#,###,##0.00#;(#,###,##0.00#)");
-    EXPECT_STREQ(kor::AmountFormatCR, "#,###,##0.00#;#,###,##0.00#CR");
-}
-
 } // namespace

@@ -26,7 +26,6 @@ class CompanyWindowsGui : public CompanyWindowsFixture
 TEST_P(CompanyWindowsGui, BackupOptionsOkStoresTheClickedOption)
 {
     BackupOptionsWindow window(context, prompts);
-    EXPECT_EQ(window.windowTitle(), "Backup Options");
     auto *never = window.findChild<QRadioButton *>("rbNever");
     ASSERT_TRUE(never);
     never->click();
@@ -40,7 +39,6 @@ TEST_P(CompanyWindowsGui, BackupOptionsOkStoresTheClickedOption)
 TEST_P(CompanyWindowsGui, BackupKeepsTheWindowOpenOnARefusalAndClosesAfterTheCopy)
 {
     BackupWindow window(context, windows, prompts);
-    EXPECT_EQ(window.windowTitle(), "Backup");
     EXPECT_TRUE(window.folderBox()->text().startsWith(folder + "/backup/"));
     window.show();
     window.folderBox()->setText(folder + "/");
@@ -60,7 +58,6 @@ TEST_P(CompanyWindowsGui, PackFillsItsBarAndClosesEvenAfterARefusal)
 {
     {
         PackWindow window(context, windows, prompts);
-        EXPECT_EQ(window.windowTitle(), "Pack/Repair Tables");
         EXPECT_TRUE(window.findChild<QLabel *>()->text() == "Compact data and re-index");
         window.show();
         window.findChild<QPushButton *>("btnOK")->click();
@@ -87,7 +84,6 @@ TEST_P(CompanyWindowsGui, ImportStaysOnARefusalAndCancelsAtTheConfirmation)
                                         {"CREATE TABLE Company (CompanyNo INTEGER, CompanyName TEXT)",
                                          "INSERT INTO Company VALUES (1, 'Old Books')"});
     ImportWindow window(context, windows, prompts);
-    EXPECT_EQ(window.windowTitle(), "Import Data from a Previous Version");
     window.show();
     // At every scale the progress bar shows whole, inside the window with
     // room around it.

@@ -8,6 +8,7 @@
 #include "glance/GlanceSettings.h"
 #include "glance/ui/GlanceWindow.h"
 #include "glance/ui/GlanceWindows.h"
+#include "widgets/QtPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,11 +64,12 @@ protected:
         db = std::move(context.database);
         CompanyFixture::TearDown();
     }
-    AreaEnvironment Env() { return AreaEnvironment{context, false, prompts, windows, nullptr}; }
+    AreaEnvironment Env() { return AreaEnvironment{context, false, prompts, windows, printing, nullptr}; }
     GlanceWindow *Window() { return dynamic_cast<GlanceWindow *>(windows.find(QStringLiteral("frmGlance"))); }
 
     CompanyContext context;
     ScriptedPrompts prompts;
+    QtPrintingSystem printing;
     WindowRegistry windows;
     AreaCommands areas;
     QVariantList opened;

@@ -1,5 +1,6 @@
 // The JV list and the posting dialog through their models: orders, filter,
 // find, delete refusals, lazy pages, the conflicting-window refusal.
+#include "BookBuilder.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 
@@ -15,18 +16,18 @@ protected:
     void addJV(int id, int year, int period, int number, const QString &source, const QString &type,
                bool posted)
     {
-        db->insert(make(u"JV", {{"JVID", id},
-                                {"GLYear", year},
-                                {"GLPeriod", period},
-                                {"JVNumber", number},
-                                {"Source", source},
-                                {"TransType", type},
-                                {"TransDate", QDate(year, period, 1)},
-                                {"TransDescription", QStringLiteral("JV %1").arg(number)},
-                                {"JVAmount", 10'000},
-                                {"Posted", posted}}));
-        db->insert(make(u"JVDet", {{"JVID", id}, {"Seq", 1}, {"GLAccountID", 1}, {"GLAmount", 10'000}}));
-        db->insert(make(u"JVDet", {{"JVID", id}, {"Seq", 2}, {"GLAccountID", 2}, {"GLAmount", -10'000}}));
+        test::addJV(*db,
+                    {.id = id,
+                     .year = year,
+                     .period = period,
+                     .number = number,
+                     .source = source,
+                     .transType = type,
+                     .date = QDate(year, period, 1),
+                     .description = QStringLiteral("JV %1").arg(number),
+                     .amount = 10'000,
+                     .posted = posted},
+                    {{1, 10'000}, {2, -10'000}});
     }
     ScriptedPrompts prompts;
 };
@@ -112,15 +113,12 @@ TEST_P(JVList, ReadsInPagesAndMovesToADeepJV)
     {
         Database::Transaction tx(*db);
         for (int i = 0; i < 3 * JVListModel::PageSize + 7; ++i)
-            db->insert(make(u"JV", {{"JVID", i},
-                                    {"GLYear", 2004},
-                                    {"GLPeriod", 1 + i % 12},
-                                    {"JVNumber", 2000 + i},
-                                    {"Source", "GL"},
-                                    {"TransType", "JV"},
-                                    {"TransDate", QDate(2004, 1, 1)},
-                                    {"TransDescription", "x"},
-                                    {"Posted", false}}));
+            test::addJV(*db, {.id = i,
+                              .period = 1 + i % 12,
+                              .number = 2000 + i,
+                              .date = QDate(2004, 1, 1),
+                              .description = "x",
+                              .posted = false});
         tx.commit();
     }
     JVListModel list(*db, prompts, db->locks().newOwner());

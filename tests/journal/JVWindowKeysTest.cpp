@@ -1,4 +1,5 @@
 // The JV window's grid keys and header keys on a real widget (offscreen).
+#include "BookBuilder.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 
@@ -443,18 +444,15 @@ TEST_P(JVWindowKeys, StartingAndLeavingLines)
 // message and keeps every field as it was.
 TEST_P(JVWindowKeys, PostedJVRefusesTyping)
 {
-    db->insert(make(u"JV", {{"JVID", 40},
-                            {"GLYear", 2004},
-                            {"GLPeriod", 3},
-                            {"JVNumber", 1005},
-                            {"Source", "GL"},
-                            {"TransType", "JV"},
-                            {"TransDate", QDate(2004, 3, 9)},
-                            {"TransDescription", "Payroll"},
-                            {"JVAmount", 700'000},
-                            {"Posted", true}}));
-    db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 1}, {"GLAccountID", 1}, {"GLAmount", 700'000}}));
-    db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 2}, {"GLAccountID", 2}, {"GLAmount", -700'000}}));
+    addJV(*db,
+          {.id = 40,
+           .period = 3,
+           .number = 1005,
+           .date = QDate(2004, 3, 9),
+           .description = "Payroll",
+           .amount = 700'000,
+           .posted = true},
+          {{1, 700'000}, {2, -700'000}});
     auto *w = open();
     w->model().openExisting(40);
     w->refresh();

@@ -1,5 +1,6 @@
 // The JV window's behaviour through its model, with scripted answers: number
 // allocation, entry, totals, the save checks, Cancel, refusals, unposting.
+#include "BookBuilder.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 
@@ -427,21 +428,17 @@ TEST_P(JVWindow, PostedAndPayablesJVsAreReadOnlyAndUnpostRuns)
 
 TEST_P(JVWindow, CopyMakesAnUnsavedJVThatCancelTakesBack)
 {
-    db->insert(make(u"JV", {{"JVID", 40},
-                            {"GLYear", 2004},
-                            {"GLPeriod", 3},
-                            {"JVNumber", 1005},
-                            {"Source", "GL"},
-                            {"TransType", "JV"},
-                            {"TransDate", QDate(2004, 3, 9)},
-                            {"TransDescription", "Payroll"},
-                            {"JVAmount", 700'000},
-                            {"Posted", true},
-                            {"AutoReverse", true}}));
-    db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 2}, {"GLAccountID", 1}, {"GLAmount", 700'000}}));
-    db->insert(
-        make(u"JVDet",
-             {{"JVID", 40}, {"Seq", 5}, {"GLAccountID", 2}, {"SubAccount1ID", 7}, {"GLAmount", -700'000}}));
+    addJV(*db,
+          {.id = 40,
+           .period = 3,
+           .number = 1005,
+           .date = QDate(2004, 3, 9),
+           .description = "Payroll",
+           .amount = 700'000,
+           .posted = true,
+           .autoReverse = true},
+          {{.account = 1, .amount = 700'000, .seq = 2},
+           {.account = 2, .amount = -700'000, .subAccount1 = 7, .seq = 5}});
     auto w = window();
     w->startCopy(40);
     EXPECT_EQ(w->caption(), "New (copied) Journal Voucher");
@@ -534,19 +531,16 @@ void dropServerConnections(const ServerLocation &server, const QString &database
 TEST_P(JVWindow, AfterALostServerTheNextRefreshAndSaveWork)
 {
     if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "server mode only";
-    db->insert(make(u"JV", {{"JVID", 40},
-                            {"GLYear", 2004},
-                            {"GLPeriod", 5},
-                            {"JVNumber", 1005},
-                            {"Source", "GL"},
-                            {"TransType", "JV"},
-                            {"TransDate", QDate(2004, 5, 9)},
-                            {"TransDescription", "Rent"},
-                            {"JVAmount", 700'000},
-                            {"Posted", false},
-                            {"AutoReverse", false}}));
-    db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 1}, {"GLAccountID", 1}, {"GLAmount", 700'000}}));
-    db->insert(make(u"JVDet", {{"JVID", 40}, {"Seq", 2}, {"GLAccountID", 2}, {"GLAmount", -700'000}}));
+    addJV(*db,
+          {.id = 40,
+           .period = 5,
+           .number = 1005,
+           .date = QDate(2004, 5, 9),
+           .description = "Rent",
+           .amount = 700'000,
+           .posted = false,
+           .autoReverse = false},
+          {{1, 700'000}, {2, -700'000}});
     JVListModel list(*db, prompts, db->locks().newOwner());
     list.reload();
     ASSERT_EQ(list.rowCount(), 1);
@@ -574,17 +568,14 @@ TEST_P(JVWindow, AfterALostServerTheNextRefreshAndSaveWork)
 TEST_P(JVWindow, ALockTakenByAnotherUserWhileTheServerWasGoneIsNotAssumedHeld)
 {
     if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "server mode only";
-    db->insert(make(u"JV", {{"JVID", 40},
-                            {"GLYear", 2004},
-                            {"GLPeriod", 5},
-                            {"JVNumber", 1005},
-                            {"Source", "GL"},
-                            {"TransType", "JV"},
-                            {"TransDate", QDate(2004, 5, 9)},
-                            {"TransDescription", "Rent"},
-                            {"JVAmount", 700'000},
-                            {"Posted", false},
-                            {"AutoReverse", false}}));
+    addJV(*db, {.id = 40,
+                .period = 5,
+                .number = 1005,
+                .date = QDate(2004, 5, 9),
+                .description = "Rent",
+                .amount = 700'000,
+                .posted = false,
+                .autoReverse = false});
     auto w = window();
     w->openExisting(40);
     ASSERT_TRUE(w->setDescription(QStringLiteral("Rent, May")));

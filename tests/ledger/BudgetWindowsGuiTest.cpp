@@ -1,8 +1,9 @@
 // The budget and year-end windows on real widgets (offscreen): the list
 // opens its entry dialog, boxes and sliders follow the model, and the
-// Year-End dialog runs and closes with OK. KOR_SHOTS=DIR saves pictures.
+// Year-End dialog runs and closes with OK. KOR_SNAPSHOTS=DIR saves pictures.
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
+#include "TestSupport.h"
 
 #include "accounts/ui/AccountsWindows.h"
 #include "accounts/ui/GLAccountsWindow.h"
@@ -28,12 +29,6 @@ class NoPrinter final : public PrintingSystem
 public:
     std::optional<QString> currentPrinterName() override { return QString(); }
 };
-
-void Shoot(QWidget *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("KOR_SHOTS");
-    if (!dir.isEmpty()) window->grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
 
 class BudgetWindows : public CompanyFixture
 {
@@ -70,14 +65,13 @@ protected:
 
 TEST_P(BudgetWindows, BudgetListOpensTheEntryDialogWhoseBoxesFollowTheSliders)
 {
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
-    auto *list = new BudgetListWindow(env, areas, printing);
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
+    auto *list = new BudgetListWindow(env, areas);
     list->showList(2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
-    EXPECT_EQ(list->windowTitle(), QStringLiteral("GL Budget"));
     auto *grid = list->findChild<QTableView *>();
     EXPECT_EQ(grid->currentIndex().row(), 2); // Sales, after Bank and Retained Earnings
-    Shoot(list, QStringLiteral("gl_budget"));
+    saveSnapshot(list, QStringLiteral("gl_budget"));
     // Not below the screen, and scrolled sideways to the last period the
     // account number and name are still beside the figures.
     const QRect screen = list->screen()->availableGeometry();
@@ -92,7 +86,7 @@ TEST_P(BudgetWindows, BudgetListOpensTheEntryDialogWhoseBoxesFollowTheSliders)
     EXPECT_FALSE(fixed->isColumnHidden(0));
     EXPECT_TRUE(fixed->isColumnHidden(BudgetListModel::YearColumn + 1));
     EXPECT_GE(list->grid()->visualRect(list->grid()->currentIndex()).left(), list->grid()->fixedWidth());
-    Shoot(list, QStringLiteral("gl_budget_sideways"));
+    saveSnapshot(list, QStringLiteral("gl_budget_sideways"));
 
     QTest::keyClick(grid, Qt::Key_Return);
     auto *dialog = list->findChild<BudgetAccountDialog *>();
@@ -112,7 +106,7 @@ TEST_P(BudgetWindows, BudgetListOpensTheEntryDialogWhoseBoxesFollowTheSliders)
     for (QLineEdit *box : boxes)
         shown = shown || box->text() == QLatin1String("2,000.00CR");
     EXPECT_TRUE(shown);
-    Shoot(dialog, QStringLiteral("budget_for_account"));
+    saveSnapshot(dialog, QStringLiteral("budget_for_account"));
     dialog->accept();
     QApplication::processEvents();
     EXPECT_EQ(db->locate(u"GLBudget", {"GLAccountID"}, {2})->units(u"Amount1"), -2000 * 10000LL);
@@ -134,8 +128,8 @@ TEST_P(BudgetWindows, OkByItsKeyRefusesWhatTheBoxBeingTypedInRefuses)
         {"an unknown account", "edtGLAccount", "9998",
          "Account no. '9998' not found...\rEnter a different account number or press Esc to undo"},
     };
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
-    auto *list = new BudgetListWindow(env, areas, printing);
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
+    auto *list = new BudgetListWindow(env, areas);
     list->showList(2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
     for (const auto &c : cases) {
@@ -171,8 +165,8 @@ TEST_P(BudgetWindows, OkByItsKeyRefusesWhatTheBoxBeingTypedInRefuses)
 TEST_P(BudgetWindows, TheAccountButtonOpensGLAccountsOnTheChosenAccount)
 {
     RegisterAccountsWindows(areas);
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
-    auto *list = new BudgetListWindow(env, areas, printing);
+    AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
+    auto *list = new BudgetListWindow(env, areas);
     list->showList(2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
     QTest::keyClick(list->findChild<QTableView *>(), Qt::Key_Return); // Sales, the third account by number
@@ -199,8 +193,7 @@ TEST_P(BudgetWindows, YearEndDialogRunsAndEndsWithOk)
     YearEndDialog dialog(*db, prompts, 2008);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Year-End"));
-    Shoot(&dialog, QStringLiteral("year_end"));
+    saveSnapshot(&dialog, QStringLiteral("year_end"));
     dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(prompts.shown.empty());

@@ -3,6 +3,7 @@
 // records of every source, with the JVs some of them came from.
 #pragma once
 
+#include "BookBuilder.h"
 #include "CompanyFixture.h"
 
 namespace kor::test {
@@ -75,14 +76,12 @@ protected:
     }
     void JV(int id, int year, int period, int number)
     {
-        db->insert(make(u"JV", {{"JVID", id},
-                                {"GLYear", year},
-                                {"GLPeriod", period},
-                                {"JVNumber", number},
-                                {"Source", "GL"},
-                                {"TransType", "JV"},
-                                {"TransDate", QDate(year, period, 5)},
-                                {"JVAmount", 0}}));
+        addJV(*db, {.id = id,
+                    .year = year,
+                    .period = period,
+                    .number = number,
+                    .date = QDate(year, period, 5),
+                    .amount = 0});
     }
 };
 

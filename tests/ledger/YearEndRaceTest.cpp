@@ -3,6 +3,7 @@
 // imports, the JV window and posting; a JV checked before its year closed is
 // refused where it is stored; and `kor check` finds a carry-forward that no
 // longer equals the year it closed.
+#include "BookBuilder.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 
@@ -222,17 +223,15 @@ TEST_P(YearEndRace, PostingRefusesAJVOfAClosedYear)
     ASSERT_EQ(import(file, jvFile(1)).jvs, 1);
     post();
     ASSERT_EQ(closeAsAnotherUser(), QStringList{});
-    db->insert(make(u"JV", {{"JVID", 900},
-                            {"GLYear", 2008},
-                            {"GLPeriod", 12},
-                            {"JVNumber", 9001},
-                            {"Source", "GL"},
-                            {"TransType", "JV"},
-                            {"TransDate", QDate(2008, 12, 31)},
-                            {"JVAmount", 50 * kUnit},
-                            {"Posted", false}}));
-    db->insert(make(u"JVDet", {{"JVID", 900}, {"Seq", 1}, {"GLAccountID", 1}, {"GLAmount", 50 * kUnit}}));
-    db->insert(make(u"JVDet", {{"JVID", 900}, {"Seq", 2}, {"GLAccountID", 3}, {"GLAmount", -50 * kUnit}}));
+    addJV(*db,
+          {.id = 900,
+           .year = 2008,
+           .period = 12,
+           .number = 9001,
+           .date = QDate(2008, 12, 31),
+           .amount = 50 * kUnit,
+           .posted = false},
+          {{1, 50 * kUnit}, {3, -50 * kUnit}});
     const PostingResult r = JVPosting(*db, db->locks().newOwner()).postAll(nullptr);
     EXPECT_EQ(r.posted, 0);
     ASSERT_EQ(r.notPosted.size(), 1u);

@@ -1,5 +1,6 @@
 // Year-end on both engines: the carry-forward rule per account type, the
 // refusals in their order, the lock, repeat runs and the ledger check after.
+#include "BookBuilder.h"
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
 
@@ -84,13 +85,7 @@ protected:
 
     void addJV(int id, int year, bool posted)
     {
-        db->insert(make(u"JV", {{"JVID", id},
-                                {"GLYear", year},
-                                {"GLPeriod", 1},
-                                {"JVNumber", id},
-                                {"Source", "GL"},
-                                {"TransType", "JV"},
-                                {"Posted", posted}}));
+        test::addJV(*db, {.id = id, .year = year, .period = 1, .posted = posted});
     }
 };
 
@@ -287,18 +282,9 @@ TEST_P(YearEndRun, DialogEndsWithCancelOnARefusalAndWithOkWhenNothingIsCarried)
 TEST_P(YearEndRun, PostingIntoTheNewYearKeepsTotalsEqualToOpeningPlusHistory)
 {
     auto post = [&](int id, int year, int period, int account, qint64 whole) {
-        db->insert(make(u"JV", {{"JVID", id},
-                                {"GLYear", year},
-                                {"GLPeriod", period},
-                                {"JVNumber", id},
-                                {"Source", "GL"},
-                                {"TransType", "JV"},
-                                {"TransDate", QDate(year, period, 1)},
-                                {"Posted", false}}));
-        db->insert(
-            make(u"JVDet", {{"JVID", id}, {"Seq", 1}, {"GLAccountID", Bank}, {"GLAmount", whole * kUnit}}));
-        db->insert(make(u"JVDet",
-                        {{"JVID", id}, {"Seq", 2}, {"GLAccountID", account}, {"GLAmount", -whole * kUnit}}));
+        test::addJV(
+            *db, {.id = id, .year = year, .period = period, .date = QDate(year, period, 1), .posted = false},
+            {{Bank, whole * kUnit}, {account, -whole * kUnit}});
         JVPosting(*db, db->locks().newOwner()).postAll(nullptr);
     };
     post(1, 2008, 3, Sales, 900);

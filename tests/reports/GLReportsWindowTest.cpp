@@ -5,6 +5,7 @@
 #include "ScriptedPrompts.h"
 
 #include "reports/ui/GLReportsWindow.h"
+#include "widgets/QtPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,13 +41,14 @@ protected:
     }
     GLReportsWindow *Open()
     {
-        AreaEnvironment env{context, false, prompts, windows, nullptr};
+        AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
         (*areas.find(QStringLiteral("GL/Reports")))(env);
         return dynamic_cast<GLReportsWindow *>(windows.find(QStringLiteral("frmGLReports")));
     }
 
     CompanyContext context;
     ScriptedPrompts prompts;
+    QtPrintingSystem printing;
     WindowRegistry windows;
     AreaCommands areas;
 };
@@ -56,7 +58,6 @@ TEST_P(GLReportsWindowTest, WalksFromTheReportListToTheOptionsAndBack)
     GLReportsWindow *w = Open();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("GL Reports"));
     auto *list = w->findChild<QListWidget *>(QStringLiteral("lstReports"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), 2); // no statements area in this program

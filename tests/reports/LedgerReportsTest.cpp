@@ -1,5 +1,6 @@
 // The JV list, single JV and account list reports read from a real company
 // on both backends, checked through their pages' text.
+#include "BookBuilder.h"
 #include "CompanyFixture.h"
 #include "ReportFixtures.h"
 
@@ -14,20 +15,6 @@
 
 namespace kor::test {
 namespace {
-
-ReportSettings FixedSettings()
-{
-    ReportSettings settings;
-    settings.locale = QLocale::c();
-    settings.printedAt = QDateTime(QDate(2008, 5, 1), QTime(14, 30));
-    return settings;
-}
-
-QString TextOf(std::unique_ptr<PageProducer> producer)
-{
-    ReportPages pages(std::move(producer));
-    return RenderText(pages, PageSeparator::Banner);
-}
 
 qint64 Units(double amount)
 {
@@ -51,17 +38,17 @@ protected:
     void AddJV(int id, int year, int period, int number, const QString &source, const QString &type,
                const QString &description, double amount, bool posted, bool autoReverse = false)
     {
-        db->insert(make(u"JV", {{"JVID", id},
-                                {"GLYear", year},
-                                {"GLPeriod", period},
-                                {"JVNumber", number},
-                                {"Source", source},
-                                {"TransType", type},
-                                {"TransDate", QDate(year, period, 5)},
-                                {"TransDescription", description},
-                                {"JVAmount", Units(amount)},
-                                {"Posted", posted},
-                                {"AutoReverse", autoReverse}}));
+        test::addJV(*db, {.id = id,
+                          .year = year,
+                          .period = period,
+                          .number = number,
+                          .source = source,
+                          .transType = type,
+                          .date = QDate(year, period, 5),
+                          .description = description,
+                          .amount = Units(amount),
+                          .posted = posted,
+                          .autoReverse = autoReverse});
     }
 
     void AddLine(int jv, int seq, int account, double amount, const QVariant &sub1 = {},

@@ -1,5 +1,6 @@
 // The entry points the windows call: refused without a default printer, a
 // no-op without a selected JV, and a preview that pages the JV list.
+#include "BookBuilder.h"
 #include "CompanyFixture.h"
 
 #include "reports/engine/ui/PreviewWindow.h"
@@ -53,16 +54,13 @@ TEST_P(LedgerReportsWindow, WithoutAPrinterNothingOpensAndTheUserIsTold)
 TEST_P(LedgerReportsWindow, JVListOpensInThePreviewAndReturnsWhenItCloses)
 {
     for (int i = 0; i < 120; ++i)
-        db->insert(make(u"JV", {{"JVID", i},
-                                {"GLYear", 2004},
-                                {"GLPeriod", 1 + i % 12},
-                                {"JVNumber", 1000 + i},
-                                {"Source", "GL"},
-                                {"TransType", "JV"},
-                                {"TransDate", QDate(2004, 1, 5)},
-                                {"TransDescription", QStringLiteral("Entry %1").arg(i)},
-                                {"JVAmount", 10000 * i},
-                                {"Posted", false}}));
+        addJV(*db, {.id = i,
+                    .period = 1 + i % 12,
+                    .number = 1000 + i,
+                    .date = QDate(2004, 1, 5),
+                    .description = QStringLiteral("Entry %1").arg(i),
+                    .amount = 10000 * i,
+                    .posted = false});
     RecordingPrompts prompts;
     FixedPrinter printer{QStringLiteral("PDF")};
     QString indicator;

@@ -16,20 +16,6 @@
 namespace kor::test {
 namespace {
 
-ReportSettings FixedSettings()
-{
-    ReportSettings settings;
-    settings.locale = QLocale::c();
-    settings.printedAt = QDateTime(QDate(2008, 5, 1), QTime(14, 30));
-    return settings;
-}
-
-QString TextOf(std::unique_ptr<PageProducer> producer)
-{
-    ReportPages pages(std::move(producer));
-    return RenderText(pages, PageSeparator::Banner);
-}
-
 Money M(const char *text)
 {
     return *Money::parse(QString::fromLatin1(text), QLocale::c()).value();

@@ -82,7 +82,6 @@ TEST_F(PreviewWindowTest, ShowsPageOneAtOnceAndTheRestAsTheyAreLaidOut)
 {
     PreviewWindow window(Pages(AccountListReport(ShortPage()), SampleAccounts(400)), QStringLiteral("Kor"),
                          m_prompts);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kor Reports"));
     window.show();
     // Page 1 is on screen before the layout has finished (no events processed yet).
     ASSERT_FALSE(window.PageView()->pixmap().isNull());

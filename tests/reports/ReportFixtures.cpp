@@ -1,5 +1,7 @@
 #include "ReportFixtures.h"
 
+#include "reports/engine/TextRenderer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -155,6 +157,20 @@ void ExpectGolden(const QString &name, const QString &text)
                   << "\n  actual:   " << got.value(line).toStdString() << "\nwhole output:\n"
                   << text.toStdString()
                   << "\n(run with KOR_UPDATE_GOLDEN=1 to accept it, then read the diff)";
+}
+
+ReportSettings FixedSettings()
+{
+    ReportSettings settings;
+    settings.locale = QLocale::c();
+    settings.printedAt = QDateTime(QDate(2008, 5, 1), QTime(14, 30));
+    return settings;
+}
+
+QString TextOf(std::unique_ptr<PageProducer> producer)
+{
+    ReportPages pages(std::move(producer));
+    return RenderText(pages, PageSeparator::Banner);
 }
 
 } // namespace kor::test

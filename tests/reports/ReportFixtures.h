@@ -4,6 +4,7 @@
 
 #include "reports/engine/BandLayout.h"
 #include "reports/engine/ReportPages.h"
+#include "reports/engine/ReportSettings.h"
 
 #include <QDateTime>
 
@@ -67,6 +68,12 @@ template <class Row> std::vector<Page> LayOutAll(ReportDefinition<Row> definitio
         out.push_back(pages->PageNumber(number));
     return out;
 }
+
+// Settings that print the same on every machine: the C locale and a fixed
+// moment of printing.
+ReportSettings FixedSettings();
+// Every page of the report as text, with the banner between pages.
+QString TextOf(std::unique_ptr<PageProducer> producer);
 
 // Compares `text` with tests/reports/golden/<name>.txt. A missing or
 // different file fails; KOR_UPDATE_GOLDEN=1 rewrites it instead.

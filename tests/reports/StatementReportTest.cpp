@@ -149,13 +149,13 @@ TEST_F(SampleStatements, ALongTitleNeverRunsIntoTheCompanyName)
 
 TEST_F(SampleStatements, EveryFormatMatchesItsReference)
 {
-    int n = 0;
     for (const QString &format : StatementColumnFormats()) {
-        ++n;
         SCOPED_TRACE(format.toStdString());
-        ExpectGolden(QStringLiteral("statement_income_%1").arg(n),
+        // "Net Change: Compare month" is statement_income_net_change_compare_month.
+        const QString name = format.toLower().remove(u':').replace(u' ', u'_');
+        ExpectGolden(QStringLiteral("statement_income_") + name,
                      text(compute(StatementKind::IncomeStatement, format)));
-        ExpectGolden(QStringLiteral("statement_balance_%1").arg(n),
+        ExpectGolden(QStringLiteral("statement_balance_") + name,
                      text(compute(StatementKind::BalanceSheet, format)));
     }
 }

@@ -1,6 +1,7 @@
 // The shell windows' bindings, offscreen: the main window's captions, menus,
 // toolbar, company items, View toggles and company name; Your Company's year boxes.
 #include "ScriptedPrompts.h"
+#include "TestSupport.h"
 #include "session/ProgramTexts.h"
 #include "shell/NewCompanyWizard.h"
 #include "shell/ui/MainWindow.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 using namespace kor;
 
@@ -56,7 +58,6 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     AreaCommands areas;
     areas.add("GL/JVs", [](AreaEnvironment &) {});
     MainWindow w(program, {}, areas);
-    EXPECT_EQ(w.windowTitle(), "Kor General Ledger");
     EXPECT_EQ(Captions(w.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
     QMenu *file = w.menuBar()->actions()[0]->menu();
     EXPECT_EQ(Captions(file->actions()), (QStringList{"&GL", "Ge&neral", "&Companies", "E&xit"}));
@@ -104,6 +105,24 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     EXPECT_TRUE(links.first()->isEnabled());
     EXPECT_FALSE(links[1]->isEnabled()); // no address set
     EXPECT_FALSE(links.last()->isEnabled());
+
+    // F1 on an item opens its own page, whatever items stand before it.
+    std::map<QString, int> topics;
+    for (QMenu *menu : {file->actions()[0]->menu(), file->actions()[1]->menu()})
+        for (QAction *a : menu->actions())
+            if (a->property("helpTopic").isValid()) topics[a->text()] = a->property("helpTopic").toInt();
+    EXPECT_EQ(topics, (std::map<QString, int>{{"&Accounts", 310},
+                                              {"&JVs", 320},
+                                              {"&Budget", 330},
+                                              {"&Totals", 340},
+                                              {"&History", 350},
+                                              {"&Reports", 301},
+                                              {"Company at a &Glance", 370},
+                                              {"&Your Company", 410},
+                                              {"&Banks", 420},
+                                              {"Bank B&ook", 425},
+                                              {"Bank &Reconciliation", 426},
+                                              {"&Security", 470}}));
 }
 
 // A settings file the program cannot use stops nothing at start-up: the
@@ -225,8 +244,7 @@ TEST(MainWindowGui, OpeningACompanyShowsItsNameAndEnablesTheMenus)
     EXPECT_EQ(w.findChild<QLabel *>("lblCompanyName")->text(), "Acme Ltd");
     EXPECT_TRUE(w.menuBar()->actions()[0]->menu()->actions()[0]->isEnabled());
     w.show();
-    const QString shot = qEnvironmentVariable("KOR_SHELL_SCREENSHOT");
-    if (!shot.isEmpty()) w.grab().save(shot);
+    test::saveSnapshot(&w, "main");
     w.close();
     EXPECT_EQ(KorIni(program + "Kor.ini").readString("General", "Database"), program + "Acme");
 }
@@ -263,8 +281,7 @@ TEST(YourCompanyGui, YearBoxesShowTwoDigitsWhileEditedAndStoreTheFullYear)
     name->setText("Acme Two");
     Q_EMIT name->textEdited(name->text());
     w.show();
-    const QString shot = qEnvironmentVariable("KOR_SHELL_SCREENSHOT_COMPANY");
-    if (!shot.isEmpty()) w.grab().save(shot);
+    test::saveSnapshot(&w, "company");
     w.accept();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(session.context().companyName(), "Acme Two");

@@ -2,6 +2,7 @@
 // and the Security window with its user dialog, offscreen. Modal dialogs are
 // answered by a timer that acts on whichever dialog is up.
 #include "ScriptedPrompts.h"
+#include "TestSupport.h"
 #include "session/Access.h"
 #include "shell/ui/LoginDialog.h"
 #include "shell/ui/MainWindow.h"
@@ -265,7 +266,6 @@ TEST_F(OpenCompanyGui, SecurityWindowAddsAUserThroughTheUserDialogAndGuardsClosi
     GeneralItem(*window, "&Security")->trigger();
     auto *security = dynamic_cast<SecurityWindow *>(window->windows().find("frmUsers"));
     ASSERT_TRUE(security);
-    EXPECT_EQ(security->windowTitle(), "Security");
     EXPECT_TRUE(security->isVisible());
     auto *grid = security->findChild<QTableWidget *>("grdUsers");
     EXPECT_EQ(grid->rowCount(), 0);
@@ -273,7 +273,6 @@ TEST_F(OpenCompanyGui, SecurityWindowAddsAUserThroughTheUserDialogAndGuardsClosi
     security->NewUser();
     auto *dialog = dynamic_cast<UserDialog *>(window->windows().find("frmUser"));
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->windowTitle(), "New User");
     auto *name = dialog->findChild<QLineEdit *>("editUserName");
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -287,17 +286,14 @@ TEST_F(OpenCompanyGui, SecurityWindowAddsAUserThroughTheUserDialogAndGuardsClosi
     Q_EMIT password->textEdited("pw");
     dialog->findChild<QPushButton *>("btnAll3")->click(); // GL: All
     EXPECT_TRUE(dialog->findChild<QCheckBox *>("chkGLReports")->isChecked());
-    if (const QString shot = qEnvironmentVariable("KOR_SHELL_SCREENSHOT_USER"); !shot.isEmpty()) {
-        dialog->findChild<QTabWidget *>("tabsRights")->setCurrentIndex(3);
-        dialog->grab().save(shot);
-        dialog->findChild<QTabWidget *>("tabsRights")->setCurrentIndex(0);
-    }
+    dialog->findChild<QTabWidget *>("tabsRights")->setCurrentIndex(3);
+    test::saveSnapshot(dialog, "user");
+    dialog->findChild<QTabWidget *>("tabsRights")->setCurrentIndex(0);
     dialog->findChild<QPushButton *>("btnOK")->click();
     EXPECT_EQ(window->windows().find("frmUser"), nullptr);
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 0)->text(), "Alice");
-    if (const QString shot = qEnvironmentVariable("KOR_SHELL_SCREENSHOT_SECURITY"); !shot.isEmpty())
-        security->grab().save(shot);
+    test::saveSnapshot(security, "security");
 
     // Alice has no Security right: neither the window nor the program may close.
     security->close();

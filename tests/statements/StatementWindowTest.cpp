@@ -7,6 +7,7 @@
 #include "statements/ui/FinancialStmtWindow.h"
 #include "statements/ui/StatementWindows.h"
 #include "widgets/AreaCommands.h"
+#include "widgets/QtPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -112,7 +113,8 @@ TEST_F(StatementWindow, CancelledValidationGivesTheFocusBack)
     selector.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&selector));
     box->setFocus();
-    AreaEnvironment env{context, false, prompts, windows, nullptr};
+    QtPrintingSystem printers;
+    AreaEnvironment env{context, false, prompts, windows, printers, nullptr};
     QTimer::singleShot(50, [] {
         if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) dialog->reject();
     });

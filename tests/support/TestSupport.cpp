@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QWidget>
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -34,6 +36,12 @@ QString uniqueDatabaseName(const QString &prefix)
 QString korExecutable()
 {
     return QStringLiteral(KOR_CLI_PATH);
+}
+
+void saveSnapshot(QWidget *window, const QString &name)
+{
+    if (const QString dir = qEnvironmentVariable("KOR_SNAPSHOTS"); !dir.isEmpty())
+        window->grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace kor::test

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace kor::test {
 
 // True when scripts/test started a PostgreSQL server for this run
@@ -17,6 +19,9 @@ QString postgresHost();
 QString uniqueDatabaseName(const QString &prefix = QStringLiteral("kor_t"));
 // The built `kor` tool.
 QString korExecutable();
+// Saves what `window` shows as DIR/<name>.png when KOR_SNAPSHOTS=DIR is set,
+// for a look at the windows the GUI tests build.
+void saveSnapshot(QWidget *window, const QString &name);
 
 } // namespace kor::test
 

@@ -3,6 +3,7 @@
 #include "widgets/HelpTopics.h"
 
 #include "common/AccountType.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,11 +36,11 @@ bool MovesOnWithEnter(QObject *w)
 
 AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &windows, ChartLevel level,
                              std::optional<int> id, QWidget *parent)
-    : QDialog(parent), m_model(db, prompts, level, id), m_windows(windows)
+    : RegisteredWindow(parent), m_model(db, prompts, level, id), m_windows(windows)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setObjectName(windowName());
+    setObjectName(level.isMain() ? QStringLiteral("frmGLAccount") : QStringLiteral("frmGLAccountSub"));
     const bool main = level.isMain();
     auto *general = new QWidget;
     auto *form = new QFormLayout(general);
@@ -56,12 +57,12 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
     form->addRow(QStringLiteral("Name:"), name);
     m_boxes[level.codeField()] = number;
     m_boxes[level.nameField()] = name;
-    connect(number, &QLineEdit::textEdited, this,
-            [this, level](const QString &t) { Change(level.codeField(), t); });
-    connect(name, &QLineEdit::textEdited, this,
-            [this, level](const QString &t) { Change(level.nameField(), t); });
-    connect(m_suspended, &QCheckBox::clicked, this,
-            [this](bool on) { Change(QStringLiteral("Suspended"), on); });
+    guardedConnect(number, &QLineEdit::textEdited, this,
+                   [this, level](const QString &t) { Change(level.codeField(), t); });
+    guardedConnect(name, &QLineEdit::textEdited, this,
+                   [this, level](const QString &t) { Change(level.nameField(), t); });
+    guardedConnect(m_suspended, &QCheckBox::clicked, this,
+                   [this](bool on) { Change(QStringLiteral("Suspended"), on); });
 
     m_pages = new QTabWidget;
     m_pages->addTab(general, QStringLiteral("General"));
@@ -75,18 +76,18 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
             typeLayout->addWidget(b);
             m_types.push_back(b);
         }
-        connect(group, &QButtonGroup::idClicked, this,
-                [this](int code) { Change(QStringLiteral("AccountType"), code); });
+        guardedConnect(group, &QButtonGroup::idClicked, this,
+                       [this](int code) { Change(QStringLiteral("AccountType"), code); });
         form->addRow(typeBox);
         m_retained = new QCheckBox(QStringLiteral("Retained Earnings"));
         form->addRow(m_retained);
-        connect(m_retained, &QCheckBox::clicked, this,
-                [this](bool on) { Change(QStringLiteral("RetainedEarnings"), on); });
+        guardedConnect(m_retained, &QCheckBox::clicked, this,
+                       [this](bool on) { Change(QStringLiteral("RetainedEarnings"), on); });
         m_notes = new QPlainTextEdit;
         auto *notesPage = new QWidget;
         (new QVBoxLayout(notesPage))->addWidget(m_notes);
         m_pages->addTab(notesPage, QStringLiteral("Notes"));
-        connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+        guardedConnect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
             if (!m_showing) Change(QStringLiteral("Notes"), m_notes->toPlainText());
         });
     }
@@ -94,9 +95,9 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
     buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &AccountDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &AccountDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic(310); });
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &AccountDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &AccountDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic(310); });
     buttons->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
@@ -127,11 +128,6 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
 AccountDialog::~AccountDialog()
 {
     m_windows.remove(this);
-}
-
-QString AccountDialog::windowName() const
-{
-    return m_model.level().isMain() ? QStringLiteral("frmGLAccount") : QStringLiteral("frmGLAccountSub");
 }
 
 void AccountDialog::ShowRecord()

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "accounts/AccountEditor.h"
-#include "session/WindowRegistry.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QDialog>
 #include <map>
@@ -16,7 +16,7 @@ class QTabWidget;
 
 namespace kor {
 
-class AccountDialog : public QDialog, public ShellWindow
+class AccountDialog : public RegisteredWindow<QDialog>
 {
 public:
     // Opens on the record (`id` empty: a new one); destroys itself when closed.
@@ -32,11 +32,6 @@ public:
 
     void accept() override;
     void reject() override;
-
-    QString windowName() const override;
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

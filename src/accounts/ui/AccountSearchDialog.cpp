@@ -1,6 +1,7 @@
 #include "accounts/ui/AccountSearchDialog.h"
 
 #include "common/AccountType.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/RecordsTableModel.h"
 #include "widgets/WindowPlacement.h"
 
@@ -53,7 +54,8 @@ void SelectRow(QTableView *grid, int row)
 // Once shown, the window's real frame is known: still on the screen with it?
 void KeepShownOnScreen(QWidget *dialog)
 {
-    QTimer::singleShot(0, dialog, [dialog] { KeepOnScreen(dialog, dialog->frameGeometry().topLeft()); });
+    QTimer::singleShot(0, dialog,
+                       guarded([dialog] { KeepOnScreen(dialog, dialog->frameGeometry().topLeft()); }));
 }
 
 bool IsTyped(const QKeyEvent *key)
@@ -65,8 +67,8 @@ bool IsTyped(const QKeyEvent *key)
 QDialogButtonBox *OkCancel(QDialog *dialog)
 {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     return buttons;
 }
@@ -112,18 +114,18 @@ GLAccountSearchDialog::GLAccountSearchDialog(Database &db, QWidget *parent) : QD
     for (QWidget *w :
          {static_cast<QWidget *>(m_number), static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_type)})
         w->installEventFilter(this);
-    connect(m_type, &QComboBox::activated, this, [this](int index) {
+    guardedConnect(m_type, &QComboBox::activated, this, [this](int index) {
         m_model.SetTypeFilter(index);
         ShowCurrent();
     });
-    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
+    guardedConnect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
         m_model.setCurrentRow(index.row());
         accept();
     });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &index) {
-                if (index.isValid()) m_model.setCurrentRow(index.row());
-            });
+    guardedConnect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this](const QModelIndex &index) {
+                       if (index.isValid()) m_model.setCurrentRow(index.row());
+                   });
 }
 
 GLAccountSearchDialog::~GLAccountSearchDialog() = default;
@@ -294,7 +296,7 @@ GLAccountSubSearchDialog::GLAccountSubSearchDialog(Database &db, QWidget *parent
     m_code->installEventFilter(this);
     m_name->installEventFilter(this);
     m_grid->installEventFilter(this);
-    connect(m_used, &QCheckBox::toggled, this, [this](bool used) {
+    guardedConnect(m_used, &QCheckBox::toggled, this, [this](bool used) {
         m_model.setUsed(used);
         if (!used) {
             m_code->clear();
@@ -302,15 +304,15 @@ GLAccountSubSearchDialog::GLAccountSubSearchDialog(Database &db, QWidget *parent
         }
         ShowCurrent();
     });
-    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
+    guardedConnect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
         m_model.setCurrentRow(index.row());
         m_used->setChecked(true);
         accept();
     });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &index) {
-                if (index.isValid() && m_used->isChecked()) m_model.setCurrentRow(index.row());
-            });
+    guardedConnect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this](const QModelIndex &index) {
+                       if (index.isValid() && m_used->isChecked()) m_model.setCurrentRow(index.row());
+                   });
 }
 
 GLAccountSubSearchDialog::~GLAccountSubSearchDialog() = default;

@@ -8,6 +8,7 @@
 #include "reports/ui/ListReports.h"
 #include "session/ProgramTexts.h"
 #include "widgets/FirstSize.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/QtPrompts.h"
 #include "widgets/RecordsTableModel.h"
 #include "widgets/WindowPlacement.h"
@@ -59,9 +60,9 @@ GLAccountsFilterDialog::GLAccountsFilterDialog(QWidget *parent) : QDialog(parent
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QPushButton *reset = buttons->addButton(QStringLiteral("&Reset"), QDialogButtonBox::ResetRole);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(reset, &QPushButton::clicked, this, &GLAccountsFilterDialog::Reset);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(reset, &QPushButton::clicked, this, &GLAccountsFilterDialog::Reset);
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("Type:"), m_type);
     form->addRow(suspendedBox);
@@ -120,9 +121,9 @@ int GLAccountsWindow::ColumnWidth(int column) const
 }
 
 GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
-    : QMainWindow(parent), m_env(env), m_areas(areas), m_model(env.context, env.prompts)
+    : RegisteredWindow(parent), m_env(env), m_areas(areas), m_model(env.context, env.prompts)
 {
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmGLAccounts"));
     m_rows = new RecordsTableModel(m_model.rows(), {}, this);
     ShowColumns();
     m_grid = new QTableView;
@@ -137,11 +138,11 @@ GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &area
     for (int c = 0; c < 3; ++c)
         m_grid->setColumnWidth(c, ColumnWidth(c));
     setCentralWidget(m_grid);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { EditRecord(); });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &i) {
-                if (i.isValid()) m_model.setCurrentRow(i.row());
-            });
+    guardedConnect(m_grid, &QTableView::doubleClicked, this, [this] { EditRecord(); });
+    guardedConnect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this](const QModelIndex &i) {
+                       if (i.isValid()) m_model.setCurrentRow(i.row());
+                   });
 
     BuildMenus();
     // As wide as the columns, with the grid's frame and scroll bar.
@@ -161,11 +162,6 @@ GLAccountsWindow::~GLAccountsWindow()
     m_env.windows.remove(this);
 }
 
-void GLAccountsWindow::destroyWindow()
-{
-    delete this;
-}
-
 QAction *GLAccountsWindow::action(const QString &name) const
 {
     const auto it = m_actions.find(name);
@@ -175,7 +171,7 @@ QAction *GLAccountsWindow::action(const QString &name) const
 void GLAccountsWindow::BuildMenus()
 {
     auto add = [this](QMenu *menu, const QString &name, const QString &text, auto slot) {
-        QAction *a = menu->addAction(text, this, slot);
+        QAction *a = menu->addAction(text, this, guarded(slot));
         m_actions[name] = a;
         return a;
     };
@@ -214,12 +210,12 @@ void GLAccountsWindow::BuildMenus()
     })->setShortcut(QKeySequence(Qt::Key_F5));
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     m_actions["Help"] =
-        help->addAction(QStringLiteral("GL Accounts &Help"), this, [] { OpenHelpTopic(310); });
+        help->addAction(QStringLiteral("GL Accounts &Help"), this, guarded([] { OpenHelpTopic(310); }));
 
     QToolBar *bar = addToolBar(QStringLiteral("GL Accounts"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto button = [&](const QString &text, auto slot) { bar->addAction(text, this, slot); };
+    auto button = [&](const QString &text, auto slot) { bar->addAction(text, this, guarded(slot)); };
     button(QStringLiteral("New"), [this] { NewRecord(); });
     button(QStringLiteral("Edit"), [this] { EditRecord(); });
     button(QStringLiteral("Delete"), [this] { DeleteRecord(); });
@@ -229,7 +225,7 @@ void GLAccountsWindow::BuildMenus()
     m_level->addItems({QStringLiteral("Main"), QStringLiteral("Subaccount 1"), QStringLiteral("Subaccount 2"),
                        QStringLiteral("Subaccount 3")});
     bar->addWidget(m_level);
-    connect(m_level, &QComboBox::activated, this, [this](int level) { ShowLevel(level); });
+    guardedConnect(m_level, &QComboBox::activated, this, [this](int level) { ShowLevel(level); });
     button(QStringLiteral("Totals"), [this] { Totals(); });
     button(QStringLiteral("History"), [this] { History(); });
     m_toolBar = bar;
@@ -394,7 +390,7 @@ void GLAccountsWindow::Filter()
 
 void GLAccountsWindow::Print()
 {
-    QtPrintingSystem printing;
+    PrintingSystem &printing = m_env.printing;
     const std::optional<AccountListView> view = m_model.Print(printing);
     if (!view) return;
     ShowAccountListReport(*m_env.context.database,

@@ -5,6 +5,7 @@
 
 #include "accounts/GLAccountsList.h"
 #include "widgets/AreaCommands.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -42,7 +43,7 @@ private:
     QButtonGroup *m_suspended = nullptr;
 };
 
-class GLAccountsWindow : public QMainWindow, public ShellWindow
+class GLAccountsWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     GLAccountsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent = nullptr);
@@ -72,11 +73,6 @@ public:
     // Runs another area's command with the current GLAccountID as its argument.
     void RunWithCurrentAccount(const QString &command);
     void Refresh();
-
-    QString windowName() const override { return QStringLiteral("frmGLAccounts"); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

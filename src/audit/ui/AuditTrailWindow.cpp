@@ -4,6 +4,7 @@
 #include "database/OutputFile.h"
 #include "reports/engine/ui/ReportPreview.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QFileDialog>
 #include <QFormLayout>
@@ -23,29 +24,29 @@ namespace kor {
 
 AuditTrailWindow::AuditTrailWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
                                    PrintingSystem &printing, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
       m_printing(printing), m_model(*company.database, prompts)
 {
     setObjectName(QStringLiteral("frmAuditTrail"));
     setWindowTitle(tr("Audit Trail"));
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Print..."), this, &AuditTrailWindow::Print);
-    file->addAction(tr("&Export..."), this, &AuditTrailWindow::Export);
+    file->addAction(tr("&Print..."), this, guarded(this, &AuditTrailWindow::Print));
+    file->addAction(tr("&Export..."), this, guarded(this, &AuditTrailWindow::Export));
     file->addSeparator();
-    file->addAction(tr("E&xit"), this, &QWidget::close);
+    file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *view = menuBar()->addMenu(tr("&View"));
-    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, [this] {
-        m_model.Refresh();
-        ShowDetail();
-    });
-    view->addAction(tr("&Verify"), this, &AuditTrailWindow::Verify);
+    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
+                        m_model.Refresh();
+                        ShowDetail();
+                    }));
+    view->addAction(tr("&Verify"), this, guarded(this, &AuditTrailWindow::Verify));
 
     QToolBar *tools = addToolBar(tr("Audit Trail"));
     tools->setMovable(false);
-    tools->addAction(tr("Print"), this, &AuditTrailWindow::Print);
-    tools->addAction(tr("Export"), this, &AuditTrailWindow::Export);
-    tools->addAction(tr("Verify"), this, &AuditTrailWindow::Verify);
+    tools->addAction(tr("Print"), this, guarded(this, &AuditTrailWindow::Print));
+    tools->addAction(tr("Export"), this, guarded(this, &AuditTrailWindow::Export));
+    tools->addAction(tr("Verify"), this, guarded(this, &AuditTrailWindow::Verify));
 
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("grdAuditLog"));
@@ -57,9 +58,9 @@ AuditTrailWindow::AuditTrailWindow(CompanyContext &company, Prompts &prompts, Wi
     m_grid->setColumnWidth(AuditTrailModel::Entry, 60);
     m_grid->setColumnWidth(AuditTrailModel::Time, 150);
     m_grid->setColumnWidth(AuditTrailModel::Operation, 170);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ShowDetail(); });
-    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
+    guardedConnect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this] { ShowDetail(); });
+    guardedConnect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_model.rowCount() > 0) m_grid->setCurrentIndex(m_model.index(0, 0));
         ShowDetail();
     });
@@ -105,7 +106,7 @@ QWidget *AuditTrailWindow::FilterBar()
         auto *edit = new QLineEdit;
         edit->setObjectName(name);
         edit->setFixedWidth(width);
-        connect(edit, &QLineEdit::returnPressed, this, &AuditTrailWindow::Filter);
+        guardedConnect(edit, &QLineEdit::returnPressed, this, &AuditTrailWindow::Filter);
         row->addWidget(new QLabel(caption));
         row->addWidget(edit);
         return edit;
@@ -118,7 +119,7 @@ QWidget *AuditTrailWindow::FilterBar()
     m_period = field(tr("Period:"), QStringLiteral("editPeriod"), 60);
     m_period->setPlaceholderText(QStringLiteral("P/YYYY"));
     auto *apply = new QPushButton(tr("&Filter"));
-    connect(apply, &QPushButton::clicked, this, &AuditTrailWindow::Filter);
+    guardedConnect(apply, &QPushButton::clicked, this, &AuditTrailWindow::Filter);
     row->addWidget(apply);
     row->addStretch(1);
     return bar;

@@ -5,7 +5,7 @@
 
 #include "audit/AuditTrailModel.h"
 #include "session/CompanyContext.h"
-#include "session/WindowRegistry.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 
@@ -18,7 +18,7 @@ namespace kor {
 
 class PrintingSystem;
 
-class AuditTrailWindow : public QMainWindow, public ShellWindow
+class AuditTrailWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     AuditTrailWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
@@ -27,11 +27,6 @@ public:
 
     // Shown again from the menu: the newest entries, to the front.
     void Reshow();
-
-    QString windowName() const override { return objectName(); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 private:
     QWidget *FilterBar();

@@ -16,10 +16,10 @@ void RegisterAuditWindows(AreaCommands &areas)
         Access access(env.context, env.prompts);
         if (!access.CheckAccess(QStringLiteral("Security"), QStringLiteral("Audit Trail"))) return;
         const BusyCursor busy;
-        static QtPrintingSystem printing; // stateless: asks Qt each time
         auto *window = dynamic_cast<AuditTrailWindow *>(env.windows.find(QStringLiteral("frmAuditTrail")));
         if (!window)
-            window = new AuditTrailWindow(env.context, env.prompts, env.windows, printing, env.mainWindow);
+            window =
+                new AuditTrailWindow(env.context, env.prompts, env.windows, env.printing, env.mainWindow);
         window->Reshow();
     });
 }

@@ -7,6 +7,7 @@
 #include "reports/engine/ui/ReportPreview.h"
 #include "session/Access.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 #include "widgets/WindowPlacement.h"
 
@@ -26,7 +27,7 @@ namespace kor {
 
 BankBookWindow::BankBookWindow(AreaEnvironment env, const AreaCommands &areas, PrintingSystem &printing,
                                QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_env(env), m_areas(areas), m_printing(printing),
+    : RegisteredWindow(parent, Qt::Window), m_env(env), m_areas(areas), m_printing(printing),
       m_model(*env.context.database, env.prompts)
 {
     setObjectName(QStringLiteral("frmBankBook"));
@@ -48,7 +49,7 @@ BankBookWindow::BankBookWindow(AreaEnvironment env, const AreaCommands &areas, P
         label->setBuddy(field);
         top->addWidget(label);
         top->addWidget(field);
-        connect(field, &QLineEdit::returnPressed, this, &BankBookWindow::ApplyFilter);
+        guardedConnect(field, &QLineEdit::returnPressed, this, &BankBookWindow::ApplyFilter);
     };
     edit(tr("&Period:"), QStringLiteral("txtPeriod"), m_period, 80);
     edit(tr("Fro&m:"), QStringLiteral("txtFrom"), m_from, 100);
@@ -59,8 +60,8 @@ BankBookWindow::BankBookWindow(AreaEnvironment env, const AreaCommands &areas, P
     top->addWidget(clear);
     top->addStretch();
     layout->addLayout(top);
-    connect(apply, &QPushButton::clicked, this, &BankBookWindow::ApplyFilter);
-    connect(clear, &QPushButton::clicked, this, &BankBookWindow::ClearFilter);
+    guardedConnect(apply, &QPushButton::clicked, this, &BankBookWindow::ApplyFilter);
+    guardedConnect(clear, &QPushButton::clicked, this, &BankBookWindow::ClearFilter);
 
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("grdBankBook"));
@@ -91,28 +92,28 @@ BankBookWindow::BankBookWindow(AreaEnvironment env, const AreaCommands &areas, P
     buttons->addStretch();
     buttons->addWidget(print);
     layout->addLayout(buttons);
-    connect(import, &QPushButton::clicked, this, &BankBookWindow::ImportStatement);
-    connect(lines, &QPushButton::clicked, this, &BankBookWindow::StatementLines);
-    connect(reconcile, &QPushButton::clicked, this, &BankBookWindow::Reconcile);
-    connect(print, &QPushButton::clicked, this, &BankBookWindow::Print);
+    guardedConnect(import, &QPushButton::clicked, this, &BankBookWindow::ImportStatement);
+    guardedConnect(lines, &QPushButton::clicked, this, &BankBookWindow::StatementLines);
+    guardedConnect(reconcile, &QPushButton::clicked, this, &BankBookWindow::Reconcile);
+    guardedConnect(print, &QPushButton::clicked, this, &BankBookWindow::Print);
     setCentralWidget(central);
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Print..."), QKeySequence::Print, this, &BankBookWindow::Print);
-    file->addAction(tr("&Export..."), this, &BankBookWindow::Export);
+    file->addAction(tr("&Print..."), QKeySequence::Print, this, guarded(this, &BankBookWindow::Print));
+    file->addAction(tr("&Export..."), this, guarded(this, &BankBookWindow::Export));
     file->addSeparator();
-    file->addAction(tr("E&xit"), this, &QWidget::close);
+    file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *view = menuBar()->addMenu(tr("&View"));
-    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, [this] {
-        m_model.Refresh();
-        ShowCaptions();
-    });
+    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
+                        m_model.Refresh();
+                        ShowCaptions();
+                    }));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("Bank Book &Help"), this, [] { OpenHelpTopic(425); });
+    help->addAction(tr("Bank Book &Help"), this, guarded([] { OpenHelpTopic(425); }));
     m_status = new QLabel;
     statusBar()->addWidget(m_status);
 
-    connect(m_bank, &QComboBox::activated, this, [this](int i) {
+    guardedConnect(m_bank, &QComboBox::activated, this, [this](int i) {
         m_model.SetBank(m_bank->itemData(i).toInt());
         ShowCaptions();
     });

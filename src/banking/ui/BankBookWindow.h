@@ -6,6 +6,7 @@
 #include "banking/BankBookModel.h"
 #include "session/WindowRegistry.h"
 #include "widgets/AreaCommands.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 
@@ -19,7 +20,7 @@ namespace kor {
 
 class PrintingSystem;
 
-class BankBookWindow : public QMainWindow, public ShellWindow
+class BankBookWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     BankBookWindow(AreaEnvironment env, const AreaCommands &areas, PrintingSystem &printing,
@@ -36,11 +37,6 @@ public:
     void Reconcile();
     void Print();
     void Export();
-
-    QString windowName() const override { return objectName(); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 private:
     void ShowBanks();

@@ -1,4 +1,5 @@
 #include "banking/ui/BankDialog.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -40,12 +41,12 @@ BankDialog::BankDialog(Database &db, Prompts &prompts, std::optional<int> bankId
     form->addRow(tr("&Currency:"), m_currency);
     form->addRow(tr("Account N&umber:"), m_number);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    connect(m_name, &QLineEdit::textChanged, this, [this](const QString &name) {
+    guardedConnect(m_name, &QLineEdit::textChanged, this, [this](const QString &name) {
         m_model.entry.name = name;
         setWindowTitle(m_model.caption());
     });

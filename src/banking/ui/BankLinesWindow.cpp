@@ -3,6 +3,7 @@
 #include "accounts/ui/AccountSearchDialog.h"
 #include "banking/ui/StatementImportDialog.h"
 #include "session/Access.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 #include "widgets/RecordsTableModel.h"
 #include "widgets/WindowPlacement.h"
@@ -22,7 +23,7 @@
 namespace kor {
 
 BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas, int bankId, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_env(env), m_areas(areas),
+    : RegisteredWindow(parent, Qt::Window), m_env(env), m_areas(areas),
       m_model(*env.context.database, env.prompts, bankId)
 {
     m_env.argument = {};
@@ -33,14 +34,14 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
     tools->setMovable(false);
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Import Statement..."), QKeySequence(Qt::CTRL | Qt::Key_O), this,
-                    &BankLinesWindow::ImportStatement);
+                    guarded(this, &BankLinesWindow::ImportStatement));
     file->addAction(tr("Open &JV List"), QKeySequence(Qt::CTRL | Qt::Key_J), this,
-                    &BankLinesWindow::OpenJVList);
+                    guarded(this, &BankLinesWindow::OpenJVList));
     file->addSeparator();
-    file->addAction(tr("E&xit"), this, &QWidget::close);
+    file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *lines = menuBar()->addMenu(tr("&Lines"));
     const auto both = [&](const QString &text, const QKeySequence &key, auto slot) {
-        QAction *a = lines->addAction(text, key, this, slot);
+        QAction *a = lines->addAction(text, key, this, guarded(this, slot));
         tools->addAction(a);
         return a;
     };
@@ -52,16 +53,17 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
     both(tr("&Ignore"), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Ignore(true); });
     both(tr("&Unignore"), QKeySequence(Qt::CTRL | Qt::Key_U), [this] { Ignore(false); });
     tools->addSeparator();
-    tools->addAction(tr("Import Statement"), this, &BankLinesWindow::ImportStatement);
+    tools->addAction(tr("Import Statement"), this, guarded(this, &BankLinesWindow::ImportStatement));
     QMenu *view = menuBar()->addMenu(tr("&View"));
-    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, [this] {
-        m_model.Refresh();
-        ShowLines();
-    });
+    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
+                        m_model.Refresh();
+                        ShowLines();
+                    }));
     view->addAction(tr("&Show..."), QKeySequence(Qt::CTRL | Qt::Key_L), this,
-                    [this] { m_filter->setFocus(); });
+                    guarded([this] { m_filter->setFocus(); }));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("Statement Lines &Help"), QKeySequence(Qt::Key_F1), this, [] { OpenHelpTopic(421); });
+    help->addAction(tr("Statement Lines &Help"), QKeySequence(Qt::Key_F1), this,
+                    guarded([] { OpenHelpTopic(421); }));
 
     auto *centre = new QWidget;
     auto *layout = new QVBoxLayout(centre);
@@ -103,10 +105,10 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
     m_grid->setColumnWidth(BankLinesModel::State, 80);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     // Enter accepts the line, as the Accept command does.
-    connect(m_grid, &QTableView::activated, this, [this] { Accept(); });
+    guardedConnect(m_grid, &QTableView::activated, this, [this] { Accept(); });
     layout->addWidget(m_grid);
     setCentralWidget(centre);
-    connect(m_filter, &QComboBox::currentIndexChanged, this, [this] {
+    guardedConnect(m_filter, &QComboBox::currentIndexChanged, this, [this] {
         const int s = m_filter->currentData().toInt();
         m_model.SetFilter(s < 0 ? std::nullopt : std::optional<BankLineState>(BankLineState(s)));
         ShowLines();

@@ -7,6 +7,7 @@
 
 #include "banking/BankLinesModel.h"
 #include "widgets/AreaCommands.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 
@@ -18,7 +19,7 @@ namespace kor {
 
 class RecordsTableModel;
 
-class BankLinesWindow : public QMainWindow, public ShellWindow
+class BankLinesWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas, int bankId, QWidget *parent = nullptr);
@@ -37,11 +38,6 @@ public:
     void Ignore(bool ignore);
     void ImportStatement();
     void OpenJVList();
-
-    QString windowName() const override { return objectName(); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 private:
     std::vector<int> SelectedRows() const;

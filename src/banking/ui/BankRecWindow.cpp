@@ -2,6 +2,7 @@
 
 #include "reports/engine/ui/ReportPreview.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 
 #include <QComboBox>
@@ -20,7 +21,7 @@ namespace kor {
 
 BankRecWindow::BankRecWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
                              PrintingSystem &printing, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_prompts(prompts), m_windows(windows), m_printing(printing),
+    : RegisteredWindow(parent, Qt::Window), m_prompts(prompts), m_windows(windows), m_printing(printing),
       m_model(*company.database, prompts)
 {
     setObjectName(QStringLiteral("frmBankRec"));
@@ -92,26 +93,28 @@ BankRecWindow::BankRecWindow(CompanyContext &company, Prompts &prompts, WindowRe
     setCentralWidget(central);
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Print..."), QKeySequence::Print, this, &BankRecWindow::Print);
+    file->addAction(tr("&Print..."), QKeySequence::Print, this, guarded(this, &BankRecWindow::Print));
     file->addSeparator();
-    file->addAction(tr("E&xit"), this, &QWidget::close);
+    file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("Bank Reconciliation &Help"), this, [] { OpenHelpTopic(426); });
+    help->addAction(tr("Bank Reconciliation &Help"), this, guarded([] { OpenHelpTopic(426); }));
 
-    connect(list, &QPushButton::clicked, this, &BankRecWindow::List);
-    connect(m_date, &QLineEdit::returnPressed, this, &BankRecWindow::List);
-    connect(m_balance, &QLineEdit::returnPressed, this, &BankRecWindow::List);
-    connect(m_balance, &QLineEdit::textEdited, this, [this](const QString &t) { m_model.SetBalanceText(t); });
-    connect(m_date, &QLineEdit::textEdited, this, [this](const QString &t) { m_model.SetDateText(t); });
-    connect(tickAll, &QPushButton::clicked, this, [this] { m_model.TickAll(true); });
-    connect(untickAll, &QPushButton::clicked, this, [this] { m_model.TickAll(false); });
-    connect(m_finish, &QPushButton::clicked, this, &BankRecWindow::Finish);
-    connect(m_undo, &QPushButton::clicked, this, &BankRecWindow::Undo);
-    connect(print, &QPushButton::clicked, this, &BankRecWindow::Print);
-    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) {
+    guardedConnect(list, &QPushButton::clicked, this, &BankRecWindow::List);
+    guardedConnect(m_date, &QLineEdit::returnPressed, this, &BankRecWindow::List);
+    guardedConnect(m_balance, &QLineEdit::returnPressed, this, &BankRecWindow::List);
+    guardedConnect(m_balance, &QLineEdit::textEdited, this,
+                   [this](const QString &t) { m_model.SetBalanceText(t); });
+    guardedConnect(m_date, &QLineEdit::textEdited, this,
+                   [this](const QString &t) { m_model.SetDateText(t); });
+    guardedConnect(tickAll, &QPushButton::clicked, this, [this] { m_model.TickAll(true); });
+    guardedConnect(untickAll, &QPushButton::clicked, this, [this] { m_model.TickAll(false); });
+    guardedConnect(m_finish, &QPushButton::clicked, this, &BankRecWindow::Finish);
+    guardedConnect(m_undo, &QPushButton::clicked, this, &BankRecWindow::Undo);
+    guardedConnect(print, &QPushButton::clicked, this, &BankRecWindow::Print);
+    guardedConnect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) {
         if (i.column() == BankRecModel::ClearedColumn) m_model.Toggle(i.row());
     });
-    connect(m_bank, &QComboBox::activated, this, [this](int i) {
+    guardedConnect(m_bank, &QComboBox::activated, this, [this](int i) {
         m_model.SetBank(m_bank->itemData(i).toInt());
         ShowBank();
     });

@@ -6,6 +6,7 @@
 #include "banking/BankRecModel.h"
 #include "session/CompanyContext.h"
 #include "session/WindowRegistry.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 
@@ -19,7 +20,7 @@ namespace kor {
 
 class PrintingSystem;
 
-class BankRecWindow : public QMainWindow, public ShellWindow
+class BankRecWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     BankRecWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
@@ -33,11 +34,6 @@ public:
     void Finish();
     void Undo();
     void Print();
-
-    QString windowName() const override { return objectName(); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 #include "banking/ui/BankDialog.h"
 #include "banking/ui/StatementImportDialog.h"
 #include "session/Access.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 #include "widgets/WindowPlacement.h"
 
@@ -16,7 +17,7 @@ namespace kor {
 
 BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent,
                          std::function<void(int)> openLines)
-    : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
       m_model(*company.database, prompts), m_openLines(std::move(openLines))
 {
     setObjectName(QStringLiteral("frmBanks"));
@@ -24,31 +25,32 @@ BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegist
 
     QToolBar *tools = addToolBar(tr("Records"));
     tools->setMovable(false);
-    tools->addAction(tr("New"), this, &BanksWindow::NewBank);
-    tools->addAction(tr("Edit"), this, &BanksWindow::EditBank);
-    tools->addAction(tr("Delete"), this, &BanksWindow::DeleteBank);
+    tools->addAction(tr("New"), this, guarded(this, &BanksWindow::NewBank));
+    tools->addAction(tr("Edit"), this, guarded(this, &BanksWindow::EditBank));
+    tools->addAction(tr("Delete"), this, guarded(this, &BanksWindow::DeleteBank));
     tools->addSeparator();
-    tools->addAction(tr("Import Statement"), this, &BanksWindow::ImportStatement);
-    if (m_openLines) tools->addAction(tr("Statement Lines"), this, &BanksWindow::StatementLines);
+    tools->addAction(tr("Import Statement"), this, guarded(this, &BanksWindow::ImportStatement));
+    if (m_openLines)
+        tools->addAction(tr("Statement Lines"), this, guarded(this, &BanksWindow::StatementLines));
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Import Statement..."), this, &BanksWindow::ImportStatement);
+    file->addAction(tr("&Import Statement..."), this, guarded(this, &BanksWindow::ImportStatement));
     if (m_openLines)
         file->addAction(tr("Statement &Lines"), QKeySequence(Qt::CTRL | Qt::Key_L), this,
-                        &BanksWindow::StatementLines);
+                        guarded(this, &BanksWindow::StatementLines));
     file->addSeparator();
-    file->addAction(tr("E&xit"), this, &QWidget::close);
+    file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *records = menuBar()->addMenu(tr("&Records"));
-    records->addAction(tr("&New"), QKeySequence(Qt::Key_Insert), this, &BanksWindow::NewBank);
-    records->addAction(tr("&Edit"), this, &BanksWindow::EditBank);
-    records->addAction(tr("&Delete"), this, &BanksWindow::DeleteBank);
+    records->addAction(tr("&New"), QKeySequence(Qt::Key_Insert), this, guarded(this, &BanksWindow::NewBank));
+    records->addAction(tr("&Edit"), this, guarded(this, &BanksWindow::EditBank));
+    records->addAction(tr("&Delete"), this, guarded(this, &BanksWindow::DeleteBank));
     QMenu *view = menuBar()->addMenu(tr("&View"));
-    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, [this] {
-        m_model.Refresh();
-        ShowList();
-    });
+    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
+                        m_model.Refresh();
+                        ShowList();
+                    }));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("Banks &Help"), this, [] { OpenHelpTopic(420); });
+    help->addAction(tr("Banks &Help"), this, guarded([] { OpenHelpTopic(420); }));
 
     m_grid = new QTableWidget(0, 4);
     m_grid->setObjectName(QStringLiteral("grdBanks"));
@@ -61,8 +63,9 @@ BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegist
     m_grid->setColumnWidth(1, 260);
     m_grid->setColumnWidth(2, 130);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    connect(m_grid, &QTableWidget::activated, this, [this] { EditBank(); });
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { m_model.SetCurrentRow(row); });
+    guardedConnect(m_grid, &QTableWidget::activated, this, [this] { EditBank(); });
+    guardedConnect(m_grid, &QTableWidget::currentCellChanged, this,
+                   [this](int row) { m_model.SetCurrentRow(row); });
     setCentralWidget(m_grid);
     m_model.Refresh();
     ShowList();

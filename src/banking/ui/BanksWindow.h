@@ -5,7 +5,7 @@
 
 #include "banking/BanksModel.h"
 #include "session/CompanyContext.h"
-#include "session/WindowRegistry.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -14,7 +14,7 @@ class QTableWidget;
 
 namespace kor {
 
-class BanksWindow : public QMainWindow, public ShellWindow
+class BanksWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     // `openLines` opens a bank's Statement Lines window.
@@ -29,11 +29,6 @@ public:
     void DeleteBank();
     void ImportStatement();
     void StatementLines();
-
-    QString windowName() const override { return objectName(); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

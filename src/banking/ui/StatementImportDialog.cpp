@@ -1,4 +1,5 @@
 #include "banking/ui/StatementImportDialog.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,8 +113,8 @@ StatementImportDialog::StatementImportDialog(Database &db, Prompts &prompts, std
     m_import = buttons->addButton(tr("&Import"), QDialogButtonBox::AcceptRole);
     m_import->setObjectName(QStringLiteral("btnImport"));
     buttons->addButton(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::accepted, this, &StatementImportDialog::Import);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &StatementImportDialog::Import);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -122,9 +123,9 @@ StatementImportDialog::StatementImportDialog(Database &db, Prompts &prompts, std
     layout->addWidget(m_summary);
     layout->addWidget(buttons);
 
-    connect(browse, &QPushButton::clicked, this, &StatementImportDialog::Browse);
-    connect(apply, &QPushButton::clicked, this, &StatementImportDialog::ApplyMapping);
-    connect(m_bank, &QComboBox::activated, this, [this](int index) {
+    guardedConnect(browse, &QPushButton::clicked, this, &StatementImportDialog::Browse);
+    guardedConnect(apply, &QPushButton::clicked, this, &StatementImportDialog::ApplyMapping);
+    guardedConnect(m_bank, &QComboBox::activated, this, [this](int index) {
         m_model.SetBank(m_bank->itemData(index).toInt());
         ShowMapping();
         ShowPreview();

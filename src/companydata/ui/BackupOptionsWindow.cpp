@@ -1,4 +1,5 @@
 #include "companydata/ui/BackupOptionsWindow.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -26,15 +27,15 @@ BackupOptionsWindow::BackupOptionsWindow(CompanyContext &company, Prompts &promp
         choices->addButton(option, int(value));
         row->addWidget(option);
     }
-    connect(choices, &QButtonGroup::idClicked, this,
-            [this](int id) { m_model.Choose(static_cast<BackupOnExit>(id)); });
+    guardedConnect(choices, &QButtonGroup::idClicked, this,
+                   [this](int id) { m_model.Choose(static_cast<BackupOnExit>(id)); });
 
     auto *ok = new QPushButton(tr("OK")), *cancel = new QPushButton(tr("Cancel"));
     ok->setObjectName(QStringLiteral("btnOK"));
     cancel->setObjectName(QStringLiteral("btnCancel"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guardedConnect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

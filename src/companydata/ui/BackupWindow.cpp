@@ -2,6 +2,7 @@
 
 #include "companydata/ui/BackupProgressDialog.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ BackupWindow::BackupWindow(CompanyContext &company, WindowRegistry &windows, Pro
     m_folder->setMinimumWidth(320);
     auto *browse = new QPushButton(tr("&Browse..."));
     browse->setObjectName(QStringLiteral("btnBrowse"));
-    connect(browse, &QPushButton::clicked, this, &BackupWindow::Browse);
+    guardedConnect(browse, &QPushButton::clicked, this, &BackupWindow::Browse);
     auto *row = new QHBoxLayout;
     row->addWidget(m_folder);
     row->addWidget(browse);
@@ -34,8 +35,8 @@ BackupWindow::BackupWindow(CompanyContext &company, WindowRegistry &windows, Pro
     cancel->setObjectName(QStringLiteral("btnCancel"));
     ok->setDefault(true);
     browse->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guardedConnect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

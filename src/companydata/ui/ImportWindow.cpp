@@ -1,6 +1,7 @@
 #include "companydata/ui/ImportWindow.h"
 
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -26,7 +27,7 @@ ImportWindow::ImportWindow(CompanyContext &company, WindowRegistry &windows, Pro
     auto *browse = new QPushButton(tr("Browse..."));
     browse->setObjectName(QStringLiteral("btnBrowse"));
     browse->setAutoDefault(false);
-    connect(browse, &QPushButton::clicked, this, &ImportWindow::Browse);
+    guardedConnect(browse, &QPushButton::clicked, this, &ImportWindow::Browse);
     auto *row = new QHBoxLayout;
     row->addWidget(m_folder);
     row->addWidget(browse);
@@ -39,8 +40,8 @@ ImportWindow::ImportWindow(CompanyContext &company, WindowRegistry &windows, Pro
     m_ok->setObjectName(QStringLiteral("btnOK"));
     m_cancel->setObjectName(QStringLiteral("btnCancel"));
     m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guardedConnect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    guardedConnect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);

@@ -1,6 +1,7 @@
 #include "companydata/ui/PackWindow.h"
 
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,8 +27,8 @@ PackWindow::PackWindow(CompanyContext &company, WindowRegistry &windows, Prompts
     ok->setObjectName(QStringLiteral("btnOK"));
     cancel->setObjectName(QStringLiteral("btnCancel"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guardedConnect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

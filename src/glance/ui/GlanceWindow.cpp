@@ -2,6 +2,7 @@
 
 #include "glance/charts/GlanceCharts.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 
 #include <QCheckBox>
@@ -34,10 +35,10 @@ int FiscalYearOf(const AreaEnvironment &env)
 } // namespace
 
 GlanceWindow::GlanceWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
-    : QMainWindow(parent), m_env(env), m_areas(areas), m_model(*env.context.database, FiscalYearOf(env)),
+    : RegisteredWindow(parent), m_env(env), m_areas(areas), m_model(*env.context.database, FiscalYearOf(env)),
       m_years(new QComboBox), m_grid(new QGridLayout)
 {
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmGlance"));
     setWindowTitle(GlanceModel::caption());
     auto *central = new QWidget;
     central->setObjectName(QStringLiteral("charts"));
@@ -52,7 +53,8 @@ GlanceWindow::GlanceWindow(AreaEnvironment env, const AreaCommands &areas, QWidg
     m_years->setObjectName(QStringLiteral("cboYear"));
     bar->addWidget(m_years);
     FillYears();
-    connect(m_years, &QComboBox::activated, this, [this](int i) { ShowYear(m_years->itemData(i).toInt()); });
+    guardedConnect(m_years, &QComboBox::activated, this,
+                   [this](int i) { ShowYear(m_years->itemData(i).toInt()); });
     BuildCharts();
     resize(int(1100 * m_env.scaleFactor), int(780 * m_env.scaleFactor));
     m_env.windows.add(this);
@@ -66,24 +68,25 @@ GlanceWindow::~GlanceWindow()
 void GlanceWindow::BuildMenus()
 {
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Save as..."), this, &GlanceWindow::SaveAs);
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    file->addAction(QStringLiteral("&Save as..."), this, guarded(this, &GlanceWindow::SaveAs));
+    file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_cashAction =
-        view->addAction(QStringLiteral("&Cash Accounts..."), this, &GlanceWindow::ChooseCashAccounts);
+    m_cashAction = view->addAction(QStringLiteral("&Cash Accounts..."), this,
+                                   guarded(this, &GlanceWindow::ChooseCashAccounts));
     QAction *atOpening = view->addAction(QStringLiteral("Show When the Company &Opens"));
     atOpening->setCheckable(true);
     atOpening->setChecked(m_model.showAtOpening());
-    connect(atOpening, &QAction::toggled, this, [this](bool on) {
+    guardedConnect(atOpening, &QAction::toggled, this, [this](bool on) {
         try {
             m_model.SetShowAtOpening(on);
         } catch (const DbError &e) {
             m_env.prompts.error(windowTitle(), e.message());
         }
     });
-    view->addAction(QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5), this, &GlanceWindow::Refresh);
+    view->addAction(QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5), this,
+                    guarded(this, &GlanceWindow::Refresh));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("Company at a Glance &Help"), this, [] { OpenHelpTopic(370); });
+    help->addAction(QStringLiteral("Company at a Glance &Help"), this, guarded([] { OpenHelpTopic(370); }));
 }
 
 void GlanceWindow::FillYears()
@@ -190,8 +193,8 @@ void GlanceWindow::ChooseCashAccounts()
     }
     layout->addWidget(list);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted) return;
     std::vector<int> marked;

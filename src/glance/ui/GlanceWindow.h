@@ -5,6 +5,7 @@
 
 #include "glance/GlanceModel.h"
 #include "widgets/AreaCommands.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 
@@ -13,7 +14,7 @@ class QGridLayout;
 
 namespace kor {
 
-class GlanceWindow : public QMainWindow, public ShellWindow
+class GlanceWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     GlanceWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent = nullptr);
@@ -26,11 +27,6 @@ public:
     void Refresh();
     // Runs what a click on the model's bar or point opens.
     void Open(ChartKind kind, int series, int index);
-
-    QString windowName() const override { return QStringLiteral("frmGlance"); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

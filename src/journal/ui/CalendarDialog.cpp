@@ -1,4 +1,5 @@
 #include "journal/ui/CalendarDialog.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -38,24 +39,24 @@ CalendarDialog::CalendarDialog(QWidget *parent) : QDialog(parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
 
-    connect(previous, &QPushButton::clicked, this, [this] {
+    guardedConnect(previous, &QPushButton::clicked, this, [this] {
         m_model.previousMonth();
         show(m_model.date());
     });
-    connect(next, &QPushButton::clicked, this, [this] {
+    guardedConnect(next, &QPushButton::clicked, this, [this] {
         m_model.nextMonth();
         show(m_model.date());
     });
-    connect(m_today, &QPushButton::clicked, this, [this] {
+    guardedConnect(m_today, &QPushButton::clicked, this, [this] {
         m_model.setDate(QDate::currentDate());
         accept();
     });
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate d) {
+    guardedConnect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate d) {
         m_model.setDate(d);
         accept();
     });
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void CalendarDialog::show(const QDate &date)

@@ -1,5 +1,6 @@
 #include "journal/ui/JVListDialogs.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
@@ -44,9 +45,9 @@ JVsFilterDialog::JVsFilterDialog(const JVFilter &current, QWidget *parent) : QDi
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton *resetButton = buttons->addButton(QStringLiteral("&Reset"), QDialogButtonBox::ResetRole);
     layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(resetButton, &QPushButton::clicked, this, &JVsFilterDialog::reset);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(resetButton, &QPushButton::clicked, this, &JVsFilterDialog::reset);
 }
 
 void JVsFilterDialog::reset()
@@ -79,9 +80,9 @@ JVsFindDialog::JVsFindDialog(JVListModel &list, QWidget *parent) : QDialog(paren
     layout->addRow(QStringLiteral("Period"), m_period);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &JVsFindDialog::find);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(this, &QDialog::finished, this, [this] {
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &JVsFindDialog::find);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(this, &QDialog::finished, this, [this] {
         m_number->clear();
         m_period->clear();
     });
@@ -116,8 +117,8 @@ JVsPostDialog::JVsPostDialog(Database &db, Prompts &prompts, const WindowRegistr
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &JVsPostDialog::run);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &JVsPostDialog::run);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     if (parent) {
         adjustSize();
         CentreOver(this, parent);

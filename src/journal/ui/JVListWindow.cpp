@@ -15,6 +15,7 @@
 #include "widgets/AreaCommands.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/FirstSize.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/QtPrompts.h"
 #include "widgets/WindowPlacement.h"
 
@@ -39,10 +40,10 @@ const int kColumnWidths[] = {62, 60, 58, 72, 240, 92, 52};
 
 JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
                            PrintingSystem &printing, double scaleFactor, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
       m_printing(printing), m_owner(company.database->locks().newOwner()), m_scaleFactor(scaleFactor)
 {
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmJVs"));
     m_model = new JVListModel(*company.database, prompts, m_owner, this);
     m_grid = new QTableView(this);
     m_grid->setModel(m_model);
@@ -57,31 +58,38 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     setCentralWidget(m_grid);
 
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Print List..."), this, &JVListWindow::printList);
-    file->addAction(QStringLiteral("Print Selected &JV..."), this, &JVListWindow::printSelected);
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    file->addAction(QStringLiteral("&Print List..."), this, guarded(this, &JVListWindow::printList));
+    file->addAction(QStringLiteral("Print Selected &JV..."), this,
+                    guarded(this, &JVListWindow::printSelected));
+    file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *records = menuBar()->addMenu(QStringLiteral("&Records"));
-    QAction *newAction = records->addAction(QStringLiteral("&New"), this, &JVListWindow::newJV);
-    QAction *editAction = records->addAction(QStringLiteral("&Edit"), this, &JVListWindow::editJV);
-    QAction *deleteAction = records->addAction(QStringLiteral("&Delete"), this, &JVListWindow::deleteJV);
-    QAction *copyAction = records->addAction(QStringLiteral("&Copy"), this, &JVListWindow::copyJV);
-    QAction *findAction = records->addAction(QStringLiteral("&Find..."), this, &JVListWindow::findJV);
+    QAction *newAction =
+        records->addAction(QStringLiteral("&New"), this, guarded(this, &JVListWindow::newJV));
+    QAction *editAction =
+        records->addAction(QStringLiteral("&Edit"), this, guarded(this, &JVListWindow::editJV));
+    QAction *deleteAction =
+        records->addAction(QStringLiteral("&Delete"), this, guarded(this, &JVListWindow::deleteJV));
+    QAction *copyAction =
+        records->addAction(QStringLiteral("&Copy"), this, guarded(this, &JVListWindow::copyJV));
+    QAction *findAction =
+        records->addAction(QStringLiteral("&Find..."), this, guarded(this, &JVListWindow::findJV));
     findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    records->addAction(QStringLiteral("&Post..."), this, &JVListWindow::postJVs);
+    records->addAction(QStringLiteral("&Post..."), this, guarded(this, &JVListWindow::postJVs));
     QAction *unpostAction = records->addAction(QStringLiteral("&Unpost Selected JV"), this,
-                                               [this] { m_model->showUnpostInformation(); });
+                                               guarded([this] { m_model->showUnpostInformation(); }));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    QAction *filterAction = view->addAction(QStringLiteral("&Filter..."), this, &JVListWindow::filterJVs);
+    QAction *filterAction =
+        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &JVListWindow::filterJVs));
     filterAction->setCheckable(true);
     filterAction->setObjectName(QStringLiteral("mnuFilter"));
     auto *sort = view->addMenu(QStringLiteral("&Sort by"));
     auto *period = sort->addMenu(QStringLiteral("&Period"));
     auto *orders = new QActionGroup(this);
     const auto addOrder = [&](QMenu *menu, const QString &text, JVListModel::Order order) {
-        QAction *a = menu->addAction(text, this, [this, order] {
-            m_model->setOrder(order);
-            m_grid->setCurrentIndex(m_model->index(0, 0));
-        });
+        QAction *a = menu->addAction(text, this, guarded([this, order] {
+                                         m_model->setOrder(order);
+                                         m_grid->setCurrentIndex(m_model->index(0, 0));
+                                     }));
         a->setCheckable(true);
         a->setChecked(order == JVListModel::Order::PeriodDescending);
         orders->addAction(a);
@@ -89,27 +97,28 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     addOrder(period, QStringLiteral("&Descending"), JVListModel::Order::PeriodDescending);
     addOrder(period, QStringLiteral("&Ascending"), JVListModel::Order::PeriodAscending);
     addOrder(sort, QStringLiteral("&JV no."), JVListModel::Order::Number);
-    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, [this] { m_model->reload(); });
+    QAction *refresh =
+        view->addAction(QStringLiteral("&Refresh"), this, guarded([this] { m_model->reload(); }));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("JVs &Help"), this, [] { OpenHelpTopic(320); });
+    help->addAction(QStringLiteral("JVs &Help"), this, guarded([] { OpenHelpTopic(320); }));
 
     auto *bar = addToolBar(QStringLiteral("JVs"));
     bar->setMovable(false);
-    bar->addAction(QStringLiteral("New"), this, &JVListWindow::newJV);
-    bar->addAction(QStringLiteral("Edit"), this, &JVListWindow::editJV);
-    bar->addAction(QStringLiteral("Delete"), this, &JVListWindow::deleteJV);
-    bar->addAction(QStringLiteral("Copy"), this, &JVListWindow::copyJV);
-    bar->addAction(QStringLiteral("Filter"), this, &JVListWindow::filterJVs);
-    bar->addAction(QStringLiteral("Find"), this, &JVListWindow::findJV);
+    bar->addAction(QStringLiteral("New"), this, guarded(this, &JVListWindow::newJV));
+    bar->addAction(QStringLiteral("Edit"), this, guarded(this, &JVListWindow::editJV));
+    bar->addAction(QStringLiteral("Delete"), this, guarded(this, &JVListWindow::deleteJV));
+    bar->addAction(QStringLiteral("Copy"), this, guarded(this, &JVListWindow::copyJV));
+    bar->addAction(QStringLiteral("Filter"), this, guarded(this, &JVListWindow::filterJVs));
+    bar->addAction(QStringLiteral("Find"), this, guarded(this, &JVListWindow::findJV));
 
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *unpostItem = new QAction(QStringLiteral("Unpost"), m_grid);
-    connect(unpostItem, &QAction::triggered, unpostAction, &QAction::trigger);
+    guardedConnect(unpostItem, &QAction::triggered, unpostAction, &QAction::trigger);
     auto *printItem = new QAction(QStringLiteral("Print..."), m_grid);
-    connect(printItem, &QAction::triggered, this, &JVListWindow::printSelected);
+    guardedConnect(printItem, &QAction::triggered, this, &JVListWindow::printSelected);
     m_grid->addActions({newAction, editAction, deleteAction, copyAction, unpostItem, printItem});
-    connect(m_grid, &QTableView::doubleClicked, this, &JVListWindow::editJV);
+    guardedConnect(m_grid, &QTableView::doubleClicked, this, &JVListWindow::editJV);
     OnEnter(m_grid, [this] { editJV(); });
 
     // As wide as the columns, with the grid's frame and scroll bar.
@@ -277,27 +286,19 @@ void JVListWindow::closeEvent(QCloseEvent *event)
     hide();
 }
 
-namespace {
-QtPrintingSystem &printingSystem()
-{
-    static QtPrintingSystem printing; // stateless: asks Qt each time
-    return printing;
-}
-} // namespace
-
-void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent,
-                double scaleFactor)
+void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, PrintingSystem &printing,
+                QWidget *parent, double scaleFactor)
 {
     auto *list = dynamic_cast<JVListWindow *>(windows.find(QStringLiteral("frmJVs")));
     if (!list) {
-        list = new JVListWindow(company, prompts, windows, printingSystem(), scaleFactor, parent);
+        list = new JVListWindow(company, prompts, windows, printing, scaleFactor, parent);
         // The JV reports take the list's own order and filter.
-        list->printListHook = [&prompts](Database &db, const QString &index, const QString &filter,
-                                         const QVariantMap &params) {
-            ShowJVListReport(db, ListOrderFilter{index, filter, params}, prompts, printingSystem());
+        list->printListHook = [&prompts, &printing](Database &db, const QString &index, const QString &filter,
+                                                    const QVariantMap &params) {
+            ShowJVListReport(db, ListOrderFilter{index, filter, params}, prompts, printing);
         };
-        list->printJVHook = [&prompts](Database &db, int jvId) {
-            ShowJVReport(db, jvId, prompts, printingSystem());
+        list->printJVHook = [&prompts, &printing](Database &db, int jvId) {
+            ShowJVReport(db, jvId, prompts, printing);
         };
     } else
         list->model().reload();
@@ -309,7 +310,7 @@ void RegisterJournalWindows(AreaCommands &areas)
     areas.add(QStringLiteral("GL/JVs"), [](AreaEnvironment &env) {
         if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("JVs"), QStringLiteral("JVs")))
             return;
-        ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
+        ShowJVList(env.context, env.prompts, env.windows, env.printing, env.mainWindow, env.scaleFactor);
     });
     // One JV in its own window, by the JVID in the argument: GL History's
     // Source and JV, so it asks for the right that window asks for.
@@ -335,7 +336,7 @@ void RegisterJournalWindows(AreaCommands &areas)
     areas.add(QStringLiteral("GL/JVs/Post"), [](AreaEnvironment &env) {
         if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("JVs"), QStringLiteral("JVs")))
             return;
-        ShowJVList(env.context, env.prompts, env.windows, env.mainWindow, env.scaleFactor);
+        ShowJVList(env.context, env.prompts, env.windows, env.printing, env.mainWindow, env.scaleFactor);
         auto *list = dynamic_cast<JVListWindow *>(env.windows.find(QStringLiteral("frmJVs")));
         if (list && list->model().rowCount() > 0) list->postJVs();
     });

@@ -6,7 +6,7 @@
 #include "journal/ui/JournalWindows.h"
 #include "session/CompanyContext.h"
 #include "session/PrinterCheck.h"
-#include "session/WindowRegistry.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -18,7 +18,7 @@ namespace kor {
 class JVWindow;
 class JVWindowModel;
 
-class JVListWindow : public QMainWindow, public ShellWindow
+class JVListWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     // `scaleFactor` (screen pixels per inch / 96) scales the column widths.
@@ -46,11 +46,6 @@ public:
     std::function<void(Database &, const QString &index, const QString &filter, const QVariantMap &params)>
         printListHook;
     std::function<void(Database &, int jvId)> printJVHook;
-
-    QString windowName() const override { return QStringLiteral("frmJVs"); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

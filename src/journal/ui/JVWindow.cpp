@@ -9,6 +9,7 @@
 #include "journal/ui/JVCellDelegate.h"
 #include "session/ProgramTexts.h"
 #include "widgets/FirstSize.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -99,10 +100,10 @@ private:
 
 JVWindow::JVWindow(Database &db, std::optional<Record> company, Prompts &prompts, WindowRegistry &windows,
                    LookUps &lookups, double scaleFactor, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
       m_owner(db.locks().newOwner()), m_scaleFactor(scaleFactor)
 {
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmJV"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_model = std::make_unique<JVWindowModel>(db, std::move(company), prompts, m_owner, lookups);
     m_lines = new JVLinesTable(*m_model, this);
@@ -220,10 +221,10 @@ void JVWindow::buildLayout()
     deleteLine->setShortcutContext(Qt::WidgetShortcut);
     m_grid->addAction(newLine);
     m_grid->addAction(deleteLine);
-    connect(newLine, &QAction::triggered, this, [this] {
+    guardedConnect(newLine, &QAction::triggered, this, [this] {
         if (const int row = m_model->appendLine(); row >= 0) goTo(row, 0);
     });
-    connect(deleteLine, &QAction::triggered, this, [this] {
+    guardedConnect(deleteLine, &QAction::triggered, this, [this] {
         // A refusal has already been told; nothing more to say.
         m_model->deleteLine(m_grid->currentIndex().row());
     });
@@ -236,7 +237,7 @@ void JVWindow::buildLayout()
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     auto *help = new QPushButton(QStringLiteral("&Help"), this);
-    connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(320); });
+    guardedConnect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(320); });
     bottom->addWidget(m_ok);
     bottom->addWidget(m_cancel);
     bottom->addWidget(help);
@@ -248,30 +249,31 @@ void JVWindow::buildLayout()
                        static_cast<QWidget *>(m_grid), static_cast<QWidget *>(m_grid->viewport())})
         w->installEventFilter(this);
     for (QLineEdit *box : {m_period, m_year, m_date, m_number, m_description})
-        connect(box, &QLineEdit::editingFinished, this, [this, box] { commitHeader(box); });
-    connect(m_autoReverse, &QCheckBox::clicked, this, [this](bool on) {
+        guardedConnect(box, &QLineEdit::editingFinished, this, [this, box] { commitHeader(box); });
+    guardedConnect(m_autoReverse, &QCheckBox::clicked, this, [this](bool on) {
         if (!m_model->setAutoReverse(on)) refreshHeader();
     });
-    connect(m_calendarButton, &QPushButton::clicked, this, &JVWindow::pickDate);
-    connect(m_unpost, &QPushButton::clicked, this, [this] { m_model->unpost(); });
-    connect(m_ok, &QPushButton::clicked, this, &JVWindow::onOk);
-    connect(m_cancel, &QPushButton::clicked, this, &JVWindow::onCancel);
+    guardedConnect(m_calendarButton, &QPushButton::clicked, this, &JVWindow::pickDate);
+    guardedConnect(m_unpost, &QPushButton::clicked, this, [this] { m_model->unpost(); });
+    guardedConnect(m_ok, &QPushButton::clicked, this, &JVWindow::onOk);
+    guardedConnect(m_cancel, &QPushButton::clicked, this, &JVWindow::onCancel);
     // On a JV that cannot be changed only the double-click opens it (to say why).
-    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+    guardedConnect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         if (m_model->readOnly())
             search(i.row(), i.column(), {});
         else
             searchSoon(i.row(), i.column());
     });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &previous) {
-                if (m_refreshing || !previous.isValid() || current.row() == previous.row() ||
-                    m_model->editRow() != previous.row())
-                    return;
-                if (!m_model->storeLine(QApplication::focusWidget() == m_cancel))
-                    QTimer::singleShot(0, this,
-                                       [this, previous] { goTo(previous.row(), previous.column()); });
-            });
+    guardedConnect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this](const QModelIndex &current, const QModelIndex &previous) {
+                       if (m_refreshing || !previous.isValid() || current.row() == previous.row() ||
+                           m_model->editRow() != previous.row())
+                           return;
+                       if (!m_model->storeLine(QApplication::focusWidget() == m_cancel))
+                           QTimer::singleShot(0, this, guarded([this, previous] {
+                                                  goTo(previous.row(), previous.column());
+                                              }));
+                   });
     // Wide enough for the Name column (stretched into what the others leave)
     // to show an account's name with a sub-account's beside it.
     int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width() +
@@ -467,11 +469,11 @@ void JVWindow::searchSoon(int row, int column)
     // finds the search already on its way.
     if (m_searchPending) return;
     m_searchPending = true;
-    QTimer::singleShot(0, this, [this, row, column] {
-        m_searchPending = false;
-        const QModelIndex current = m_grid->currentIndex();
-        if (current.row() == row && current.column() == column) search(row, column, {});
-    });
+    QTimer::singleShot(0, this, guarded([this, row, column] {
+                           m_searchPending = false;
+                           const QModelIndex current = m_grid->currentIndex();
+                           if (current.row() == row && current.column() == column) search(row, column, {});
+                       }));
 }
 
 void JVWindow::enterInGrid(int row, int column)
@@ -591,15 +593,15 @@ bool JVWindow::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::FocusIn && watched == m_date) {
         showDate(true);
-        QTimer::singleShot(0, m_date, [this] { m_date->selectAll(); });
+        QTimer::singleShot(0, m_date, guarded([this] { m_date->selectAll(); }));
     } else if (event->type() == QEvent::FocusOut && watched == m_date) {
-        QTimer::singleShot(0, this, [this] {
-            if (!m_date->hasFocus()) showDate(false);
-        });
+        QTimer::singleShot(0, this, guarded([this] {
+                               if (!m_date->hasFocus()) showDate(false);
+                           }));
     } else if (event->type() == QEvent::FocusIn && watched == m_year) {
         m_year->setText(m_model->yearText(true));
     } else if (event->type() == QEvent::FocusOut && watched == m_year) {
-        QTimer::singleShot(0, this, [this] { refreshHeader(); });
+        QTimer::singleShot(0, this, guarded([this] { refreshHeader(); }));
     } else if (event->type() == QEvent::MouseButtonRelease && watched == m_grid->viewport()) {
         // A click on an account cell (its button or anywhere in it) opens its search.
         const auto *mouse = static_cast<QMouseEvent *>(event);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "journal/JVWindowModel.h"
-#include "session/WindowRegistry.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QWidget>
 #include <memory>
@@ -24,7 +24,7 @@ class JVCellDelegate;
 class JVLinesTable;
 class LookUps;
 
-class JVWindow : public QWidget, public ShellWindow
+class JVWindow : public RegisteredWindow<QWidget>
 {
 public:
     // `scaleFactor` widens the grid's columns with the user's screen scale.
@@ -35,11 +35,6 @@ public:
     JVWindowModel &model() { return *m_model; }
     // Call one of the model's start functions, then this, then show().
     void refresh();
-
-    QString windowName() const override { return QStringLiteral("frmJV"); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
     QTableView *grid() const { return m_grid; }
     QLineEdit *periodBox() const { return m_period; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "session/CompanyContext.h"
+#include "session/PrinterCheck.h"
 #include "session/Prompts.h"
 #include "session/WindowRegistry.h"
 
@@ -13,8 +14,8 @@ class AreaCommands;
 
 // ShowJVList: creates the JV list or re-reads it, switches its filter off
 // and shows it on its first JV. `scaleFactor` sizes a newly made list.
-void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, QWidget *parent,
-                double scaleFactor = 1.0);
+void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, PrintingSystem &printing,
+                QWidget *parent, double scaleFactor = 1.0);
 // Adds "GL/JVs".
 void RegisterJournalWindows(AreaCommands &areas);
 

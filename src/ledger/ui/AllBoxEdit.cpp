@@ -1,4 +1,5 @@
 #include "ledger/ui/AllBoxEdit.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -22,7 +23,7 @@ AllBoxEdit::AllBoxEdit(AllBox &box, std::function<void(bool)> setAll, std::funct
         auto *button = new QToolButton(this);
         button->setText(QString::fromUtf8(text));
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, step = step] {
+        guardedConnect(button, &QToolButton::clicked, this, [this, step = step] {
             m_arrow(step);
             refresh();
             m_edit->selectAll();
@@ -31,11 +32,11 @@ AllBoxEdit::AllBoxEdit(AllBox &box, std::function<void(bool)> setAll, std::funct
     }
     layout->addWidget(m_all);
     layout->addStretch();
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+    guardedConnect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_box.Typed(text);
         m_all->setChecked(false);
     });
-    connect(m_all, &QCheckBox::clicked, this, [this](bool checked) {
+    guardedConnect(m_all, &QCheckBox::clicked, this, [this](bool checked) {
         m_setAll(checked);
         refresh();
     });

@@ -3,6 +3,7 @@
 #include "widgets/HelpTopics.h"
 
 #include "common/AmountFormatter.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -40,8 +41,8 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     auto *browse = new QPushButton(QStringLiteral("..."));
     browse->setFixedWidth(28);
     browse->setEnabled(bool(openAccounts));
-    connect(browse, &QPushButton::clicked, this,
-            [this, openAccounts] { openAccounts(m_model->glAccountId().value_or(0)); });
+    guardedConnect(browse, &QPushButton::clicked, this,
+                   [this, openAccounts] { openAccounts(m_model->glAccountId().value_or(0)); });
     auto *accountRow = new QHBoxLayout;
     accountRow->addWidget(m_number);
     accountRow->addWidget(m_account, 1);
@@ -55,7 +56,7 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
         list->view()->setMinimumWidth(115);
         m_subs[size_t(level - 1)] = list;
         subRow->addWidget(list);
-        connect(list, &QComboBox::activated, this, [this, level, list](int i) {
+        guardedConnect(list, &QComboBox::activated, this, [this, level, list](int i) {
             m_model->SetSubAccount(level, list->itemData(i).isNull()
                                               ? std::nullopt
                                               : std::optional<int>(list->itemData(i).toInt()));
@@ -68,7 +69,7 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     m_year->setFixedWidth(50);
     m_year->installEventFilter(this);
     form->addRow(QStringLiteral("Year:"), m_year);
-    connect(m_account, &QComboBox::activated, this, [this](int i) {
+    guardedConnect(m_account, &QComboBox::activated, this, [this](int i) {
         m_model->SetAccount(m_account->itemData(i).isNull()
                                 ? std::nullopt
                                 : std::optional<int>(m_account->itemData(i).toInt()));
@@ -88,7 +89,7 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
         slider->setTickPosition(QSlider::NoTicks);
         slider->setFocusPolicy(Qt::NoFocus); // skipped by Tab
         slider->setMinimumWidth(200);
-        connect(slider, &QSlider::sliderMoved, this, [this, i](int position) {
+        guardedConnect(slider, &QSlider::sliderMoved, this, [this, i](int position) {
             m_model->MoveSlider(i, position);
             ShowAmount(i);
             setWindowTitle(m_model->caption());
@@ -105,9 +106,9 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"));
     auto *help = new QPushButton(QStringLiteral("&Help"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &BudgetAccountDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &BudgetAccountDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(330); });
+    guardedConnect(ok, &QPushButton::clicked, this, &BudgetAccountDialog::accept);
+    guardedConnect(cancel, &QPushButton::clicked, this, &BudgetAccountDialog::reject);
+    guardedConnect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(330); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {ok, cancel, help})

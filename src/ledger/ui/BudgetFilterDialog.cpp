@@ -1,6 +1,7 @@
 #include "ledger/ui/BudgetFilterDialog.h"
 
 #include "common/AccountType.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,11 +26,11 @@ BudgetFilterDialog::BudgetFilterDialog(int fiscalYear, QWidget *parent)
     // The minimum stands for "<All>".
     m_year->setRange(-1, 2050);
     m_year->setSpecialValueText(QStringLiteral("<All>"));
-    connect(m_all, &QCheckBox::toggled, this, [this](bool all) {
+    guardedConnect(m_all, &QCheckBox::toggled, this, [this](bool all) {
         const QSignalBlocker block(m_year);
         m_year->setValue(all ? -1 : m_fiscalYear);
     });
-    connect(m_year, &QSpinBox::valueChanged, this, [this](int value) {
+    guardedConnect(m_year, &QSpinBox::valueChanged, this, [this](int value) {
         const QSignalBlocker block(m_all);
         if (value == 0 && m_all->isChecked()) m_year->setValue(m_fiscalYear);
         m_all->setChecked(m_year->value() < 0);
@@ -44,9 +45,9 @@ BudgetFilterDialog::BudgetFilterDialog(int fiscalYear, QWidget *parent)
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
     auto *reset = new QPushButton(QStringLiteral("&Reset"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(reset, &QPushButton::clicked, this, &BudgetFilterDialog::Reset);
+    guardedConnect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guardedConnect(reset, &QPushButton::clicked, this, &BudgetFilterDialog::Reset);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -10,6 +10,7 @@
 #include "session/ProgramTexts.h"
 #include "widgets/FirstSize.h"
 #include "widgets/FixedColumnsTable.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/QtPrompts.h"
 
 #include <QActionGroup>
@@ -57,11 +58,10 @@ AreaEnvironment withArgument(const AreaEnvironment &env, const QVariant &argumen
 
 } // namespace
 
-BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &areas, PrintingSystem &printing,
-                                   QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_env(env), m_areas(areas), m_printing(printing)
+BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
+    : RegisteredWindow(parent, Qt::Window), m_env(env), m_areas(areas)
 {
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmGLBudget"));
     m_model = new BudgetListModel(*env.context.database, env.prompts, this);
     m_grid = new FixedColumnsTable(BudgetListModel::YearColumn + 1, this);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -82,26 +82,29 @@ BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &area
     setCentralWidget(m_grid);
 
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Print..."), this, &BudgetListWindow::print);
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    file->addAction(QStringLiteral("&Print..."), this, guarded(this, &BudgetListWindow::print));
+    file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *records = menuBar()->addMenu(QStringLiteral("&Records"));
-    QAction *newAction = records->addAction(QStringLiteral("&New"), this, &BudgetListWindow::newBudget);
-    QAction *editAction = records->addAction(QStringLiteral("&Edit"), this, &BudgetListWindow::editBudget);
+    QAction *newAction =
+        records->addAction(QStringLiteral("&New"), this, guarded(this, &BudgetListWindow::newBudget));
+    QAction *editAction =
+        records->addAction(QStringLiteral("&Edit"), this, guarded(this, &BudgetListWindow::editBudget));
     QAction *deleteAction =
-        records->addAction(QStringLiteral("&Delete"), this, &BudgetListWindow::deleteBudget);
-    QAction *find = records->addAction(QStringLiteral("&Find..."), this, [this] { findAccount(); });
+        records->addAction(QStringLiteral("&Delete"), this, guarded(this, &BudgetListWindow::deleteBudget));
+    QAction *find = records->addAction(QStringLiteral("&Find..."), this, guarded([this] { findAccount(); }));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_filterAction = view->addAction(QStringLiteral("&Filter..."), this, &BudgetListWindow::filterBudget);
+    m_filterAction =
+        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &BudgetListWindow::filterBudget));
     m_filterAction->setCheckable(true);
     auto *sort = view->addMenu(QStringLiteral("&Sort by"));
     auto *orders = new QActionGroup(this);
     for (const auto &[text, order] : {std::pair{QStringLiteral("&Account no."), BudgetOrder::Number},
                                       std::pair{QStringLiteral("&Name"), BudgetOrder::Name}}) {
-        QAction *a = sort->addAction(text, this, [this, order = order] {
-            m_model->setOrder(order);
-            moveTo(0);
-        });
+        QAction *a = sort->addAction(text, this, guarded([this, order = order] {
+                                         m_model->setOrder(order);
+                                         moveTo(0);
+                                     }));
         a->setCheckable(true);
         a->setChecked(order == BudgetOrder::Number);
         orders->addAction(a);
@@ -111,27 +114,28 @@ BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &area
          {std::pair{QStringLiteral("&Totals"), QStringLiteral("GL/Totals")},
           std::pair{QStringLiteral("&History"), QStringLiteral("GL/History")}}) {
         if (!m_areas.find(command)) continue; // that area is not built in
-        QAction *a = view->addAction(text, this, [this, command = command] { runArea(command); });
+        QAction *a = view->addAction(text, this, guarded([this, command = command] { runArea(command); }));
         popup << a;
     }
-    QAction *refreshAction = view->addAction(QStringLiteral("&Refresh"), this, &BudgetListWindow::refresh);
+    QAction *refreshAction =
+        view->addAction(QStringLiteral("&Refresh"), this, guarded(this, &BudgetListWindow::refresh));
     refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("GL Budget &Help"), this, [] { OpenHelpTopic(330); });
+    help->addAction(QStringLiteral("GL Budget &Help"), this, guarded([] { OpenHelpTopic(330); }));
 
     auto *bar = addToolBar(QStringLiteral("GL Budget"));
     bar->setMovable(false);
-    bar->addAction(QStringLiteral("New"), this, &BudgetListWindow::newBudget);
-    bar->addAction(QStringLiteral("Edit"), this, &BudgetListWindow::editBudget);
-    bar->addAction(QStringLiteral("Delete"), this, &BudgetListWindow::deleteBudget);
-    bar->addAction(QStringLiteral("Filter"), this, &BudgetListWindow::filterBudget);
-    bar->addAction(QStringLiteral("Find"), this, [this] { findAccount(); });
+    bar->addAction(QStringLiteral("New"), this, guarded(this, &BudgetListWindow::newBudget));
+    bar->addAction(QStringLiteral("Edit"), this, guarded(this, &BudgetListWindow::editBudget));
+    bar->addAction(QStringLiteral("Delete"), this, guarded(this, &BudgetListWindow::deleteBudget));
+    bar->addAction(QStringLiteral("Filter"), this, guarded(this, &BudgetListWindow::filterBudget));
+    bar->addAction(QStringLiteral("Find"), this, guarded([this] { findAccount(); }));
 
     for (QTableView *v : {static_cast<QTableView *>(m_grid), m_grid->fixedPart()}) {
         v->setContextMenuPolicy(Qt::ActionsContextMenu);
         v->addActions(popup);
     }
-    connect(m_grid, &QTableView::doubleClicked, this, &BudgetListWindow::editBudget);
+    guardedConnect(m_grid, &QTableView::doubleClicked, this, &BudgetListWindow::editBudget);
 
     int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < 8; ++c)
@@ -282,7 +286,8 @@ void BudgetListWindow::refresh()
 
 void BudgetListWindow::print()
 {
-    ShowBudgetReport(*m_env.context.database, m_model->filter(), m_model->order(), m_env.prompts, m_printing);
+    ShowBudgetReport(*m_env.context.database, m_model->filter(), m_model->order(), m_env.prompts,
+                     m_env.printing);
 }
 
 bool BudgetListWindow::eventFilter(QObject *watched, QEvent *event)
@@ -309,14 +314,6 @@ void BudgetListWindow::closeEvent(QCloseEvent *event)
     hide();
 }
 
-namespace {
-QtPrintingSystem &printingSystem()
-{
-    static QtPrintingSystem printing; // stateless: asks Qt each time
-    return printing;
-}
-} // namespace
-
 void RegisterBudgetWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("GL/Budget"), [&areas](AreaEnvironment &env) {
@@ -324,7 +321,7 @@ void RegisterBudgetWindows(AreaCommands &areas)
         Access access(env.context, env.prompts);
         if (!access.CheckAccess(QStringLiteral("GLBudget"), QStringLiteral("GL Budget"))) return;
         auto *list = dynamic_cast<BudgetListWindow *>(env.windows.find(QStringLiteral("frmGLBudget")));
-        if (!list) list = new BudgetListWindow(env, areas, printingSystem(), env.mainWindow);
+        if (!list) list = new BudgetListWindow(env, areas, env.mainWindow);
         const std::optional<int> account =
             env.argument.isNull() ? std::nullopt : std::optional<int>(env.argument.toInt());
         list->showList(account);

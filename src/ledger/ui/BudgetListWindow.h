@@ -6,6 +6,7 @@
 #include "session/PrinterCheck.h"
 #include "widgets/AreaCommands.h"
 #include "widgets/FixedColumnsTable.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -15,11 +16,10 @@ namespace kor {
 class BudgetAccountModel;
 class BudgetFilterDialog;
 
-class BudgetListWindow : public QMainWindow, public ShellWindow
+class BudgetListWindow : public RegisteredWindow<QMainWindow>
 {
 public:
-    BudgetListWindow(AreaEnvironment env, const AreaCommands &areas, PrintingSystem &printing,
-                     QWidget *parent = nullptr);
+    BudgetListWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent = nullptr);
     ~BudgetListWindow() override;
 
     BudgetListModel &model() { return *m_model; }
@@ -27,11 +27,6 @@ public:
     // Opened from the menu: filter off, re-read, shown on its first row (or
     // the first row of `glAccountId`).
     void showList(std::optional<int> glAccountId);
-
-    QString windowName() const override { return QStringLiteral("frmGLBudget"); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -52,7 +47,6 @@ private:
 
     AreaEnvironment m_env;
     const AreaCommands &m_areas;
-    PrintingSystem &m_printing;
     BudgetListModel *m_model = nullptr;
     FixedColumnsTable *m_grid = nullptr; // the key columns lie over its left edge
     BudgetFilterDialog *m_filter = nullptr;

@@ -9,6 +9,7 @@
 #include "reports/ui/ListReports.h"
 #include "session/ProgramTexts.h"
 #include "widgets/FirstSize.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/QtPrompts.h"
 
 #include <QCloseEvent>
@@ -30,10 +31,11 @@ int FiscalYear(const AreaEnvironment &env)
 } // namespace
 
 GLHistoryWindow::GLHistoryWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
-    : QMainWindow(parent), m_env(env), m_areas(areas),
+    : RegisteredWindow(parent), m_env(env), m_areas(areas),
       m_model(new GLHistoryModel(*env.context.database, env.prompts, this)),
       m_filterModel(*env.context.database, env.prompts), m_grid(new QTableView(this))
 {
+    setObjectName(QStringLiteral("frmGLHistory"));
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -64,28 +66,29 @@ GLHistoryWindow::~GLHistoryWindow()
 void GLHistoryWindow::BuildMenus()
 {
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Print..."), this, &GLHistoryWindow::Print);
-    file->addAction(QStringLiteral("&Export..."), this, &GLHistoryWindow::Export);
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    file->addAction(QStringLiteral("&Print..."), this, guarded(this, &GLHistoryWindow::Print));
+    file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLHistoryWindow::Export));
+    file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_filterAction = view->addAction(QStringLiteral("&Filter..."), this, &GLHistoryWindow::Filter);
+    m_filterAction =
+        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLHistoryWindow::Filter));
     m_filterAction->setCheckable(true);
-    QAction *source = view->addAction(QStringLiteral("&Source"), this, [this] { OpenJV(true); });
-    QAction *jv = view->addAction(QStringLiteral("&JV"), this, [this] { OpenJV(false); });
-    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, [this] {
-        m_model->Refresh();
-        ShowFirst();
-    });
+    QAction *source = view->addAction(QStringLiteral("&Source"), this, guarded([this] { OpenJV(true); }));
+    QAction *jv = view->addAction(QStringLiteral("&JV"), this, guarded([this] { OpenJV(false); }));
+    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, guarded([this] {
+                                           m_model->Refresh();
+                                           ShowFirst();
+                                       }));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("GL History &Help"), this, [] { OpenHelpTopic(350); });
+    help->addAction(QStringLiteral("GL History &Help"), this, guarded([] { OpenHelpTopic(350); }));
 
     auto *bar = addToolBar(QStringLiteral("GL History"));
     bar->setMovable(false);
-    bar->addAction(QStringLiteral("Filter"), this, &GLHistoryWindow::Filter);
+    bar->addAction(QStringLiteral("Filter"), this, guarded(this, &GLHistoryWindow::Filter));
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->addActions({source, jv});
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { OpenJV(true); });
+    guardedConnect(m_grid, &QTableView::doubleClicked, this, [this] { OpenJV(true); });
     OnEnter(m_grid, [this] { OpenJV(true); });
 }
 
@@ -141,7 +144,7 @@ void GLHistoryWindow::OpenJV(bool sourceOnly)
 
 void GLHistoryWindow::Print()
 {
-    QtPrintingSystem printing;
+    PrintingSystem &printing = m_env.printing;
     Database &db = *m_env.context.database;
     const GLHistoryFilter filter = m_model->filter();
     ShowReportPreview(

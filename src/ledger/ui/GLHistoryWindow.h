@@ -5,6 +5,7 @@
 #include "ledger/GLHistoryFilterModel.h"
 #include "ledger/GLHistoryModel.h"
 #include "widgets/AreaCommands.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 
@@ -14,7 +15,7 @@ namespace kor {
 
 class GLHistoryFilterDialog;
 
-class GLHistoryWindow : public QMainWindow, public ShellWindow
+class GLHistoryWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     GLHistoryWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent = nullptr);
@@ -26,11 +27,6 @@ public:
     // The account's history, in `year` when given, and within it in
     // `period` when given.
     void ShowAccountHistory(int glAccountId, std::optional<int> year, std::optional<int> period = {});
-
-    QString windowName() const override { return QStringLiteral("frmGLHistory"); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -11,6 +11,7 @@
 #include "widgets/EnterKey.h"
 #include "widgets/FirstSize.h"
 #include "widgets/FixedColumnsTable.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/QtPrompts.h"
 
 #include <QActionGroup>
@@ -43,10 +44,11 @@ public:
 } // namespace
 
 GLTotalsWindow::GLTotalsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
-    : QMainWindow(parent), m_env(env), m_areas(areas),
+    : RegisteredWindow(parent), m_env(env), m_areas(areas),
       m_model(new ShadedTotals(*env.context.database, env.prompts, this)),
       m_grid(new FixedColumnsTable(GLTotalsModel::FixedColumns, this))
 {
+    setObjectName(QStringLiteral("frmGLBalances"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -69,7 +71,7 @@ GLTotalsWindow::GLTotalsWindow(AreaEnvironment env, const AreaCommands &areas, Q
     }
     setCentralWidget(m_grid);
     BuildMenus();
-    connect(m_grid, &QTableView::doubleClicked, this, &GLTotalsWindow::History);
+    guardedConnect(m_grid, &QTableView::doubleClicked, this, &GLTotalsWindow::History);
     auto *bar = findChild<QToolBar *>();
     // Wide enough for the periods up to the company's default one; with none
     // set, for the whole year (as far as the screen allows).
@@ -87,23 +89,24 @@ GLTotalsWindow::~GLTotalsWindow()
 void GLTotalsWindow::BuildMenus()
 {
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Print..."), this, &GLTotalsWindow::Print);
-    file->addAction(QStringLiteral("&Export..."), this, &GLTotalsWindow::Export);
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    file->addAction(QStringLiteral("&Print..."), this, guarded(this, &GLTotalsWindow::Print));
+    file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLTotalsWindow::Export));
+    file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *records = menuBar()->addMenu(QStringLiteral("&Records"));
-    QAction *find = records->addAction(QStringLiteral("&Find..."), this, [this] { Find(); });
+    QAction *find = records->addAction(QStringLiteral("&Find..."), this, guarded([this] { Find(); }));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_filterAction = view->addAction(QStringLiteral("&Filter..."), this, &GLTotalsWindow::Filter);
+    m_filterAction =
+        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLTotalsWindow::Filter));
     m_filterAction->setCheckable(true);
     auto *sort = view->addMenu(QStringLiteral("&Sort by"));
     auto *orders = new QActionGroup(this);
     for (const auto &[text, order] :
          {std::pair{"&Account no.", GLTotalsOrder::AccountNo}, std::pair{"&Name", GLTotalsOrder::Name}}) {
-        QAction *a = sort->addAction(QString::fromLatin1(text), this, [this, order = order] {
-            m_model->SetOrder(order);
-            ShowCurrent();
-        });
+        QAction *a = sort->addAction(QString::fromLatin1(text), this, guarded([this, order = order] {
+                                         m_model->SetOrder(order);
+                                         ShowCurrent();
+                                     }));
         a->setCheckable(true);
         a->setChecked(order == m_model->order());
         orders->addAction(a);
@@ -111,31 +114,33 @@ void GLTotalsWindow::BuildMenus()
     auto *dataMenu = view->addMenu(QStringLiteral("&Data"));
     auto *datas = new QActionGroup(this);
     for (GLTotalsData data : {GLTotalsData::Auto, GLTotalsData::Balance, GLTotalsData::NetChange}) {
-        QAction *a = dataMenu->addAction(DataMenuText(data), this, [this, data] {
-            TakeCurrent();
-            m_model->SetData(data);
-            ShowCurrent();
-        });
+        QAction *a = dataMenu->addAction(DataMenuText(data), this, guarded([this, data] {
+                                             TakeCurrent();
+                                             m_model->SetData(data);
+                                             ShowCurrent();
+                                         }));
         a->setCheckable(true);
         a->setChecked(data == m_model->data());
         datas->addAction(a);
     }
-    QAction *budget = view->addAction(QStringLiteral("&Budget"), this, &GLTotalsWindow::Budget);
-    QAction *history = view->addAction(QStringLiteral("&History"), this, &GLTotalsWindow::History);
-    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, [this] {
-        TakeCurrent();
-        m_model->Refresh();
-        ShowCurrent();
-    });
+    QAction *budget =
+        view->addAction(QStringLiteral("&Budget"), this, guarded(this, &GLTotalsWindow::Budget));
+    QAction *history =
+        view->addAction(QStringLiteral("&History"), this, guarded(this, &GLTotalsWindow::History));
+    QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, guarded([this] {
+                                           TakeCurrent();
+                                           m_model->Refresh();
+                                           ShowCurrent();
+                                       }));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("GL Totals &Help"), this, [] { OpenHelpTopic(340); });
+    help->addAction(QStringLiteral("GL Totals &Help"), this, guarded([] { OpenHelpTopic(340); }));
 
     auto *bar = addToolBar(QStringLiteral("GL Totals"));
     bar->setMovable(false);
-    bar->addAction(QStringLiteral("Filter"), this, &GLTotalsWindow::Filter);
-    bar->addAction(QStringLiteral("Find"), this, [this] { Find(); });
-    bar->addAction(QStringLiteral("History"), this, &GLTotalsWindow::History);
+    bar->addAction(QStringLiteral("Filter"), this, guarded(this, &GLTotalsWindow::Filter));
+    bar->addAction(QStringLiteral("Find"), this, guarded([this] { Find(); }));
+    bar->addAction(QStringLiteral("History"), this, guarded(this, &GLTotalsWindow::History));
     for (QTableView *v : {static_cast<QTableView *>(m_grid), m_grid->fixedPart()}) {
         v->setContextMenuPolicy(Qt::ActionsContextMenu);
         v->addActions({budget, history});
@@ -234,7 +239,7 @@ void GLTotalsWindow::Budget()
 
 void GLTotalsWindow::Print()
 {
-    QtPrintingSystem printing;
+    PrintingSystem &printing = m_env.printing;
     const std::vector<GLTotalsRow> rows = m_model->rows();
     const GLTotalsData data = m_model->data();
     ReportSettings settings;

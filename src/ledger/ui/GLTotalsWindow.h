@@ -7,6 +7,7 @@
 #include "ledger/GLTotalsModel.h"
 #include "widgets/AreaCommands.h"
 #include "widgets/FixedColumnsTable.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 
@@ -15,7 +16,7 @@ namespace kor {
 class GLAccountSearchDialog;
 class GLTotalsFilterDialog;
 
-class GLTotalsWindow : public QMainWindow, public ShellWindow
+class GLTotalsWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     GLTotalsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent = nullptr);
@@ -28,11 +29,6 @@ public:
     // Opened on a whole-company figure: the filter dialog shows `filter`
     // and the rows are read under it.
     void OpenFiltered(const GLTotalsFilter &filter);
-
-    QString windowName() const override { return QStringLiteral("frmGLBalances"); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -3,6 +3,7 @@
 #include "common/AccountType.h"
 #include "ledger/ui/AllBoxEdit.h"
 #include "session/ProgramTexts.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,9 +36,9 @@ QDialogButtonBox *FilterButtons(QDialog *dialog, const std::function<void()> &ok
     okButton->setDefault(true);
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     QPushButton *resetButton = buttons->addButton(QStringLiteral("&Reset"), QDialogButtonBox::ResetRole);
-    QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    QObject::connect(resetButton, &QPushButton::clicked, dialog, reset);
+    guardedConnect(okButton, &QPushButton::clicked, dialog, ok);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    guardedConnect(resetButton, &QPushButton::clicked, dialog, reset);
     return buttons;
 }
 
@@ -72,7 +73,8 @@ GLTotalsFilterDialog::GLTotalsFilterDialog(GLTotalsFilterModel &model, Prompts &
     auto *form = new QFormLayout(this);
     m_type = DropDown(TypeCaptions(), this);
     m_type->installEventFilter(this);
-    connect(m_type, &QComboBox::currentIndexChanged, this, [this] { m_model.SetType(TypeOf(m_type)); });
+    guardedConnect(m_type, &QComboBox::currentIndexChanged, this,
+                   [this] { m_model.SetType(TypeOf(m_type)); });
     m_year = new AllBoxEdit(
         m_model.year(), [this](bool all) { m_model.SetAllYears(all); },
         [this](int step) { m_model.YearArrow(step); }, this);
@@ -175,20 +177,20 @@ GLHistoryFilterDialog::GLHistoryFilterDialog(GLHistoryFilterModel &model, QWidge
             refresh();
         }));
 
-    connect(m_accountNo, &QLineEdit::textEdited, this, [this](const QString &text) {
+    guardedConnect(m_accountNo, &QLineEdit::textEdited, this, [this](const QString &text) {
         const std::optional<HistoryAccountChoice> found = m_model.AccountNoTyped(text);
         showAccountName(found ? std::optional<int>(found->id) : std::nullopt);
     });
-    connect(m_name, &QComboBox::activated, this, [this](int index) {
+    guardedConnect(m_name, &QComboBox::activated, this, [this](int index) {
         m_model.ChooseAccount(m_accounts[size_t(index)]);
         refresh();
     });
-    connect(m_type, &QComboBox::activated, this, [this] {
+    guardedConnect(m_type, &QComboBox::activated, this, [this] {
         m_model.ChooseType(TypeOf(m_type));
         refresh();
     });
-    connect(m_source, &QComboBox::activated, this,
-            [this](int index) { m_model.ChooseSource(HistorySource(index + 1)); });
+    guardedConnect(m_source, &QComboBox::activated, this,
+                   [this](int index) { m_model.ChooseSource(HistorySource(index + 1)); });
 }
 
 void GLHistoryFilterDialog::showAccountName(std::optional<int> id)

@@ -2,6 +2,7 @@
 
 #include "widgets/AreaCommands.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QDialogButtonBox>
@@ -25,8 +26,8 @@ YearEndDialog::YearEndDialog(Database &db, Prompts &prompts, int fiscalYear, QWi
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { RunOk(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, [this] { RunOk(); });
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_model.onProgress = [this] { ShowProgress(); };
     ShowProgress();
     // In the middle of the screen: the main window is only a toolbar at its top.

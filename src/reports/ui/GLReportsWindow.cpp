@@ -4,6 +4,7 @@
 #include "session/Access.h"
 #include "session/ProgramTexts.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/QtPrompts.h"
 #include "widgets/WindowPlacement.h"
 
@@ -37,13 +38,12 @@ QLabel *PageIcon(QWidget *page, QStyle::StandardPixmap pixmap, int size)
 
 } // namespace
 
-GLReportsWindow::GLReportsWindow(AreaEnvironment env, const AreaCommands &areas, PrintingSystem &printing,
-                                 QWidget *parent)
-    : QDialog(parent), m_env(env)
+GLReportsWindow::GLReportsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
+    : RegisteredWindow(parent), m_env(env)
 {
-    m_model = std::make_unique<GLReportsSelector>(*env.context.database, env.prompts, printing,
-                                                  Hooks(areas, printing));
-    setObjectName(windowName());
+    m_model = std::make_unique<GLReportsSelector>(*env.context.database, env.prompts, env.printing,
+                                                  Hooks(areas, env.printing));
+    setObjectName(QStringLiteral("frmGLReports"));
     setWindowTitle(QStringLiteral("GL Reports"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Scaled(296), Scaled(201));
@@ -104,7 +104,7 @@ QWidget *GLReportsWindow::ReportsPage()
     m_reports = new QListWidget(page);
     m_reports->setObjectName(QStringLiteral("lstReports"));
     m_reports->setGeometry(Scaled(64), Scaled(40), Scaled(200), Scaled(110));
-    connect(m_reports, &QListWidget::itemDoubleClicked, this, [this] { Next(); });
+    guardedConnect(m_reports, &QListWidget::itemDoubleClicked, this, [this] { Next(); });
     return page;
 }
 
@@ -118,9 +118,9 @@ QWidget *GLReportsWindow::StatementsPage()
     m_statements->setObjectName(QStringLiteral("grdStatements"));
     m_statements->setGeometry(Scaled(64), Scaled(40), Scaled(160), Scaled(116));
     m_statements->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(m_statements, &QListWidget::itemDoubleClicked, this, [this] { Next(); });
-    connect(m_statements, &QListWidget::currentRowChanged, this,
-            [this](int row) { m_model->setCurrentStatement(row); });
+    guardedConnect(m_statements, &QListWidget::itemDoubleClicked, this, [this] { Next(); });
+    guardedConnect(m_statements, &QListWidget::currentRowChanged, this,
+                   [this](int row) { m_model->setCurrentStatement(row); });
     const struct
     {
         const char *button, *menu;
@@ -140,9 +140,9 @@ QWidget *GLReportsWindow::StatementsPage()
         };
         auto *button = new QPushButton(QString::fromLatin1(actions[i].button), page);
         button->setGeometry(Scaled(232), Scaled(40 + 30 * i), Scaled(56), Scaled(25));
-        connect(button, &QPushButton::clicked, this, run);
+        guardedConnect(button, &QPushButton::clicked, this, run);
         auto *menuItem = new QAction(QString::fromLatin1(actions[i].menu), m_statements);
-        connect(menuItem, &QAction::triggered, this, run);
+        guardedConnect(menuItem, &QAction::triggered, this, run);
         m_statements->addAction(menuItem);
     }
     return page;
@@ -183,12 +183,12 @@ QWidget *GLReportsWindow::OptionsPage()
         combo->setObjectName(QStringLiteral("cboSubAccount%1").arg(level));
         combo->setGeometry(listLeft, Scaled(24 * (level - 1)), listRight - listLeft, Scaled(22));
         combo->installEventFilter(this);
-        connect(combo, &QComboBox::currentIndexChanged, this,
-                [this, level](int row) { m_model->setSubAccount(level, row); });
+        guardedConnect(combo, &QComboBox::currentIndexChanged, this,
+                       [this, level](int row) { m_model->setSubAccount(level, row); });
     }
     m_validate = new QCheckBox(QStringLiteral("Validate"), m_statementOptions);
     m_validate->move(listLeft, Scaled(72));
-    connect(m_validate, &QCheckBox::toggled, this, [this](bool on) { m_model->setValidate(on); });
+    guardedConnect(m_validate, &QCheckBox::toggled, this, [this](bool on) { m_model->setValidate(on); });
     return page;
 }
 
@@ -207,9 +207,9 @@ QWidget *GLReportsWindow::BottomBar()
         left += 81;
     }
     m_next->setDefault(true);
-    connect(m_back, &QPushButton::clicked, this, [this] { Back(); });
-    connect(m_next, &QPushButton::clicked, this, [this] { Next(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guardedConnect(m_back, &QPushButton::clicked, this, [this] { Back(); });
+    guardedConnect(m_next, &QPushButton::clicked, this, [this] { Next(); });
+    guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return bar;
 }
 
@@ -341,10 +341,10 @@ void GLReportsWindow::CheckBox(QLineEdit *box)
         box->setText(box == m_period ? m_model->periodText() : m_model->yearText());
         return;
     }
-    QTimer::singleShot(0, box, [box] {
-        box->setFocus();
-        box->selectAll();
-    });
+    QTimer::singleShot(0, box, guarded([box] {
+                           box->setFocus();
+                           box->selectAll();
+                       }));
 }
 
 bool GLReportsWindow::eventFilter(QObject *watched, QEvent *event)
@@ -353,7 +353,7 @@ bool GLReportsWindow::eventFilter(QObject *watched, QEvent *event)
     if (box && (box == m_period || box == m_year)) {
         if (event->type() == QEvent::FocusIn) {
             box->setText(box == m_period ? m_model->EnterPeriodBox() : m_model->EnterYearBox());
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            QTimer::singleShot(0, box, guarded([box] { box->selectAll(); }));
         } else if (event->type() == QEvent::FocusOut && !m_checking) {
             // A message box or another window taking the focus is no leaving.
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -395,8 +395,7 @@ void RegisterReportWindows(AreaCommands &areas)
         if (!Access(env.context, env.prompts)
                  .CheckAccess(QStringLiteral("GLReports"), QStringLiteral("GL Reports")))
             return;
-        static QtPrintingSystem printing; // stateless: asks Qt each time
-        if (!*window) *window = new GLReportsWindow(env, areas, printing, env.mainWindow);
+        if (!*window) *window = new GLReportsWindow(env, areas, env.mainWindow);
         (*window)->ShowSelector();
     });
     // An editor's OK moves the statement list to the statement it stored.

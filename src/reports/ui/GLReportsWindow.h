@@ -4,8 +4,8 @@
 #pragma once
 
 #include "reports/GLReportsSelector.h"
-#include "session/WindowRegistry.h"
 #include "widgets/AreaCommands.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QDialog>
 
@@ -19,11 +19,10 @@ class QStackedWidget;
 
 namespace kor {
 
-class GLReportsWindow : public QDialog, public ShellWindow
+class GLReportsWindow : public RegisteredWindow<QDialog>
 {
 public:
-    GLReportsWindow(AreaEnvironment env, const AreaCommands &areas, PrintingSystem &printing,
-                    QWidget *parent = nullptr);
+    GLReportsWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent = nullptr);
     ~GLReportsWindow() override;
 
     GLReportsSelector &model() { return *m_model; }
@@ -31,11 +30,6 @@ public:
     void ShowSelector();
     // The statement list re-read and moved to the statement an editor stored.
     void StatementSaved(int stmtId);
-
-    QString windowName() const override { return QStringLiteral("frmGLReports"); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
     QLineEdit *periodBox() const { return m_period; }
     QLineEdit *yearBox() const { return m_year; }

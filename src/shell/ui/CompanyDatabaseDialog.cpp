@@ -1,5 +1,6 @@
 #include "shell/ui/CompanyDatabaseDialog.h"
 
+#include "widgets/GuardedConnect.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QDialogButtonBox>
@@ -40,9 +41,9 @@ CompanyDatabaseDialog::CompanyDatabaseDialog(CompanyDatabaseModel &model, QWidge
     setLayout(form);
     resize(460, sizeHint().height());
     CentreWithin(this, parent);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(browse, &QPushButton::clicked, this, [this] {
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(browse, &QPushButton::clicked, this, [this] {
         const QString dir =
             QFileDialog::getExistingDirectory(this, tr("Select a directory"), m_database->text());
         if (!dir.isEmpty()) m_database->setText(dir);

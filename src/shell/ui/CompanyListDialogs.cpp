@@ -2,6 +2,7 @@
 
 #include "session/ProgramTexts.h"
 #include "shell/OrganizeCompanies.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -21,11 +22,11 @@ CompanyListPanel::CompanyListPanel(CompanyListSearch &search, QWidget *parent)
     layout->addWidget(m_box);
     layout->addWidget(m_list);
     m_box->installEventFilter(this);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+    guardedConnect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         m_search.Select(m_list->row(item));
         Refresh();
     });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+    guardedConnect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         if (onActivated) onActivated();
     });
     Refresh();
@@ -93,8 +94,8 @@ int ShowSelectCompany(QWidget *parent, const QStringList &names, Prompts &prompt
         dialog.accept();
     };
     panel->onActivated = ok;
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, ok);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, &dialog, ok);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return dialog.exec();
 }
 
@@ -133,18 +134,18 @@ bool ShowOrganizeCompanies(QWidget *parent, OrganizeCompanies &organize,
         }
     };
     panel->onActivated = editSelected;
-    QObject::connect(editButton, &QPushButton::clicked, &dialog, editSelected);
-    QObject::connect(newButton, &QPushButton::clicked, &dialog, [&] {
+    guardedConnect(editButton, &QPushButton::clicked, &dialog, editSelected);
+    guardedConnect(newButton, &QPushButton::clicked, &dialog, [&] {
         if (add()) {
             organize.MarkChanged();
             reload();
         }
     });
-    QObject::connect(deleteButton, &QPushButton::clicked, &dialog, [&] {
+    guardedConnect(deleteButton, &QPushButton::clicked, &dialog, [&] {
         organize.Delete();
         panel->Refresh();
     });
-    QObject::connect(closeButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    guardedConnect(closeButton, &QPushButton::clicked, &dialog, &QDialog::reject);
     dialog.exec();
     return organize.changed();
 }

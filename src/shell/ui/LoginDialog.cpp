@@ -1,4 +1,5 @@
 #include "shell/ui/LoginDialog.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -30,8 +31,8 @@ std::optional<std::pair<QString, QString>> ShowLoginDialog(QWidget *parent, cons
     buttons->addButton(QObject::tr("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QObject::tr("Cancel"), QDialogButtonBox::RejectRole);
     form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     (userName.isEmpty() ? name : password)->setFocus();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return std::pair{name->text(), password->text()};

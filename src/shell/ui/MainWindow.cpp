@@ -17,6 +17,7 @@
 #include "shell/ui/WelcomeDialog.h"
 #include "shell/ui/YourCompanyWindow.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 #include "widgets/WindowPlacement.h"
 
@@ -34,7 +35,9 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
+
 #include <QVBoxLayout>
+#include <span>
 
 namespace kor {
 
@@ -108,7 +111,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
         b->setIcon(
             QIcon::fromTheme(QString::fromLatin1(tool.themeIcon), style()->standardIcon(tool.styleIcon)));
         const QString command = QStringLiteral("GL/") + QLatin1String(hint);
-        connect(b, &QToolButton::clicked, this, [this, command] { RunArea(command); });
+        guardedConnect(b, &QToolButton::clicked, this, [this, command] { RunArea(command); });
         b->setVisible(m_areas.find(command) != nullptr);
         m_toolButtons << b;
     }
@@ -145,8 +148,9 @@ MainWindow::~MainWindow()
 
 AreaEnvironment MainWindow::Environment()
 {
-    return AreaEnvironment{m_session.context(),  m_session.serverMode(), m_prompts, m_windows, this,
-                           m_model.scaleFactor()};
+    return AreaEnvironment{
+        m_session.context(),  m_session.serverMode(), m_prompts, m_windows, m_printing, this,
+        m_model.scaleFactor()};
 }
 
 void MainWindow::RunArea(const QString &command)
@@ -162,86 +166,88 @@ void MainWindow::RunArea(const QString &command)
     }
 }
 
+// An item of the GL or General menu that runs an area's command, with the
+// help topic F1 opens on it (0: none of its own).
+struct MainWindow::AreaItem
+{
+    const char *caption;
+    const char *command;
+    int helpTopic;
+};
+
+void MainWindow::AddAreaItems(QMenu *menu, std::span<const AreaItem> items)
+{
+    for (const AreaItem &item : items) {
+        const QString command = QString::fromLatin1(item.command);
+        QAction *action =
+            menu->addAction(tr(item.caption), this, guarded([this, command] { RunArea(command); }));
+        action->setVisible(m_areas.find(command) != nullptr);
+        if (item.helpTopic) action->setProperty("helpTopic", item.helpTopic);
+    }
+}
+
 void MainWindow::BuildMenus()
 {
+    BuildFileMenu();
+    BuildViewMenu();
+    BuildHelpMenu();
+}
+
+void MainWindow::BuildFileMenu()
+{
+    static const AreaItem GLItems[] = {{"&Accounts", "GL/Accounts", 310},
+                                       {"&JVs", "GL/JVs", 320},
+                                       {"&Budget", "GL/Budget", 330},
+                                       {"&Totals", "GL/Totals", 340},
+                                       {"&History", "GL/History", 350},
+                                       {"&Reports", "GL/Reports", 301},
+                                       {"Company at a &Glance", "GL/Glance", 370}};
+    static const AreaItem GeneralItems[] = {{"&Banks", "General/Banks", 420},
+                                            {"Bank B&ook", "General/BankBook", 425},
+                                            {"Bank &Reconciliation", "General/BankRec", 426},
+                                            {"&Pack/Repair", "General/PackRepair", 0},
+                                            {"&Import", "General/Import", 0},
+                                            {"&Security", "General/Security", 470},
+                                            {"&Audit Trail", "General/AuditTrail", 0}};
+    static const AreaItem BackupItems[] = {{"&Options...", "General/BackupOptions", 0},
+                                           {"&Backup...", "General/Backup", 0}};
+
     QMenu *file = menuBar()->addMenu(tr("&File"));
     m_glMenu = file->addMenu(tr("&GL"));
-    for (const char *caption : {"&Accounts", "&JVs", "&Budget", "&Totals", "&History", "&Reports"}) {
-        const QString command = QStringLiteral("GL/") + QString::fromLatin1(caption).remove(u'&');
-        m_glMenu->addAction(tr(caption), this, [this, command] { RunArea(command); })
-            ->setVisible(m_areas.find(command) != nullptr);
-    }
-    const QString glance = QStringLiteral("GL/Glance");
-    m_glMenu->addAction(tr("Company at a &Glance"), this, [this, glance] { RunArea(glance); })
-        ->setVisible(m_areas.find(glance) != nullptr);
+    AddAreaItems(m_glMenu, GLItems);
     m_generalMenu = file->addMenu(tr("Ge&neral"));
-    m_generalMenu->addAction(tr("&Your Company"), this, &MainWindow::ShowYourCompany);
-    for (const auto &[caption, name] :
-         {std::pair{"&Banks", "Banks"}, std::pair{"Bank B&ook", "BankBook"},
-          std::pair{"Bank &Reconciliation", "BankRec"}, std::pair{"&Pack/Repair", "PackRepair"},
-          std::pair{"&Import", "Import"}, std::pair{"&Security", "Security"},
-          std::pair{"&Audit Trail", "AuditTrail"}}) {
-        const QString command = QStringLiteral("General/") + QString::fromLatin1(name);
-        m_generalMenu->addAction(tr(caption), this, [this, command] { RunArea(command); })
-            ->setVisible(m_areas.find(command) != nullptr);
-    }
+    m_generalMenu->addAction(tr("&Your Company"), this, guarded(this, &MainWindow::ShowYourCompany))
+        ->setProperty("helpTopic", 410);
+    AddAreaItems(m_generalMenu, GeneralItems);
     QMenu *backup = m_generalMenu->addMenu(tr("Back&up"));
-    for (const auto &[caption, command] :
-         {std::pair{"&Options...", "General/BackupOptions"}, std::pair{"&Backup...", "General/Backup"}}) {
-        const QString name = QString::fromLatin1(command);
-        backup->addAction(tr(caption), this, [this, name] { RunArea(name); })
-            ->setVisible(m_areas.find(name) != nullptr);
-    }
+    AddAreaItems(backup, BackupItems);
     // No backups are taken of a server database from here.
     backup->setEnabled(!m_session.serverMode());
     m_companiesMenu = file->addMenu(tr("&Companies"));
     m_companiesMenu->addAction(tr("&New Company..."), this,
-                               [this] { NewCompany(CompanyDatabaseModel::Mode::Add); });
-    m_companiesMenu->addAction(tr("&Organize Companies..."), this, [this] {
-        OrganizeCompanies organize(m_model.companies(), m_prompts);
-        const bool changed = ShowOrganizeCompanies(
-            this, organize,
-            [this](const QString &name) {
-                const QString dir = m_model.companies().directory(name);
-                const bool sampleMissing = name == SampleCompanyName() && !m_session.serverMode() &&
-                                           (dir.isEmpty() || !Database::folderHoldsCompany(dir));
-                CompanyDatabaseModel model(
-                    sampleMissing ? CompanyDatabaseModel::Mode::Sample : CompanyDatabaseModel::Mode::Edit,
-                    m_model.companies(), m_prompts, m_model.programFolder(), m_session.remoteHost());
-                model.originalName = name;
-                if (!sampleMissing) {
-                    model.name = name;
-                    model.database = dir;
-                    model.nameReadOnly = name == SampleCompanyName();
-                }
-                CompanyDatabaseDialog dialog(model, this);
-                if (dialog.exec() != QDialog::Accepted) return false;
-                model.CreateAndOpen(
-                    m_session, [this] { return Login(); }, [this](const QString &n) { RunWizard(n); });
-                ShowCompanyName();
-                return true;
-            },
-            [this] {
-                CompanyDatabaseModel model(CompanyDatabaseModel::Mode::Add, m_model.companies(), m_prompts,
-                                           m_model.programFolder(), m_session.remoteHost());
-                CompanyDatabaseDialog dialog(model, this);
-                if (dialog.exec() != QDialog::Accepted) return false;
-                model.CreateAndOpen(
-                    m_session, [this] { return Login(); }, [this](const QString &n) { RunWizard(n); });
-                ShowCompanyName();
-                return true;
-            });
-        if (changed) RebuildCompanyMenu();
-    });
+                               guarded([this] { NewCompany(CompanyDatabaseModel::Mode::Add); }));
+    m_companiesMenu->addAction(tr("&Organize Companies..."), this,
+                               guarded(this, &MainWindow::OrganizeCompanyList));
     m_companiesMenu->addSeparator();
     file->addSeparator();
-    file->addAction(tr("E&xit"), this, &QWidget::close);
+    file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
 
+    // F1 on a highlighted menu item opens its help topic.
+    const std::pair<QMenu *, int> menuTopics[] = {{m_glMenu, 300}, {m_generalMenu, 400}};
+    for (const auto &[menu, topic] : menuTopics) {
+        menu->menuAction()->setProperty("helpTopic", topic);
+        menu->installEventFilter(this);
+    }
+    file->installEventFilter(this);
+}
+
+void MainWindow::BuildViewMenu()
+{
     QMenu *view = menuBar()->addMenu(tr("&View"));
     QAction *name = view->addAction(tr("&Company Name"));
     name->setCheckable(true);
     name->setChecked(m_model.viewCompanyName());
-    connect(name, &QAction::triggered, this, [this] {
+    guardedConnect(name, &QAction::triggered, this, [this] {
         m_model.ToggleCompanyName();
         m_namePanel->setVisible(m_model.viewCompanyName());
         ApplySize();
@@ -250,18 +256,21 @@ void MainWindow::BuildMenus()
     text->setCheckable(true);
     text->setChecked(m_model.toolbarText());
     text->setVisible(false); // changed in Kor.ini only
-    connect(text, &QAction::triggered, this, [this] {
+    guardedConnect(text, &QAction::triggered, this, [this] {
         m_model.ToggleToolbarText();
         ArrangeToolbar();
     });
     QAction *confirm = view->addAction(tr("Confirm E&xit"));
     confirm->setCheckable(true);
     confirm->setChecked(m_model.confirmExit());
-    connect(confirm, &QAction::triggered, this, [this] { m_model.ToggleConfirmExit(); });
+    guardedConnect(confirm, &QAction::triggered, this, [this] { m_model.ToggleConfirmExit(); });
+}
 
+void MainWindow::BuildHelpMenu()
+{
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("&Help Topics"), this, [] { OpenHelpTopic(0); });
-    help->addAction(tr("&Technical Support"), this, [] { OpenHelpTopic(510); });
+    help->addAction(tr("&Help Topics"), this, guarded([] { OpenHelpTopic(0); }));
+    help->addAction(tr("&Technical Support"), this, guarded([] { OpenHelpTopic(510); }));
     // The maker's web pages. Their addresses are settings ([WebLinks] in
     // Kor.ini) rather than built in; only web addresses are opened, and an
     // item without one stays disabled.
@@ -274,28 +283,62 @@ void MainWindow::BuildMenus()
                                                            {"&Contact", "Contact"}};
     for (const auto &[caption, key] : links) {
         const QUrl url(m_ini.readString(QStringLiteral("WebLinks"), QString::fromLatin1(key)).trimmed());
-        QAction *item = web->addAction(tr(caption), this, [url] { QDesktopServices::openUrl(url); });
+        QAction *item = web->addAction(tr(caption), this, guarded([url] { QDesktopServices::openUrl(url); }));
         item->setEnabled(url.isValid() &&
                          (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")));
     }
-    help->addAction(tr("&Source Code"), this, [] { OpenHelpTopic(520); });
+    help->addAction(tr("&Source Code"), this, guarded([] { OpenHelpTopic(520); }));
+    help->addAction(tr("&About ") + ProgramTitle(), this, guarded([this] {
+                        AboutDialog about(this);
+                        about.exec();
+                    }));
+}
 
-    // F1 on a highlighted menu item opens its help topic.
-    const std::pair<QMenu *, int> menuTopics[] = {{m_glMenu, 300}, {m_generalMenu, 400}};
-    for (const auto &[menu, topic] : menuTopics) {
-        menu->menuAction()->setProperty("helpTopic", topic);
-        menu->installEventFilter(this);
+// Companies > Organize Companies: the list with its Edit and New buttons.
+void MainWindow::OrganizeCompanyList()
+{
+    OrganizeCompanies organize(m_model.companies(), m_prompts);
+    const bool changed = ShowOrganizeCompanies(
+        this, organize, [this](const QString &name) { return EditCompanyEntry(name); },
+        [this] { return AddCompanyEntry(); });
+    if (changed) RebuildCompanyMenu();
+}
+
+// Organize's Edit: the entry's name and database; a sample company whose
+// folder is gone is made again. True when the entry was stored.
+bool MainWindow::EditCompanyEntry(const QString &name)
+{
+    const QString dir = m_model.companies().directory(name);
+    const bool sampleMissing = name == SampleCompanyName() && !m_session.serverMode() &&
+                               (dir.isEmpty() || !Database::folderHoldsCompany(dir));
+    CompanyDatabaseModel model(
+        sampleMissing ? CompanyDatabaseModel::Mode::Sample : CompanyDatabaseModel::Mode::Edit,
+        m_model.companies(), m_prompts, m_model.programFolder(), m_session.remoteHost());
+    model.originalName = name;
+    if (!sampleMissing) {
+        model.name = name;
+        model.database = dir;
+        model.nameReadOnly = name == SampleCompanyName();
     }
-    file->installEventFilter(this);
-    const int glTopics[] = {310, 320, 330, 340, 350, 301};
-    for (int i = 0; i < 6; ++i)
-        m_glMenu->actions()[i]->setProperty("helpTopic", glTopics[i]);
-    m_generalMenu->actions()[0]->setProperty("helpTopic", 410);
-    m_generalMenu->actions()[3]->setProperty("helpTopic", 470);
-    help->addAction(tr("&About ") + ProgramTitle(), this, [this] {
-        AboutDialog about(this);
-        about.exec();
-    });
+    return RunCompanyDatabaseDialog(model);
+}
+
+// Organize's New: a company added to the list. True when one was added.
+bool MainWindow::AddCompanyEntry()
+{
+    CompanyDatabaseModel model(CompanyDatabaseModel::Mode::Add, m_model.companies(), m_prompts,
+                               m_model.programFolder(), m_session.remoteHost());
+    return RunCompanyDatabaseDialog(model);
+}
+
+bool MainWindow::RunCompanyDatabaseDialog(CompanyDatabaseModel &model)
+{
+    CompanyDatabaseDialog dialog(model, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    model.CreateAndOpen(
+        m_session, [this] { return Login(); }, [this](const QString &n) { RunWizard(n); });
+    ShowCompanyName();
+    return true;
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -329,7 +372,7 @@ void MainWindow::ShowYourCompany()
             window->model().closeYear = [this](int fiscalYear, const std::function<void()> &storeRecord) {
                 return m_areas.closeYear(*m_session.context().database, fiscalYear, storeRecord);
             };
-        connect(window, &QDialog::finished, this, [this] { ShowCompanyName(); });
+        guardedConnect(window, &QDialog::finished, this, [this] { ShowCompanyName(); });
     }
     if (window->isMinimized()) window->showNormal();
     window->show();
@@ -370,7 +413,7 @@ void MainWindow::RebuildCompanyMenu()
     for (const QString &caption : CompanyMenuCaptions(m_model.companies().names())) {
         // Names never hold "&" (the dialog refuses it), so the caption is the name.
         QAction *a = m_companiesMenu->addAction(caption);
-        connect(a, &QAction::triggered, this, [this, caption] { SelectCompany(caption); });
+        guardedConnect(a, &QAction::triggered, this, [this, caption] { SelectCompany(caption); });
         m_companyItems << a;
     }
 }

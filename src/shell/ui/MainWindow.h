@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <span>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -50,6 +52,15 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildFileMenu();
+    void BuildViewMenu();
+    void BuildHelpMenu();
+    struct AreaItem;
+    void AddAreaItems(QMenu *menu, std::span<const AreaItem> items);
+    void OrganizeCompanyList();
+    bool EditCompanyEntry(const QString &name);
+    bool AddCompanyEntry();
+    bool RunCompanyDatabaseDialog(CompanyDatabaseModel &model);
     void ArrangeToolbar();
     void ApplySize();
     void SelectCompany(const QString &caption);
@@ -70,6 +81,7 @@ private:
     // Before the settings: a settings file that cannot be used is reported
     // while the model reads it at start-up.
     QtPrompts m_qtPrompts;
+    QtPrintingSystem m_printing; // stateless: asks Qt each time
     Prompts &m_prompts;
     KorIni m_ini;
     MainWindowModel m_model;

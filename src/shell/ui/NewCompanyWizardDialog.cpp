@@ -1,6 +1,7 @@
 #include "shell/ui/NewCompanyWizardDialog.h"
 
 #include "session/ProgramTexts.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -54,12 +55,12 @@ NewCompanyWizardDialog::NewCompanyWizardDialog(NewCompanyWizard &wizard, Prompts
     layout->addWidget(m_pages);
     layout->addLayout(buttons);
     m_forward->setDefault(true);
-    connect(m_forward, &QPushButton::clicked, this, &NewCompanyWizardDialog::Forward);
-    connect(m_back, &QPushButton::clicked, this, [this] {
+    guardedConnect(m_forward, &QPushButton::clicked, this, &NewCompanyWizardDialog::Forward);
+    guardedConnect(m_back, &QPushButton::clicked, this, [this] {
         m_wizard.Back();
         ShowPage();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     ShowPage();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ui/SecurityWindow.h"
 
 #include "shell/ui/UserDialog.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 #include "widgets/WindowPlacement.h"
 
@@ -23,7 +24,7 @@ constexpr int kVisibleRows = 12;
 
 SecurityWindow::SecurityWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
                                double scaleFactor, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_company(company), m_prompts(prompts), m_windows(windows),
       m_scale(scaleFactor), m_model(company, prompts)
 {
     setObjectName(QStringLiteral("frmUsers"));
@@ -32,25 +33,25 @@ SecurityWindow::SecurityWindow(CompanyContext &company, Prompts &prompts, Window
     QToolBar *tools = addToolBar(tr("Records"));
     tools->setMovable(false);
     tools->setObjectName(QStringLiteral("tbrUsers"));
-    tools->addAction(tr("New"), this, &SecurityWindow::NewUser);
-    tools->addAction(tr("Edit"), this, &SecurityWindow::EditUser);
-    tools->addAction(tr("Delete"), this, &SecurityWindow::DeleteUser);
+    tools->addAction(tr("New"), this, guarded(this, &SecurityWindow::NewUser));
+    tools->addAction(tr("Edit"), this, guarded(this, &SecurityWindow::EditUser));
+    tools->addAction(tr("Delete"), this, guarded(this, &SecurityWindow::DeleteUser));
     // A double-click on the toolbar brings back the size of the first showing.
     tools->installEventFilter(this);
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("E&xit"), this, &QWidget::close);
+    file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *records = menuBar()->addMenu(tr("&Records"));
-    records->addAction(tr("&New"), this, &SecurityWindow::NewUser);
-    records->addAction(tr("&Edit"), this, &SecurityWindow::EditUser);
-    records->addAction(tr("&Delete"), this, &SecurityWindow::DeleteUser);
+    records->addAction(tr("&New"), this, guarded(this, &SecurityWindow::NewUser));
+    records->addAction(tr("&Edit"), this, guarded(this, &SecurityWindow::EditUser));
+    records->addAction(tr("&Delete"), this, guarded(this, &SecurityWindow::DeleteUser));
     QMenu *view = menuBar()->addMenu(tr("&View"));
-    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, [this] {
-        m_model.Refresh();
-        ShowList();
-    });
+    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
+                        m_model.Refresh();
+                        ShowList();
+                    }));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("Security &Help"), this, [] { OpenHelpTopic(470); });
+    help->addAction(tr("Security &Help"), this, guarded([] { OpenHelpTopic(470); }));
 
     m_grid = new QTableWidget(0, 1);
     m_grid->setObjectName(QStringLiteral("grdUsers"));
@@ -66,12 +67,13 @@ SecurityWindow::SecurityWindow(CompanyContext &company, Prompts &prompts, Window
          {std::pair{tr("New"), &SecurityWindow::NewUser}, std::pair{tr("Edit"), &SecurityWindow::EditUser},
           std::pair{tr("Delete"), &SecurityWindow::DeleteUser}}) {
         auto *action = new QAction(caption, m_grid);
-        connect(action, &QAction::triggered, this, slot);
+        guardedConnect(action, &QAction::triggered, this, slot);
         m_grid->addAction(action);
     }
     // Enter and a double-click both activate a row.
-    connect(m_grid, &QTableWidget::activated, this, [this] { EditUser(); });
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { m_model.SetCurrentRow(row); });
+    guardedConnect(m_grid, &QTableWidget::activated, this, [this] { EditUser(); });
+    guardedConnect(m_grid, &QTableWidget::currentCellChanged, this,
+                   [this](int row) { m_model.SetCurrentRow(row); });
     setCentralWidget(m_grid);
 
     ShowList();

@@ -3,8 +3,8 @@
 // user is left with the Security right.
 #pragma once
 
-#include "session/WindowRegistry.h"
 #include "shell/SecurityModel.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QMainWindow>
 
@@ -12,7 +12,7 @@ class QTableWidget;
 
 namespace kor {
 
-class SecurityWindow : public QMainWindow, public ShellWindow
+class SecurityWindow : public RegisteredWindow<QMainWindow>
 {
 public:
     SecurityWindow(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, double scaleFactor,
@@ -25,11 +25,6 @@ public:
     void NewUser();
     void EditUser();
     void DeleteUser();
-
-    QString windowName() const override { return objectName(); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

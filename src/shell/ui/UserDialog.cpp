@@ -1,5 +1,6 @@
 #include "shell/ui/UserDialog.h"
 
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 
 #include <QCheckBox>
@@ -21,7 +22,8 @@ namespace kor {
 UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry &windows,
                        const QString &userName, double scaleFactor,
                        std::function<void(const QString &)> stored, QWidget *parent)
-    : QDialog(parent), m_model(company, prompts, userName), m_windows(windows), m_stored(std::move(stored))
+    : RegisteredWindow(parent), m_model(company, prompts, userName), m_windows(windows),
+      m_stored(std::move(stored))
 {
     setObjectName(QStringLiteral("frmUser"));
     setWindowTitle(tr("User"));
@@ -56,7 +58,7 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
             check->setObjectName(QStringLiteral("chk") + field);
             m_checks[field] = check;
             grid->addWidget(check, i % rows, i / rows);
-            connect(check, &QCheckBox::toggled, this, [this, field, check](bool on) {
+            guardedConnect(check, &QCheckBox::toggled, this, [this, field, check](bool on) {
                 if (!m_model.SetRight(field, on)) {
                     const QSignalBlocker block(check);
                     check->setChecked(m_model.right(field));
@@ -69,7 +71,7 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
         none->setObjectName(QStringLiteral("btnNone%1").arg(t));
         for (auto [button, value] : {std::pair{all, true}, std::pair{none, false}}) {
             button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this, [this, t, value = value] {
+            guardedConnect(button, &QPushButton::clicked, this, [this, t, value = value] {
                 m_model.SetTabRights(t, value);
                 ShowRecord();
             });
@@ -80,11 +82,11 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
         pageLayout->addStretch();
         tabs->addTab(page, rightTabs[size_t(t)].caption);
     }
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
+    guardedConnect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!m_model.SetUserName(text)) ShowRecord();
         setWindowTitle(m_model.caption());
     });
-    connect(m_password, &QLineEdit::textEdited, this, [this](const QString &text) {
+    guardedConnect(m_password, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!m_model.SetPassword(text)) ShowRecord();
         setWindowTitle(m_model.caption());
     });
@@ -97,9 +99,9 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
     ok->setObjectName(QStringLiteral("btnOK"));
     cancel->setObjectName(QStringLiteral("btnCancel"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &UserDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &UserDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(470); });
+    guardedConnect(ok, &QPushButton::clicked, this, &UserDialog::accept);
+    guardedConnect(cancel, &QPushButton::clicked, this, &UserDialog::reject);
+    guardedConnect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(470); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {ok, cancel, help})

@@ -2,8 +2,8 @@
 // with All and None; not modal, one per New or Edit, bound to UserModel.
 #pragma once
 
-#include "session/WindowRegistry.h"
 #include "shell/UserModel.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QDialog>
 #include <functional>
@@ -14,7 +14,7 @@ class QLineEdit;
 
 namespace kor {
 
-class UserDialog : public QDialog, public ShellWindow
+class UserDialog : public RegisteredWindow<QDialog>
 {
 public:
     // `stored` is told the user name after OK stored it.
@@ -22,11 +22,6 @@ public:
                double scaleFactor, std::function<void(const QString &)> stored, QWidget *parent = nullptr);
     ~UserDialog() override;
     UserModel &model() { return m_model; }
-
-    QString windowName() const override { return objectName(); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
     void accept() override;
     void reject() override;

@@ -2,6 +2,7 @@
 
 #include "session/ProgramTexts.h"
 #include "shell/ui/ProgramIcon.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QDialogButtonBox>
@@ -36,8 +37,8 @@ WelcomeDialog::WelcomeDialog(std::function<bool(bool)> chosen, QWidget *parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Wide enough for the title bar to show the whole caption.
     setMinimumWidth(CaptionWidth(this));
     CentreWithin(this, parent);

@@ -2,6 +2,7 @@
 
 #include "widgets/FocusReturn.h"
 
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 
 #include <QCloseEvent>
@@ -23,7 +24,7 @@ namespace kor {
 
 YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, WindowRegistry *windows,
                                      double scaleFactor, QWidget *parent)
-    : QDialog(parent), m_model(company, prompts), m_windows(windows)
+    : RegisteredWindow(parent), m_model(company, prompts), m_windows(windows)
 {
     setObjectName(QStringLiteral("frmCompany"));
     setWindowTitle(tr("Your Company"));
@@ -66,9 +67,9 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
     }
     m_notes = new QPlainTextEdit(m_model.record().text(u"Notes"));
     m_notes->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_notes, &QPlainTextEdit::textChanged, this,
-            [this] { m_model.SetField(u"Notes", m_notes->toPlainText()); });
-    connect(m_notes, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    guardedConnect(m_notes, &QPlainTextEdit::textChanged, this,
+                   [this] { m_model.SetField(u"Notes", m_notes->toPlainText()); });
+    guardedConnect(m_notes, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu;
         QAction *wrap = menu.addAction(tr("Word Wrap"));
         wrap->setCheckable(true);
@@ -91,15 +92,15 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guardedConnect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     yearEnd->setEnabled(m_model.yearEndEnabled());
-    connect(yearEnd, &QPushButton::clicked, this, [this] {
+    guardedConnect(yearEnd, &QPushButton::clicked, this, [this] {
         const FocusReturn back(this); // after the dialog and the question that follows it
         m_model.YearEnd(m_yearEndDialog);
         ShowRecord();
     });
-    connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(410); });
+    guardedConnect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(410); });
 
     if (scaleFactor != 1.0) {
         const QSize natural = sizeHint();
@@ -154,7 +155,7 @@ QLineEdit *YourCompanyWindow::TextBox(QStringView field, int length)
     box->setMaxLength(length);
     const QString name = field.toString();
     box->setObjectName(QStringLiteral("edit") + name);
-    connect(box, &QLineEdit::textEdited, this, [this, name](const QString &text) {
+    guardedConnect(box, &QLineEdit::textEdited, this, [this, name](const QString &text) {
         m_model.SetField(name, text.isEmpty() ? QVariant() : QVariant(text));
     });
     return box;
@@ -185,8 +186,8 @@ QSpinBox *YourCompanyWindow::PeriodBox(QStringView field)
     box->setValue(m_model.record().integer(name).value_or(0));
     if (name == QLatin1String("DefaultPeriodPP"))
         box->setToolTip(tr("Default period for new transactions (see Help)"));
-    connect(box, &QSpinBox::valueChanged, this,
-            [this, name](int v) { m_model.SetField(name, v == 0 ? QVariant() : QVariant(v)); });
+    guardedConnect(box, &QSpinBox::valueChanged, this,
+                   [this, name](int v) { m_model.SetField(name, v == 0 ? QVariant() : QVariant(v)); });
     return box;
 }
 

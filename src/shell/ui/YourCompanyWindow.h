@@ -3,8 +3,8 @@
 // menu it is a single window beside the others, destroyed when it closes.
 #pragma once
 
-#include "session/WindowRegistry.h"
 #include "shell/YourCompany.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QDialog>
 #include <functional>
@@ -16,7 +16,7 @@ class QSpinBox;
 
 namespace kor {
 
-class YourCompanyWindow : public QDialog, public ShellWindow
+class YourCompanyWindow : public RegisteredWindow<QDialog>
 {
 public:
     // With `windows` it registers itself as the single "frmCompany" and
@@ -29,10 +29,6 @@ public:
     // provides it, so the shell does not depend on the ledger.
     void setYearEndDialog(std::function<bool()> dialog) { m_yearEndDialog = std::move(dialog); }
 
-    QString windowName() const override { return objectName(); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
     void accept() override;
     void reject() override;
 

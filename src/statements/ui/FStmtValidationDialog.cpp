@@ -1,4 +1,5 @@
 #include "statements/ui/FStmtValidationDialog.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -59,8 +60,8 @@ FStmtValidationDialog::FStmtValidationDialog(const StatementValidation &result, 
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(int(std::lround(522 * scaleFactor)), sizeHint().height());
 }

@@ -1,4 +1,5 @@
 #include "statements/ui/FinancialStmtAutoDialog.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -21,8 +22,8 @@ FinancialStmtAutoDialog::FinancialStmtAutoDialog(StatementKind preselected, QWid
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);

@@ -3,6 +3,7 @@
 #include "accounts/ui/AccountSearchDialog.h"
 #include "statements/ui/FinancialStmtAutoDialog.h"
 #include "widgets/FirstSize.h"
+#include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ QAction *GridAction(QTableWidget *grid, const QString &text, const QKeySequence 
     auto *action = new QAction(text, grid);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(action, &QAction::triggered, grid, run);
+    guardedConnect(action, &QAction::triggered, grid, run);
     grid->addAction(action);
     return action;
 }
@@ -105,7 +106,7 @@ QAction *GridAction(QTableWidget *grid, const QString &text, const QKeySequence 
 
 FinancialStmtWindow::FinancialStmtWindow(Database &db, std::optional<int> stmtId, Prompts &prompts,
                                          WindowRegistry &windows, double scaleFactor, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
+    : RegisteredWindow(parent, Qt::Window), m_db(db), m_prompts(prompts), m_windows(windows),
       m_owner(db.locks().newOwner()), m_model(std::make_unique<StatementEditorModel>(db, prompts, m_owner)),
       m_scale(scaleFactor)
 {
@@ -119,7 +120,7 @@ FinancialStmtWindow::FinancialStmtWindow(Database &db, std::optional<int> stmtId
         db.locks().releaseOwner(m_owner);
         throw;
     }
-    setObjectName(windowName());
+    setObjectName(QStringLiteral("frmFinancialStmt"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Financial Statement"));
     auto *layout = new QVBoxLayout(this);
@@ -151,10 +152,10 @@ void FinancialStmtWindow::buildTop(QVBoxLayout *layout)
     top->addWidget(new QLabel(QStringLiteral("Format:"), this));
     top->addWidget(m_format, 1);
     layout->addLayout(top);
-    connect(m_title, &QLineEdit::textEdited, this, [this](const QString &text) {
+    guardedConnect(m_title, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!m_model->setTitle(text)) m_title->setText(m_model->title());
     });
-    connect(m_format, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+    guardedConnect(m_format, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         if (m_filling) return;
         if (!m_model->setFormat(text)) m_format->setCurrentText(m_model->format());
     });
@@ -171,8 +172,8 @@ void FinancialStmtWindow::buildGrids(QVBoxLayout *layout)
     m_lines->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     addMenu(m_lines, true);
-    connect(m_lines, &QTableWidget::cellChanged, this, &FinancialStmtWindow::lineEdited);
-    connect(m_lines, &QTableWidget::currentCellChanged, this, [this] { refreshProperties(); });
+    guardedConnect(m_lines, &QTableWidget::cellChanged, this, &FinancialStmtWindow::lineEdited);
+    guardedConnect(m_lines, &QTableWidget::currentCellChanged, this, [this] { refreshProperties(); });
     m_lines->installEventFilter(this);
     row->addWidget(m_lines, 1);
 
@@ -193,7 +194,8 @@ void FinancialStmtWindow::buildGrids(QVBoxLayout *layout)
     m_ranges->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ranges->setItemDelegate(new EllipsisDelegate(
         [this](const QModelIndex &index) { searchAccount(index.row(), index.column()); }, m_ranges));
-    connect(m_ranges, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { searchAccount(r, c); });
+    guardedConnect(m_ranges, &QTableWidget::cellDoubleClicked, this,
+                   [this](int r, int c) { searchAccount(r, c); });
     GridAction(m_ranges, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
                [this] { newRange(); });
     GridAction(m_ranges, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
@@ -242,12 +244,12 @@ void FinancialStmtWindow::buildBottom(QVBoxLayout *layout)
     bottom->addWidget(cancel);
     bottom->addWidget(help);
     layout->addWidget(panel);
-    connect(autoCreateButton, &QPushButton::clicked, this, &FinancialStmtWindow::autoCreate);
-    connect(up, &QToolButton::clicked, this, [this] { moveLine(true); });
-    connect(down, &QToolButton::clicked, this, [this] { moveLine(false); });
-    connect(ok, &QPushButton::clicked, this, [this] { finish(true); });
-    connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
-    connect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(360); });
+    guardedConnect(autoCreateButton, &QPushButton::clicked, this, &FinancialStmtWindow::autoCreate);
+    guardedConnect(up, &QToolButton::clicked, this, [this] { moveLine(true); });
+    guardedConnect(down, &QToolButton::clicked, this, [this] { moveLine(false); });
+    guardedConnect(ok, &QPushButton::clicked, this, [this] { finish(true); });
+    guardedConnect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
+    guardedConnect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(360); });
     new FirstSize(this, m_lines, 16, panel);
 }
 
@@ -316,7 +318,7 @@ void FinancialStmtWindow::refreshProperties()
             box->addItem(c.heading, c.seq);
         box->setCurrentIndex(box->findData(links[size_t(r)]));
         const int oldTotal = links[size_t(r)];
-        connect(box, &QComboBox::activated, this, [this, box, oldTotal] {
+        guardedConnect(box, &QComboBox::activated, this, [this, box, oldTotal] {
             const int line = currentLine();
             m_model->changeLink(line, oldTotal, box->currentData().toInt());
             refreshLines(line);
@@ -416,7 +418,7 @@ void FinancialStmtWindow::newLink()
         box->addItem(c.heading, c.seq);
     box->setCurrentIndex(-1);
     // A link without a total is never stored: choosing one stores it.
-    connect(box, &QComboBox::activated, this, [this, box, line] {
+    guardedConnect(box, &QComboBox::activated, this, [this, box, line] {
         m_model->addLink(line, box->currentData().toInt());
         refreshLines(line);
     });

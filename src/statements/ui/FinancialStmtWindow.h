@@ -3,8 +3,8 @@
 // adds into; every rule lives in StatementEditorModel.
 #pragma once
 
-#include "session/WindowRegistry.h"
 #include "statements/StatementEditorModel.h"
+#include "widgets/RegisteredWindow.h"
 
 #include <QWidget>
 #include <functional>
@@ -22,7 +22,7 @@ namespace kor {
 
 class GLAccountSearchDialog;
 
-class FinancialStmtWindow final : public QWidget, public ShellWindow
+class FinancialStmtWindow final : public RegisteredWindow<QWidget>
 {
 public:
     // Opens the statement (a new one when `stmtId` is empty); throws when
@@ -30,11 +30,6 @@ public:
     FinancialStmtWindow(Database &db, std::optional<int> stmtId, Prompts &prompts, WindowRegistry &windows,
                         double scaleFactor, QWidget *parent);
     ~FinancialStmtWindow() override;
-
-    QString windowName() const override { return QStringLiteral("frmFinancialStmt"); }
-    bool isShown() const override { return isVisible(); }
-    void requestClose() override { close(); }
-    void destroyWindow() override { delete this; }
 
     StatementEditorModel &model() { return *m_model; }
     // Called after OK when the header was stored: the selector moves to it.

@@ -86,9 +86,8 @@ bool Validate(AreaEnvironment &env, int stmtId)
 void Preview(AreaEnvironment &env, const StatementRun &run)
 {
     if (!Allowed(env)) return;
-    static QtPrintingSystem printing; // stateless: asks Qt each time
     ReportSettings settings;
-    ShowStatementReport(*env.context.database, run, env.context.companyName(), env.prompts, printing,
+    ShowStatementReport(*env.context.database, run, env.context.companyName(), env.prompts, env.printing,
                         settings);
 }
 

@@ -8,6 +8,7 @@
 #include "reports/engine/ui/PreviewPrompts.h"
 #include "reports/engine/ui/ReportPrinter.h"
 #include "session/PrinterCheck.h"
+#include "widgets/GuardedConnect.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -65,9 +66,9 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportPages> pages, const QString &
     resize(placement.size);
     if (placement.topLeft) move(*placement.topLeft);
 
-    connect(&m_model, &PreviewModel::Changed, this, &PreviewWindow::Refresh);
+    guardedConnect(&m_model, &PreviewModel::Changed, this, &PreviewWindow::Refresh);
     m_layoutTimer.setSingleShot(true);
-    connect(&m_layoutTimer, &QTimer::timeout, this, &PreviewWindow::LayOutSlice);
+    guardedConnect(&m_layoutTimer, &QTimer::timeout, this, &PreviewWindow::LayOutSlice);
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -121,13 +122,13 @@ void PreviewWindow::BuildToolbar()
     column->addWidget(bar);
     column->addWidget(m_scroll, 1);
 
-    connect(m_first, &QToolButton::clicked, &m_model, &PreviewModel::First);
-    connect(m_previous, &QToolButton::clicked, &m_model, &PreviewModel::Previous);
-    connect(m_next, &QToolButton::clicked, &m_model, &PreviewModel::Next);
-    connect(m_last, &QToolButton::clicked, &m_model, &PreviewModel::Last);
-    connect(m_zoom, &QSpinBox::valueChanged, &m_model, &PreviewModel::SetZoom);
-    connect(m_print, &QToolButton::clicked, this, &PreviewWindow::Print);
-    connect(m_savePdf, &QToolButton::clicked, this, &PreviewWindow::SaveAsPdf);
+    guardedConnect(m_first, &QToolButton::clicked, &m_model, &PreviewModel::First);
+    guardedConnect(m_previous, &QToolButton::clicked, &m_model, &PreviewModel::Previous);
+    guardedConnect(m_next, &QToolButton::clicked, &m_model, &PreviewModel::Next);
+    guardedConnect(m_last, &QToolButton::clicked, &m_model, &PreviewModel::Last);
+    guardedConnect(m_zoom, &QSpinBox::valueChanged, &m_model, &PreviewModel::SetZoom);
+    guardedConnect(m_print, &QToolButton::clicked, this, &PreviewWindow::Print);
+    guardedConnect(m_savePdf, &QToolButton::clicked, this, &PreviewWindow::SaveAsPdf);
     Refresh();
 }
 
@@ -226,7 +227,7 @@ void PreviewWindow::ShowAndWait(std::unique_ptr<ReportPages> pages, const QStrin
     window->SetReportTitle(reportTitle);
     window->setAttribute(Qt::WA_DeleteOnClose);
     QEventLoop loop;
-    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    guardedConnect(window.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
     window->show();
     window->raise();
     window->activateWindow();

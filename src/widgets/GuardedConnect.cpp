@@ -1,0 +1,52 @@
+#include "widgets/GuardedConnect.h"
+
+#include "common/Error.h"
+#include "session/ProgramTexts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace kor {
+
+namespace {
+
+// An error raised while the box itself is shown is only logged.
+bool showing = false;
+
+void ShowError(const QString &message)
+{
+    std::fprintf(stderr, "korgl: %s\n", qPrintable(message));
+    if (showing) return;
+    showing = true;
+    QMessageBox::critical(QApplication::activeWindow(), ProgramTitle(), message);
+    showing = false;
+}
+
+} // namespace
+
+void ShowCurrentError()
+{
+    try {
+        throw;
+    } catch (const Error &e) {
+        ShowError(e.isRefusal() ? e.message()
+                                : QStringLiteral("An internal error occurred: %1").arg(e.message()));
+    } catch (const std::exception &e) {
+        ShowError(QStringLiteral("An internal error occurred: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+bool RunGuarded(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &) {
+        ShowCurrentError();
+    }
+    return false;
+}
+
+} // namespace kor
