@@ -67,7 +67,7 @@ ReportDefinition<StatementRow> Definition(const ComputedStatement &s, const QStr
                                           const ReportSettings &settings)
 {
     ReportDefinition<StatementRow> def;
-    ApplySettings(def, settings, QPageLayout::Portrait);
+    ApplySettings(def, settings, Orientation::Portrait);
     def.page.margins = QMarginsF(Inches(0.23), Inches(0.2), Inches(0.35), Inches(0.6));
     const double width = def.ContentWidth();
 
