@@ -58,6 +58,10 @@ shown() {
   ((r < 3)) && r=3
   for ((i = 0; i < r; i++)); do
     rm -rf "$TMP/home" && mkdir "$TMP/home"
+    # A returning user's program folder: more than one company, the big one
+    # open last (with one company known, korgl starts at Welcome).
+    [ "$1" = company ] && printf '[Companies]\nSample Data=%s\nBenchmark Book=%s\n[General]\nDatabase=%s\n' \
+      "$TMP/home/Data" "$2" "$2" >"$TMP/home/Kor.ini"
     out=$(KOR_HOME=$TMP/home KOR_BENCH_LAUNCH_NS=$(date +%s%N) "$KORGL_START" "$@" 2>"$TMP/err") \
       || { say "failed: korgl_start $*"; cat "$TMP/err" >&2; echo -; return; }
     all+=("${out#shown }")
