@@ -8,7 +8,7 @@
 #include "BenchBook.h"
 #include "ProcessMemory.h"
 #include "database/Database.h"
-#include "reports/engine/PainterRenderer.h"
+#include "reports/engine/Rendering.h"
 #include "reports/ledger/GeneralLedgerReport.h"
 #include "reports/ledger/TrialBalanceReport.h"
 

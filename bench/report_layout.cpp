@@ -3,9 +3,10 @@
 // stream out (targets: first page < 0.3 s, 1,000+ pages/s).
 #include "ProcessMemory.h"
 #include "reports/engine/BandLayout.h"
-#include "reports/engine/PainterRenderer.h"
+#include "reports/engine/Rendering.h"
 #include "reports/engine/ReportPages.h"
 #include "reports/engine/TextRenderer.h"
+#include "reports/engine/render/PainterRenderer.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // PDF (--pdf FILE): for looking at the output by eye, not run by ctest.
 #include "ReportFixtures.h"
 
-#include "reports/engine/PainterRenderer.h"
+#include "reports/engine/Rendering.h"
 #include "reports/engine/ui/PreviewPrompts.h"
 #include "reports/engine/ui/PreviewWindow.h"
 

@@ -1,60 +1,8 @@
 // korgl: the windowed general ledger. Arguments: the company folder to open
 // (instead of the one open last time), then the private folder.
-#include "KorApplication.h"
-#include "accounts/LookUps.h"
-#include "app/AreaRegistry.h"
-#include "reports/ui/ListReports.h"
-#include "session/ProgramTexts.h"
-#include "shell/ProgramFolder.h"
-#include "shell/ui/MainWindow.h"
-#include "shell/ui/ProgramIcon.h"
-#include "shell/ui/SplashWindow.h"
-#include "widgets/GuardedConnect.h"
-
-#include <QApplication>
-#include <QTimer>
-
-#include <memory>
+#include "app/Program.h"
 
 int main(int argc, char **argv)
 {
-    kor::KorApplication app(argc, argv);
-    // The splash shows before anything else is read or opened.
-    auto *splash = new kor::SplashWindow;
-    splash->ShowNow();
-    QApplication::setApplicationName(kor::ProgramTitle());
-    QApplication::setWindowIcon(kor::ProgramIcon());
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    const QString programFolder = kor::ProgramFolder(QCoreApplication::applicationDirPath());
-    kor::PrivateFolder(programFolder, args.value(1));
-    kor::TakeDefaultPrinterPaper();
-
-    // Each area of the ledger adds the openers of its windows here.
-    kor::AreaCommands areas;
-    kor::RegisterAreaCommands(areas);
-    // What start-up cannot get past is shown like any later error, never an abort.
-    std::unique_ptr<kor::MainWindow> window;
-    if (!app.guarded(
-            [&] { window = std::make_unique<kor::MainWindow>(programFolder, args.value(0), areas); })) {
-        delete splash;
-        return 1;
-    }
-    // dmLookUps: one lookup cache for the whole run. It reads whichever
-    // company is open and drops its tables when the company's windows close.
-    kor::LookUps lookups(window->session().context());
-    lookups.attach(window->windows());
-    window->session().context().lookups = &lookups;
-    window->AdoptSplash(splash);
-    window->show();
-    // Start once the window is shown: Welcome and the wizard are its children.
-    bool cancelled = false;
-    QTimer::singleShot(0, window.get(), kor::guarded([&] {
-                           if (!window->Start()) {
-                               cancelled = true;
-                               QCoreApplication::quit();
-                           }
-                       }));
-    const int rc = QApplication::exec();
-    window->session().context().lookups = nullptr;
-    return cancelled ? 0 : rc;
+    return kor::RunProgram(argc, argv);
 }

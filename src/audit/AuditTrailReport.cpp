@@ -15,7 +15,7 @@ struct AuditRow
 ReportDefinition<AuditRow> Definition(const ReportSettings &settings)
 {
     ReportDefinition<AuditRow> def;
-    ApplySettings(def, settings, QPageLayout::Landscape);
+    ApplySettings(def, settings, Orientation::Landscape);
     const double width = def.ContentWidth();
     def.title =
         Band<AuditRow>(32).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("Audit Trail"));

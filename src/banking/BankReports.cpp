@@ -38,7 +38,7 @@ const QStringList &BookCaptions()
 ReportDefinition<BankBookRow> BookDefinition(const BankBookStream &book, const ReportSettings &settings)
 {
     ReportDefinition<BankBookRow> def;
-    ApplySettings(def, settings, QPageLayout::Landscape);
+    ApplySettings(def, settings, Orientation::Landscape);
     const double width = def.ContentWidth();
     const AmountFormatter money(settings.locale);
     const BankBookBank &bank = book.bank();
@@ -145,7 +145,7 @@ std::vector<RecLine> RecLines(const ReconReportData &d)
 ReportDefinition<RecLine> RecDefinition(const ReconReportData &d, const ReportSettings &settings)
 {
     ReportDefinition<RecLine> def;
-    ApplySettings(def, settings, QPageLayout::Portrait);
+    ApplySettings(def, settings, Orientation::Portrait);
     const double width = def.ContentWidth();
     const AmountFormatter money(settings.locale);
     const QString state =

@@ -12,9 +12,73 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include <dlfcn.h>
 #include <libofx/libofx.h>
 
 namespace kor {
+
+namespace {
+
+// libofx (with OpenSP under it) is loaded the first time an OFX file is
+// read: nothing else in the program needs it.
+struct LibOfx
+{
+    decltype(&::libofx_get_new_context) libofx_get_new_context;
+    decltype(&::libofx_free_context) libofx_free_context;
+    decltype(&::libofx_proc_file) libofx_proc_file;
+    decltype(&::ofx_set_account_cb) ofx_set_account_cb;
+    decltype(&::ofx_set_transaction_cb) ofx_set_transaction_cb;
+    decltype(&::ofx_set_statement_cb) ofx_set_statement_cb;
+    int *PARSER_msg, *DEBUG_msg, *DEBUG1_msg, *DEBUG2_msg, *DEBUG3_msg, *DEBUG4_msg, *DEBUG5_msg, *STATUS_msg,
+        *INFO_msg, *WARNING_msg, *ERROR_msg, *show_position;
+};
+
+template <typename T> void Resolve(void *library, T &target, const char *name)
+{
+    void *found = dlsym(library, name);
+    if (!found)
+        throw StatementFileError(
+            QStringLiteral("OFX files cannot be read: libofx has no %1").arg(QLatin1String(name)));
+    target = reinterpret_cast<T>(found);
+}
+
+LibOfx LoadOfx()
+{
+    void *library = dlopen("libofx.so.7", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        throw StatementFileError(
+            QStringLiteral("OFX files cannot be read: %1").arg(QString::fromLocal8Bit(dlerror())));
+    LibOfx o{};
+#define KOR_OFX(member, name) Resolve(library, o.member, name)
+    KOR_OFX(libofx_get_new_context, "libofx_get_new_context");
+    KOR_OFX(libofx_free_context, "libofx_free_context");
+    KOR_OFX(libofx_proc_file, "libofx_proc_file");
+    KOR_OFX(ofx_set_account_cb, "ofx_set_account_cb");
+    KOR_OFX(ofx_set_transaction_cb, "ofx_set_transaction_cb");
+    KOR_OFX(ofx_set_statement_cb, "ofx_set_statement_cb");
+    KOR_OFX(PARSER_msg, "ofx_PARSER_msg");
+    KOR_OFX(DEBUG_msg, "ofx_DEBUG_msg");
+    KOR_OFX(DEBUG1_msg, "ofx_DEBUG1_msg");
+    KOR_OFX(DEBUG2_msg, "ofx_DEBUG2_msg");
+    KOR_OFX(DEBUG3_msg, "ofx_DEBUG3_msg");
+    KOR_OFX(DEBUG4_msg, "ofx_DEBUG4_msg");
+    KOR_OFX(DEBUG5_msg, "ofx_DEBUG5_msg");
+    KOR_OFX(STATUS_msg, "ofx_STATUS_msg");
+    KOR_OFX(INFO_msg, "ofx_INFO_msg");
+    KOR_OFX(WARNING_msg, "ofx_WARNING_msg");
+    KOR_OFX(ERROR_msg, "ofx_ERROR_msg");
+    KOR_OFX(show_position, "ofx_show_position");
+#undef KOR_OFX
+    return o;
+}
+
+const LibOfx &Ofx()
+{
+    static const LibOfx ofx = LoadOfx();
+    return ofx;
+}
+
+} // namespace
 
 namespace {
 
@@ -172,22 +236,24 @@ ParsedStatement ReadOfx(const QString &fileName)
                 QStringLiteral("OFX file: no STMTRS or CCSTMTRS element (no bank or card statement)"));
         if (!content.trimmed().startsWith("<?xml")) headerLines = int(content.left(root).count('\n'));
     }
+    const LibOfx &ofx = Ofx();
     // Only errors, and each with its place; the rest of libofx's talk stays off.
-    ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg =
-        ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = 0;
-    ofx_ERROR_msg = ofx_show_position = 1;
+    for (int *quiet : {ofx.PARSER_msg, ofx.DEBUG_msg, ofx.DEBUG1_msg, ofx.DEBUG2_msg, ofx.DEBUG3_msg,
+                       ofx.DEBUG4_msg, ofx.DEBUG5_msg, ofx.STATUS_msg, ofx.INFO_msg, ofx.WARNING_msg})
+        *quiet = 0;
+    *ofx.ERROR_msg = *ofx.show_position = 1;
     Collected c;
     c.statement.format = QStringLiteral("OFX");
     int status = 0;
     QString error;
     {
         LibofxMessages messages;
-        LibofxContextPtr context = libofx_get_new_context();
-        ofx_set_account_cb(context, onAccount, &c);
-        ofx_set_transaction_cb(context, onTransaction, &c);
-        ofx_set_statement_cb(context, onStatement, &c);
-        status = libofx_proc_file(context, QFile::encodeName(fileName).constData(), OFX);
-        libofx_free_context(context);
+        LibofxContextPtr context = ofx.libofx_get_new_context();
+        ofx.ofx_set_account_cb(context, onAccount, &c);
+        ofx.ofx_set_transaction_cb(context, onTransaction, &c);
+        ofx.ofx_set_statement_cb(context, onStatement, &c);
+        status = ofx.libofx_proc_file(context, QFile::encodeName(fileName).constData(), OFX);
+        ofx.libofx_free_context(context);
         error = messages.firstError(headerLines);
     }
     // libofx reads on past an error (a missing amount reads as 0): any error

@@ -1,8 +1,10 @@
 #include "cli/Cli.h"
 #include "glance/charts/GlanceCharts.h"
+#include "reports/engine/Rendering.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -18,9 +20,10 @@ void QuietPlatformStart(QtMsgType type, const QMessageLogContext &context, const
 }
 
 // Only a page (a PDF or a page's text) measures text, and only measuring
-// text needs a GUI application: its platform plugin, fonts and font
-// configuration are most of a short command's time. Every other command,
-// CSV output among them, runs on a core application.
+// text needs a GUI application: its library, platform plugin, fonts and
+// font configuration are most of a short command's time. Such a command
+// loads the rendering library first; every other command, CSV output among
+// them, runs on a core application and never loads Qt Gui.
 bool RendersPages(int argc, char **argv)
 {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -46,13 +49,7 @@ std::unique_ptr<QCoreApplication> StartApplication(int &argc, char **argv)
         qInstallMessageHandler(previousHandler);
         return app;
     }
-    // The offscreen platform lets kor run without a display unless the
-    // caller chose one.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    previousHandler = qInstallMessageHandler(QuietPlatformStart);
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
-    qInstallMessageHandler(previousHandler);
-    return app;
+    return kor::TheRendering().NewApplication(argc, argv);
 }
 
 } // namespace
@@ -62,7 +59,13 @@ int main(int argc, char **argv)
     QList<QByteArray> argumentBytes; // before Qt takes its own options out
     for (int i = 1; i < argc; ++i)
         argumentBytes << QByteArray(argv[i]);
-    const std::unique_ptr<QCoreApplication> app = StartApplication(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    try {
+        app = StartApplication(argc, argv);
+    } catch (const std::exception &e) { // the rendering library is missing or broken
+        std::fprintf(stderr, "kor: %s\n", e.what());
+        return 1;
+    }
     QCoreApplication::setApplicationName(QStringLiteral("kor"));
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,11 +1,11 @@
 // Bulk appends for services that write many records at once (posting).
 #include "database/Database.h"
 #include "database/audit/AuditLog.h"
+#include "database/pq/LibPq.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <algorithm>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace kor {
@@ -146,9 +146,9 @@ public:
         if (m_copying) {
             // Abandoned (an exception is on its way): end the COPY with an
             // error so the connection is usable for the rollback.
-            PQputCopyEnd(m_connection, "abandoned");
-            while (PGresult *r = PQgetResult(m_connection))
-                PQclear(r);
+            Pq().PQputCopyEnd(m_connection, "abandoned");
+            while (PGresult *r = Pq().PQgetResult(m_connection))
+                Pq().PQclear(r);
         }
     }
 
@@ -167,17 +167,17 @@ public:
         if (!m_buffer.isEmpty()) send();
         if (!m_copying) return;
         m_copying = false;
-        if (PQputCopyEnd(m_connection, nullptr) != 1) failConnection();
-        PGresult *result = PQgetResult(m_connection);
-        const bool ok = result && PQresultStatus(result) == PGRES_COMMAND_OK;
+        if (Pq().PQputCopyEnd(m_connection, nullptr) != 1) failConnection();
+        PGresult *result = Pq().PQgetResult(m_connection);
+        const bool ok = result && Pq().PQresultStatus(result) == PGRES_COMMAND_OK;
         QString sqlState, text;
         if (!ok && result) {
-            sqlState = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-            text = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+            sqlState = QString::fromUtf8(Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE));
+            text = QString::fromUtf8(Pq().PQresultErrorMessage(result)).trimmed();
         }
-        PQclear(result);
-        while (PGresult *r = PQgetResult(m_connection))
-            PQclear(r);
+        Pq().PQclear(result);
+        while (PGresult *r = Pq().PQgetResult(m_connection))
+            Pq().PQclear(r);
         if (!ok)
             m_db.fail(QSqlError(QString(), text.isEmpty() ? connectionText() : text,
                                 QSqlError::StatementError, sqlState),
@@ -234,18 +234,19 @@ private:
     void send()
     {
         if (!m_copying) {
-            PGresult *result = PQexec(m_connection, m_copySql.constData());
-            const bool ok = PQresultStatus(result) == PGRES_COPY_IN;
-            const QString sqlState = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-            const QString text = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
-            PQclear(result);
+            PGresult *result = Pq().PQexec(m_connection, m_copySql.constData());
+            const bool ok = Pq().PQresultStatus(result) == PGRES_COPY_IN;
+            const QString sqlState = QString::fromUtf8(Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE));
+            const QString text = QString::fromUtf8(Pq().PQresultErrorMessage(result)).trimmed();
+            Pq().PQclear(result);
             if (!ok) m_db.fail(QSqlError(QString(), text, QSqlError::StatementError, sqlState), m_table);
             m_copying = true;
         }
-        if (PQputCopyData(m_connection, m_buffer.constData(), int(m_buffer.size())) != 1) failConnection();
+        if (Pq().PQputCopyData(m_connection, m_buffer.constData(), int(m_buffer.size())) != 1)
+            failConnection();
         m_buffer.clear();
     }
-    QString connectionText() const { return QString::fromUtf8(PQerrorMessage(m_connection)).trimmed(); }
+    QString connectionText() const { return QString::fromUtf8(Pq().PQerrorMessage(m_connection)).trimmed(); }
     [[noreturn]] void failConnection()
     {
         m_db.fail(QSqlError(QString(), connectionText(), QSqlError::ConnectionError), m_table);

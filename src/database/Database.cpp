@@ -6,6 +6,7 @@
 #include "database/audit/AuditLog.h"
 #include "database/locks/AdvisoryLockBackend.h"
 #include "database/locks/FileLockBackend.h"
+#include "database/pq/LibPq.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <libpq-fe.h>
 #include <poll.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -85,7 +85,7 @@ void quietNotices(QSqlDatabase &db)
     // Set only once the driver has connected; the connect options below
     // keep the server from sending them in the meantime.
     if (PGconn *conn = serverHandle(db))
-        PQsetNoticeProcessor(
+        Pq().PQsetNoticeProcessor(
             conn, [](void *, const char *) {}, nullptr);
 }
 
@@ -546,10 +546,11 @@ void Database::ensureConnected()
             // most likely the server ending the session (a restart, an
             // administrator): one round trip then shows whether it is still
             // there, before a statement is sent into a closed connection.
-            pollfd ready{PQsocket(conn), POLLIN, 0};
-            if (PQtransactionStatus(conn) == PQTRANS_IDLE && ::poll(&ready, 1, 0) > 0 && PQconsumeInput(conn))
-                PQclear(PQexec(conn, "SELECT 1"));
-            lost = PQstatus(conn) != CONNECTION_OK;
+            pollfd ready{Pq().PQsocket(conn), POLLIN, 0};
+            if (Pq().PQtransactionStatus(conn) == PQTRANS_IDLE && ::poll(&ready, 1, 0) > 0 &&
+                Pq().PQconsumeInput(conn))
+                Pq().PQclear(Pq().PQexec(conn, "SELECT 1"));
+            lost = Pq().PQstatus(conn) != CONNECTION_OK;
         }
     }
     if (lost) {

@@ -39,7 +39,7 @@ TEST_P(LedgerReports, TotalsReportPrintsTheDataLabelAndTotalsExceptOnAuto)
 TEST_P(LedgerReports, WindowReportsTakeTheProgramsPaper)
 {
     const auto rows = ReadGLTotals(*db, {}, GLTotalsOrder::AccountNo);
-    for (const auto &[a4, paper] : {std::pair{false, QPageSize::Letter}, std::pair{true, QPageSize::A4}}) {
+    for (const auto &[a4, paper] : {std::pair{false, Paper::Letter}, std::pair{true, Paper::A4}}) {
         ProgramPaperIsA4() = a4;
         std::vector<std::unique_ptr<PageProducer>> reports;
         reports.push_back(GLTotalsReport(rows, GLTotalsData::Balance, ReportSettings{}));
@@ -47,7 +47,7 @@ TEST_P(LedgerReports, WindowReportsTakeTheProgramsPaper)
         for (const auto &report : reports) {
             Page page;
             ASSERT_TRUE(report->NextPage(page));
-            EXPECT_EQ(page.pageSize.id(), paper) << "A4 " << a4;
+            EXPECT_EQ(page.paper, paper) << "A4 " << a4;
         }
     }
     ProgramPaperIsA4() = false;

@@ -2,7 +2,7 @@
 // count and the right-aligned column survive the trip through real fonts.
 #include "ReportFixtures.h"
 
-#include "reports/engine/PainterRenderer.h"
+#include "reports/engine/Rendering.h"
 #include "reports/engine/TextRenderer.h"
 
 #include <QBuffer>

@@ -4,7 +4,9 @@
 
 #include "reports/engine/BandInstance.h"
 #include "reports/engine/PageCodec.h"
+#include "reports/engine/Rendering.h"
 #include "reports/engine/TextRenderer.h"
+#include "reports/engine/render/FontTextMetrics.h"
 
 #include <QFontInfo>
 
@@ -17,8 +19,8 @@ namespace {
 // Arial falls back to another family and every layout silently shifts.
 TEST(ReportFonts, ArialRendersAsLiberationSans)
 {
-    EXPECT_EQ(QFontInfo(ReportFont::Regular(8).ToQFont()).family(), QStringLiteral("Liberation Sans"));
-    EXPECT_EQ(QFontInfo(ReportFont::Bold(16).ToQFont()).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(ToQFont(ReportFont::Regular(8))).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(ToQFont(ReportFont::Bold(16))).family(), QStringLiteral("Liberation Sans"));
 }
 
 TEST(ReportLayout, HeaderAndFooterOnEveryPageWithPageNumbers)
@@ -141,7 +143,7 @@ TEST(ReportLayout, PaperSizeDecidesHowManyRowsFitAPage)
         int rowsOnFirstPage;
     };
     PageSetup letterLandscape;
-    letterLandscape.orientation = QPageLayout::Landscape;
+    letterLandscape.orientation = Orientation::Landscape;
     for (const Case &c :
          {Case{LetterPage(), 140, 3, 67}, Case{A4Page(), 140, 2, 71}, Case{letterLandscape, 140, 3, 49}}) {
         const auto pages = LayOutAll(AccountListReport(c.page), SampleAccounts(c.rows));
@@ -204,8 +206,8 @@ TEST(PageCodec, KeptPagesComeBackWithEveryFontAndAlignment)
 {
     Page page;
     page.number = 7;
-    page.pageSize = QPageSize(QPageSize::A4);
-    page.orientation = QPageLayout::Landscape;
+    page.paper = Paper::A4;
+    page.orientation = Orientation::Landscape;
     page.paperSize = QSizeF(1122.5, 793.5);
     page.margins = QMarginsF(22, 20, 33, 57);
     page.textPitch = 5;
@@ -220,8 +222,8 @@ TEST(PageCodec, KeptPagesComeBackWithEveryFontAndAlignment)
 
     const Page back = UnpackPage(PackPage(page));
     EXPECT_EQ(back.number, 7);
-    EXPECT_EQ(back.pageSize.id(), QPageSize::A4);
-    EXPECT_EQ(back.orientation, QPageLayout::Landscape);
+    EXPECT_EQ(back.paper, Paper::A4);
+    EXPECT_EQ(back.orientation, Orientation::Landscape);
     EXPECT_EQ(back.paperSize, page.paperSize);
     EXPECT_EQ(back.margins, page.margins);
     EXPECT_EQ(back.textPitch, 5);
@@ -319,7 +321,7 @@ TEST(ReportLayout, FigureWiderThanItsBoxShrinksInsteadOfBeingCut)
 {
     const auto pages = LayOutAll(FigureReport(), FigureRows);
     ASSERT_EQ(pages.size(), 1u);
-    TextMetrics metrics;
+    const std::unique_ptr<TextMetrics> metrics = NewTextMetrics();
     auto runOf = [&](const QString &text) -> const TextRun * {
         for (const TextRun &run : pages[0].texts)
             if (run.text == text) return &run;
@@ -331,7 +333,7 @@ TEST(ReportLayout, FigureWiderThanItsBoxShrinksInsteadOfBeingCut)
         ASSERT_NE(run, nullptr) << figure.toStdString();
         EXPECT_LT(run->font.pointSize, 8.0);
         EXPECT_GT(run->font.pointSize, 5.0);
-        EXPECT_LE(metrics.Width(run->text, run->font), run->rect.width());
+        EXPECT_LE(metrics->Width(run->text, run->font), run->rect.width());
     }
     const TextRun *small = runOf(QStringLiteral("71,350.50"));
     ASSERT_NE(small, nullptr);

@@ -6,6 +6,7 @@
 
 #include "companydata/SampleData.h"
 #include "journal/JVPosting.h"
+#include "reports/engine/Rendering.h"
 #include "reports/engine/ReportPages.h"
 #include "reports/engine/TextMetrics.h"
 #include "reports/engine/TextRenderer.h"
@@ -137,9 +138,9 @@ TEST_F(SampleStatements, ALongTitleNeverRunsIntoTheCompanyName)
         }
         ASSERT_TRUE(titleRun && nameRun) << title.toStdString();
         EXPECT_EQ(titleRun->text, title); // whole
-        TextMetrics metrics;
-        const double titleRight = titleRun->rect.left() + metrics.Width(title, titleRun->font);
-        const double nameWidth = metrics.Width(company, nameRun->font);
+        const std::unique_ptr<TextMetrics> metrics = NewTextMetrics();
+        const double titleRight = titleRun->rect.left() + metrics->Width(title, titleRun->font);
+        const double nameWidth = metrics->Width(company, nameRun->font);
         const double nameLeft = nameRun->align & Qt::AlignRight ? nameRun->rect.right() - nameWidth
                                                                 : nameRun->rect.center().x() - nameWidth / 2;
         EXPECT_LT(titleRight, nameLeft) << title.toStdString();

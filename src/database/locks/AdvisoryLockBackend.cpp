@@ -1,8 +1,8 @@
 #include "database/locks/AdvisoryLockBackend.h"
 
 #include "database/locks/LockManager.h"
+#include "database/pq/LibPq.h"
 
-#include <libpq-fe.h>
 #include <poll.h>
 #include <vector>
 
@@ -14,7 +14,7 @@ constexpr Oid int8Oid = 20;
 
 QString connectionError(PGconn *conn)
 {
-    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return QString::fromUtf8(Pq().PQerrorMessage(conn)).trimmed();
 }
 
 } // namespace
@@ -61,36 +61,36 @@ pg_conn *AdvisoryLockBackend::open(const ServerLocation &location, QString *erro
     // connection string that could redirect the connection. Connected step
     // by step so that the server's notices are silenced from the start:
     // they would reach standard error in the engine's words.
-    PGconn *conn = PQconnectStartParams(keys.data(), values.data(), 0);
-    if (conn && PQstatus(conn) != CONNECTION_BAD) {
-        PQsetNoticeProcessor(
+    PGconn *conn = Pq().PQconnectStartParams(keys.data(), values.data(), 0);
+    if (conn && Pq().PQstatus(conn) != CONNECTION_BAD) {
+        Pq().PQsetNoticeProcessor(
             conn, [](void *, const char *) {}, nullptr);
         PostgresPollingStatusType step = PGRES_POLLING_WRITING;
         while (step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
-            pollfd ready{PQsocket(conn), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            pollfd ready{Pq().PQsocket(conn), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
             if (::poll(&ready, 1, 10000) <= 0) break; // ten seconds, as the data connection waits
-            step = PQconnectPoll(conn);
+            step = Pq().PQconnectPoll(conn);
         }
     }
-    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    if (!conn || Pq().PQstatus(conn) != CONNECTION_OK) {
         if (error)
             *error = conn ? ServerUnreachableCause(connectionError(conn)) : QStringLiteral("out of memory");
-        PQfinish(conn);
+        Pq().PQfinish(conn);
         return nullptr;
     }
 
     // Server-side keepalives clear the locks of a client machine that
     // vanished without closing its connection in about a minute, instead of
     // the operating system's two hours.
-    PGresult *res = PQexec(conn, "SELECT set_config('tcp_keepalives_idle', '30', false),"
-                                 " set_config('tcp_keepalives_interval', '10', false),"
-                                 " set_config('tcp_keepalives_count', '3', false),"
-                                 " set_config('tcp_user_timeout', '60000', false)");
-    const bool settingsOk = PQresultStatus(res) == PGRES_TUPLES_OK;
-    PQclear(res);
+    PGresult *res = Pq().PQexec(conn, "SELECT set_config('tcp_keepalives_idle', '30', false),"
+                                      " set_config('tcp_keepalives_interval', '10', false),"
+                                      " set_config('tcp_keepalives_count', '3', false),"
+                                      " set_config('tcp_user_timeout', '60000', false)");
+    const bool settingsOk = Pq().PQresultStatus(res) == PGRES_TUPLES_OK;
+    Pq().PQclear(res);
     if (!settingsOk) {
         if (error) *error = ServerUnreachableCause(connectionError(conn));
-        PQfinish(conn);
+        Pq().PQfinish(conn);
         return nullptr;
     }
     return conn;
@@ -112,12 +112,12 @@ AdvisoryLockBackend::AdvisoryLockBackend(pg_conn *conn, const ServerLocation &lo
 AdvisoryLockBackend::~AdvisoryLockBackend()
 {
     // Ending the session releases every advisory lock it holds.
-    PQfinish(m_conn);
+    Pq().PQfinish(m_conn);
 }
 
 int AdvisoryLockBackend::serverPid() const
 {
-    return PQbackendPID(m_conn);
+    return Pq().PQbackendPID(m_conn);
 }
 
 AdvisoryLockBackend::Answer AdvisoryLockBackend::call(const char *function, qint64 key, QString *error)
@@ -126,13 +126,13 @@ AdvisoryLockBackend::Answer AdvisoryLockBackend::call(const char *function, qint
     const QByteArray keyText = QByteArray::number(key);
     const char *params[] = {keyText.constData()};
     const Oid types[] = {int8Oid};
-    PGresult *res = PQexecParams(m_conn, sql.constData(), 1, types, params, nullptr, nullptr, 0);
+    PGresult *res = Pq().PQexecParams(m_conn, sql.constData(), 1, types, params, nullptr, nullptr, 0);
     Answer answer = Answer::Error;
-    if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
-        answer = PQgetvalue(res, 0, 0)[0] == 't' ? Answer::True : Answer::False;
+    if (Pq().PQresultStatus(res) == PGRES_TUPLES_OK && Pq().PQntuples(res) == 1)
+        answer = Pq().PQgetvalue(res, 0, 0)[0] == 't' ? Answer::True : Answer::False;
     else
         *error = connectionError(m_conn);
-    PQclear(res);
+    Pq().PQclear(res);
     return answer;
 }
 
@@ -154,7 +154,7 @@ void AdvisoryLockBackend::markLost(const QString &error)
 
 LockResult AdvisoryLockBackend::failure(const LockResource &resource, const QString &error)
 {
-    if (PQstatus(m_conn) == CONNECTION_BAD) {
+    if (Pq().PQstatus(m_conn) == CONNECTION_BAD) {
         markLost(error);
         return {LockStatus::Failed, m_lostLocks};
     }
@@ -167,17 +167,18 @@ void AdvisoryLockBackend::noticeLoss()
     // The lock connection only ever waits for answers it asked for, so
     // anything to read while it is idle is the server ending the session
     // (a message, then the close): a round trip then shows the loss.
-    pollfd ready{PQsocket(m_conn), POLLIN, 0};
-    if (PQstatus(m_conn) == CONNECTION_OK && ::poll(&ready, 1, 0) > 0 && PQconsumeInput(m_conn)) probe();
-    if (PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
+    pollfd ready{Pq().PQsocket(m_conn), POLLIN, 0};
+    if (Pq().PQstatus(m_conn) == CONNECTION_OK && ::poll(&ready, 1, 0) > 0 && Pq().PQconsumeInput(m_conn))
+        probe();
+    if (Pq().PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
 }
 
 void AdvisoryLockBackend::probe()
 {
-    PGresult *res = PQexec(m_conn, "SELECT 1");
-    const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
-    PQclear(res);
-    if (!ok && PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
+    PGresult *res = Pq().PQexec(m_conn, "SELECT 1");
+    const bool ok = Pq().PQresultStatus(res) == PGRES_TUPLES_OK;
+    Pq().PQclear(res);
+    if (!ok && Pq().PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
 }
 
 LockResult AdvisoryLockBackend::recover(const std::vector<std::pair<LockResource, HeldMode>> &held)
@@ -192,17 +193,17 @@ LockResult AdvisoryLockBackend::recover(const std::vector<std::pair<LockResource
         const QByteArray keyText = QByteArray::number(key);
         const char *params[] = {keyText.constData()};
         const Oid types[] = {int8Oid};
-        PGresult *res = PQexecParams(
+        PGresult *res = Pq().PQexecParams(
             conn, exclusive ? "SELECT pg_try_advisory_lock($1)" : "SELECT pg_try_advisory_lock_shared($1)", 1,
             types, params, nullptr, nullptr, 0);
-        const bool got =
-            PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 && PQgetvalue(res, 0, 0)[0] == 't';
-        PQclear(res);
+        const bool got = Pq().PQresultStatus(res) == PGRES_TUPLES_OK && Pq().PQntuples(res) == 1 &&
+                         Pq().PQgetvalue(res, 0, 0)[0] == 't';
+        Pq().PQclear(res);
         if (!got) {
             // Another user took it while the connection was gone: what this
             // program did under that lock may no longer stand. Ending the new
             // session lets go of whatever it took back.
-            PQfinish(conn);
+            Pq().PQfinish(conn);
             return {LockStatus::Refused,
                     QStringLiteral("The connection to %1 was lost with the locks this program held on the "
                                    "company, and another user has taken %2 since. Try again once they are "
@@ -211,7 +212,7 @@ LockResult AdvisoryLockBackend::recover(const std::vector<std::pair<LockResource
         }
         (exclusive ? taken[key].exclusive : taken[key].shared) = true;
     }
-    PQfinish(m_conn);
+    Pq().PQfinish(m_conn);
     m_conn = conn;
     m_held = std::move(taken);
     m_lostLocks.clear();

@@ -5,11 +5,13 @@
 #include "reports/engine/BandInstance.h"
 #include "reports/engine/PageComposer.h"
 #include "reports/engine/PageProducer.h"
+#include "reports/engine/Rendering.h"
 #include "reports/engine/ReportDefinition.h"
 #include "reports/engine/TextMetrics.h"
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace kor {
 
@@ -70,6 +72,12 @@ private:
         return m_composer.Fits(chain);
     }
 
+    TextMetrics &Metrics()
+    {
+        if (!m_metrics) m_metrics = NewTextMetrics();
+        return *m_metrics;
+    }
+
     BandContext<Row> Context(const Row *row) const { return {row, m_pageNumber, m_rowCount, m_printedAt}; }
 
     bool Printed(const Band<Row> &band, const Row *row) const
@@ -86,7 +94,7 @@ private:
         for (const TextElement<Row> &element : band.texts) {
             const QRectF box(element.box.topLeft() * scale, element.box.size() * scale);
             AppendText(out, band.height * scale, box, element.font, element.align, element.wordWrap,
-                       element.text ? element.text(context) : QString(), m_metrics);
+                       element.text ? element.text(context) : QString(), Metrics());
         }
         for (const RuleElement &rule : band.rules)
             out.rules.push_back({QRectF(rule.box.left() * scale, rule.box.top() * scale,
@@ -181,7 +189,7 @@ private:
     ReportDefinition<Row> m_def;
     RowSource<Row> m_source;
     PageComposer m_composer;
-    TextMetrics m_metrics;
+    std::unique_ptr<TextMetrics> m_metrics; // made on first use: fonts are loaded only to lay out
     QString m_printedAt;
     std::deque<BandInstance> m_pending;
     std::vector<QString> m_keys;

@@ -2,11 +2,10 @@
 // units on the whole sheet. Renderers draw it; nothing here knows the rows.
 #pragma once
 
+#include "reports/engine/PageSetup.h"
 #include "reports/engine/ReportFont.h"
 
 #include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QRectF>
 #include <QString>
 
@@ -30,8 +29,8 @@ struct RuleRun
 struct Page
 {
     int number = 0; // 1-based
-    QPageSize pageSize;
-    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    Paper paper = Paper::Letter;
+    Orientation orientation = Orientation::Portrait;
     QSizeF paperSize; // design units
     QMarginsF margins;
     double textPitch = 6.0;

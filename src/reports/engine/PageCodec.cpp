@@ -40,7 +40,7 @@ void Serialize(QByteArray &raw, const Page &page)
         if (index == fonts.size()) fonts.push_back(&run.font);
         fontOf.push_back(static_cast<quint16>(index));
     }
-    out << qint32(page.number) << qint32(page.pageSize.id()) << qint32(page.orientation);
+    out << qint32(page.number) << qint32(page.paper) << qint32(page.orientation);
     out << page.paperSize << page.margins << page.textPitch;
     out << quint32(fonts.size());
     for (const ReportFont *font : fonts)
@@ -110,11 +110,11 @@ Page UnpackPage(const QByteArray &packed)
     QDataStream in(raw);
     in.setFloatingPointPrecision(QDataStream::SinglePrecision);
     Page page;
-    qint32 number, sizeId, orientation;
-    in >> number >> sizeId >> orientation;
+    qint32 number, paper, orientation;
+    in >> number >> paper >> orientation;
     page.number = number;
-    page.pageSize = QPageSize(static_cast<QPageSize::PageSizeId>(sizeId));
-    page.orientation = static_cast<QPageLayout::Orientation>(orientation);
+    page.paper = static_cast<Paper>(paper);
+    page.orientation = static_cast<Orientation>(orientation);
     in >> page.paperSize >> page.margins >> page.textPitch;
     quint32 count;
     in >> count;

@@ -8,7 +8,7 @@ void PageComposer::BeginPage(int number, const std::vector<BandInstance> &header
 {
     m_page = Page{};
     m_page.number = number;
-    m_page.pageSize = m_setup.pageSize();
+    m_page.paper = m_setup.paper();
     m_page.orientation = m_setup.orientation;
     m_page.paperSize = m_setup.paperSize();
     m_page.margins = m_setup.margins;

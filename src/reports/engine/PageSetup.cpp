@@ -2,16 +2,16 @@
 
 namespace kor {
 
-QPageSize PageSetup::pageSize() const
+QSizeF PaperInches(Paper paper)
 {
-    return QPageSize(PrinterPaperIsA4 ? QPageSize::A4 : QPageSize::Letter);
+    return paper == Paper::A4 ? QSizeF(8.27, 11.69) : QSizeF(8.5, 11);
 }
 
 QSizeF PageSetup::paperSize() const
 {
-    const QSizeF inches = pageSize().size(QPageSize::Inch);
+    const QSizeF inches = PaperInches(paper());
     QSizeF units(inches.width() * DesignUnitsPerInch, inches.height() * DesignUnitsPerInch);
-    return orientation == QPageLayout::Landscape ? units.transposed() : units;
+    return orientation == Orientation::Landscape ? units.transposed() : units;
 }
 
 QRectF PageSetup::contentRect() const

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QRectF>
 #include <QSizeF>
 
@@ -16,9 +14,23 @@ constexpr double Inches(double inches)
     return inches * DesignUnitsPerInch;
 }
 
+enum class Orientation
+{
+    Portrait,
+    Landscape
+};
+// The two sheets reports are designed on.
+enum class Paper
+{
+    Letter,
+    A4
+};
+// The sheet upright, in inches (A4 as the print system's table gives it).
+QSizeF PaperInches(Paper paper);
+
 struct PageSetup
 {
-    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    Orientation orientation = Orientation::Portrait;
     // The program-wide A4 switch; otherwise reports are designed on US Letter.
     bool PrinterPaperIsA4 = false;
     QMarginsF margins{24, 24, 24, 24};
@@ -28,7 +40,7 @@ struct PageSetup
     // Design units per character cell when a page is rendered as plain text.
     double textPitch = 6.0;
 
-    QPageSize pageSize() const;
+    Paper paper() const { return PrinterPaperIsA4 ? Paper::A4 : Paper::Letter; }
     QSizeF paperSize() const;   // in design units, orientation applied
     QRectF contentRect() const; // paper minus margins
 };

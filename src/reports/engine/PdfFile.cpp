@@ -2,7 +2,7 @@
 
 #include "common/SafeFiles.h"
 #include "database/OutputFile.h"
-#include "reports/engine/PainterRenderer.h"
+#include "reports/engine/Rendering.h"
 
 #include <QTemporaryDir>
 

@@ -2,7 +2,7 @@
 // comparable so laid-out pages can carry it by value.
 #pragma once
 
-#include <QFont>
+#include <QHash>
 #include <QString>
 
 namespace kor {
@@ -27,11 +27,13 @@ struct ReportFont
         return f;
     }
 
-    // Unhinted so that widths measured for layout match every output device.
-    QFont ToQFont() const;
     bool operator==(const ReportFont &) const = default;
 };
 
-size_t qHash(const ReportFont &font, size_t seed = 0);
+inline size_t qHash(const ReportFont &font, size_t seed = 0)
+{
+    const int style = (font.bold ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0);
+    return qHashMulti(seed, font.family, qRound(font.pointSize * 100), style);
+}
 
 } // namespace kor

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,28 @@ private:
     std::unique_ptr<PageProducer> m_producer; // released once the last page is out
     PagePacker m_packer;
     std::vector<QByteArray> m_pages;
+};
+
+// Kept pages [first, last] (1-based, inclusive) yielded again in order, for
+// anything that draws a run of them (a printer, a PDF file).
+class KeptPages final : public PageProducer
+{
+public:
+    KeptPages(const ReportPages &pages, int first, int last)
+        : m_pages(pages), m_next(std::max(first, 1)), m_last(std::min(last, pages.PageCount()))
+    {
+    }
+    bool NextPage(Page &page) override
+    {
+        if (m_next > m_last) return false;
+        page = m_pages.PageNumber(m_next++);
+        return true;
+    }
+
+private:
+    const ReportPages &m_pages;
+    int m_next;
+    int m_last;
 };
 
 } // namespace kor

@@ -26,7 +26,7 @@ QStringList Captions()
 ReportDefinition<BudgetLine> Definition(const ReportSettings &settings)
 {
     ReportDefinition<BudgetLine> def;
-    ApplySettings(def, settings, QPageLayout::Landscape);
+    ApplySettings(def, settings, Orientation::Landscape);
     const double width = def.ContentWidth();
     def.title =
         Band<BudgetLine>(32).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("GL Budget"));

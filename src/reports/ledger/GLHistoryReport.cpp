@@ -61,7 +61,7 @@ const QStringList &Captions()
 ReportDefinition<HistoryLine> Definition(const ReportSettings &settings, std::shared_ptr<Money> total)
 {
     ReportDefinition<HistoryLine> def;
-    ApplySettings(def, settings, QPageLayout::Portrait);
+    ApplySettings(def, settings, Orientation::Portrait);
     const double width = def.ContentWidth();
     def.title =
         Band<HistoryLine>(32).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("GL History"));

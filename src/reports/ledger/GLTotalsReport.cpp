@@ -44,7 +44,7 @@ ReportDefinition<TotalsLine> Definition(GLTotalsData data, const ReportSettings 
                                         std::shared_ptr<ColumnSums> sums)
 {
     ReportDefinition<TotalsLine> def;
-    ApplySettings(def, settings, QPageLayout::Landscape);
+    ApplySettings(def, settings, Orientation::Landscape);
     const double width = def.ContentWidth();
     Band<TotalsLine> title(30);
     title.Label({0, 0, width / 2, 24}, ReportFont::Bold(16), QStringLiteral("GL Totals"))

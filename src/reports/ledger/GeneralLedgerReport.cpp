@@ -140,7 +140,7 @@ Band<Line> OfKind(Band<Line> band, Line::Kind kind)
 ReportDefinition<Line> Definition(FiscalPeriod period, const ReportSettings &settings)
 {
     ReportDefinition<Line> def;
-    ApplySettings(def, settings, QPageLayout::Portrait);
+    ApplySettings(def, settings, Orientation::Portrait);
     const double width = def.ContentWidth();
     def.title = Band<Line>(32)
                     .Label({0, 0, 240, 26}, ReportFont::Bold(16), QStringLiteral("General Ledger"))

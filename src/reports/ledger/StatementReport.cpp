@@ -2,6 +2,7 @@
 
 #include "common/AmountFormatter.h"
 #include "reports/engine/BandLayout.h"
+#include "reports/engine/Rendering.h"
 #include "reports/engine/ReportPage.h"
 #include "reports/engine/TextMetrics.h"
 #include "statements/StatementTypes.h"
@@ -67,7 +68,7 @@ ReportDefinition<StatementRow> Definition(const ComputedStatement &s, const QStr
                                           const ReportSettings &settings)
 {
     ReportDefinition<StatementRow> def;
-    ApplySettings(def, settings, QPageLayout::Portrait);
+    ApplySettings(def, settings, Orientation::Portrait);
     def.page.margins = QMarginsF(Inches(0.23), Inches(0.2), Inches(0.35), Inches(0.6));
     const double width = def.ContentWidth();
 
@@ -75,10 +76,10 @@ ReportDefinition<StatementRow> Definition(const ComputedStatement &s, const QStr
     // The company name is centred over the page unless the title would run
     // into it; then it moves to the right edge and the title has the rest.
     const ReportFont bold = ReportFont::Bold(10);
-    TextMetrics metrics;
-    const double nameWidth = metrics.Width(companyName, bold);
+    const std::unique_ptr<TextMetrics> metrics = NewTextMetrics();
+    const double nameWidth = metrics->Width(companyName, bold);
     const double gap = 8;
-    if (metrics.Width(s.title, bold) <= (width - nameWidth) / 2 - gap) {
+    if (metrics->Width(s.title, bold) <= (width - nameWidth) / 2 - gap) {
         title.Label({0, 0, width / 2, 16}, bold, s.title);
         title.Label({0, 0, width, 16}, bold, companyName, Qt::AlignHCenter);
     } else {

@@ -68,7 +68,7 @@ constexpr AmountOf Amounts[4] = {&TrialBalanceLine::actualChange, &TrialBalanceL
 ReportDefinition<TrialBalanceLine> Definition(const TrialBalance &balance, const ReportSettings &settings)
 {
     ReportDefinition<TrialBalanceLine> def;
-    ApplySettings(def, settings, QPageLayout::Portrait);
+    ApplySettings(def, settings, Orientation::Portrait);
     const double width = def.ContentWidth();
     def.title = Band<TrialBalanceLine>(32)
                     .Label({0, 0, 240, 26}, ReportFont::Bold(16), QStringLiteral("Trial Balance"))

@@ -17,7 +17,7 @@ struct AccountListRow
 ReportDefinition<AccountListRow> Definition(const ReportSettings &settings)
 {
     ReportDefinition<AccountListRow> def;
-    ApplySettings(def, settings, QPageLayout::Portrait);
+    ApplySettings(def, settings, Orientation::Portrait);
     const double width = def.ContentWidth();
     def.title = Band<AccountListRow>(32).Label({0, 0, width, 26}, ReportFont::Bold(16),
                                                QStringLiteral("GL Accounts"));

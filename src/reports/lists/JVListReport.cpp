@@ -20,7 +20,7 @@ struct JVListRow
 ReportDefinition<JVListRow> Definition(const ReportSettings &settings)
 {
     ReportDefinition<JVListRow> def;
-    ApplySettings(def, settings, QPageLayout::Portrait);
+    ApplySettings(def, settings, Orientation::Portrait);
     const double width = def.ContentWidth();
     def.title = Band<JVListRow>(32).Label({0, 0, width, 26}, ReportFont::Bold(16),
                                           QStringLiteral("Journal Vouchers"));

@@ -101,7 +101,7 @@ ReportDefinition<JVLineRow> Definition(const JVHeader &jv, const ReportSettings 
                                        std::shared_ptr<Totals> totals)
 {
     ReportDefinition<JVLineRow> def;
-    ApplySettings(def, settings, QPageLayout::Portrait);
+    ApplySettings(def, settings, Orientation::Portrait);
     const double width = def.ContentWidth();
     const ReportFont caption = ReportFont::Bold(8), font = ReportFont::Regular(8);
 

@@ -3,8 +3,8 @@
 #include "widgets/FocusReturn.h"
 
 #include "database/OutputFile.h"
-#include "reports/engine/PainterRenderer.h"
 #include "reports/engine/PdfFile.h"
+#include "reports/engine/render/PainterRenderer.h"
 #include "reports/engine/ui/PreviewPrompts.h"
 #include "reports/engine/ui/ReportPrinter.h"
 #include "session/PrinterCheck.h"

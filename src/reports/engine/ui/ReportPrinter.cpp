@@ -1,7 +1,7 @@
 #include "reports/engine/ui/ReportPrinter.h"
 
-#include "reports/engine/PainterRenderer.h"
 #include "reports/engine/ReportPages.h"
+#include "reports/engine/render/PainterRenderer.h"
 
 #include <QPrinter>
 
@@ -22,7 +22,8 @@ PrintJobs PrintReport(QPrinter &printer, const ReportPages &pages, const std::fu
     printer.setCopyCount(plan.deviceCopies);
     printer.setFullPage(true);
     for (int job = 0; job < plan.jobs; ++job) {
-        if (!RenderPages(printer, pages, first, last)) return {0, plan.deviceCopies};
+        KeptPages range(pages, first, last);
+        if (!RenderPages(printer, range)) return {0, plan.deviceCopies};
         if (betweenJobs) betweenJobs();
     }
     return plan;

@@ -1,9 +1,9 @@
-#include "reports/engine/PainterRenderer.h"
+#include "reports/engine/render/PainterRenderer.h"
 #include "KorVersion.h"
 
 #include "reports/engine/PageProducer.h"
 #include "reports/engine/PageSetup.h"
-#include "reports/engine/ReportPages.h"
+#include "reports/engine/render/FontTextMetrics.h"
 
 #include <QFileInfo>
 #include <QPagedPaintDevice>
@@ -26,7 +26,7 @@ void RenderPage(QPainter &painter, const Page &page)
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     for (const TextRun &run : page.texts) {
-        painter.setFont(run.font.ToQFont()); // point sizes resolve against the device's resolution
+        painter.setFont(ToQFont(run.font)); // point sizes resolve against the device's resolution
         Qt::Alignment align = run.align;
         if (!(align & Qt::AlignVertical_Mask)) align |= Qt::AlignTop;
         // Layout already cut the text to its box; no clipping, so a glyph a
@@ -48,7 +48,10 @@ public:
 
     bool Paint(const Page &page)
     {
-        m_device.setPageLayout(QPageLayout(page.pageSize, page.orientation, QMarginsF(0, 0, 0, 0)));
+        const QPageSize size(page.paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
+        const auto orientation =
+            page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        m_device.setPageLayout(QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0)));
         if (!m_started) {
             if (!m_painter.begin(&m_device)) return false;
             m_started = true;
@@ -79,31 +82,20 @@ void SetUp(QPdfWriter &writer)
 
 } // namespace
 
-bool RenderPages(QPagedPaintDevice &device, const ReportPages &pages, int first, int last)
+bool RenderPages(QPagedPaintDevice &device, PageProducer &pages)
 {
     SheetPainter sheets(device);
-    for (int number = std::max(first, 1); number <= std::min(last, pages.PageCount()); ++number)
-        if (!sheets.Paint(pages.PageNumber(number))) return false;
+    Page page;
+    while (pages.NextPage(page))
+        if (!sheets.Paint(page)) return false;
     return sheets.Finish();
 }
 
-QString WritePdf(const QString &path, ReportPages &pages)
-{
-    pages.LayOutAll();
-    QPdfWriter writer(path);
-    SetUp(writer);
-    return RenderPages(writer, pages, 1, pages.PageCount()) ? QString() : WriteError(path);
-}
-
-QString WritePdf(const QString &path, PageProducer &producer)
+QString DrawPdf(const QString &path, PageProducer &pages)
 {
     QPdfWriter writer(path);
     SetUp(writer);
-    SheetPainter sheets(writer);
-    Page page;
-    while (producer.NextPage(page))
-        if (!sheets.Paint(page)) return WriteError(path);
-    return sheets.Finish() ? QString() : WriteError(path);
+    return RenderPages(writer, pages) ? QString() : WriteError(path);
 }
 
 QImage RenderPageImage(const Page &page, double zoom, double dpi)

@@ -1,4 +1,4 @@
-#include "reports/engine/TextMetrics.h"
+#include "reports/engine/render/FontTextMetrics.h"
 
 #include "reports/engine/PageSetup.h"
 
@@ -19,19 +19,31 @@ QString FirstLine(const QString &text)
 
 } // namespace
 
-TextMetrics::TextMetrics() : m_device(1, 1, QImage::Format_RGB32)
+QFont ToQFont(const ReportFont &font)
+{
+    QFont qfont(font.family);
+    qfont.setPointSizeF(font.pointSize);
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setHintingPreference(QFont::PreferNoHinting);
+    qfont.setKerning(false);
+    return qfont;
+}
+
+FontTextMetrics::FontTextMetrics() : m_device(1, 1, QImage::Format_RGB32)
 {
     const int dotsPerMeter = qRound(MeasureDpi / 0.0254);
     m_device.setDotsPerMeterX(dotsPerMeter);
     m_device.setDotsPerMeterY(dotsPerMeter);
 }
 
-TextMetrics::FontMetrics::FontMetrics(const QFont &font, QPaintDevice *device) : metrics(font, device)
+FontTextMetrics::FontMetrics::FontMetrics(const QFont &font, QPaintDevice *device) : metrics(font, device)
 {
     latin1.fill(-1);
 }
 
-double TextMetrics::FontMetrics::Advance(const QString &text)
+double FontTextMetrics::FontMetrics::Advance(const QString &text)
 {
     double sum = 0;
     for (const QChar ch : text) {
@@ -44,27 +56,27 @@ double TextMetrics::FontMetrics::Advance(const QString &text)
     return sum;
 }
 
-TextMetrics::FontMetrics &TextMetrics::MetricsFor(const ReportFont &font)
+FontTextMetrics::FontMetrics &FontTextMetrics::MetricsFor(const ReportFont &font)
 {
     if (m_last && font == m_lastFont) return *m_last;
     auto &slot = m_metrics[font];
-    if (!slot) slot = std::make_shared<FontMetrics>(font.ToQFont(), &m_device);
+    if (!slot) slot = std::make_shared<FontMetrics>(ToQFont(font), &m_device);
     m_lastFont = font;
     m_last = slot.get();
     return *slot;
 }
 
-double TextMetrics::Width(const QString &text, const ReportFont &font)
+double FontTextMetrics::Width(const QString &text, const ReportFont &font)
 {
     return MetricsFor(font).Advance(text) * ToUnits;
 }
 
-double TextMetrics::LineHeight(const ReportFont &font)
+double FontTextMetrics::LineHeight(const ReportFont &font)
 {
     return MetricsFor(font).metrics.lineSpacing() * ToUnits;
 }
 
-QString TextMetrics::CutToWidth(const QString &line, FontMetrics &fm, double width) const
+QString FontTextMetrics::CutToWidth(const QString &line, FontMetrics &fm, double width) const
 {
     const double limit = width / ToUnits;
     if (fm.Advance(line) <= limit) return line;
@@ -80,12 +92,12 @@ QString TextMetrics::CutToWidth(const QString &line, FontMetrics &fm, double wid
     return line.left(low);
 }
 
-QString TextMetrics::Cut(const QString &text, const ReportFont &font, double width)
+QString FontTextMetrics::Cut(const QString &text, const ReportFont &font, double width)
 {
     return CutToWidth(FirstLine(text), MetricsFor(font), width);
 }
 
-QStringList TextMetrics::Wrap(const QString &text, const ReportFont &font, double width)
+QStringList FontTextMetrics::Wrap(const QString &text, const ReportFont &font, double width)
 {
     FontMetrics &fm = MetricsFor(font);
     const double limit = width / ToUnits;
