@@ -66,6 +66,10 @@ for op in $ops; do
 done
 
 open_workspace kor-iofault
+# Under AddressSanitizer the shim comes before the sanitizer's runtime in the
+# preload list, which the runtime refuses unless told that this is meant;
+# the shim's calls still reach the runtime's own wrappers behind it.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 
 # Runs OP on company CO with the Nth call failing as MODE says; prints
 # "unreached" when OP made fewer calls (and then ran whole), else the
