@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
+#include <deque>
 
 namespace kor {
 
@@ -49,9 +50,12 @@ struct OpenLine
     int id = 0;
     qint64 day = 0;
     qint64 amount = 0;
-    QString description, payee;
     BankLineState state = BankLineState::Unmatched;
     std::optional<int> ruleId;
+    // The rule its texts call for, found as the line is read so that a
+    // statement of many lines is not held as texts; used if no book record
+    // matches it.
+    std::optional<int> proposal;
 };
 
 // A book record a line may match: a posted history record, or the line of
@@ -291,17 +295,15 @@ QString checkKey(Database &db, const AccountKey &key)
     return {};
 }
 
-void proposeAll(std::vector<OpenLine> &lines, const std::vector<BankRuleRow> &rules, LineWriter &writer,
-                MatchOutcome &outcome)
+void proposeAll(std::deque<OpenLine> &lines, LineWriter &writer, MatchOutcome &outcome)
 {
     for (OpenLine &l : lines) {
         if (l.id == 0) continue; // matched above
-        const std::optional<BankRuleRow> rule = RuleFor(rules, l.description, l.payee);
-        const BankLineState state = rule ? BankLineState::Proposed : BankLineState::Unmatched;
-        const std::optional<int> ruleId = rule ? std::optional<int>(rule->id) : std::nullopt;
+        const std::optional<int> &ruleId = l.proposal;
+        const BankLineState state = ruleId ? BankLineState::Proposed : BankLineState::Unmatched;
         if (state != l.state || ruleId != l.ruleId)
             writer.set(l.id, state, std::nullopt, std::nullopt, ruleId);
-        ++(rule ? outcome.proposed : outcome.unmatched);
+        ++(ruleId ? outcome.proposed : outcome.unmatched);
     }
 }
 
@@ -593,7 +595,9 @@ MatchOutcome MatchBankLines(Database &db, int bankId, int windowDays)
     BookRecords used = usedRecords(db);
     outcome.released = refreshEarlierMatches(db, bankId, account, writer, used);
 
-    std::vector<OpenLine> lines;
+    const std::vector<BankRuleRow> rules = ListBankRules(db, bankId);
+    // A deque: a fresh statement of many lines is not copied as the list grows.
+    std::deque<OpenLine> lines;
     QDate first, last;
     db.forEachRow(
         QStringLiteral("SELECT BankLineID, LineDate, Amount, Description, Payee, Status, BankRuleID FROM "
@@ -605,9 +609,12 @@ MatchOutcome MatchBankLines(Database &db, int bankId, int windowDays)
                                    .toDate();
             if (!first.isValid()) first = date;
             last = date;
+            const std::optional<BankRuleRow> rule =
+                rules.empty() ? std::nullopt : RuleFor(rules, r.value(3).toString(), r.value(4).toString());
             lines.push_back({r.value(0).toInt(), date.toJulianDay(),
-                             readAmountOrZero(r, 2, u"BankLine", {0}).units(), r.value(3).toString(),
-                             r.value(4).toString(), BankLineStateOf(r.value(5).toInt()), idOf(r.value(6))});
+                             readAmountOrZero(r, 2, u"BankLine", {0}).units(),
+                             BankLineStateOf(r.value(5).toInt()), idOf(r.value(6)),
+                             rule ? std::optional<int>(rule->id) : std::nullopt});
             return true;
         });
     if (account && !lines.empty()) {
@@ -628,7 +635,7 @@ MatchOutcome MatchBankLines(Database &db, int bankId, int windowDays)
             l.id = 0;
         }
     }
-    proposeAll(lines, ListBankRules(db, bankId), writer, outcome);
+    proposeAll(lines, writer, outcome);
     scope.note(QStringLiteral("matched"), outcome.matched);
     scope.note(QStringLiteral("proposed"), outcome.proposed);
     scope.note(QStringLiteral("released"), outcome.released);

@@ -34,11 +34,11 @@ struct Row
     QStringList fields;
 };
 
-// Splits the text into rows of fields; quoted fields may hold the
-// delimiter, line breaks and doubled quotes.
-std::vector<Row> splitRows(const QString &text, QChar delimiter)
+// Splits the text into rows of fields and hands each to `take` as it is
+// complete, so only one row's cells are held at a time; quoted fields may
+// hold the delimiter, line breaks and doubled quotes.
+template <typename Take> void splitRows(const QString &text, QChar delimiter, Take &&take)
 {
-    std::vector<Row> rows;
     Row row{1, {}};
     QString field;
     bool quoted = false, any = false;
@@ -70,7 +70,7 @@ std::vector<Row> splitRows(const QString &text, QChar delimiter)
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
             if (any || !field.isEmpty()) {
                 row.fields << field;
-                rows.push_back(row);
+                take(row);
             }
             row = Row{++line, {}};
             field.clear();
@@ -84,9 +84,8 @@ std::vector<Row> splitRows(const QString &text, QChar delimiter)
         throw StatementFileError(QStringLiteral("CSV file, line %1: a quote is not closed").arg(row.line));
     if (any || !field.isEmpty()) {
         row.fields << field;
-        rows.push_back(row);
+        take(row);
     }
-    return rows;
 }
 
 QString cell(const Row &row, int column)
@@ -111,6 +110,45 @@ std::optional<Money> amountIn(const Row &row, int column, const QLocale &locale,
     return parsed.value();
 }
 
+// The statement line of one row of the file.
+BankStatementLine lineOf(const Row &row, const CsvMapping &mapping, const QLocale &locale)
+{
+    const QString dateText = cell(row, mapping.dateColumn);
+    const QDate date = QDate::fromString(dateText, mapping.dateFormat);
+    if (!date.isValid())
+        throw StatementFileError(
+            QStringLiteral("CSV file, line %1: the date column (%2) holds '%3', not a date as %4")
+                .arg(row.line)
+                .arg(mapping.dateColumn)
+                .arg(Echo(dateText), mapping.dateFormat));
+    BankStatementLine line;
+    line.date = date;
+    if (mapping.amountColumn > 0) {
+        const auto amount = amountIn(row, mapping.amountColumn, locale, QStringLiteral("amount"));
+        if (!amount)
+            throw StatementFileError(QStringLiteral("CSV file, line %1: the amount column (%2) is empty")
+                                         .arg(row.line)
+                                         .arg(mapping.amountColumn));
+        line.amount = *amount;
+    } else {
+        // Both given as positive figures: a payment lowers the balance.
+        const auto debit = amountIn(row, mapping.debitColumn, locale, QStringLiteral("debit"));
+        const auto credit = amountIn(row, mapping.creditColumn, locale, QStringLiteral("credit"));
+        if (!debit && !credit)
+            throw StatementFileError(
+                QStringLiteral("CSV file, line %1: both the debit (%2) and the credit (%3) column are empty")
+                    .arg(row.line)
+                    .arg(mapping.debitColumn)
+                    .arg(mapping.creditColumn));
+        line.amount = credit.value_or(Money()).abs() - debit.value_or(Money()).abs();
+    }
+    line.description = cell(row, mapping.descriptionColumn).simplified();
+    line.payee = cell(row, mapping.payeeColumn).simplified();
+    line.reference = cell(row, mapping.referenceColumn).simplified();
+    line.where = QStringLiteral("line %1").arg(row.line);
+    return line;
+}
+
 } // namespace
 
 ParsedStatement ReadCsvStatement(const QByteArray &content, const CsvMapping &mapping)
@@ -122,50 +160,30 @@ ParsedStatement ReadCsvStatement(const QByteArray &content, const CsvMapping &ma
     const QLocale locale = mapping.decimalComma ? QLocale(QLocale::German) : QLocale::c();
     ParsedStatement result;
     result.format = QStringLiteral("CSV");
-    // Each row's cells are let go once read, so a big file is not held
-    // twice over, as text and as lines.
-    std::vector<Row> rows = splitRows(text, mapping.delimiter);
-    text = QString();
-    result.lines.reserve(rows.size());
-    for (size_t i = size_t(std::max(0, mapping.headerRows)); i < rows.size(); ++i) {
-        Row &row = rows[i];
-        const QString dateText = cell(row, mapping.dateColumn);
-        const QDate date = QDate::fromString(dateText, mapping.dateFormat);
-        if (!date.isValid())
-            throw StatementFileError(
-                QStringLiteral("CSV file, line %1: the date column (%2) holds '%3', not a date as %4")
-                    .arg(row.line)
-                    .arg(mapping.dateColumn)
-                    .arg(Echo(dateText), mapping.dateFormat));
-        BankStatementLine line;
-        line.date = date;
-        if (mapping.amountColumn > 0) {
-            const auto amount = amountIn(row, mapping.amountColumn, locale, QStringLiteral("amount"));
-            if (!amount)
-                throw StatementFileError(QStringLiteral("CSV file, line %1: the amount column (%2) is empty")
-                                             .arg(row.line)
-                                             .arg(mapping.amountColumn));
-            line.amount = *amount;
-        } else {
-            // Both given as positive figures: a payment lowers the balance.
-            const auto debit = amountIn(row, mapping.debitColumn, locale, QStringLiteral("debit"));
-            const auto credit = amountIn(row, mapping.creditColumn, locale, QStringLiteral("credit"));
-            if (!debit && !credit)
-                throw StatementFileError(
-                    QStringLiteral(
-                        "CSV file, line %1: both the debit (%2) and the credit (%3) column are empty")
-                        .arg(row.line)
-                        .arg(mapping.debitColumn)
-                        .arg(mapping.creditColumn));
-            line.amount = credit.value_or(Money()).abs() - debit.value_or(Money()).abs();
+    // Rows become lines as they are split, so a big file is not held twice
+    // over, as cells and as lines. A quote left open is found only at the
+    // end and is what the file is refused for, as when the whole file was
+    // split first; a fault in a row before it waits until then.
+    int skip = std::max(0, mapping.headerRows);
+    // Room for a line per line of text, so the list is not copied as it
+    // grows; pages of it that no line fills are never touched, and the cap
+    // keeps a file of empty lines from asking for more than it could hold.
+    result.lines.reserve(size_t(std::clamp<qsizetype>(text.count(u'\n') + 1 - skip, 0, 1'000'000)));
+    std::optional<StatementFileError> fault;
+    splitRows(text, mapping.delimiter, [&](const Row &row) {
+        if (skip > 0) {
+            --skip;
+            return;
         }
-        line.description = cell(row, mapping.descriptionColumn).simplified();
-        line.payee = cell(row, mapping.payeeColumn).simplified();
-        line.reference = cell(row, mapping.referenceColumn).simplified();
-        line.where = QStringLiteral("line %1").arg(row.line);
-        result.lines.push_back(std::move(line));
-        row.fields = QStringList();
-    }
+        if (fault) return;
+        try {
+            result.lines.push_back(lineOf(row, mapping, locale));
+        } catch (const StatementFileError &e) {
+            fault = e;
+            result.lines = {};
+        }
+    });
+    if (fault) throw *fault;
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstring>
 
 namespace kor {
 
@@ -27,46 +28,90 @@ QString plainAccount(const QString &number)
     return s.toUpper();
 }
 
-// The stored (DedupeKey, Occurrence) pairs of the bank among `keys`.
-QSet<QString> storedKeys(Database &db, int bankId, const QStringList &keys)
-{
-    QSet<QString> found;
-    constexpr int chunk = 400;
-    for (qsizetype from = 0; from < keys.size(); from += chunk) {
-        QVariantMap params{{QStringLiteral("b"), bankId}};
-        QStringList marks;
-        for (qsizetype i = from; i < std::min(keys.size(), from + chunk); ++i) {
-            const QString name = QStringLiteral("k%1").arg(i - from);
-            params.insert(name, keys[i]);
-            marks << u':' + name;
-        }
-        for (const QSqlRecord &r : db.query(
-                 QStringLiteral(
-                     "SELECT DedupeKey, Occurrence FROM BankLine WHERE BankID = :b AND DedupeKey IN (%1)")
-                     .arg(marks.join(u", ")),
-                 params))
-            found.insert(r.value(0).toString() + u'#' + QString::number(r.value(1).toInt()));
-    }
-    return found;
-}
-
-// Whether each line is new: not stored by an earlier import.
+// Whether each line is new: not stored by an earlier import. Each key is
+// asked for once, by the line that is its first occurrence, a few hundred
+// at a time; what is found is kept as a sorted list of (key, occurrence).
 std::vector<bool> newLines(Database &db, int bankId, const std::vector<PreviewLine> &lines)
 {
-    QStringList keys;
-    QSet<QString> seen;
-    for (const PreviewLine &l : lines)
-        if (!seen.contains(l.dedupeKey)) {
-            seen.insert(l.dedupeKey);
-            keys << l.dedupeKey;
-        }
-    const QSet<QString> stored = storedKeys(db, bankId, keys);
+    using Stored = std::pair<StatementLineKey, int>;
+    const auto before = [](const Stored &a, const Stored &b) {
+        return a.first.bytes != b.first.bytes ? a.first.bytes < b.first.bytes : a.second < b.second;
+    };
+    std::vector<Stored> stored;
+    constexpr int chunk = 400;
+    QVariantMap params;
+    QStringList marks;
+    const auto ask = [&] {
+        if (marks.isEmpty()) return;
+        params.insert(QStringLiteral("b"), bankId);
+        db.forEachRow(
+            QStringLiteral(
+                "SELECT DedupeKey, Occurrence FROM BankLine WHERE BankID = :b AND DedupeKey IN (%1)")
+                .arg(marks.join(u", ")),
+            params, [&](const QSqlRecord &r) {
+                StatementLineKey key;
+                const QString text = r.value(0).toString();
+                const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
+                if (text.size() == 2 * qsizetype(key.bytes.size()) &&
+                    bytes.size() == qsizetype(key.bytes.size())) {
+                    std::copy(bytes.begin(), bytes.end(), key.bytes.begin());
+                    stored.emplace_back(key, r.value(1).toInt());
+                }
+                return true;
+            });
+        params.clear();
+        marks.clear();
+    };
+    for (const PreviewLine &l : lines) {
+        if (l.occurrence != 1) continue;
+        const QString name = QStringLiteral("k%1").arg(marks.size());
+        params.insert(name, l.dedupeKey.text());
+        marks << u':' + name;
+        if (marks.size() == chunk) ask();
+    }
+    ask();
+    std::sort(stored.begin(), stored.end(), before);
     std::vector<bool> fresh;
     fresh.reserve(lines.size());
     for (const PreviewLine &l : lines)
-        fresh.push_back(!stored.contains(l.dedupeKey + u'#' + QString::number(l.occurrence)));
+        fresh.push_back(
+            !std::binary_search(stored.begin(), stored.end(), Stored{l.dedupeKey, l.occurrence}, before));
     return fresh;
 }
+
+// SQLite's page cache held small (8 MB) while a statement is stored. The
+// connection's cache is large (64 MB) so that a posting run does not spill
+// early; a statement of 100,000 lines would fill it with row and index
+// pages that are written once and not read again. Held small, changed
+// pages spill to the file before the commit, each spill after a sync of
+// the journal; the lines are mostly new pages at the end of the file,
+// which need no journal, so the cost is small next to the memory saved.
+class SmallPageCache
+{
+public:
+    explicit SmallPageCache(Database &db) : m_db(db)
+    {
+        if (!db.dialect().isSqlite()) return;
+        for (const QSqlRecord &r : db.query(QStringLiteral("PRAGMA cache_size")))
+            m_was = r.value(0);
+        if (m_was.isValid()) db.execute(QStringLiteral("PRAGMA cache_size=-8192"));
+    }
+    ~SmallPageCache()
+    {
+        if (!m_was.isValid()) return;
+        try {
+            m_db.execute(QStringLiteral("PRAGMA cache_size=%1").arg(m_was.toLongLong()));
+        } catch (...) {
+            // The connection's cache stays small; nothing stored depends on it.
+        }
+    }
+    SmallPageCache(const SmallPageCache &) = delete;
+    SmallPageCache &operator=(const SmallPageCache &) = delete;
+
+private:
+    Database &m_db;
+    QVariant m_was;
+};
 
 QString cut(const QString &text, QStringView field)
 {
@@ -75,15 +120,32 @@ QString cut(const QString &text, QStringView field)
 
 } // namespace
 
-QString StatementLineKey(const BankStatementLine &line)
+QString StatementLineKey::text() const
+{
+    return QString::fromLatin1(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))
+            .toHex());
+}
+
+size_t qHash(const StatementLineKey &key, size_t seed) noexcept
+{
+    // The bytes are a hash already.
+    size_t h = 0;
+    std::memcpy(&h, key.bytes.data(), sizeof h);
+    return h ^ seed;
+}
+
+StatementLineKey StatementLineKeyOf(const BankStatementLine &line)
 {
     const QString content =
         !line.bankRef.isEmpty()
             ? QStringLiteral("ref\n") + line.bankRef
             : QStringLiteral("text\n%1\n%2\n%3")
                   .arg(line.date.toString(Qt::ISODate), line.amount.toExactString(), NormalisedText(line));
-    return QString::fromLatin1(
-        QCryptographicHash::hash(content.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QByteArray hash = QCryptographicHash::hash(content.toUtf8(), QCryptographicHash::Sha256);
+    StatementLineKey key;
+    std::copy(hash.begin(), hash.end(), key.bytes.begin());
+    return key;
 }
 
 StatementPreview PreviewStatementFile(Database &db, int bankId, const QString &fileName)
@@ -101,16 +163,15 @@ StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileN
     p.bankId = bankId;
     p.bankName = bank->text(u"BankName");
     p.fileName = fileName;
-    QHash<QString, int> occurrences;
+    QHash<StatementLineKey, int> occurrences;
     p.lines.reserve(statement.lines.size());
-    for (BankStatementLine &line : statement.lines) {
+    for (const BankStatementLine &line : statement.lines) {
         PreviewLine l;
-        l.dedupeKey = StatementLineKey(line);
+        l.dedupeKey = StatementLineKeyOf(line);
         l.occurrence = ++occurrences[l.dedupeKey];
-        l.line = std::move(line);
-        p.lines.push_back(std::move(l));
+        p.lines.push_back(l);
     }
-    statement.lines = {};
+    occurrences = {};
     p.statement = std::move(statement);
     const std::vector<bool> fresh = newLines(db, bankId, p.lines);
     for (size_t i = 0; i < fresh.size(); ++i) {
@@ -140,6 +201,7 @@ ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, boo
         throw BankingError(OtherAccountMessage(preview));
     ImportOutcome outcome;
     const std::vector<PreviewLine> &lines = preview.lines;
+    const SmallPageCache cache(db);
     Database::Transaction tx(db);
     AuditScope scope(db, QStringLiteral("Bank statement imported"), QStringLiteral("BankStmt"),
                      QFileInfo(preview.fileName).fileName());
@@ -153,9 +215,9 @@ ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, boo
     if (outcome.added == 0) return outcome;
 
     QDate first, last;
-    for (const PreviewLine &l : lines) {
-        if (!first.isValid() || l.line.date < first) first = l.line.date;
-        if (!last.isValid() || l.line.date > last) last = l.line.date;
+    for (const BankStatementLine &l : preview.statement.lines) {
+        if (!first.isValid() || l.date < first) first = l.date;
+        if (!last.isValid() || l.date > last) last = l.date;
     }
     const ParsedStatement &s = preview.statement;
     Record stmt(Database::layout(u"BankStmt"));
@@ -181,17 +243,18 @@ ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, boo
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!fresh[i]) continue;
         const PreviewLine &l = lines[i];
+        const BankStatementLine &line = preview.line(i);
         const auto text = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
         const QVariant values[] = {
             preview.bankId,
             outcome.statementId,
-            l.line.date,
-            l.line.amount.units(),
-            text(cut(l.line.description, u"Description")),
-            text(cut(l.line.payee, u"Payee")),
-            text(cut(l.line.reference, u"Reference")),
-            text(cut(l.line.bankRef, u"BankRef")),
-            l.dedupeKey,
+            line.date,
+            line.amount.units(),
+            text(cut(line.description, u"Description")),
+            text(cut(line.payee, u"Payee")),
+            text(cut(line.reference, u"Reference")),
+            text(cut(line.bankRef, u"BankRef")),
+            l.dedupeKey.text(),
             l.occurrence,
             0,
             QVariant(),

@@ -9,14 +9,28 @@
 #include "banking/BankStatement.h"
 #include "database/Database.h"
 
+#include <QHashFunctions>
+#include <array>
 #include <vector>
 
 namespace kor {
 
+// The SHA-256 of what a line is known by, held as its 32 bytes: a big
+// statement keeps one per line, and the 64-character text is needed only
+// where it is stored or compared with what is stored.
+struct StatementLineKey
+{
+    std::array<unsigned char, 32> bytes{};
+    QString text() const; // 64 hex characters, as stored in DedupeKey
+    bool operator==(const StatementLineKey &) const = default;
+};
+size_t qHash(const StatementLineKey &key, size_t seed = 0) noexcept;
+
+// What the preview knows of a line beyond what the file says; the line
+// itself stays in the statement, so a big file is held once.
 struct PreviewLine
 {
-    BankStatementLine line;
-    QString dedupeKey;
+    StatementLineKey dedupeKey;
     int occurrence = 1;
     bool isNew = true; // false: stored by an earlier import
 };
@@ -27,7 +41,8 @@ struct StatementPreview
     QString bankName;
     QString fileName;
     ParsedStatement statement;
-    std::vector<PreviewLine> lines;
+    std::vector<PreviewLine> lines; // one for each of statement.lines, in order
+    const BankStatementLine &line(size_t i) const { return statement.lines[i]; }
     int newLines = 0;
     // Set when the file names an account other than the bank's number: the
     // import is refused unless the user confirms it is this bank's.
@@ -35,8 +50,8 @@ struct StatementPreview
     QString bankAccountNumber;
 };
 
-// The key a line is known by (64 hex characters).
-QString StatementLineKey(const BankStatementLine &line);
+// The key a line is known by.
+StatementLineKey StatementLineKeyOf(const BankStatementLine &line);
 
 // Reads the file (a CSV file through the bank's mapping) and tells each line
 // new or already imported; stores nothing.

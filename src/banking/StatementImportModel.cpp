@@ -93,20 +93,21 @@ QString StatementImportModel::columnCaption(int column)
 QString StatementImportModel::cell(int row, int column) const
 {
     if (!m_preview || row < 0 || row >= rowCount()) return {};
-    const PreviewLine &l = m_preview->lines[size_t(row)];
+    const BankStatementLine &l = m_preview->line(size_t(row));
     switch (column) {
     case Date:
-        return FormatShortDate(l.line.date);
+        return FormatShortDate(l.date);
     case Amount:
-        return AmountFormatter().edit(l.line.amount);
+        return AmountFormatter().edit(l.amount);
     case Description:
-        return l.line.description;
+        return l.description;
     case Payee:
-        return l.line.payee;
+        return l.payee;
     case Reference:
-        return l.line.reference;
+        return l.reference;
     case State:
-        return l.isNew ? QStringLiteral("New") : QStringLiteral("Imported before");
+        return m_preview->lines[size_t(row)].isNew ? QStringLiteral("New")
+                                                   : QStringLiteral("Imported before");
     default:
         return {};
     }

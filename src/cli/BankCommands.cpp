@@ -216,8 +216,9 @@ int import(Context &c)
     const StatementPreview statement = PreviewStatementFile(db, open.id(), file);
     if (preview) {
         c.out << "Date\tAmount\tDescription\tPayee\tReference\tBank id\tState\n";
-        for (const PreviewLine &l : statement.lines)
-            printLine(c.out, l.line, l.isNew ? QStringLiteral("new") : QStringLiteral("imported before"));
+        for (size_t i = 0; i < statement.lines.size(); ++i)
+            printLine(c.out, statement.line(i),
+                      statement.lines[i].isNew ? QStringLiteral("new") : QStringLiteral("imported before"));
         c.out << statement.lines.size() << " line(s): " << statement.newLines << " new, "
               << statement.lines.size() - size_t(statement.newLines) << " imported before\n";
         if (!statement.otherAccount.isEmpty())
