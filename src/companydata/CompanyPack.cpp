@@ -5,6 +5,7 @@
 #include "companydata/ExclusiveCompanyUse.h"
 #include "database/KorTables.h"
 #include "database/audit/AuditLog.h"
+#include "database/audit/AuditRows.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -276,6 +277,19 @@ std::optional<TableMend> packSqliteAuditTrail(Database &db)
                                 [&db] { AuditLog::createTable(db); }});
 }
 
+// The rows' kept states too: rows a mend could not keep then show as
+// removed when the trail is verified.
+std::vector<TableMend> packSqliteRowStates(Database &db)
+{
+    std::vector<TableMend> mends;
+    if (!db.tableExists(AuditRows::stateTable())) return mends;
+    for (const auto &[name, columns] : {std::pair{AuditRows::rowsTable(), AuditRows::rowsColumns()},
+                                        std::pair{AuditRows::stateTable(), AuditRows::stateColumns()}})
+        if (auto mend = packSqliteTable(db, {name, name, columns, [&db] { AuditRows::createTables(db); }}))
+            mends.push_back(std::move(*mend));
+    return mends;
+}
+
 void packServerTable(Database &db, const TableLayout &t)
 {
     const QString name = db.dialect().table(t);
@@ -363,6 +377,8 @@ PackResult PackCompany(Database &db, const QString &programTitle, const std::fun
     }
     if (sqlite) {
         if (auto mend = packSqliteAuditTrail(db)) result.mended.push_back(std::move(*mend));
+        for (auto mend : packSqliteRowStates(db))
+            result.mended.push_back(std::move(mend));
         // SQLite compacts the whole file at once: one rewrite after every
         // table's check instead of one per table.
         run(db, QStringLiteral("Logo"), QStringLiteral("VACUUM"));

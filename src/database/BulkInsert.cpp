@@ -266,12 +266,34 @@ private:
 class Database::AuditedBulkInsert final : public Database::BulkInsert
 {
 public:
-    AuditedBulkInsert(AuditLog &log, QString table, std::unique_ptr<BulkInsert> inner)
-        : m_log(log), m_table(std::move(table)), m_inner(std::move(inner))
+    AuditedBulkInsert(Database &db, const TableLayout &t, std::unique_ptr<BulkInsert> inner)
+        : m_db(db), m_log(db.audit()), m_layout(t), m_table(t.name), m_inner(std::move(inner))
     {
+        const IndexDef *pk = t.primaryIndex();
+        const FieldDef *autoinc = t.autoIncField();
+        m_byRange = pk && autoinc && pk->fields.size() == 1 && pk->fields.front() == autoinc->name;
     }
     void add(std::span<const QVariant> row) override
     {
+        // The rows' states are read again as the transaction commits: new
+        // autoinc keys as the range above the last key before them, given
+        // keys one by one.
+        if (m_rows == 0 && m_byRange) {
+            const FieldDef &key = *m_layout.autoIncField();
+            const auto last =
+                m_db.query(QStringLiteral("SELECT max(%1) FROM %2")
+                               .arg(m_db.dialect().column(key), m_db.dialect().table(m_layout)));
+            m_log.rows().appendedAfter(m_layout, last.empty() ? 0 : last.front().value(0).toLongLong());
+        }
+        if (!m_byRange) {
+            Record key(m_layout);
+            int at = 0;
+            for (const FieldDef &f : m_layout.fields) {
+                if (f.type == FieldType::AutoInc) continue;
+                key.setValue(f.name, m_db.dialect().fromStorage(f, row[size_t(at++)]));
+            }
+            m_log.rows().touched(key);
+        }
         m_inner->add(row);
         ++m_rows;
     }
@@ -283,7 +305,10 @@ public:
     }
 
 private:
+    Database &m_db;
     AuditLog &m_log;
+    const TableLayout &m_layout;
+    bool m_byRange = false;
     QString m_table;
     std::unique_ptr<BulkInsert> m_inner;
     qint64 m_rows = 0;
@@ -297,7 +322,7 @@ std::unique_ptr<Database::BulkInsert> Database::bulkInsert(const QString &table)
         inner = std::make_unique<SqliteBulkInsert>(*this, t);
     else
         inner = std::make_unique<ServerBulkInsert>(*this, t);
-    return std::make_unique<AuditedBulkInsert>(*m_audit, t.name, std::move(inner));
+    return std::make_unique<AuditedBulkInsert>(*this, t, std::move(inner));
 }
 
 } // namespace kor

@@ -284,6 +284,7 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder, Opening op
     if (!readOnly) db->ensureAuditTable();
     if (!readOnly) db->m_audit->seal();
     if (!readOnly) EnsureKorTables(*db);
+    if (!readOnly) db->m_audit->keepRowStates();
     if (!readOnly) db->upgradeCaseFolding();
     return db;
 }
@@ -448,6 +449,7 @@ std::unique_ptr<Database> Database::openServer(const ServerLocation &location)
         db->ensureAuditTable();
         db->m_audit->seal();
         EnsureKorTables(*db);
+        db->m_audit->keepRowStates();
         db->upgradeCaseFolding();
     }
     return db;
@@ -500,6 +502,7 @@ void Database::createCompanyTables()
     // Beside the suite's shared tables, which the other programs ignore it
     // and Kor's own tables.
     AuditLog::createTable(*this);
+    AuditRows::createTables(*this);
     for (const TableLayout &t : korTables())
         CreateKorTable(*this, t);
     tx.commit();
@@ -602,13 +605,43 @@ void Database::checkTransactionHolds()
 
 Database::Statement Database::statement(const QString &sql, const QString &table)
 {
-    return Statement(*this, prepare(sql, table), table);
+    return Statement(*this, prepare(sql + returningKeys(AuditLog::changedTable(sql)), table), table, sql);
 }
 
-Database::Statement::Statement(Database &db, QSqlQuery query, QString table)
-    : m_db(&db), m_query(std::move(query)), m_table(std::move(table)),
-      m_changes(AuditLog::changedTable(m_query.lastQuery()))
+Database::Statement::Statement(Database &db, QSqlQuery query, QString table, QString sql)
+    : m_db(&db), m_query(std::move(query)), m_table(std::move(table)), m_sql(std::move(sql)),
+      m_changes(AuditLog::changedTable(m_sql))
 {
+}
+
+QString Database::returningKeys(const QString &table) const
+{
+    const TableLayout *t = table.isEmpty() ? nullptr : findTable(table);
+    if (!t || !t->primaryIndex()) return {};
+    QStringList cols;
+    for (const QString &f : t->primaryIndex()->fields)
+        cols << m_dialect.column(*t->field(f));
+    return QStringLiteral(" RETURNING ") + cols.join(u',');
+}
+
+qint64 Database::changedRows(QSqlQuery &q, const QString &table)
+{
+    const TableLayout *t = table.isEmpty() ? nullptr : findTable(table);
+    if (!t || !t->primaryIndex()) return q.numRowsAffected();
+    // The statement names the rows it changed; their states are read again
+    // as the transaction commits.
+    const IndexDef &pk = *t->primaryIndex();
+    qint64 n = 0;
+    Record key(*t);
+    while (q.next()) {
+        for (int i = 0; i < int(pk.fields.size()); ++i)
+            key.setValue(pk.fields[size_t(i)],
+                         m_dialect.fromStorage(*t->field(pk.fields[size_t(i)]), q.value(i)));
+        m_audit->rows().touched(key);
+        ++n;
+    }
+    q.finish();
+    return n;
 }
 
 void Database::Statement::exec()
@@ -622,7 +655,8 @@ void Database::Statement::exec()
     std::optional<Transaction> own;
     if (!m_db->inTransaction()) own.emplace(*m_db);
     m_db->exec(m_query, m_table);
-    m_db->m_audit->rowsChanged(m_changes, m_query.lastQuery(), m_query.numRowsAffected());
+    m_rows = m_db->changedRows(m_query, m_changes);
+    m_db->m_audit->rowsChanged(m_changes, m_sql, m_rows);
     if (own) own->commit();
 }
 
@@ -652,14 +686,15 @@ void Database::forEachRow(const QString &sql, const QVariantMap &params,
 
 qint64 Database::execute(const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = prepare(sql);
+    const QString changes = AuditLog::changedTable(sql);
+    QSqlQuery q = prepare(sql + returningKeys(changes));
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindValue(u':' + it.key(), it.value());
     std::optional<Transaction> own;
     if (!inTransaction()) own.emplace(*this);
     exec(q);
-    const qint64 n = q.numRowsAffected();
-    m_audit->rowsChanged(AuditLog::changedTable(sql), sql, n);
+    const qint64 n = changedRows(q, changes);
+    m_audit->rowsChanged(changes, sql, n);
     if (own) own->commit();
     return n;
 }

@@ -230,15 +230,17 @@ public:
         void exec();
         bool next() { return m_query.next(); }
         QVariant value(int column) const { return m_query.value(column); }
-        qint64 rowsAffected() const { return m_query.numRowsAffected(); }
+        qint64 rowsAffected() const { return m_changes.isEmpty() ? m_query.numRowsAffected() : m_rows; }
         void finish() { m_query.finish(); }
 
     private:
         friend class Database;
-        Statement(Database &db, QSqlQuery query, QString table);
+        Statement(Database &db, QSqlQuery query, QString table, QString sql);
         Database *m_db;
         QSqlQuery m_query;
         QString m_table;
+        QString m_sql;
+        qint64 m_rows = 0;
         // The table the statement changes, for the audit trail; empty for a read.
         QString m_changes;
     };
@@ -315,6 +317,10 @@ private:
     void upgradeCaseFolding();
 
     Record prepareForStore(const Record &record) const;
+    // What a data-changing statement over `table` appends to name the keys
+    // of the rows it changed, and reading them off its result: the rows.
+    QString returningKeys(const QString &table) const;
+    qint64 changedRows(QSqlQuery &q, const QString &table);
     QByteArray keyBytes(const Record &record) const;
     QString keyComparison(const TableLayout &t, const std::vector<IndexKey> &keys,
                           const std::vector<QVariant> &values, KeyCompare compare,

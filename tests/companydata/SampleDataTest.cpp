@@ -1,6 +1,11 @@
 #include "CompanyFixture.h"
 
 #include "companydata/SampleData.h"
+#include "database/audit/AuditChain.h"
+#include "journal/JVPosting.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <map>
 
@@ -125,6 +130,77 @@ TEST_P(SampleDataTest, CanadianVariantRenamesCurrenciesAndTaxesOnly)
     EXPECT_EQ(db->lookup(u"Currency", {"CurrencyID"}, {3}, u"CurrencyName").toString(), "British Pounds");
     EXPECT_EQ(db->lookup(u"Tax", {"TaxID"}, {3}, u"TaxName").toString(), "HST");
     EXPECT_EQ(db->findByKey(u"JV", {18})->text(u"TransDescription").left(23), "To reconcile CAD bank t");
+}
+
+// Edits of a posted book made with plain SQL behind the program are found
+// by verify, naming the first row that differs by table and key; put back
+// as they were, the book verifies whole again.
+TEST_P(SampleDataTest, VerifyNamesARowEditedBehindTheProgram)
+{
+    LoadSampleData(*db, SampleRegion::Generic, QDate(2024, 6, 15));
+    ASSERT_GT(JVPosting(*db, db->locks().newOwner()).postAll(nullptr).posted, 0);
+    AuditCheck check = VerifyAuditChain(*db);
+    ASSERT_TRUE(check.whole()) << check.problem.toStdString();
+    const auto one = [&](const QString &sql) { return db->query(sql).front(); };
+    const QSqlRecord line = one(QStringLiteral("SELECT JVID, Seq FROM JVDet ORDER BY JVID, Seq LIMIT 1"));
+    const QString jvid = one(QStringLiteral("SELECT max(JVID) FROM JV")).value(0).toString();
+    const QSqlRecord actual =
+        one(QStringLiteral("SELECT GLAccountID FROM GLActual ORDER BY GLAccountID LIMIT 1"));
+    const QSqlRecord budget =
+        one(QStringLiteral("SELECT GLAccountID FROM GLBudget ORDER BY GLAccountID LIMIT 1"));
+    const QString account = one(QStringLiteral("SELECT min(GLAccountID) FROM GLAccnt")).value(0).toString();
+    struct Case
+    {
+        const char *what;
+        QString table, set, where, key;
+    };
+    const QString lineWhere =
+        QStringLiteral("JVID = %1 AND Seq = %2").arg(line.value(0).toString(), line.value(1).toString());
+    const QString actualWhere = QStringLiteral("GLAccountID = %1").arg(actual.value(0).toString());
+    const std::vector<Case> cases = {
+        {"a JV line's amount", "JVDet", "GLAmount = GLAmount + 100", lineWhere,
+         QStringLiteral("JVID=%1, Seq=%2").arg(line.value(0).toString(), line.value(1).toString())},
+        {"a JV's description", "JV", "TransDescription = 'Moved'", "JVID = " + jvid, "JVID=" + jvid},
+        {"an opening balance", "GLActual", "OpeningBal = 5000", actualWhere,
+         "GLAccountID=" + actual.value(0).toString()},
+        {"a GL total", "GLActual", "Amount12 = 12345", actualWhere,
+         "GLAccountID=" + actual.value(0).toString()},
+        {"an account's name and type", "GLAccnt", "AccountName = 'Renamed', AccountType = 2",
+         "GLAccountID = " + account, "GLAccountID=" + account},
+        {"a budget row", "GLBudget", "Amount1 = 999",
+         QStringLiteral("GLAccountID = %1").arg(budget.value(0).toString()),
+         "GLAccountID=" + budget.value(0).toString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString whole = QStringLiteral("CREATE TABLE Kept AS SELECT * FROM %1").arg(c.table);
+        QSqlQuery q(db->connection());
+        ASSERT_TRUE(q.exec(whole)) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(c.table, c.set, c.where)));
+        ASSERT_GT(q.numRowsAffected(), 0);
+        check = VerifyAuditChain(*db);
+        ASSERT_FALSE(check.whole());
+        EXPECT_TRUE(check.problem.startsWith(QStringLiteral("table %1, row %2").arg(c.table, c.key)))
+            << check.problem.toStdString();
+        EXPECT_TRUE(check.problem.endsWith(u"changed outside the program")) << check.problem.toStdString();
+        // Put back exactly as it was stored.
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM %1").arg(c.table)));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM Kept").arg(c.table)));
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE Kept")));
+        check = VerifyAuditChain(*db);
+        EXPECT_TRUE(check.whole()) << check.problem.toStdString();
+    }
+    // A row added, and one removed, behind the program.
+    QSqlQuery q(db->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO GLAcSub1 (SubAccountID, SubAccount, SubAccountName) "
+                                      "VALUES (900, '900', 'Planted')")))
+        << q.lastError().text().toStdString();
+    check = VerifyAuditChain(*db);
+    EXPECT_EQ(check.problem, "table GLAcSub1, row SubAccountID=900: added outside the program");
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM GLAcSub1")));
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM JVDet WHERE ") + lineWhere));
+    check = VerifyAuditChain(*db);
+    EXPECT_TRUE(check.problem.endsWith(u"removed outside the program")) << check.problem.toStdString();
 }
 
 KOR_ON_BOTH_BACKENDS(SampleDataTest);

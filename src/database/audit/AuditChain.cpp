@@ -2,6 +2,8 @@
 
 #include "database/Database.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlRecord>
 #include <map>
 #include <set>
@@ -138,8 +140,27 @@ AuditCheck VerifyAuditChain(Database &db, const std::optional<AuditHead> &owners
                              QStringLiteral(": the trail's key was made after entry %1").arg(key->from - 1));
         return check;
     }
-    if (last == 0 && booksHoldRecords(db))
+    if (last == 0 && booksHoldRecords(db)) {
         broken(1, QStringLiteral("the books hold records, but the audit trail has no entries"));
+        return check;
+    }
+    // The rows as they stand against the states the trail's entries left.
+    std::map<QString, qint64> lastEntry;
+    db.forEachRow(QStringLiteral("SELECT Seq, TableName, Details FROM AuditLog ORDER BY Seq"), {},
+                  [&](const QSqlRecord &row) {
+                      const qint64 seq = row.value(0).toLongLong();
+                      if (const QString table = row.value(1).toString(); !table.isEmpty())
+                          lastEntry[table] = seq;
+                      const QJsonObject records = QJsonDocument::fromJson(row.value(2).toString().toUtf8())
+                                                      .object()
+                                                      .value(QStringLiteral("records"))
+                                                      .toObject();
+                      for (auto it = records.begin(); it != records.end(); ++it)
+                          lastEntry[it.key()] = seq;
+                      return true;
+                  });
+    if (const auto rows = VerifyRowStates(db, key ? &*key : nullptr, lastEntry))
+        broken(rows->seq, rows->text);
     return check;
 }
 

@@ -146,7 +146,10 @@ QString AuditLog::changedTable(const QString &sql)
     if (!m.hasMatch()) return {};
     const TableLayout *t = findTable(m.captured(1));
     if (t) return t->name;
-    return m.captured(1).compare(tableName(), Qt::CaseInsensitive) == 0 ? QString() : m.captured(1);
+    // The trail's own tables are written by the trail alone.
+    for (const QString &own : {tableName(), AuditRows::rowsTable(), AuditRows::stateTable()})
+        if (m.captured(1).compare(own, Qt::CaseInsensitive) == 0) return {};
+    return m.captured(1);
 }
 
 QString AuditHash(const AuditEntry &e, const QString &previous, const AuditKey *key)
@@ -160,7 +163,7 @@ QString AuditHash(const AuditEntry &e, const QString &previous, const AuditKey *
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-AuditLog::AuditLog(Database &db) : m_db(db), m_user(systemUser()), m_keeper(db)
+AuditLog::AuditLog(Database &db) : m_db(db), m_user(systemUser()), m_keeper(db), m_rows(db)
 {
     const QString name = QCoreApplication::applicationName();
     m_program = (name.isEmpty() ? QStringLiteral("kor") : name) + u' ' + QStringLiteral(KOR_VERSION);
@@ -184,6 +187,7 @@ void AuditLog::createTable(Database &db)
 
 void AuditLog::recordInserted(const Record &stored)
 {
+    m_rows.touched(stored);
     const QString table = stored.table().name;
     if (m_depth > 0) {
         count(table, {1, 0, 0});
@@ -196,6 +200,7 @@ void AuditLog::recordInserted(const Record &stored)
 
 void AuditLog::recordUpdated(const Record &before, const Record &after)
 {
+    m_rows.touched(after);
     const QString table = before.table().name;
     if (m_depth > 0) {
         count(table, {0, 1, 0});
@@ -216,6 +221,7 @@ void AuditLog::recordUpdated(const Record &before, const Record &after)
 
 void AuditLog::recordRemoved(const Record &before)
 {
+    m_rows.touched(before);
     const QString table = before.table().name;
     if (m_depth > 0) {
         count(table, {0, 0, 1});
@@ -339,6 +345,14 @@ void AuditLog::beforeCommit()
         ++m_parts;
         clearPending();
     }
+    // The rows' states follow the entry that records their change.
+    if (m_rows.pending()) {
+        if (const std::optional<AuditHead> head = trailHead(m_db)) {
+            const std::optional<AuditKey> key = m_keeper.key();
+            m_rows.flush(head->seq, key ? &*key : nullptr);
+        }
+        m_rows.clear();
+    }
     // The head as the commit leaves it (an entry of a savepoint rolled back
     // is not in it), kept beside the company: on a server in this very
     // transaction, in a folder once the commit is done.
@@ -351,6 +365,7 @@ void AuditLog::beforeCommit()
 void AuditLog::afterRollback()
 {
     clearPending();
+    m_rows.clear();
     m_wrote = false;
     m_reached.reset();
 }
@@ -369,6 +384,7 @@ void AuditLog::seal()
         run(m_db, QStringLiteral("LOCK TABLE AuditLog IN EXCLUSIVE MODE"));
     // The plain chain written before is anchored where it ends.
     m_keeper.createKey(trailHead(m_db).value_or(AuditHead::start()));
+    rekeyRows();
     tx.commit();
 }
 
@@ -380,6 +396,36 @@ void AuditLog::startTrail()
         if (const qint64 n = m_db.recordCount(t.name); n > 0) records.insert(t.name, n);
     if (records.isEmpty()) return;
     append(QStringLiteral("Audit trail started"), {}, {}, {{QStringLiteral("records"), records}});
+    // The rows the books already hold start from the state they are in.
+    AuditRows::createTables(m_db);
+    const std::optional<AuditKey> key = m_keeper.key();
+    m_rows.rebuild(trailHead(m_db)->seq, key ? &*key : nullptr);
+}
+
+void AuditLog::rekeyRows()
+{
+    // States written before the key (or under one no longer kept) are
+    // hashed afresh under the new one.
+    if (!m_rows.kept()) return;
+    const std::optional<AuditKey> key = m_keeper.key();
+    m_rows.rebuild(trailHead(m_db).value_or(AuditHead::start()).seq, key ? &*key : nullptr);
+}
+
+void AuditLog::keepRowStates()
+{
+    if (m_rows.kept()) return;
+    Database::Transaction tx(m_db);
+    AuditRows::createTables(m_db);
+    QJsonObject records;
+    for (const TableLayout *t : AuditRows::coveredTables())
+        if (m_db.tableExists(t->name))
+            if (const qint64 n = m_db.recordCount(t->name); n > 0) records.insert(t->name, n);
+    if (!records.isEmpty() || trailHead(m_db)) {
+        append(QStringLiteral("Row states recorded"), {}, {}, {{QStringLiteral("records"), records}});
+        const std::optional<AuditKey> key = m_keeper.key();
+        m_rows.rebuild(trailHead(m_db)->seq, key ? &*key : nullptr);
+    }
+    tx.commit();
 }
 
 void AuditLog::append(const QString &operation, const QString &table, const QString &key,
@@ -405,9 +451,15 @@ void AuditLog::append(const QString &operation, const QString &table, const QStr
     e.table = table;
     e.key = key;
     e.details = compact(details);
+    m_rows.named(table);
+    const QJsonObject records = details.value(QStringLiteral("records")).toObject();
+    for (auto it = records.begin(); it != records.end(); ++it)
+        m_rows.named(it.key());
     std::optional<AuditKey> seal = m_keeper.key();
-    if (!seal && m_keeper.mayKeep())
+    if (!seal && m_keeper.mayKeep()) {
         seal = m_keeper.createKey(last.empty() ? AuditHead::start() : AuditHead{e.seq - 1, previous});
+        rekeyRows();
+    }
     e.hash = AuditHash(e, previous, seal ? &*seal : nullptr);
     m_wrote = true;
     m_db.execute(QStringLiteral("INSERT INTO AuditLog (Seq, At, UserName, Program, Operation, TableName, "

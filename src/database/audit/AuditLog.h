@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database/audit/AuditAnchor.h"
+#include "database/audit/AuditRows.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -101,6 +102,11 @@ public:
     // records the books already hold.
     void seal();
     void startTrail();
+    // A company whose trail predates the row states gains them, from an
+    // entry that records the rows as they stand.
+    void keepRowStates();
+    // The states of the rows this session changes.
+    AuditRows &rows() { return m_rows; }
 
     // Appends one entry now, inside the caller's transaction.
     void append(const QString &operation, const QString &table, const QString &key,
@@ -114,6 +120,7 @@ private:
     void count(const QString &table, Counts delta);
     QJsonObject pendingDetails() const;
     void clearPending();
+    void rekeyRows();
 
     Database &m_db;
     QString m_user;
@@ -126,6 +133,7 @@ private:
     bool m_pending = false;
     int m_parts = 0;
     AuditKeeper m_keeper;
+    AuditRows m_rows;
     // Entries were appended in the open transaction.
     bool m_wrote = false;
     std::optional<AuditHead> m_reached;

@@ -1,0 +1,493 @@
+#include "database/audit/AuditRows.h"
+
+#include "database/Database.h"
+#include "database/KorTables.h"
+#include "database/audit/AuditLog.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtEndian>
+
+namespace kor {
+
+namespace {
+
+// Neighbouring keys share a bucket: 64 rows to one stored line of hashes.
+constexpr int kBucketShift = 6;
+
+bool integral(const FieldDef &f)
+{
+    return f.type == FieldType::Integer || f.type == FieldType::SmallInt || f.type == FieldType::AutoInc;
+}
+
+const FieldDef &leading(const TableLayout &t)
+{
+    return *t.field(t.primaryIndex()->fields.front());
+}
+
+QString keyOf(const TableLayout &t, const std::vector<QVariant> &values)
+{
+    const IndexDef &pk = *t.primaryIndex();
+    QStringList parts;
+    // An empty number of a key reads as 0 (the server stores it so).
+    for (size_t i = 0; i < pk.fields.size(); ++i)
+        parts << pk.fields[i] + u'=' +
+                     (integral(*t.field(pk.fields[i])) ? QString::number(values[i].toLongLong())
+                                                       : values[i].toString());
+    return parts.join(QStringLiteral(", "));
+}
+
+[[noreturn]] void fail(const QSqlQuery &q)
+{
+    throw DbError(DbErrorKind::Other,
+                  QStringLiteral("The audit trail's row states cannot be kept: %1").arg(q.lastError().text()),
+                  AuditRows::rowsTable());
+}
+
+// A forward-only query streams its rows; on the server it must then be read
+// to its end before the connection runs another.
+QSqlQuery prepared(Database &db, const QString &sql, bool forwardOnly = true)
+{
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(forwardOnly);
+    if (!q.prepare(sql)) fail(q);
+    return q;
+}
+
+void exec(QSqlQuery &q)
+{
+    if (!q.exec()) fail(q);
+}
+
+// One stored row as the columns of its table's layout read it, raw.
+struct Row
+{
+    QString key;
+    qint64 lead = 0;
+    QByteArray values;
+};
+
+QString selectList(Database &db, const TableLayout &t)
+{
+    QStringList cols;
+    for (const FieldDef &f : t.fields)
+        cols << db.dialect().column(f);
+    return cols.join(u',');
+}
+
+QString orderList(Database &db, const TableLayout &t)
+{
+    QStringList cols;
+    for (const QString &f : t.primaryIndex()->fields)
+        cols << db.dialect().column(*t.field(f));
+    return cols.join(u',');
+}
+
+Row readRow(const TableLayout &t, const QSqlQuery &q, const std::vector<int> &keyAt)
+{
+    Row row;
+    std::vector<QVariant> key;
+    for (int i : keyAt)
+        key.push_back(q.value(i));
+    row.key = keyOf(t, key);
+    row.lead = integral(leading(t)) ? key.front().toLongLong() : 0;
+    for (int i = 0; i < int(t.fields.size()); ++i) {
+        const QVariant v = q.value(i);
+        if (v.isNull())
+            row.values += '\x02';
+        else if (v.typeId() == QMetaType::QByteArray)
+            row.values += v.toByteArray().toHex();
+        else
+            row.values += v.toString().toUtf8();
+        row.values += '\x1f';
+    }
+    return row;
+}
+
+std::vector<int> keyPositions(const TableLayout &t)
+{
+    std::vector<int> at;
+    for (const QString &f : t.primaryIndex()->fields)
+        at.push_back(t.fieldIndex(f));
+    return at;
+}
+
+quint64 rowHash(const AuditKey *key, const QString &table, const Row &row)
+{
+    const QByteArray bytes = table.toUtf8() + '\x1e' + row.key.toUtf8() + '\x1e' + row.values;
+    const QByteArray h = key ? QMessageAuthenticationCode::hash(bytes, key->secret, QCryptographicHash::Sha256)
+                             : QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return qFromBigEndian<quint64>(h.constData());
+}
+
+QString hex(quint64 v)
+{
+    return QStringLiteral("%1").arg(v, 16, 16, QLatin1Char('0'));
+}
+
+quint64 unhex(const QString &s)
+{
+    return s.toULongLong(nullptr, 16);
+}
+
+qint64 bucketOf(qint64 lead)
+{
+    return lead >> kBucketShift;
+}
+
+struct State
+{
+    qint64 rows = 0;
+    quint64 digest = 0;
+    qint64 seq = 0;
+};
+
+QString stateMac(const AuditKey *key, const QString &table, const State &s)
+{
+    const QByteArray bytes = QStringLiteral("%1|%2|%3|%4").arg(table).arg(s.rows).arg(hex(s.digest)).arg(s.seq).toUtf8();
+    return QString::fromLatin1(
+        (key ? QMessageAuthenticationCode::hash(bytes, key->secret, QCryptographicHash::Sha256)
+             : QCryptographicHash::hash(bytes, QCryptographicHash::Sha256))
+            .toHex());
+}
+
+std::optional<State> readState(Database &db, const QString &table, QString *mac = nullptr)
+{
+    QSqlQuery q = prepared(db, QStringLiteral("SELECT RowCount, Digest, Seq, Mac FROM AuditState WHERE TableName = ?"));
+    q.bindValue(0, table);
+    exec(q);
+    if (!q.next()) return std::nullopt;
+    State s{q.value(0).toLongLong(), unhex(q.value(1).toString()), q.value(2).toLongLong()};
+    if (mac) *mac = q.value(3).toString();
+    return s;
+}
+
+void writeState(Database &db, const QString &table, const State &s, const AuditKey *key)
+{
+    QSqlQuery q = prepared(db, QStringLiteral("INSERT INTO AuditState (TableName, RowCount, Digest, Seq, Mac) "
+                                              "VALUES (?, ?, ?, ?, ?) ON CONFLICT (TableName) DO UPDATE SET "
+                                              "RowCount = excluded.RowCount, Digest = excluded.Digest, "
+                                              "Seq = excluded.Seq, Mac = excluded.Mac"));
+    q.bindValue(0, table);
+    q.bindValue(1, s.rows);
+    q.bindValue(2, hex(s.digest));
+    q.bindValue(3, s.seq);
+    q.bindValue(4, stateMac(key, table, s));
+    exec(q);
+}
+
+QJsonObject parseBucket(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+class BucketWriter
+{
+public:
+    explicit BucketWriter(Database &db)
+        : m_put(prepared(db, QStringLiteral("INSERT INTO AuditRows (TableName, Bucket, Hashes) VALUES (?, ?, ?) "
+                                            "ON CONFLICT (TableName, Bucket) DO UPDATE SET Hashes = "
+                                            "excluded.Hashes"))),
+          m_drop(prepared(db, QStringLiteral("DELETE FROM AuditRows WHERE TableName = ? AND Bucket = ?")))
+    {
+    }
+    void write(const QString &table, qint64 bucket, const QJsonObject &hashes)
+    {
+        QSqlQuery &q = hashes.isEmpty() ? m_drop : m_put;
+        q.bindValue(0, table);
+        q.bindValue(1, bucket);
+        if (!hashes.isEmpty())
+            q.bindValue(2, QString::fromUtf8(QJsonDocument(hashes).toJson(QJsonDocument::Compact)));
+        exec(q);
+    }
+
+private:
+    QSqlQuery m_put, m_drop;
+};
+
+bool isCounter(const QString &table)
+{
+    return table.endsWith(QLatin1String("Ctl"));
+}
+
+} // namespace
+
+std::vector<const TableLayout *> AuditRows::coveredTables()
+{
+    std::vector<const TableLayout *> out;
+    for (const auto &tables : {companyTables(), korTables()})
+        for (const TableLayout &t : tables)
+            if (t.primaryIndex() && !isCounter(t.name)) out.push_back(&t);
+    return out;
+}
+
+void AuditRows::createTables(Database &db)
+{
+    const bool sqlite = db.backend() == Backend::SQLite;
+    const QString big = sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
+    for (const QString &sql :
+         {QStringLiteral("CREATE TABLE IF NOT EXISTS AuditRows (TableName TEXT NOT NULL, Bucket %1 NOT NULL, "
+                         "Hashes TEXT NOT NULL, PRIMARY KEY (TableName, Bucket))")
+              .arg(big),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS AuditState (TableName TEXT NOT NULL PRIMARY KEY, RowCount %1 "
+                         "NOT NULL, Digest TEXT NOT NULL, Seq %1 NOT NULL, Mac TEXT NOT NULL)")
+              .arg(big)}) {
+        QSqlQuery q(db.connection());
+        if (!q.exec(sql)) fail(q);
+    }
+    db.audit().rows().createdTables();
+}
+
+bool AuditRows::kept()
+{
+    if (!m_kept) m_kept = m_db.tableExists(stateTable());
+    return *m_kept;
+}
+
+void AuditRows::touched(const Record &r)
+{
+    const TableLayout &t = r.table();
+    const IndexDef *pk = t.primaryIndex();
+    if (!pk || isCounter(t.name)) return;
+    std::vector<QVariant> key;
+    for (const QString &f : pk->fields)
+        key.push_back(r.value(f));
+    m_marks[t.name].keys.emplace(keyOf(t, key), integral(leading(t)) ? key.front().toLongLong() : 0);
+}
+
+void AuditRows::appendedAfter(const TableLayout &t, qint64 last)
+{
+    std::optional<qint64> &after = m_marks[t.name].after;
+    after = after ? std::min(*after, last) : last;
+}
+
+void AuditRows::named(const QString &table)
+{
+    if (!table.isEmpty()) m_named.insert(table);
+}
+
+void AuditRows::clear()
+{
+    m_marks.clear();
+    m_named.clear();
+}
+
+void AuditRows::flush(qint64 seq, const AuditKey *key)
+{
+    if (m_marks.empty() && m_named.empty()) return;
+    if (!kept()) {
+        clear();
+        return;
+    }
+    BucketWriter buckets(m_db);
+    std::set<QString> tables = m_named;
+    for (const auto &[name, marks] : m_marks)
+        tables.insert(name);
+    for (const QString &name : tables) {
+        const TableLayout *t = findTable(name);
+        if (!t || !t->primaryIndex() || isCounter(t->name)) continue;
+        State state = readState(m_db, t->name).value_or(State{});
+        const auto found = m_marks.find(t->name);
+        if (found != m_marks.end()) {
+            const Marks &marks = found->second;
+            // The rows as the transaction leaves them: bucket -> key -> hash
+            // (none for a row that is gone).
+            std::map<qint64, std::map<QString, std::optional<quint64>>> now;
+            for (const auto &[k, lead] : marks.keys)
+                now[bucketOf(lead)][k] = std::nullopt;
+            const std::vector<int> keyAt = keyPositions(*t);
+            const QString base = QStringLiteral("SELECT %1 FROM %2").arg(selectList(m_db, *t), m_db.dialect().table(*t));
+            auto take = [&](QSqlQuery &q, bool all) {
+                exec(q);
+                while (q.next()) {
+                    const Row row = readRow(*t, q, keyAt);
+                    if (!all && !marks.keys.count(row.key)) continue;
+                    now[bucketOf(row.lead)][row.key] = rowHash(key, t->name, row);
+                }
+            };
+            const QString lead = m_db.dialect().column(leading(*t));
+            if (marks.after) {
+                QSqlQuery q = prepared(m_db, base + QStringLiteral(" WHERE %1 > ?").arg(lead));
+                q.bindValue(0, *marks.after);
+                take(q, true);
+            }
+            if (!marks.keys.empty()) {
+                if (integral(leading(*t))) {
+                    // Runs of neighbouring keys are read as ranges: a posting
+                    // run marks thousands of JVs in a row.
+                    std::vector<qint64> leads;
+                    for (const auto &[k, v] : marks.keys)
+                        leads.push_back(v);
+                    std::sort(leads.begin(), leads.end());
+                    QSqlQuery q = prepared(m_db, base + QStringLiteral(" WHERE %1 >= ? AND %1 <= ?").arg(lead));
+                    for (size_t i = 0; i < leads.size();) {
+                        size_t j = i;
+                        while (j + 1 < leads.size() && leads[j + 1] - leads[j] <= 64)
+                            ++j;
+                        q.bindValue(0, leads[i]);
+                        q.bindValue(1, leads[j]);
+                        take(q, false);
+                        i = j + 1;
+                    }
+                } else {
+                    QSqlQuery q = prepared(m_db, base);
+                    take(q, false);
+                }
+            }
+            QSqlQuery read =
+                prepared(m_db, QStringLiteral("SELECT Hashes FROM AuditRows WHERE TableName = ? AND Bucket = ?"));
+            for (const auto &[bucket, rows] : now) {
+                read.bindValue(0, t->name);
+                read.bindValue(1, bucket);
+                exec(read);
+                QJsonObject hashes = read.next() ? parseBucket(read.value(0).toString()) : QJsonObject{};
+                read.finish();
+                for (const auto &[k, h] : rows) {
+                    if (const QJsonValue old = hashes.value(k); old.isString()) {
+                        state.digest -= unhex(old.toString());
+                        --state.rows;
+                        hashes.remove(k);
+                    }
+                    if (h) {
+                        state.digest += *h;
+                        ++state.rows;
+                        hashes.insert(k, hex(*h));
+                    }
+                }
+                buckets.write(t->name, bucket, hashes);
+            }
+        }
+        state.seq = seq;
+        writeState(m_db, t->name, state, key);
+    }
+    clear();
+}
+
+void AuditRows::rebuild(qint64 seq, const AuditKey *key)
+{
+    for (const QString &table : {rowsTable(), stateTable()}) {
+        QSqlQuery q(m_db.connection());
+        if (!q.exec(QStringLiteral("DELETE FROM ") + table)) fail(q);
+    }
+    BucketWriter buckets(m_db);
+    for (const TableLayout *t : coveredTables()) {
+        State state;
+        state.seq = seq;
+        if (m_db.tableExists(t->name)) {
+            const std::vector<int> keyAt = keyPositions(*t);
+            QSqlQuery q = prepared(m_db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                             .arg(selectList(m_db, *t), m_db.dialect().table(*t), orderList(m_db, *t)));
+            exec(q);
+            // Written once the rows are read: the server carries one
+            // streaming result at a time.
+            std::map<qint64, QJsonObject> hashes;
+            while (q.next()) {
+                const Row row = readRow(*t, q, keyAt);
+                const quint64 h = rowHash(key, t->name, row);
+                hashes[bucketOf(row.lead)].insert(row.key, hex(h));
+                state.digest += h;
+                ++state.rows;
+            }
+            for (const auto &[bucket, held] : hashes)
+                buckets.write(t->name, bucket, held);
+        }
+        writeState(m_db, t->name, state, key);
+    }
+    m_marks.clear();
+}
+
+std::optional<RowStateProblem> VerifyRowStates(Database &db, const AuditKey *key,
+                                               const std::map<QString, qint64> &lastEntry)
+{
+    if (!db.tableExists(AuditRows::stateTable())) return std::nullopt;
+    for (const TableLayout *t : AuditRows::coveredTables()) {
+        QString mac;
+        const std::optional<State> kept = readState(db, t->name, &mac);
+        const State state = kept.value_or(State{});
+        const auto last = lastEntry.find(t->name);
+        const qint64 lastSeq = last != lastEntry.end() ? last->second : 0;
+        auto problem = [&](const QString &text) { return RowStateProblem{std::max(state.seq, lastSeq), text}; };
+        if (kept && mac != stateMac(key, t->name, state))
+            return problem(QStringLiteral("the row state of table %1 was changed outside the program").arg(t->name));
+        if (state.seq < lastSeq)
+            return problem(QStringLiteral("the row state of table %1 is older than entry %2, which changed it")
+                               .arg(t->name)
+                               .arg(lastSeq));
+        if (!db.tableExists(t->name)) {
+            if (state.rows > 0) return problem(QStringLiteral("table %1 is missing").arg(t->name));
+            continue;
+        }
+        const std::vector<int> keyAt = keyPositions(*t);
+        QSqlQuery rows = prepared(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                          .arg(selectList(db, *t), db.dialect().table(*t), orderList(db, *t)));
+        QSqlQuery hashes = prepared(db,
+                                    QStringLiteral("SELECT Bucket, Hashes FROM AuditRows WHERE TableName = ? "
+                                                   "ORDER BY Bucket"),
+                                    false);
+        hashes.bindValue(0, t->name);
+        exec(hashes);
+        exec(rows);
+        // Both read in bucket order; a bucket's rows are held against its hashes.
+        std::optional<qint64> bucket;
+        QJsonObject expected;
+        State seen;
+        std::optional<RowStateProblem> found;
+        auto changed = [&](const QString &rowKey, const QString &what) {
+            if (!found)
+                found = problem(QStringLiteral("table %1, row %2: %3 outside the program").arg(t->name, rowKey, what));
+        };
+        auto closeBucket = [&] {
+            for (auto it = expected.begin(); it != expected.end(); ++it)
+                changed(it.key(), QStringLiteral("removed"));
+            expected = {};
+        };
+        bool pendingHashes = hashes.next();
+        auto loadBucket = [&](qint64 b) {
+            // Buckets kept before this one whose rows are all gone.
+            while (pendingHashes && hashes.value(0).toLongLong() < b) {
+                const QJsonObject gone = parseBucket(hashes.value(1).toString());
+                for (auto it = gone.begin(); it != gone.end(); ++it) {
+                    seen.digest += unhex(it.value().toString());
+                    ++seen.rows;
+                    changed(it.key(), QStringLiteral("removed"));
+                }
+                pendingHashes = hashes.next();
+            }
+            if (pendingHashes && hashes.value(0).toLongLong() == b) {
+                expected = parseBucket(hashes.value(1).toString());
+                for (auto it = expected.begin(); it != expected.end(); ++it) {
+                    seen.digest += unhex(it.value().toString());
+                    ++seen.rows;
+                }
+                pendingHashes = hashes.next();
+            }
+        };
+        while (rows.next()) {
+            const Row row = readRow(*t, rows, keyAt);
+            const qint64 b = bucketOf(row.lead);
+            if (bucket != b) {
+                closeBucket();
+                bucket = b;
+                loadBucket(b);
+            }
+            const QJsonValue h = expected.value(row.key);
+            if (!h.isString())
+                changed(row.key, QStringLiteral("added"));
+            else if (unhex(h.toString()) != rowHash(key, t->name, row))
+                changed(row.key, QStringLiteral("changed"));
+            expected.remove(row.key);
+        }
+        closeBucket();
+        loadBucket(std::numeric_limits<qint64>::max());
+        if (found) return found;
+        if (seen.rows != state.rows || seen.digest != state.digest)
+            return problem(QStringLiteral("the row hashes of table %1 do not add up to its sealed state").arg(t->name));
+    }
+    return std::nullopt;
+}
+
+} // namespace kor

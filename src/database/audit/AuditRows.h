@@ -1,0 +1,95 @@
+// The state the program left each row of the books in, so that an edit
+// made behind its back (by an SQL shell on the data file or the server)
+// shows. Every row of a covered table has a hash over its stored values,
+// keyed like the trail, kept in AuditRows in buckets of neighbouring keys;
+// AuditState holds each table's row count, the sum of its row hashes and
+// the trail entry that last changed it, sealed with the key. Both are
+// written in the transaction of the change, after its trail entry.
+#pragma once
+
+#include "database/TableLayout.h"
+#include "database/audit/AuditAnchor.h"
+
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QSqlQuery;
+
+namespace kor {
+
+class Database;
+class Record;
+
+class AuditRows
+{
+public:
+    static QString rowsTable() { return QStringLiteral("AuditRows"); }
+    static QString stateTable() { return QStringLiteral("AuditState"); }
+    static QStringList rowsColumns()
+    {
+        return {QStringLiteral("TableName"), QStringLiteral("Bucket"), QStringLiteral("Hashes")};
+    }
+    static QStringList stateColumns()
+    {
+        return {QStringLiteral("TableName"), QStringLiteral("RowCount"), QStringLiteral("Digest"),
+                QStringLiteral("Seq"), QStringLiteral("Mac")};
+    }
+    static void createTables(Database &db);
+    // The tables whose rows are followed: every table of the books with a
+    // primary key but the number counters, whose numbers show in the rows
+    // that use them.
+    static std::vector<const TableLayout *> coveredTables();
+
+    explicit AuditRows(Database &db) : m_db(db) {}
+
+    // Whether this company keeps row states (it does once it was opened
+    // for writing by a program that keeps them).
+    bool kept();
+    void createdTables() { m_kept = true; }
+
+    // The row with this record's key was written or removed; its state is
+    // read again as the transaction commits.
+    void touched(const Record &keyOrRow);
+    // The rows of `t` added after its autoinc key `last`.
+    void appendedAfter(const TableLayout &t, qint64 last);
+    // An entry of this transaction names the table.
+    void named(const QString &table);
+    void clear();
+    bool pending() const { return !m_marks.empty() || !m_named.empty(); }
+    // Brings the kept states of every touched row and named table up to
+    // what the transaction leaves, under entry `seq`.
+    void flush(qint64 seq, const AuditKey *key);
+    // Hashes every row of every covered table afresh under entry `seq`:
+    // the states an existing company's rows start from.
+    void rebuild(qint64 seq, const AuditKey *key);
+
+private:
+    struct Marks
+    {
+        std::map<QString, qint64> keys; // key text -> leading key value
+        std::optional<qint64> after;
+    };
+    Database &m_db;
+    std::optional<bool> m_kept;
+    std::map<QString, Marks> m_marks;
+    std::set<QString> m_named;
+};
+
+// What verify finds when the rows differ from what the trail left them in.
+struct RowStateProblem
+{
+    qint64 seq = 0; // the entry that last changed the table
+    QString text;
+};
+
+// Holds every covered table's rows against their kept states, and the
+// states against the entries that last named each table. `lastEntry` gives
+// the newest entry naming each table.
+std::optional<RowStateProblem> VerifyRowStates(Database &db, const AuditKey *key,
+                                               const std::map<QString, qint64> &lastEntry);
+
+} // namespace kor
