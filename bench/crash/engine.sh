@@ -98,7 +98,8 @@ fingerprint() {
 
 # Every row of every table (less $skip_tables) as text, sorted. The audit
 # trail is left out: its entries carry the time and the user, so a whole run's
-# differ from a trial's; the trial checks the trail on its own.
+# differ from a trial's, and its row states name the entries and the keys a
+# run was given; the trial checks the trail on its own.
 rows() {
     local tables sql
     if [ "$engine" = pg ]; then
@@ -110,7 +111,7 @@ rows() {
     fi
     sql=$(for t in $tables; do
         [[ -n "${skip_tables:-}" && "${t,,}" =~ ^(${skip_tables,,})$ ]] && continue
-        [ "${t,,}" = auditlog ] && continue
+        case "${t,,}" in auditlog | auditrows | auditstate) continue ;; esac
         printf "SELECT '%s', * FROM \"%s\";\n" "$t" "$t"
     done)
     if [ "$engine" = pg ]; then

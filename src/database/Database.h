@@ -303,6 +303,9 @@ public:
     };
 
 private:
+    // The trail's row states read and write beside the books' statements,
+    // failing as they do.
+    friend class AuditRows;
     Database(Backend backend, QString location);
     void connectFolderFile(const QString &file, bool readOnly = false);
     void closeConnection();

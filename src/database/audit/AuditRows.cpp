@@ -10,6 +10,7 @@
 #include <QMessageAuthenticationCode>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtEndian>
 
 namespace kor {
@@ -41,26 +42,36 @@ QString keyOf(const TableLayout &t, const std::vector<QVariant> &values)
     return parts.join(QStringLiteral(", "));
 }
 
-[[noreturn]] void fail(const QSqlQuery &q)
+} // namespace
+
+// The books' own statements' ways: a connection lost or a lock refused
+// reads as it does everywhere else.
+QSqlQuery AuditRows::prepared(Database &db, const QString &sql)
 {
-    throw DbError(DbErrorKind::Other,
-                  QStringLiteral("The audit trail's row states cannot be kept: %1").arg(q.lastError().text()),
-                  AuditRows::rowsTable());
+    return db.prepare(sql, rowsTable());
 }
 
-// A forward-only query streams its rows; on the server it must then be read
-// to its end before the connection runs another.
-QSqlQuery prepared(Database &db, const QString &sql, bool forwardOnly = true)
+void AuditRows::exec(Database &db, QSqlQuery &q)
+{
+    db.exec(q, rowsTable());
+}
+
+void AuditRows::run(Database &db, const QString &sql)
 {
     QSqlQuery q(db.connection());
-    q.setForwardOnly(forwardOnly);
-    if (!q.prepare(sql)) fail(q);
-    return q;
+    if (!q.exec(sql)) db.fail(q.lastError(), rowsTable());
 }
 
-void exec(QSqlQuery &q)
+namespace {
+
+QSqlQuery prepared(Database &db, const QString &sql)
 {
-    if (!q.exec()) fail(q);
+    return AuditRows::prepared(db, sql);
+}
+
+void exec(Database &db, QSqlQuery &q)
+{
+    AuditRows::exec(db, q);
 }
 
 // One stored row as the columns of its table's layout read it, raw.
@@ -119,8 +130,9 @@ std::vector<int> keyPositions(const TableLayout &t)
 quint64 rowHash(const AuditKey *key, const QString &table, const Row &row)
 {
     const QByteArray bytes = table.toUtf8() + '\x1e' + row.key.toUtf8() + '\x1e' + row.values;
-    const QByteArray h = key ? QMessageAuthenticationCode::hash(bytes, key->secret, QCryptographicHash::Sha256)
-                             : QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const QByteArray h =
+        key ? QMessageAuthenticationCode::hash(bytes, key->secret, QCryptographicHash::Sha256)
+            : QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return qFromBigEndian<quint64>(h.constData());
 }
 
@@ -148,7 +160,8 @@ struct State
 
 QString stateMac(const AuditKey *key, const QString &table, const State &s)
 {
-    const QByteArray bytes = QStringLiteral("%1|%2|%3|%4").arg(table).arg(s.rows).arg(hex(s.digest)).arg(s.seq).toUtf8();
+    const QByteArray bytes =
+        QStringLiteral("%1|%2|%3|%4").arg(table).arg(s.rows).arg(hex(s.digest)).arg(s.seq).toUtf8();
     return QString::fromLatin1(
         (key ? QMessageAuthenticationCode::hash(bytes, key->secret, QCryptographicHash::Sha256)
              : QCryptographicHash::hash(bytes, QCryptographicHash::Sha256))
@@ -157,9 +170,10 @@ QString stateMac(const AuditKey *key, const QString &table, const State &s)
 
 std::optional<State> readState(Database &db, const QString &table, QString *mac = nullptr)
 {
-    QSqlQuery q = prepared(db, QStringLiteral("SELECT RowCount, Digest, Seq, Mac FROM AuditState WHERE TableName = ?"));
+    QSqlQuery q =
+        prepared(db, QStringLiteral("SELECT RowCount, Digest, Seq, Mac FROM AuditState WHERE TableName = ?"));
     q.bindValue(0, table);
-    exec(q);
+    exec(db, q);
     if (!q.next()) return std::nullopt;
     State s{q.value(0).toLongLong(), unhex(q.value(1).toString()), q.value(2).toLongLong()};
     if (mac) *mac = q.value(3).toString();
@@ -168,16 +182,17 @@ std::optional<State> readState(Database &db, const QString &table, QString *mac 
 
 void writeState(Database &db, const QString &table, const State &s, const AuditKey *key)
 {
-    QSqlQuery q = prepared(db, QStringLiteral("INSERT INTO AuditState (TableName, RowCount, Digest, Seq, Mac) "
-                                              "VALUES (?, ?, ?, ?, ?) ON CONFLICT (TableName) DO UPDATE SET "
-                                              "RowCount = excluded.RowCount, Digest = excluded.Digest, "
-                                              "Seq = excluded.Seq, Mac = excluded.Mac"));
+    QSqlQuery q =
+        prepared(db, QStringLiteral("INSERT INTO AuditState (TableName, RowCount, Digest, Seq, Mac) "
+                                    "VALUES (?, ?, ?, ?, ?) ON CONFLICT (TableName) DO UPDATE SET "
+                                    "RowCount = excluded.RowCount, Digest = excluded.Digest, "
+                                    "Seq = excluded.Seq, Mac = excluded.Mac"));
     q.bindValue(0, table);
     q.bindValue(1, s.rows);
     q.bindValue(2, hex(s.digest));
     q.bindValue(3, s.seq);
     q.bindValue(4, stateMac(key, table, s));
-    exec(q);
+    exec(db, q);
 }
 
 QJsonObject parseBucket(const QString &text)
@@ -189,9 +204,11 @@ class BucketWriter
 {
 public:
     explicit BucketWriter(Database &db)
-        : m_put(prepared(db, QStringLiteral("INSERT INTO AuditRows (TableName, Bucket, Hashes) VALUES (?, ?, ?) "
-                                            "ON CONFLICT (TableName, Bucket) DO UPDATE SET Hashes = "
-                                            "excluded.Hashes"))),
+        : m_db(db),
+          m_put(prepared(db,
+                         QStringLiteral("INSERT INTO AuditRows (TableName, Bucket, Hashes) VALUES (?, ?, ?) "
+                                        "ON CONFLICT (TableName, Bucket) DO UPDATE SET Hashes = "
+                                        "excluded.Hashes"))),
           m_drop(prepared(db, QStringLiteral("DELETE FROM AuditRows WHERE TableName = ? AND Bucket = ?")))
     {
     }
@@ -202,10 +219,11 @@ public:
         q.bindValue(1, bucket);
         if (!hashes.isEmpty())
             q.bindValue(2, QString::fromUtf8(QJsonDocument(hashes).toJson(QJsonDocument::Compact)));
-        exec(q);
+        exec(m_db, q);
     }
 
 private:
+    Database &m_db;
     QSqlQuery m_put, m_drop;
 };
 
@@ -233,11 +251,11 @@ void AuditRows::createTables(Database &db)
          {QStringLiteral("CREATE TABLE IF NOT EXISTS AuditRows (TableName TEXT NOT NULL, Bucket %1 NOT NULL, "
                          "Hashes TEXT NOT NULL, PRIMARY KEY (TableName, Bucket))")
               .arg(big),
-          QStringLiteral("CREATE TABLE IF NOT EXISTS AuditState (TableName TEXT NOT NULL PRIMARY KEY, RowCount %1 "
-                         "NOT NULL, Digest TEXT NOT NULL, Seq %1 NOT NULL, Mac TEXT NOT NULL)")
+          QStringLiteral(
+              "CREATE TABLE IF NOT EXISTS AuditState (TableName TEXT NOT NULL PRIMARY KEY, RowCount %1 "
+              "NOT NULL, Digest TEXT NOT NULL, Seq %1 NOT NULL, Mac TEXT NOT NULL)")
               .arg(big)}) {
-        QSqlQuery q(db.connection());
-        if (!q.exec(sql)) fail(q);
+        run(db, sql);
     }
     db.audit().rows().createdTables();
 }
@@ -300,9 +318,10 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
             for (const auto &[k, lead] : marks.keys)
                 now[bucketOf(lead)][k] = std::nullopt;
             const std::vector<int> keyAt = keyPositions(*t);
-            const QString base = QStringLiteral("SELECT %1 FROM %2").arg(selectList(m_db, *t), m_db.dialect().table(*t));
+            const QString base =
+                QStringLiteral("SELECT %1 FROM %2").arg(selectList(m_db, *t), m_db.dialect().table(*t));
             auto take = [&](QSqlQuery &q, bool all) {
-                exec(q);
+                exec(m_db, q);
                 while (q.next()) {
                     const Row row = readRow(*t, q, keyAt);
                     if (!all && !marks.keys.count(row.key)) continue;
@@ -323,7 +342,8 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
                     for (const auto &[k, v] : marks.keys)
                         leads.push_back(v);
                     std::sort(leads.begin(), leads.end());
-                    QSqlQuery q = prepared(m_db, base + QStringLiteral(" WHERE %1 >= ? AND %1 <= ?").arg(lead));
+                    QSqlQuery q =
+                        prepared(m_db, base + QStringLiteral(" WHERE %1 >= ? AND %1 <= ?").arg(lead));
                     for (size_t i = 0; i < leads.size();) {
                         size_t j = i;
                         while (j + 1 < leads.size() && leads[j + 1] - leads[j] <= 64)
@@ -338,12 +358,12 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
                     take(q, false);
                 }
             }
-            QSqlQuery read =
-                prepared(m_db, QStringLiteral("SELECT Hashes FROM AuditRows WHERE TableName = ? AND Bucket = ?"));
+            QSqlQuery read = prepared(
+                m_db, QStringLiteral("SELECT Hashes FROM AuditRows WHERE TableName = ? AND Bucket = ?"));
             for (const auto &[bucket, rows] : now) {
                 read.bindValue(0, t->name);
                 read.bindValue(1, bucket);
-                exec(read);
+                exec(m_db, read);
                 QJsonObject hashes = read.next() ? parseBucket(read.value(0).toString()) : QJsonObject{};
                 read.finish();
                 for (const auto &[k, h] : rows) {
@@ -370,8 +390,7 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
 void AuditRows::rebuild(qint64 seq, const AuditKey *key)
 {
     for (const QString &table : {rowsTable(), stateTable()}) {
-        QSqlQuery q(m_db.connection());
-        if (!q.exec(QStringLiteral("DELETE FROM ") + table)) fail(q);
+        run(m_db, QStringLiteral("DELETE FROM ") + table);
     }
     BucketWriter buckets(m_db);
     for (const TableLayout *t : coveredTables()) {
@@ -379,9 +398,10 @@ void AuditRows::rebuild(qint64 seq, const AuditKey *key)
         state.seq = seq;
         if (m_db.tableExists(t->name)) {
             const std::vector<int> keyAt = keyPositions(*t);
-            QSqlQuery q = prepared(m_db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                             .arg(selectList(m_db, *t), m_db.dialect().table(*t), orderList(m_db, *t)));
-            exec(q);
+            QSqlQuery q =
+                prepared(m_db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                   .arg(selectList(m_db, *t), m_db.dialect().table(*t), orderList(m_db, *t)));
+            exec(m_db, q);
             // Written once the rows are read: the server carries one
             // streaming result at a time.
             std::map<qint64, QJsonObject> hashes;
@@ -406,31 +426,34 @@ std::optional<RowStateProblem> VerifyRowStates(Database &db, const AuditKey *key
     if (!db.tableExists(AuditRows::stateTable())) return std::nullopt;
     for (const TableLayout *t : AuditRows::coveredTables()) {
         QString mac;
-        const std::optional<State> kept = readState(db, t->name, &mac);
-        const State state = kept.value_or(State{});
+        const std::optional<State> sealed = readState(db, t->name, &mac);
+        const State state = sealed.value_or(State{});
         const auto last = lastEntry.find(t->name);
         const qint64 lastSeq = last != lastEntry.end() ? last->second : 0;
-        auto problem = [&](const QString &text) { return RowStateProblem{std::max(state.seq, lastSeq), text}; };
-        if (kept && mac != stateMac(key, t->name, state))
-            return problem(QStringLiteral("the row state of table %1 was changed outside the program").arg(t->name));
+        auto problem = [&](const QString &text) {
+            return RowStateProblem{std::max(state.seq, lastSeq), text};
+        };
+        if (sealed && mac != stateMac(key, t->name, state))
+            return problem(
+                QStringLiteral("the row state of table %1 was changed outside the program").arg(t->name));
         if (state.seq < lastSeq)
-            return problem(QStringLiteral("the row state of table %1 is older than entry %2, which changed it")
-                               .arg(t->name)
-                               .arg(lastSeq));
+            return problem(
+                QStringLiteral("the row state of table %1 is older than entry %2, which changed it")
+                    .arg(t->name)
+                    .arg(lastSeq));
         if (!db.tableExists(t->name)) {
             if (state.rows > 0) return problem(QStringLiteral("table %1 is missing").arg(t->name));
             continue;
         }
         const std::vector<int> keyAt = keyPositions(*t);
-        QSqlQuery rows = prepared(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                          .arg(selectList(db, *t), db.dialect().table(*t), orderList(db, *t)));
-        QSqlQuery hashes = prepared(db,
-                                    QStringLiteral("SELECT Bucket, Hashes FROM AuditRows WHERE TableName = ? "
-                                                   "ORDER BY Bucket"),
-                                    false);
-        hashes.bindValue(0, t->name);
-        exec(hashes);
-        exec(rows);
+        QSqlQuery rows =
+            prepared(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                             .arg(selectList(db, *t), db.dialect().table(*t), orderList(db, *t)));
+        // The kept hashes are read whole first: the rows then stream.
+        const std::vector<QSqlRecord> kept = db.query(
+            QStringLiteral("SELECT Bucket, Hashes FROM AuditRows WHERE TableName = :t ORDER BY Bucket"),
+            {{QStringLiteral("t"), t->name}});
+        exec(db, rows);
         // Both read in bucket order; a bucket's rows are held against its hashes.
         std::optional<qint64> bucket;
         QJsonObject expected;
@@ -438,32 +461,33 @@ std::optional<RowStateProblem> VerifyRowStates(Database &db, const AuditKey *key
         std::optional<RowStateProblem> found;
         auto changed = [&](const QString &rowKey, const QString &what) {
             if (!found)
-                found = problem(QStringLiteral("table %1, row %2: %3 outside the program").arg(t->name, rowKey, what));
+                found = problem(
+                    QStringLiteral("table %1, row %2: %3 outside the program").arg(t->name, rowKey, what));
         };
         auto closeBucket = [&] {
             for (auto it = expected.begin(); it != expected.end(); ++it)
                 changed(it.key(), QStringLiteral("removed"));
             expected = {};
         };
-        bool pendingHashes = hashes.next();
+        size_t at = 0;
         auto loadBucket = [&](qint64 b) {
             // Buckets kept before this one whose rows are all gone.
-            while (pendingHashes && hashes.value(0).toLongLong() < b) {
-                const QJsonObject gone = parseBucket(hashes.value(1).toString());
+            while (at < kept.size() && kept[at].value(0).toLongLong() < b) {
+                const QJsonObject gone = parseBucket(kept[at].value(1).toString());
                 for (auto it = gone.begin(); it != gone.end(); ++it) {
                     seen.digest += unhex(it.value().toString());
                     ++seen.rows;
                     changed(it.key(), QStringLiteral("removed"));
                 }
-                pendingHashes = hashes.next();
+                ++at;
             }
-            if (pendingHashes && hashes.value(0).toLongLong() == b) {
-                expected = parseBucket(hashes.value(1).toString());
+            if (at < kept.size() && kept[at].value(0).toLongLong() == b) {
+                expected = parseBucket(kept[at].value(1).toString());
                 for (auto it = expected.begin(); it != expected.end(); ++it) {
                     seen.digest += unhex(it.value().toString());
                     ++seen.rows;
                 }
-                pendingHashes = hashes.next();
+                ++at;
             }
         };
         while (rows.next()) {
@@ -485,7 +509,8 @@ std::optional<RowStateProblem> VerifyRowStates(Database &db, const AuditKey *key
         loadBucket(std::numeric_limits<qint64>::max());
         if (found) return found;
         if (seen.rows != state.rows || seen.digest != state.digest)
-            return problem(QStringLiteral("the row hashes of table %1 do not add up to its sealed state").arg(t->name));
+            return problem(
+                QStringLiteral("the row hashes of table %1 do not add up to its sealed state").arg(t->name));
     }
     return std::nullopt;
 }

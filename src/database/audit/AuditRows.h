@@ -67,6 +67,11 @@ public:
     // the states an existing company's rows start from.
     void rebuild(qint64 seq, const AuditKey *key);
 
+    // Statements run as the books' own are, failing as they do.
+    static QSqlQuery prepared(Database &db, const QString &sql);
+    static void exec(Database &db, QSqlQuery &q);
+    static void run(Database &db, const QString &sql);
+
 private:
     struct Marks
     {
