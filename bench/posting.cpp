@@ -2,7 +2,8 @@
 // 500 accounts, 36 periods) and, in the same run, writes the same rows into
 // a second company as fast as SQLite allows (one transaction, prepared
 // statements through SQLite's own API): the floor posting is measured
-// against. Prints both times, their ratio and the peak memory.
+// against. Prints both times, their ratio, the peak memory and the time
+// the audit trail's verify takes over the posted book.
 // With --server the same runs on PostgreSQL (host from PGHOST, user and
 // password from libpq's environment); the floor there is one transaction
 // of COPY for the history and the totals and one UPDATE for the JVs.
@@ -12,6 +13,7 @@
 // Usage: posting [JV count] [--server] [--import] (default 100000, SQLite)
 #include "BenchBook.h"
 #include "database/Database.h"
+#include "database/audit/AuditChain.h"
 #include "journal/JVImport.h"
 #include "journal/JVPosting.h"
 #include "journal/LedgerCheck.h"
@@ -270,20 +272,29 @@ int main(int argc, char **argv)
     }
     const std::vector<Jv> jvs = makeJvs(count);
     if (importOnly) return importRun(jvs, server, host, posted, tmp.filePath("jvs.csv"));
+    // The book is written straight into its tables: the rows' states are
+    // recorded afresh as it is opened, as for a company older than them.
+    const char *forgetStates = "DROP TABLE AuditRows; DROP TABLE AuditState";
     if (server) {
         Database::createServer({host, posted});
         Database::createServer({host, floor});
         loadJvsServer(posted, jvs);
         loadJvsServer(floor, jvs);
+        PGconn *c = connectRaw(posted);
+        run(c, forgetStates);
+        PQfinish(c);
     } else {
         Database::createFolder(posted);
         Database::createFolder(floor);
         loadJvs(posted, jvs);
         loadJvs(floor, jvs);
+        sqlite3 *h = openRaw(posted);
+        exec(h, forgetStates);
+        sqlite3_close(h);
     }
     const long before = peakKb();
 
-    double postSeconds = 0;
+    double postSeconds = 0, verifySeconds = 0;
     PostingResult result;
     {
         auto db = server ? Database::openServer({host, posted}) : Database::openFolder(posted);
@@ -294,6 +305,14 @@ int main(int argc, char **argv)
         const QStringList problems = CheckLedger(*db);
         if (!problems.isEmpty()) {
             std::fprintf(stderr, "ledger check failed: %s\n", qPrintable(problems.first()));
+            return 1;
+        }
+        // The posted book's trail and rows, proved as `kor audit verify` does.
+        t.restart();
+        const AuditCheck check = VerifyAuditChain(*db);
+        verifySeconds = t.nsecsElapsed() / 1e9;
+        if (!check.whole()) {
+            std::fprintf(stderr, "audit verify failed: %s\n", qPrintable(check.problem));
             return 1;
         }
     }
@@ -310,6 +329,7 @@ int main(int argc, char **argv)
     std::printf("posting                 %.2f s (%.0f JVs/s)\n", postSeconds, result.posted / postSeconds);
     std::printf("floor                   %.2f s\n", floorSeconds);
     std::printf("ratio posting/floor     %.2f\n", postSeconds / floorSeconds);
+    std::printf("audit verify            %.2f s\n", verifySeconds);
     std::printf("peak memory             %.1f MB (before posting %.1f MB)\n", peak / 1024.0, before / 1024.0);
     return 0;
 }

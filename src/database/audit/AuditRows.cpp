@@ -8,10 +8,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtEndian>
+#include <sqlite3.h>
 
 namespace kor {
 
@@ -74,13 +76,7 @@ void exec(Database &db, QSqlQuery &q)
     AuditRows::exec(db, q);
 }
 
-// One stored row as the columns of its table's layout read it, raw.
-struct Row
-{
-    QString key;
-    qint64 lead = 0;
-    QByteArray values;
-};
+using Row = AuditRows::Row;
 
 QString selectList(Database &db, const TableLayout &t)
 {
@@ -110,6 +106,8 @@ Row readRow(const TableLayout &t, const QSqlQuery &q, const std::vector<int> &ke
         const QVariant v = q.value(i);
         if (v.isNull())
             row.values += '\x02';
+        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            row.values += QByteArray::number(v.toLongLong());
         else if (v.typeId() == QMetaType::QByteArray)
             row.values += v.toByteArray().toHex();
         else
@@ -127,18 +125,119 @@ std::vector<int> keyPositions(const TableLayout &t)
     return at;
 }
 
-quint64 rowHash(const AuditKey *key, const QString &table, const Row &row)
+} // namespace
+
+// Streams the rows an SQL text over `t`'s columns selects, `binds` bound in
+// order. SQLite's rows are read off its own statement, as the bulk insert
+// writes them: QtSql's conversion of every value costs more than the read.
+void AuditRows::scan(Database &db, const TableLayout &t, const QString &sql, const std::vector<qint64> &binds,
+                     const std::function<void(const Row &)> &row)
 {
-    const QByteArray bytes = table.toUtf8() + '\x1e' + row.key.toUtf8() + '\x1e' + row.values;
-    const QByteArray h =
-        key ? QMessageAuthenticationCode::hash(bytes, key->secret, QCryptographicHash::Sha256)
-            : QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    return qFromBigEndian<quint64>(h.constData());
+    const std::vector<int> keyAt = keyPositions(t);
+    if (db.backend() != Backend::SQLite) {
+        QSqlQuery q = prepared(db, sql);
+        for (size_t i = 0; i < binds.size(); ++i)
+            q.bindValue(int(i), binds[i]);
+        exec(db, q);
+        while (q.next())
+            row(readRow(t, q, keyAt));
+        return;
+    }
+    sqlite3 *h = *static_cast<sqlite3 *const *>(db.connection().driver()->handle().constData());
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const auto failed = [&] {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+        const QString code = QString::number(sqlite3_extended_errcode(h));
+        sqlite3_finalize(st);
+        db.fail(QSqlError(QString(), message, QSqlError::StatementError, code), rowsTable());
+    };
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) failed();
+    for (size_t i = 0; i < binds.size(); ++i)
+        sqlite3_bind_int64(st, int(i + 1), binds[i]);
+    const IndexDef &pk = *t.primaryIndex();
+    const bool numbered = integral(leading(t));
+    Row r;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        r.key.clear();
+        for (size_t k = 0; k < keyAt.size(); ++k) {
+            const int c = keyAt[k];
+            if (k > 0) r.key += QLatin1String(", ");
+            r.key += pk.fields[k];
+            r.key += u'=';
+            if (integral(*t.field(pk.fields[k])))
+                r.key += QString::number(sqlite3_column_int64(st, c));
+            else
+                r.key += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                           sqlite3_column_bytes(st, c));
+        }
+        r.lead = numbered ? sqlite3_column_int64(st, keyAt.front()) : 0;
+        r.values.clear();
+        for (int c = 0; c < int(t.fields.size()); ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_NULL:
+                r.values += '\x02';
+                break;
+            case SQLITE_INTEGER:
+                r.values += QByteArray::number(sqlite3_column_int64(st, c));
+                break;
+            case SQLITE_FLOAT:
+                r.values += QByteArray::number(sqlite3_column_double(st, c), 'g', 17);
+                break;
+            case SQLITE_BLOB:
+                r.values += QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)),
+                                       sqlite3_column_bytes(st, c))
+                                .toHex();
+                break;
+            default:
+                r.values += QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                           sqlite3_column_bytes(st, c));
+            }
+            r.values += '\x1f';
+        }
+        row(r);
+    }
+    if (rc != SQLITE_DONE) failed();
+    sqlite3_finalize(st);
 }
+
+namespace {
+
+// The hash of one row: keyed when the company has its key, as BLAKE2b over
+// the key and the row (no length extension, and cut to 64 bits). One hasher
+// serves a whole pass over the rows: posting hashes every row it writes.
+class RowHasher
+{
+public:
+    explicit RowHasher(const AuditKey *key) : m_hash(QCryptographicHash::Blake2b_256)
+    {
+        if (key) m_secret = key->secret + '\0';
+    }
+    quint64 operator()(const QString &table, const Row &row)
+    {
+        m_hash.reset();
+        m_hash.addData(m_secret);
+        m_hash.addData(table.toUtf8());
+        m_hash.addData(QByteArrayView("\x1e"));
+        m_hash.addData(row.key.toUtf8());
+        m_hash.addData(QByteArrayView("\x1e"));
+        m_hash.addData(row.values);
+        return qFromBigEndian<quint64>(m_hash.resultView().data());
+    }
+
+private:
+    QCryptographicHash m_hash;
+    QByteArray m_secret;
+};
 
 QString hex(quint64 v)
 {
-    return QStringLiteral("%1").arg(v, 16, 16, QLatin1Char('0'));
+    static const char digits[] = "0123456789abcdef";
+    char out[16];
+    for (int i = 15; i >= 0; --i, v >>= 4)
+        out[i] = digits[v & 15];
+    return QString::fromLatin1(out, 16);
 }
 
 quint64 unhex(const QString &s)
@@ -220,6 +319,39 @@ public:
         if (!hashes.isEmpty())
             q.bindValue(2, QString::fromUtf8(QJsonDocument(hashes).toJson(QJsonDocument::Compact)));
         exec(m_db, q);
+    }
+    // The same from a map of key text to hash, written as its JSON directly
+    // when no key needs escaping (numbered keys never do).
+    void write(const QString &table, qint64 bucket, const std::map<QString, QString> &hashes)
+    {
+        const bool plain = std::all_of(hashes.begin(), hashes.end(), [](const auto &h) {
+            return std::all_of(h.first.begin(), h.first.end(), [](QChar c) {
+                return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'"' && c != u'\\';
+            });
+        });
+        if (!plain || hashes.empty()) {
+            QJsonObject o;
+            for (const auto &[k, h] : hashes)
+                o.insert(k, h);
+            write(table, bucket, o);
+            return;
+        }
+        QString text;
+        text.reserve(int(hashes.size()) * 40);
+        text += u'{';
+        for (const auto &[k, h] : hashes) {
+            if (text.size() > 1) text += u',';
+            text += u'"';
+            text += k;
+            text += QLatin1String("\":\"");
+            text += h;
+            text += u'"';
+        }
+        text += u'}';
+        m_put.bindValue(0, table);
+        m_put.bindValue(1, bucket);
+        m_put.bindValue(2, text);
+        exec(m_db, m_put);
     }
 
 private:
@@ -317,23 +449,17 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
             std::map<qint64, std::map<QString, std::optional<quint64>>> now;
             for (const auto &[k, lead] : marks.keys)
                 now[bucketOf(lead)][k] = std::nullopt;
-            const std::vector<int> keyAt = keyPositions(*t);
+            RowHasher rowHash(key);
             const QString base =
                 QStringLiteral("SELECT %1 FROM %2").arg(selectList(m_db, *t), m_db.dialect().table(*t));
-            auto take = [&](QSqlQuery &q, bool all) {
-                exec(m_db, q);
-                while (q.next()) {
-                    const Row row = readRow(*t, q, keyAt);
-                    if (!all && !marks.keys.count(row.key)) continue;
-                    now[bucketOf(row.lead)][row.key] = rowHash(key, t->name, row);
-                }
+            auto take = [&](const QString &sql, const std::vector<qint64> &binds, bool all) {
+                scan(m_db, *t, sql, binds, [&](const Row &row) {
+                    if (!all && !marks.keys.count(row.key)) return;
+                    now[bucketOf(row.lead)][row.key] = rowHash(t->name, row);
+                });
             };
             const QString lead = m_db.dialect().column(leading(*t));
-            if (marks.after) {
-                QSqlQuery q = prepared(m_db, base + QStringLiteral(" WHERE %1 > ?").arg(lead));
-                q.bindValue(0, *marks.after);
-                take(q, true);
-            }
+            if (marks.after) take(base + QStringLiteral(" WHERE %1 > ?").arg(lead), {*marks.after}, true);
             if (!marks.keys.empty()) {
                 if (integral(leading(*t))) {
                     // Runs of neighbouring keys are read as ranges: a posting
@@ -342,20 +468,16 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
                     for (const auto &[k, v] : marks.keys)
                         leads.push_back(v);
                     std::sort(leads.begin(), leads.end());
-                    QSqlQuery q =
-                        prepared(m_db, base + QStringLiteral(" WHERE %1 >= ? AND %1 <= ?").arg(lead));
+                    const QString range = base + QStringLiteral(" WHERE %1 >= ? AND %1 <= ?").arg(lead);
                     for (size_t i = 0; i < leads.size();) {
                         size_t j = i;
                         while (j + 1 < leads.size() && leads[j + 1] - leads[j] <= 64)
                             ++j;
-                        q.bindValue(0, leads[i]);
-                        q.bindValue(1, leads[j]);
-                        take(q, false);
+                        take(range, {leads[i], leads[j]}, false);
                         i = j + 1;
                     }
                 } else {
-                    QSqlQuery q = prepared(m_db, base);
-                    take(q, false);
+                    take(base, {}, false);
                 }
             }
             QSqlQuery read = prepared(
@@ -364,18 +486,25 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
                 read.bindValue(0, t->name);
                 read.bindValue(1, bucket);
                 exec(m_db, read);
-                QJsonObject hashes = read.next() ? parseBucket(read.value(0).toString()) : QJsonObject{};
+                // Changed as a map: a bucket of a table without a numbered
+                // key holds all its rows.
+                std::map<QString, QString> hashes;
+                if (read.next()) {
+                    const QJsonObject kept = parseBucket(read.value(0).toString());
+                    for (auto it = kept.begin(); it != kept.end(); ++it)
+                        hashes.emplace_hint(hashes.end(), it.key(), it.value().toString());
+                }
                 read.finish();
                 for (const auto &[k, h] : rows) {
-                    if (const QJsonValue old = hashes.value(k); old.isString()) {
-                        state.digest -= unhex(old.toString());
+                    if (const auto old = hashes.find(k); old != hashes.end()) {
+                        state.digest -= unhex(old->second);
                         --state.rows;
-                        hashes.remove(k);
+                        hashes.erase(old);
                     }
                     if (h) {
                         state.digest += *h;
                         ++state.rows;
-                        hashes.insert(k, hex(*h));
+                        hashes.emplace(k, hex(*h));
                     }
                 }
                 buckets.write(t->name, bucket, hashes);
@@ -397,21 +526,19 @@ void AuditRows::rebuild(qint64 seq, const AuditKey *key)
         State state;
         state.seq = seq;
         if (m_db.tableExists(t->name)) {
-            const std::vector<int> keyAt = keyPositions(*t);
-            QSqlQuery q =
-                prepared(m_db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                   .arg(selectList(m_db, *t), m_db.dialect().table(*t), orderList(m_db, *t)));
-            exec(m_db, q);
+            RowHasher rowHash(key);
             // Written once the rows are read: the server carries one
             // streaming result at a time.
             std::map<qint64, QJsonObject> hashes;
-            while (q.next()) {
-                const Row row = readRow(*t, q, keyAt);
-                const quint64 h = rowHash(key, t->name, row);
-                hashes[bucketOf(row.lead)].insert(row.key, hex(h));
-                state.digest += h;
-                ++state.rows;
-            }
+            scan(m_db, *t,
+                 QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                     .arg(selectList(m_db, *t), m_db.dialect().table(*t), orderList(m_db, *t)),
+                 {}, [&](const Row &row) {
+                     const quint64 h = rowHash(t->name, row);
+                     hashes[bucketOf(row.lead)].insert(row.key, hex(h));
+                     state.digest += h;
+                     ++state.rows;
+                 });
             for (const auto &[bucket, held] : hashes)
                 buckets.write(t->name, bucket, held);
         }
@@ -445,15 +572,11 @@ std::optional<RowStateProblem> VerifyRowStates(Database &db, const AuditKey *key
             if (state.rows > 0) return problem(QStringLiteral("table %1 is missing").arg(t->name));
             continue;
         }
-        const std::vector<int> keyAt = keyPositions(*t);
-        QSqlQuery rows =
-            prepared(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                             .arg(selectList(db, *t), db.dialect().table(*t), orderList(db, *t)));
+        RowHasher rowHash(key);
         // The kept hashes are read whole first: the rows then stream.
         const std::vector<QSqlRecord> kept = db.query(
             QStringLiteral("SELECT Bucket, Hashes FROM AuditRows WHERE TableName = :t ORDER BY Bucket"),
             {{QStringLiteral("t"), t->name}});
-        exec(db, rows);
         // Both read in bucket order; a bucket's rows are held against its hashes.
         std::optional<qint64> bucket;
         QJsonObject expected;
@@ -490,21 +613,23 @@ std::optional<RowStateProblem> VerifyRowStates(Database &db, const AuditKey *key
                 ++at;
             }
         };
-        while (rows.next()) {
-            const Row row = readRow(*t, rows, keyAt);
-            const qint64 b = bucketOf(row.lead);
-            if (bucket != b) {
-                closeBucket();
-                bucket = b;
-                loadBucket(b);
-            }
-            const QJsonValue h = expected.value(row.key);
-            if (!h.isString())
-                changed(row.key, QStringLiteral("added"));
-            else if (unhex(h.toString()) != rowHash(key, t->name, row))
-                changed(row.key, QStringLiteral("changed"));
-            expected.remove(row.key);
-        }
+        AuditRows::scan(db, *t,
+                        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                            .arg(selectList(db, *t), db.dialect().table(*t), orderList(db, *t)),
+                        {}, [&](const Row &row) {
+                            const qint64 b = bucketOf(row.lead);
+                            if (bucket != b) {
+                                closeBucket();
+                                bucket = b;
+                                loadBucket(b);
+                            }
+                            const QJsonValue h = expected.value(row.key);
+                            if (!h.isString())
+                                changed(row.key, QStringLiteral("added"));
+                            else if (unhex(h.toString()) != rowHash(t->name, row))
+                                changed(row.key, QStringLiteral("changed"));
+                            expected.remove(row.key);
+                        });
         closeBucket();
         loadBucket(std::numeric_limits<qint64>::max());
         if (found) return found;

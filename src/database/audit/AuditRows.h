@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -71,6 +72,16 @@ public:
     static QSqlQuery prepared(Database &db, const QString &sql);
     static void exec(Database &db, QSqlQuery &q);
     static void run(Database &db, const QString &sql);
+    // A row as the states read it: its key text, its key's leading number
+    // and its stored values.
+    struct Row
+    {
+        QString key;
+        qint64 lead = 0;
+        QByteArray values;
+    };
+    static void scan(Database &db, const TableLayout &t, const QString &sql, const std::vector<qint64> &binds,
+                     const std::function<void(const Row &)> &row);
 
 private:
     struct Marks
