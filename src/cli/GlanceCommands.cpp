@@ -6,7 +6,7 @@
 
 #include "glance/GlanceFigures.h"
 #include "glance/GlanceSettings.h"
-#include "glance/charts/GlanceCharts.h"
+#include "glance/ui/charts/GlanceCharts.h"
 
 #include <QDir>
 #include <QFileInfo>

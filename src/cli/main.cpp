@@ -1,5 +1,5 @@
 #include "cli/Cli.h"
-#include "glance/charts/GlanceCharts.h"
+#include "glance/ui/charts/GlanceCharts.h"
 #include "reports/engine/Rendering.h"
 
 #include <QCoreApplication>

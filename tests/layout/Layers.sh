@@ -23,10 +23,10 @@ declare -A allowed=(
   [reports]="common database session accounts ledger statements reports/engine reports"
   [audit]="common database session reports/engine audit"
   [cli]="common database session companydata shell accounts journal ledger statements reports/engine reports audit
-         banking glance glance/charts cli"
+         banking glance glance/ui/charts cli"
   [banking]="common database session accounts journal reports/engine banking"
   [glance]="common database session reports/engine glance"
-  [glance/charts]="common database session reports/engine glance glance/charts"
+  [glance/ui/charts]="common database session reports/engine glance glance/ui/charts"
   [app]="common database session widgets companydata shell accounts journal ledger statements reports audit banking
          glance app companydata/ui shell/ui accounts/ui journal/ui ledger/ui statements/ui reports/ui audit/ui
          banking/ui glance/ui"
@@ -43,7 +43,7 @@ declare -A ui=(
   [reports]="widgets reports/engine/ui reports/ui"
   [audit]="widgets reports/engine/ui audit/ui"
   [banking]="widgets accounts/ui reports/engine/ui banking/ui"
-  [glance]="widgets glance/charts glance/ui"
+  [glance]="widgets glance/ui/charts glance/ui"
 )
 bad=0
 fail() { echo "$*"; bad=1; }

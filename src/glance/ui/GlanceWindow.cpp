@@ -1,6 +1,6 @@
 #include "glance/ui/GlanceWindow.h"
 
-#include "glance/charts/GlanceCharts.h"
+#include "glance/ui/charts/GlanceCharts.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"

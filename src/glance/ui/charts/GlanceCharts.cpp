@@ -1,4 +1,4 @@
-#include "glance/charts/GlanceCharts.h"
+#include "glance/ui/charts/GlanceCharts.h"
 
 #include "database/OutputFile.h"
 #include "glance/GlanceModel.h"
