@@ -3,7 +3,8 @@
 // by ctest.
 // Usage: area_window_demo DIR COMMAND [STEP...]
 //   COMMAND  GL/Totals, GL/History, GL/Budget, GL/JVs, GL/Reports, ... or
-//            YearEnd, Import, Pack, Backup for those dialogs
+//            YearEnd, Import, Pack, Backup for those dialogs; COMMAND=N hands
+//            it the number N as its argument (General/BankLines=1: bank 1)
 //   STEP     key:ctrl+end (a key to the focused control), menu:TEXT (the
 //            active window's action of that text), type:TEXT (typed into
 //            the focused control), click:TEXT (the shown button of that
@@ -93,7 +94,9 @@ int main(int argc, char **argv)
             QApplication::quit();
         });
     } else {
-        const kor::AreaCommand *command = areas.find(args[2]);
+        const QString name = args[2].section(u'=', 0, 0);
+        if (args[2].contains(u'=')) env.argument = args[2].section(u'=', 1).toInt();
+        const kor::AreaCommand *command = areas.find(name);
         if (!command) return 1;
         (*command)(env);
     }
