@@ -4,9 +4,9 @@
 #include "cli/Commands.h"
 #include "cli/ReportOutput.h"
 
+#include "glance/ChartDrawing.h"
 #include "glance/GlanceFigures.h"
 #include "glance/GlanceSettings.h"
-#include "glance/ui/charts/GlanceCharts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +42,7 @@ int chart(Context &c)
     }
     const QString out = takeOption(c.args, QStringLiteral("--out"));
     const bool csv = QFileInfo(out).suffix().toLower() == QLatin1String("csv");
-    if (out.isEmpty() || (!csv && !IsChartFileName(out)))
+    if (out.isEmpty() || (!csv && !isChartFileName(out)))
         throw UsageError{QStringLiteral("--out must name a .png, .svg, .pdf or .csv file")};
     ChartFileOptions options;
     options.path = utf8Argument(out, QStringLiteral("--out"));
@@ -66,7 +66,7 @@ int chart(Context &c)
         writeReport({{}, [&] { return GlanceCsv(figures, *kind); }}, options.path, c);
         return 0;
     }
-    const QString error = WriteChartFile(figures, {*kind}, options);
+    const QString error = writeChartFile(figures, {*kind}, options);
     if (!error.isEmpty()) throw Failure{QStringLiteral("cannot write '%1': %2").arg(options.path, error)};
     c.out << "Wrote " << ChartTitle(*kind, *year) << " to " << QDir::toNativeSeparators(options.path) << '\n';
     return 0;

@@ -1,5 +1,5 @@
 #include "cli/Cli.h"
-#include "glance/ui/charts/GlanceCharts.h"
+#include "glance/ChartDrawing.h"
 #include "reports/engine/Rendering.h"
 
 #include <QCoreApplication>
@@ -8,16 +8,6 @@
 #include <memory>
 
 namespace {
-
-QtMessageHandler previousHandler = nullptr;
-
-// The offscreen platform asks for a runtime folder it never uses and warns
-// when the session has none; kor's stderr is for its own messages.
-void QuietPlatformStart(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
-    if (previousHandler) previousHandler(type, context, message);
-}
 
 // Only a page (a PDF or a page's text) measures text, and only measuring
 // text needs a GUI application: its library, platform plugin, fonts and
@@ -34,7 +24,8 @@ bool RendersPages(int argc, char **argv)
     return false;
 }
 
-// `kor chart` draws with Qt Charts, which needs a widgets application.
+// `kor chart` draws with Qt Charts, which needs a widgets application: the
+// chart library's, loaded like the rendering library.
 bool DrawsCharts(int argc, char **argv)
 {
     return argc > 1 && qstrcmp(argv[1], "chart") == 0 && RendersPages(argc, argv);
@@ -43,12 +34,7 @@ bool DrawsCharts(int argc, char **argv)
 std::unique_ptr<QCoreApplication> StartApplication(int &argc, char **argv)
 {
     if (!RendersPages(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
-    if (DrawsCharts(argc, argv)) {
-        previousHandler = qInstallMessageHandler(QuietPlatformStart);
-        auto app = kor::StartChartApplication(argc, argv);
-        qInstallMessageHandler(previousHandler);
-        return app;
-    }
+    if (DrawsCharts(argc, argv)) return kor::theChartDrawing().newApplication(argc, argv);
     return kor::TheRendering().NewApplication(argc, argv);
 }
 
@@ -62,7 +48,7 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app;
     try {
         app = StartApplication(argc, argv);
-    } catch (const std::exception &e) { // the rendering library is missing or broken
+    } catch (const std::exception &e) { // the rendering or chart library is missing or broken
         std::fprintf(stderr, "kor: %s\n", e.what());
         return 1;
     }

@@ -5,7 +5,11 @@
 # to the folder above it. The table below is also
 # held against the CMake link graph, so that the two cannot drift: a library
 # links only what its folder may include, and every folder it may include is
-# linked, directly or through another library. Usage: Layers.sh SRC_DIR
+# linked, directly or through another library. A shared library (one a
+# program loads on demand behind a seam) links no kor library at all: it
+# takes only the plain, inline types of the folders it may include, so a
+# folder of shared libraries alone is not held to the second rule.
+# Usage: Layers.sh SRC_DIR
 set -euo pipefail
 cd "$1"
 declare -A allowed=(
@@ -23,10 +27,10 @@ declare -A allowed=(
   [reports]="common database session accounts ledger statements reports/engine reports"
   [audit]="common database session reports/engine audit"
   [cli]="common database session companydata shell accounts journal ledger statements reports/engine reports audit
-         banking glance glance/ui/charts cli"
+         banking glance cli"
   [banking]="common database session accounts journal reports/engine banking"
   [glance]="common database session reports/engine glance"
-  [glance/ui/charts]="common database session reports/engine glance glance/ui/charts"
+  [glance/ui/charts]="common reports/engine glance glance/ui/charts"
   [app]="common database session widgets companydata shell accounts journal ledger statements reports audit banking
          glance app companydata/ui shell/ui accounts/ui journal/ui ledger/ui statements/ui reports/ui audit/ui
          banking/ui glance/ui"
@@ -103,7 +107,7 @@ for a in "${!allowed[@]}" $(for k in "${!ui[@]}"; do echo "$k/ui"; done); do
 done
 
 # The CMake link graph: the folder of each kor_* target, and its direct links.
-declare -A folder_of links
+declare -A folder_of links shared
 while IFS= read -r cm; do
   dir=$(dirname "$cm" | sed 's#^\./##')
   folder=$(layer_of "$dir")
@@ -111,7 +115,8 @@ while IFS= read -r cm; do
   while IFS= read -r stmt; do
     case $stmt in
       add_library\(*|add_executable\(*|kor_model_library\(*|kor_ui_library\(*)
-        t=${stmt#*(}; t=${t%%[ )]*}; folder_of[$t]=$folder ;;
+        t=${stmt#*(}; t=${t%%[ )]*}; folder_of[$t]=$folder
+        [[ $stmt != add_library\(*\ SHARED* ]] || shared[$t]=1 ;;
       target_link_libraries\(*)
         t=${stmt#*(}; t=${t%%[ )]*}
         links[$t]="${links[$t]:-} $(grep -o 'kor[a-z_]*' <<<"${stmt#*(*[ ]}" | tr '\n' ' ' || true)" ;;
@@ -146,12 +151,18 @@ for t in "${!folder_of[@]}"; do
     [[ -v folder_of[$l] ]] || fail "$t links $l, which no CMakeLists.txt under src/ defines"
     [[ -v folder_of[$l] ]] || continue
     [[ $uses == *" ${folder_of[$l]} "* ]] || fail "$t links $l: $f may not depend on ${folder_of[$l]}"
+    [[ ! -v shared[$t] ]] || fail "$t is a shared library loaded on demand, yet links $l"
   done
 done
 # Each folder's libraries, together, reach every folder it may include.
 for f in $(printf '%s\n' "${folder_of[@]}" | sort -u); do
-  got=" $f "
-  for t in "${!folder_of[@]}"; do [ "${folder_of[$t]}" = "$f" ] && got+=" $t ${reach[$t]} "; done
+  got=" $f " static=0
+  for t in "${!folder_of[@]}"; do
+    [ "${folder_of[$t]}" = "$f" ] || continue
+    got+=" $t ${reach[$t]} "
+    [[ -v shared[$t] ]] || static=1
+  done
+  ((static)) || continue
   for u in $(may_use "$f"); do
     [[ $got == *" $u "* ]] || fail "$f may include $u, but no library of $f links one of $u"
   done

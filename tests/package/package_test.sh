@@ -35,6 +35,12 @@ work=$(mktemp -d)
   || fail "kor --version does not print the project's version"
 /usr/bin/kor sample "$work/sample" >/dev/null
 [ "$(/usr/bin/kor check "$work/sample")" = ok ] || fail "kor check on the sample is not ok"
+# The installed kor finds the libraries it loads only to draw: pages, charts.
+/usr/bin/kor report accounts "$work/sample" --out "$work/accounts.pdf" >/dev/null \
+  || fail "the installed kor cannot write a report's PDF"
+/usr/bin/kor chart "$work/sample" --kind expenses --out "$work/expenses.png" >/dev/null \
+  || fail "the installed kor cannot draw a chart"
+head -c 4 "$work/expenses.png" | grep -q PNG || fail "the installed kor's chart is no PNG"
 
 # The installed korgl shows its Welcome window in a fresh program folder.
 export KOR_HOME=$work/home XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}

@@ -1,6 +1,6 @@
 #include "glance/ui/GlanceWindow.h"
 
-#include "glance/ui/charts/GlanceCharts.h"
+#include "glance/ChartDrawing.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/GuardedConnect.h"
 #include "widgets/HelpTopics.h"
@@ -113,7 +113,7 @@ void GlanceWindow::BuildCharts()
                 QToolTip::hideText();
         };
         events.clicked = [this, kind](int series, int index) { Open(kind, series, index); };
-        auto *view = new QChartView(BuildChart(m_model.figures(), kind, locale(), events));
+        auto *view = new QChartView(buildChart(m_model.figures(), kind, locale(), events));
         view->setObjectName(QStringLiteral("chart") + ChartKindName(kind));
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(320, 220);
@@ -161,7 +161,7 @@ void GlanceWindow::SaveAs()
         this, QStringLiteral("Save as"), QStringLiteral("Glance%1").arg(m_model.year()),
         QStringLiteral("PNG images (*.png);;SVG images (*.svg);;PDF files (*.pdf)"), &selected);
     if (path.isEmpty()) return;
-    if (!IsChartFileName(path))
+    if (!isChartFileName(path))
         path += selected.startsWith(QLatin1String("SVG"))   ? QStringLiteral(".svg")
                 : selected.startsWith(QLatin1String("PDF")) ? QStringLiteral(".pdf")
                                                             : QStringLiteral(".png");
@@ -171,7 +171,7 @@ void GlanceWindow::SaveAs()
     options.a4 = locale().measurementSystem() != QLocale::ImperialUSSystem;
     BusyCursor busy;
     const std::vector<ChartKind> kinds(std::begin(AllChartKinds), std::end(AllChartKinds));
-    const QString error = WriteChartFile(m_model.figures(), kinds, options, locale());
+    const QString error = writeChartFile(m_model.figures(), kinds, options, locale());
     if (!error.isEmpty())
         m_env.prompts.error(windowTitle(), QStringLiteral("Cannot write '%1': %2").arg(path, error));
 }

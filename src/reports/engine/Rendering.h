@@ -3,8 +3,8 @@
 // font configuration and D-Bus: all of that lives in the shared library
 // kor_render (render/), which the windowed program links and which `kor`
 // loads only for a command that makes pages. Every other command of `kor`
-// never loads Qt Gui. Whatever else draws (a chart, say) belongs behind this
-// interface too.
+// never loads Qt Gui. The charts' drawing has a seam of the same shape of its
+// own (glance/ChartDrawing.h); whatever else draws belongs behind one too.
 #pragma once
 
 #include <QString>

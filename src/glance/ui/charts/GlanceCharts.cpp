@@ -1,9 +1,10 @@
-#include "glance/ui/charts/GlanceCharts.h"
-
-#include "database/OutputFile.h"
-#include "glance/GlanceModel.h"
+// The chart library's drawing and its entry point (see glance/ChartDrawing.h):
+// Qt Charts over the plain pictures the model side makes; no kor library.
+#include "glance/ChartDrawing.h"
+#include "reports/engine/OffscreenStart.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -26,13 +27,13 @@ namespace kor {
 namespace {
 
 // The axis runs over every value and 0, with a little room above and below.
-QValueAxis *ValueAxis(const std::vector<ChartSeries> &series)
+QValueAxis *ValueAxis(const std::vector<ChartPicture::Series> &series)
 {
     double low = 0, high = 0;
-    for (const ChartSeries &s : series)
-        for (Money m : s.values) {
-            low = std::min(low, m.toDouble());
-            high = std::max(high, m.toDouble());
+    for (const ChartPicture::Series &s : series)
+        for (double value : s.values) {
+            low = std::min(low, value);
+            high = std::max(high, value);
         }
     if (low == high) high = low + 1;
     auto *axis = new QValueAxis;
@@ -63,7 +64,7 @@ QColor SeriesColour(ChartKind kind, int series)
     return {};
 }
 
-QLineSeries *Line(const ChartSeries &s, int series, const ChartEvents &events, QColor colour)
+QLineSeries *Line(const ChartPicture::Series &s, int series, const ChartEvents &events, QColor colour)
 {
     auto *line = new QLineSeries;
     line->setName(s.name);
@@ -75,7 +76,7 @@ QLineSeries *Line(const ChartSeries &s, int series, const ChartEvents &events, Q
     }
     line->setPointsVisible(true);
     for (size_t i = 0; i < s.values.size(); ++i)
-        line->append(double(i), s.values[i].toDouble());
+        line->append(double(i), s.values[i]);
     if (events.hovered)
         QObject::connect(line, &QLineSeries::hovered, line, [events, series](const QPointF &p, bool entered) {
             events.hovered(series, int(std::lround(p.x())), entered);
@@ -89,7 +90,8 @@ QLineSeries *Line(const ChartSeries &s, int series, const ChartEvents &events, Q
 
 // `reversed`: the horizontal chart draws its first category at the bottom,
 // so the largest expense, first in the model, is given last.
-QBarSet *Bars(const ChartSeries &s, int series, const ChartEvents &events, bool reversed, QColor colour)
+QBarSet *Bars(const ChartPicture::Series &s, int series, const ChartEvents &events, bool reversed,
+              QColor colour)
 {
     auto *set = new QBarSet(s.name);
     if (colour.isValid()) {
@@ -98,7 +100,7 @@ QBarSet *Bars(const ChartSeries &s, int series, const ChartEvents &events, bool 
     }
     const int count = int(s.values.size());
     for (int i = 0; i < count; ++i)
-        set->append(s.values[size_t(reversed ? count - 1 - i : i)].toDouble());
+        set->append(s.values[size_t(reversed ? count - 1 - i : i)]);
     auto index = [count, reversed](int i) { return reversed ? count - 1 - i : i; };
     if (events.hovered)
         QObject::connect(set, &QBarSet::hovered, set, [events, series, index](bool entered, int i) {
@@ -117,15 +119,13 @@ void Attach(QChart *chart, QAbstractSeries *series, QAbstractAxis *x, QAbstractA
     series->attachAxis(y);
 }
 
-} // namespace
-
-QChart *BuildChart(const GlanceFigures &figures, ChartKind kind, const QLocale &locale,
-                   const ChartEvents &events)
+QChart *makeChart(const ChartPicture &picture, const QLocale &locale, const ChartEvents &events)
 {
+    const ChartKind kind = picture.kind;
     auto *chart = new QChart;
     chart->setLocale(locale);
     chart->setLocalizeNumbers(true);
-    chart->setTitle(ChartTitle(kind, figures.year));
+    chart->setTitle(picture.title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     // Small enough for five names beside each other in a quarter of the window.
     QFont small = chart->legend()->font();
@@ -134,8 +134,8 @@ QChart *BuildChart(const GlanceFigures &figures, ChartKind kind, const QLocale &
     QFont title = chart->titleFont();
     title.setBold(true);
     chart->setTitleFont(title);
-    const std::vector<ChartSeries> series = ChartSeriesOf(figures, kind);
-    QStringList categories = ChartCategories(figures, kind);
+    const std::vector<ChartPicture::Series> &series = picture.series;
+    QStringList categories = picture.categories;
 
     if (kind == ChartKind::Expenses) {
         std::reverse(categories.begin(), categories.end());
@@ -148,7 +148,6 @@ QChart *BuildChart(const GlanceFigures &figures, ChartKind kind, const QLocale &
         chart->addAxis(amounts, Qt::AlignBottom);
         Attach(chart, bars, accounts, amounts);
         chart->legend()->hide();
-        if (figures.largestExpenses.empty()) chart->setTitle(chart->title() + QStringLiteral(" (none)"));
         return chart;
     }
 
@@ -169,29 +168,19 @@ QChart *BuildChart(const GlanceFigures &figures, ChartKind kind, const QLocale &
     for (size_t i = 0; i < series.size(); ++i)
         if (series[i].line)
             Attach(chart, Line(series[i], int(i), events, SeriesColour(kind, int(i))), periods, amounts);
-    if (kind == ChartKind::Cash && figures.cash.empty())
-        chart->setTitle(chart->title() + QStringLiteral(" (no bank and no account marked as cash)"));
     return chart;
 }
 
-bool IsChartFileName(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("png") || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf");
-}
-
-namespace {
-
 // Lays the charts out in `size` (one whole, more two by two) and draws them.
-void PaintCharts(QPainter &painter, const GlanceFigures &figures, const std::vector<ChartKind> &kinds,
-                 QSizeF size, const QLocale &locale)
+void PaintCharts(QPainter &painter, const std::vector<ChartPicture> &charts, QSizeF size,
+                 const QLocale &locale)
 {
-    const int columns = kinds.size() > 1 ? 2 : 1;
-    const int rows = int((kinds.size() + size_t(columns) - 1) / size_t(columns));
+    const int columns = charts.size() > 1 ? 2 : 1;
+    const int rows = int((charts.size() + size_t(columns) - 1) / size_t(columns));
     const QSizeF cell(size.width() / columns, size.height() / std::max(rows, 1));
-    for (size_t i = 0; i < kinds.size(); ++i) {
+    for (size_t i = 0; i < charts.size(); ++i) {
         QGraphicsScene scene;
-        QChart *chart = BuildChart(figures, kinds[i], locale);
+        QChart *chart = makeChart(charts[i], locale, {});
         scene.addItem(chart);
         chart->setAnimationOptions(QChart::NoAnimation);
         chart->setGeometry(QRectF(QPointF(0, 0), cell));
@@ -204,24 +193,22 @@ void PaintCharts(QPainter &painter, const GlanceFigures &figures, const std::vec
     }
 }
 
-} // namespace
-
-QString WriteChartFile(const GlanceFigures &figures, const std::vector<ChartKind> &kinds,
-                       const ChartFileOptions &options, const QLocale &locale)
+// The bytes of a PNG, SVG or PDF file as `options.path` names it.
+QByteArray drawChartFile(const std::vector<ChartPicture> &charts, const QString &title,
+                         const ChartFileOptions &options, const QLocale &locale)
 {
     const QString suffix = QFileInfo(options.path).suffix().toLower();
-    if (!IsChartFileName(options.path)) return QStringLiteral("a chart is written as .png, .svg or .pdf");
-    if (options.size.width() < 100 || options.size.height() < 100 || options.size.width() > 10000 ||
-        options.size.height() > 10000)
-        return QStringLiteral("the size must be 100 to 10000 pixels each way");
-    return WriteOutputFile(options.path, [&](QIODevice &device) {
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    const bool drawn = [&] {
         if (suffix == QLatin1String("png")) {
             QImage image(options.size, QImage::Format_ARGB32);
             image.fill(Qt::white);
             {
                 QPainter painter(&image);
                 painter.setRenderHint(QPainter::Antialiasing);
-                PaintCharts(painter, figures, kinds, options.size, locale);
+                PaintCharts(painter, charts, options.size, locale);
             }
             return image.save(&device, "PNG");
         }
@@ -233,30 +220,52 @@ QString WriteChartFile(const GlanceFigures &figures, const std::vector<ChartKind
             svg.setResolution(96);
             svg.setSize(options.size);
             svg.setViewBox(QRect(QPoint(0, 0), options.size));
-            svg.setTitle(kinds.size() == 1 ? ChartTitle(kinds.front(), figures.year)
-                                           : GlanceModel::caption());
+            svg.setTitle(title);
             QPainter painter;
             if (!painter.begin(&svg)) return false;
-            PaintCharts(painter, figures, kinds, options.size, locale);
+            PaintCharts(painter, charts, options.size, locale);
             return painter.end();
         }
+        if (suffix != QLatin1String("pdf")) return false;
         QPdfWriter pdf(&device);
-        pdf.setTitle(kinds.size() == 1 ? ChartTitle(kinds.front(), figures.year) : GlanceModel::caption());
+        pdf.setTitle(title);
         pdf.setResolution(96);
         pdf.setPageLayout(QPageLayout(QPageSize(options.a4 ? QPageSize::A4 : QPageSize::Letter),
                                       QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                       QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&pdf)) return false;
-        PaintCharts(painter, figures, kinds, pdf.pageLayout().paintRectPixels(96).size(), locale);
+        PaintCharts(painter, charts, pdf.pageLayout().paintRectPixels(96).size(), locale);
         return painter.end();
-    });
+    }();
+    device.close();
+    return drawn ? bytes : QByteArray();
 }
 
-std::unique_ptr<QCoreApplication> StartChartApplication(int &argc, char **argv)
+class QtChartDrawing final : public ChartDrawing
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
-}
+public:
+    std::unique_ptr<QCoreApplication> newApplication(int &argc, char **argv) override
+    {
+        return startOffscreen<QApplication>(argc, argv);
+    }
+    QChart *newChart(const ChartPicture &picture, const QLocale &locale, const ChartEvents &events) override
+    {
+        return makeChart(picture, locale, events);
+    }
+    QByteArray drawFile(const std::vector<ChartPicture> &charts, const QString &title,
+                        const ChartFileOptions &options, const QLocale &locale) override
+    {
+        return drawChartFile(charts, title, options, locale);
+    }
+};
+
+} // namespace
 
 } // namespace kor
+
+extern "C" __attribute__((visibility("default"))) kor::ChartDrawing *korChartDrawing()
+{
+    static kor::QtChartDrawing drawing;
+    return &drawing;
+}
