@@ -11,8 +11,8 @@ namespace kor {
 ChartDrawing &theChartDrawing()
 {
     using Entry = ChartDrawing *(*)();
-    static ChartDrawing *const drawing =
-        reinterpret_cast<Entry>(ownLibraryEntry(KOR_CHARTS_LIBRARY, "korChartDrawing", "the chart library"))();
+    static ChartDrawing *const drawing = reinterpret_cast<Entry>(
+        ownLibraryEntry(KOR_CHARTS_LIBRARY, "korChartDrawing", "the chart library"))();
     return *drawing;
 }
 
@@ -58,7 +58,8 @@ QString writeChartFile(const GlanceFigures &figures, const std::vector<ChartKind
     std::vector<ChartPicture> charts;
     for (ChartKind kind : kinds)
         charts.push_back(chartPicture(figures, kind));
-    const QString title = kinds.size() == 1 ? ChartTitle(kinds.front(), figures.year) : GlanceModel::caption();
+    const QString title =
+        kinds.size() == 1 ? ChartTitle(kinds.front(), figures.year) : GlanceModel::caption();
     const QByteArray bytes = theChartDrawing().drawFile(charts, title, options, locale);
     if (bytes.isEmpty()) return QStringLiteral("the chart could not be drawn");
     return WriteOutputFile(options.path, [&](QIODevice &file) { return file.write(bytes) == bytes.size(); });

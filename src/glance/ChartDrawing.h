@@ -60,7 +60,8 @@ public:
     // of a core application; offscreen unless the caller chose a platform.
     virtual std::unique_ptr<QCoreApplication> newApplication(int &argc, char **argv) = 0;
     // A new chart (the caller owns it). Every category has its bar or point.
-    virtual QChart *newChart(const ChartPicture &picture, const QLocale &locale, const ChartEvents &events) = 0;
+    virtual QChart *newChart(const ChartPicture &picture, const QLocale &locale,
+                             const ChartEvents &events) = 0;
     // The whole file, of the type options.path names, holding `charts` (one
     // fills the picture; several share it two by two) under `title`. Empty
     // when drawing failed; writing it is the caller's.

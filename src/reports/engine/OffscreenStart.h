@@ -20,8 +20,7 @@ inline void quietOffscreenStart(QtMsgType type, const QMessageLogContext &contex
     if (offscreenStartHandler) offscreenStartHandler(type, context, message);
 }
 
-template <class Application>
-std::unique_ptr<QCoreApplication> startOffscreen(int &argc, char **argv)
+template <class Application> std::unique_ptr<QCoreApplication> startOffscreen(int &argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     offscreenStartHandler = qInstallMessageHandler(quietOffscreenStart);
