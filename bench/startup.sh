@@ -3,8 +3,9 @@
 # outside (medians of several runs):
 #   - `kor --version`: CPU time;
 #   - `kor report trial-balance BOOK --period P --out tb.csv` over a posted
-#     book of 100,000 JVs: wall time (and .pdf beside it, which loads the
-#     rendering library, for comparison);
+#     book of 100,000 JVs: wall time (and .txt and .pdf beside it, which
+#     load the rendering library and fonts, for comparison: a page's text is
+#     laid out with the fonts' measures, as its PDF is);
 #   - korgl: the Welcome window painted in a fresh program folder, and a
 #     company of 1,000,000 JVs opened at start with the main window painted,
 #     each from launch (bench/korgl_start runs korgl's own body offscreen).
@@ -77,6 +78,7 @@ PERIOD=$(sqlite3 -readonly "file:$SMALL/company.DAT?immutable=1" "SELECT GLPerio
 
 read -r _ version_cpu _ _ <<<"$(run_times "$KOR" --version)"
 read -r _ _ _ csv_wall <<<"$(run_times "$KOR" report trial-balance "$SMALL" --period "$PERIOD" --out "$TMP/tb.csv")"
+read -r _ _ _ txt_wall <<<"$(run_times "$KOR" report trial-balance "$SMALL" --period "$PERIOD" --out "$TMP/tb.txt")"
 read -r _ _ _ pdf_wall <<<"$(run_times "$KOR" report trial-balance "$SMALL" --period "$PERIOD" --out "$TMP/tb.pdf")"
 welcome=$(shown welcome)
 company=$(shown company "$LARGE")
@@ -84,6 +86,7 @@ company=$(shown company "$LARGE")
 row "figure" "measured" "target"
 row "kor --version, CPU" "$version_cpu ms" "<= 15 ms"
 row "kor trial balance of $JVS JVs to .csv, wall" "$csv_wall ms" "<= 40 ms"
+row "kor trial balance of $JVS JVs to .txt, wall" "$txt_wall ms" "-"
 row "kor trial balance of $JVS JVs to .pdf, wall" "$pdf_wall ms" "-"
 row "korgl Welcome window shown, from launch" "$welcome ms" "<= 500 ms"
 row "korgl company of $BIG JVs open and shown" "$company ms" "<= 1000 ms"
