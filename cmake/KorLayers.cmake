@@ -1,7 +1,8 @@
 # kor_model_library(NAME sources...): a library below the windows. It never
 # links Qt Widgets, and a build step refuses any Qt Widgets header in its own
 # files (<QWidget> and <QtWidgets/QWidget> alike), since the Qt include root
-# would otherwise let one through.
+# would otherwise let one through. Its files build with QT_NO_CAST_FROM_ASCII,
+# so no text is made from bytes by an implicit conversion.
 get_target_property(_kor_widgets_inc Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
 foreach(_dir IN LISTS _kor_widgets_inc)
   if(_dir MATCHES "/QtWidgets$")
@@ -11,6 +12,7 @@ endforeach()
 
 function(kor_model_library name)
   add_library(${name} STATIC ${ARGN})
+  target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   set(files)
   foreach(src IN LISTS ARGN)

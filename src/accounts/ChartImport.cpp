@@ -9,16 +9,18 @@
 
 namespace kor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList columnsOf(ChartLevel level, bool required)
 {
     if (level.isMain())
-        return required ? QStringList{"GLAccount", "AccountName", "AccountType"}
-                        : QStringList{"GLAccount",        "AccountName", "AccountType",
-                                      "RetainedEarnings", "Suspended",   "Notes"};
-    return required ? QStringList{"SubAccount", "SubAccountName"}
-                    : QStringList{"SubAccount", "SubAccountName", "Suspended"};
+        return required ? QStringList{u"GLAccount"_s, u"AccountName"_s, u"AccountType"_s}
+                        : QStringList{u"GLAccount"_s,        u"AccountName"_s, u"AccountType"_s,
+                                      u"RetainedEarnings"_s, u"Suspended"_s,   u"Notes"_s};
+    return required ? QStringList{u"SubAccount"_s, u"SubAccountName"_s}
+                    : QStringList{u"SubAccount"_s, u"SubAccountName"_s, u"Suspended"_s};
 }
 
 // Reads one row into `rec`; the refusal's message, or empty. A cut name

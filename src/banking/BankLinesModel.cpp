@@ -226,7 +226,9 @@ bool BankLinesModel::Ignore(const std::vector<int> &rows, bool ignore)
     if (ids.empty()) return false;
     const bool done = StoreOrShowRefusal(m_prompts, [&] {
         IgnoreBankLines(m_db, m_bankId, ids, ignore);
-        m_status = QStringLiteral("%1 %2 line(s)").arg(ignore ? "Ignored" : "Brought back").arg(ids.size());
+        m_status = QStringLiteral("%1 %2 line(s)")
+                       .arg(ignore ? QStringLiteral("Ignored") : QStringLiteral("Brought back"))
+                       .arg(ids.size());
     });
     Refresh();
     return done;

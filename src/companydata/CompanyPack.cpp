@@ -16,6 +16,8 @@
 
 namespace kor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 [[noreturn]] void failed(const QString &table, const QString &what)
@@ -311,13 +313,15 @@ void logPackEntry(Database &db, const QString &operation, const QJsonObject &det
 const QStringList &PackOrder()
 {
     static const QStringList order = {
-        "JVDet",    "JV",       "JVCtl",    "APInvChq", "APInvDet", "APInv",    "APInvCtl", "APCheq",
-        "APChqCtl", "ARInvPmt", "ARInvDet", "ARInv",    "ARInvCtl", "ARPmt",    "ARPmtCtl", "VBalance",
-        "VContact", "Vendor",   "VendCtl",  "VendType", "CBalance", "CContact", "Customer", "CustCtl",
-        "Salesman", "CusType",  "Bank",     "Company",  "Currency", "Item",     "ItemCtl",  "ItemType",
-        "Tax",      "GLActual", "GLBudget", "GLHist",   "GLAccnt",  "GLAcSub1", "GLAcSub2", "GLAcSub3",
-        "FStmtLAc", "FStmtLTo", "FStmtLin", "FStmt",    "FStmtCtl", "Users",    "Warehse",  "IBalance",
-        "IHist",    "IReceipt", "IRecDet",  "IAdjust",  "IAdjDet",  "Logo"};
+        u"JVDet"_s,    u"JV"_s,       u"JVCtl"_s,    u"APInvChq"_s, u"APInvDet"_s, u"APInv"_s,
+        u"APInvCtl"_s, u"APCheq"_s,   u"APChqCtl"_s, u"ARInvPmt"_s, u"ARInvDet"_s, u"ARInv"_s,
+        u"ARInvCtl"_s, u"ARPmt"_s,    u"ARPmtCtl"_s, u"VBalance"_s, u"VContact"_s, u"Vendor"_s,
+        u"VendCtl"_s,  u"VendType"_s, u"CBalance"_s, u"CContact"_s, u"Customer"_s, u"CustCtl"_s,
+        u"Salesman"_s, u"CusType"_s,  u"Bank"_s,     u"Company"_s,  u"Currency"_s, u"Item"_s,
+        u"ItemCtl"_s,  u"ItemType"_s, u"Tax"_s,      u"GLActual"_s, u"GLBudget"_s, u"GLHist"_s,
+        u"GLAccnt"_s,  u"GLAcSub1"_s, u"GLAcSub2"_s, u"GLAcSub3"_s, u"FStmtLAc"_s, u"FStmtLTo"_s,
+        u"FStmtLin"_s, u"FStmt"_s,    u"FStmtCtl"_s, u"Users"_s,    u"Warehse"_s,  u"IBalance"_s,
+        u"IHist"_s,    u"IReceipt"_s, u"IRecDet"_s,  u"IAdjust"_s,  u"IAdjDet"_s,  u"Logo"_s};
     return order;
 }
 

@@ -4,6 +4,8 @@
 
 namespace kor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const SqlDialect &oldDialect()
@@ -97,7 +99,8 @@ ImportConversions::Rule ImportConversions::chooseRule()
 
     if (t == QLatin1String("APInv") && !old.has(u"CurrencyID"))
         return [this](const OldRow &row, Record &r) {
-            r.setValue(u"CurrencyID", lookup("Vendor", "VendorID", row.value(u"VendorID"), "CurrencyID"));
+            r.setValue(u"CurrencyID",
+                       lookup(u"Vendor"_s, u"VendorID"_s, row.value(u"VendorID"), u"CurrencyID"_s));
             return true;
         };
     if ((t == QLatin1String("APInvDet") || t == QLatin1String("JVDet") || t == QLatin1String("GLActual") ||
@@ -113,18 +116,18 @@ ImportConversions::Rule ImportConversions::chooseRule()
             const QVariant billTo = row.value(u"BillToID");
             r.setValue(u"CustomerID", billTo.isNull() ? QVariant() : QVariant(billTo.toInt()));
             r.setValue(u"CurrencyID",
-                       lookup("Customer", "CustomerID", row.value(u"CustomerID"), "CurrencyID"));
+                       lookup(u"Customer"_s, u"CustomerID"_s, row.value(u"CustomerID"), u"CurrencyID"_s));
             return true;
         };
     if (t == QLatin1String("ARInv") && !old.has(u"CurrencyID"))
         return [this](const OldRow &row, Record &r) {
             r.setValue(u"CurrencyID",
-                       lookup("Customer", "CustomerID", row.value(u"CustomerID"), "CurrencyID"));
+                       lookup(u"Customer"_s, u"CustomerID"_s, row.value(u"CustomerID"), u"CurrencyID"_s));
             return true;
         };
     if (t == QLatin1String("ARInvDet") && !old.has(u"ItemID"))
         return [this](const OldRow &row, Record &r) {
-            r.setValue(u"ItemID", lookup("Item", "ItemNo", row.value(u"ItemNo"), "ItemID"));
+            r.setValue(u"ItemID", lookup(u"Item"_s, u"ItemNo"_s, row.value(u"ItemNo"), u"ItemID"_s));
             return true;
         };
     if (t == QLatin1String("ARInvPmt") && !old.has(u"WriteOffGLAccountID"))

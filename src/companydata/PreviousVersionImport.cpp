@@ -11,6 +11,8 @@
 
 namespace kor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString fileName(const QString &table)
@@ -89,26 +91,30 @@ void importTable(Database &db, OldCompanyDatabase &old, ImportConversions &conve
 const QStringList &ImportEmptyOrder()
 {
     static const QStringList order = {
-        "JVDet",    "JV",       "JVCtl",    "APInvChq", "APInvDet", "APInv",    "APInvCtl", "APCheq",
-        "APChqCtl", "ARInvPmt", "ARInvDet", "ARInv",    "ARInvCtl", "ARPmt",    "ARPmtCtl", "VBalance",
-        "VContact", "Vendor",   "VendCtl",  "CBalance", "CContact", "Customer", "CustCtl",  "Salesman",
-        "CusType",  "Bank",     "Company",  "Currency", "Item",     "ItemCtl",  "ItemType", "Tax",
-        "GLActual", "GLBudget", "GLHist",   "GLAccnt",  "GLAcSub1", "GLAcSub2", "GLAcSub3", "FStmtLAc",
-        "FStmtLTo", "FStmtLin", "FStmt",    "FStmtCtl", "Users",    "Warehse",  "IBalance", "IHist",
-        "IReceipt", "IRecDet",  "IAdjust",  "IAdjDet",  "Logo",     "VendType"};
+        u"JVDet"_s,    u"JV"_s,       u"JVCtl"_s,    u"APInvChq"_s, u"APInvDet"_s, u"APInv"_s,
+        u"APInvCtl"_s, u"APCheq"_s,   u"APChqCtl"_s, u"ARInvPmt"_s, u"ARInvDet"_s, u"ARInv"_s,
+        u"ARInvCtl"_s, u"ARPmt"_s,    u"ARPmtCtl"_s, u"VBalance"_s, u"VContact"_s, u"Vendor"_s,
+        u"VendCtl"_s,  u"CBalance"_s, u"CContact"_s, u"Customer"_s, u"CustCtl"_s,  u"Salesman"_s,
+        u"CusType"_s,  u"Bank"_s,     u"Company"_s,  u"Currency"_s, u"Item"_s,     u"ItemCtl"_s,
+        u"ItemType"_s, u"Tax"_s,      u"GLActual"_s, u"GLBudget"_s, u"GLHist"_s,   u"GLAccnt"_s,
+        u"GLAcSub1"_s, u"GLAcSub2"_s, u"GLAcSub3"_s, u"FStmtLAc"_s, u"FStmtLTo"_s, u"FStmtLin"_s,
+        u"FStmt"_s,    u"FStmtCtl"_s, u"Users"_s,    u"Warehse"_s,  u"IBalance"_s, u"IHist"_s,
+        u"IReceipt"_s, u"IRecDet"_s,  u"IAdjust"_s,  u"IAdjDet"_s,  u"Logo"_s,     u"VendType"_s};
     return order;
 }
 
 const QStringList &ImportFillOrder()
 {
     static const QStringList order = {
-        "FStmtCtl", "FStmt",    "FStmtLin", "FStmtLTo", "FStmtLAc", "GLAccnt",  "GLAcSub1", "GLAcSub2",
-        "GLAcSub3", "GLHist",   "GLBudget", "GLActual", "Tax",      "ItemCtl",  "ItemType", "Item",
-        "Currency", "Company",  "Bank",     "CusType",  "Salesman", "CustCtl",  "Customer", "CContact",
-        "CBalance", "VendCtl",  "Vendor",   "VContact", "VBalance", "ARPmtCtl", "ARPmt",    "ARInvCtl",
-        "ARInv",    "ARInvDet", "ARInvPmt", "APChqCtl", "APCheq",   "APInvCtl", "APInv",    "APInvDet",
-        "APInvChq", "JVCtl",    "JV",       "JVDet",    "Users",    "Warehse",  "IBalance", "IHist",
-        "IReceipt", "IRecDet",  "IAdjust",  "IAdjDet",  "Logo",     "VendType"};
+        u"FStmtCtl"_s, u"FStmt"_s,    u"FStmtLin"_s, u"FStmtLTo"_s, u"FStmtLAc"_s, u"GLAccnt"_s,
+        u"GLAcSub1"_s, u"GLAcSub2"_s, u"GLAcSub3"_s, u"GLHist"_s,   u"GLBudget"_s, u"GLActual"_s,
+        u"Tax"_s,      u"ItemCtl"_s,  u"ItemType"_s, u"Item"_s,     u"Currency"_s, u"Company"_s,
+        u"Bank"_s,     u"CusType"_s,  u"Salesman"_s, u"CustCtl"_s,  u"Customer"_s, u"CContact"_s,
+        u"CBalance"_s, u"VendCtl"_s,  u"Vendor"_s,   u"VContact"_s, u"VBalance"_s, u"ARPmtCtl"_s,
+        u"ARPmt"_s,    u"ARInvCtl"_s, u"ARInv"_s,    u"ARInvDet"_s, u"ARInvPmt"_s, u"APChqCtl"_s,
+        u"APCheq"_s,   u"APInvCtl"_s, u"APInv"_s,    u"APInvDet"_s, u"APInvChq"_s, u"JVCtl"_s,
+        u"JV"_s,       u"JVDet"_s,    u"Users"_s,    u"Warehse"_s,  u"IBalance"_s, u"IHist"_s,
+        u"IReceipt"_s, u"IRecDet"_s,  u"IAdjust"_s,  u"IAdjDet"_s,  u"Logo"_s,     u"VendType"_s};
     return order;
 }
 
@@ -121,20 +127,20 @@ QString MissingTableWarning(const QString &table)
                QLatin1String(version);
     };
     static const QHash<QString, std::pair<QString, const char *>> known = {
-        {"Users", {"Security", "1.6g"}},
-        {"ItemType", {"Item Type", "1.7"}},
-        {"Warehse", {"Warehouse", "2.0"}},
-        {"IBalance", {"Item Balance", "2.0"}},
-        {"IHist", {"Inventory History", "2.0"}},
-        {"IReceipt", {"Inventory Receipts", "2.0"}},
-        {"IRecDet", {"Inventory Receipt Detail", "2.0"}},
-        {"IAdjust", {"Inventory Adjustments", "2.0"}},
-        {"IAdjDet", {"Inventory Adjustment Detail", "2.0"}},
-        {"Logo", {"Logo", "2.30"}},
-        {"GLAcSub1", {"GL subaccount 1", "3.00"}},
-        {"GLAcSub2", {"GL subaccount 2", "3.00"}},
-        {"GLAcSub3", {"GL subaccount 3", "3.00"}},
-        {"VendType", {"Vendor Type", "3.17"}}};
+        {u"Users"_s, {u"Security"_s, "1.6g"}},
+        {u"ItemType"_s, {u"Item Type"_s, "1.7"}},
+        {u"Warehse"_s, {u"Warehouse"_s, "2.0"}},
+        {u"IBalance"_s, {u"Item Balance"_s, "2.0"}},
+        {u"IHist"_s, {u"Inventory History"_s, "2.0"}},
+        {u"IReceipt"_s, {u"Inventory Receipts"_s, "2.0"}},
+        {u"IRecDet"_s, {u"Inventory Receipt Detail"_s, "2.0"}},
+        {u"IAdjust"_s, {u"Inventory Adjustments"_s, "2.0"}},
+        {u"IAdjDet"_s, {u"Inventory Adjustment Detail"_s, "2.0"}},
+        {u"Logo"_s, {u"Logo"_s, "2.30"}},
+        {u"GLAcSub1"_s, {u"GL subaccount 1"_s, "3.00"}},
+        {u"GLAcSub2"_s, {u"GL subaccount 2"_s, "3.00"}},
+        {u"GLAcSub3"_s, {u"GL subaccount 3"_s, "3.00"}},
+        {u"VendType"_s, {u"Vendor Type"_s, "3.17"}}};
     const auto it = known.find(table);
     if (it != known.end()) return since(it->first, it->second);
     return fileName(table) + QStringLiteral(" data could not be imported.");

@@ -9,11 +9,22 @@
 
 namespace kor {
 
+using namespace Qt::StringLiterals;
+
 using namespace sample;
 
 namespace {
 
-using Values = std::initializer_list<std::pair<const char *, QVariant>>;
+// A field's value in the sample's tables. The sample's own texts are C
+// strings in UTF-8; each becomes the text it spells.
+struct Cell
+{
+    Cell(const char *text) : value(QString::fromUtf8(text)) {}
+    template <typename T>
+    requires(!std::is_convertible_v<T, const char *>) Cell(T v) : value(QVariant::fromValue(v)) {}
+    QVariant value;
+};
+using Values = std::initializer_list<std::pair<const char *, Cell>>;
 
 QVariant money(qlonglong units)
 {
@@ -230,8 +241,8 @@ private:
     void put(const char *table, Values values)
     {
         Record r(Database::layout(QString::fromLatin1(table)));
-        for (const auto &[field, value] : values)
-            r.setValue(QString::fromLatin1(field), value);
+        for (const auto &[field, cell] : values)
+            r.setValue(QString::fromLatin1(field), cell.value);
         m_db.insert(r);
     }
     QString text(const char *generic) const { return Regional(QString::fromUtf8(generic), m_region); }
@@ -483,7 +494,7 @@ void Loader::journal(const Jv &jv)
     }
     if (sum != 0)
         throw DbError(DbErrorKind::Other,
-                      QStringLiteral("Sample JV '%1' does not balance").arg(jv.description), "JV");
+                      QStringLiteral("Sample JV '%1' does not balance").arg(jv.description), u"JV"_s);
     const int id = m_nextJv++;
     put("JV", {{"JVID", id},
                {"GLYear", jv.date.year()},
@@ -655,8 +666,8 @@ void Loader::sale(int i)
                   {"Posted", true},
                   {"Tax1ID", domestic ? QVariant(1) : QVariant()},
                   {"Tax2ID", domestic ? QVariant(2) : QVariant()},
-                  {"Tax1Code", domestic ? QVariant("G") : QVariant()},
-                  {"Tax2Code", domestic ? QVariant("P") : QVariant()},
+                  {"Tax1Code", domestic ? QVariant(u"G"_s) : QVariant()},
+                  {"Tax2Code", domestic ? QVariant(u"P"_s) : QVariant()},
                   {"Tax1Rate", domestic ? QVariant(5.0) : QVariant()},
                   {"Tax2Rate", domestic ? QVariant(7.0) : QVariant()},
                   {"TaxableAmount1", money(taxable1 * Cents)},
@@ -673,7 +684,7 @@ void Loader::sale(int i)
                          {"Quantity", double(l.quantity)},
                          {"ItemID", FirstItemId + l.item},
                          {"UnitPrice", money(it.price * Cents)},
-                         {"TaxCodes", domestic ? QVariant(it.taxCodes) : QVariant()}});
+                         {"TaxCodes", domestic ? QVariant(QString::fromUtf8(it.taxCodes)) : QVariant()}});
         if (stocked(it))
             history(l.item, s.warehouse, date, 2, -l.quantity, it.cost, QStringLiteral("Invoice ") + number,
                     "ARInvoiceID", i);
@@ -718,15 +729,16 @@ void Loader::inventory()
         const Receipt &rc = Receipts[r];
         const QDate date = day(1, rc.day);
         const bool ordered = *rc.purchaseOrder != 0;
-        put("IReceipt", {{"ReceiptID", r + 1},
-                         {"ReceiptNo", rc.number},
-                         {"GLYear", date.year()},
-                         {"GLPeriod", date.month()},
-                         {"ReceiptDate", date},
-                         {"PurchaseOrderNo", ordered ? QVariant(rc.purchaseOrder) : QVariant()},
-                         {"VendorID", FirstVendorId + rc.vendor},
-                         {"WarehouseID", rc.warehouse},
-                         {"Posted", true}});
+        put("IReceipt",
+            {{"ReceiptID", r + 1},
+             {"ReceiptNo", rc.number},
+             {"GLYear", date.year()},
+             {"GLPeriod", date.month()},
+             {"ReceiptDate", date},
+             {"PurchaseOrderNo", ordered ? QVariant(QString::fromUtf8(rc.purchaseOrder)) : QVariant()},
+             {"VendorID", FirstVendorId + rc.vendor},
+             {"WarehouseID", rc.warehouse},
+             {"Posted", true}});
         int seq = 0;
         for (const Movement &m : rc.lines) {
             put("IRecDet", {{"ReceiptID", r + 1},

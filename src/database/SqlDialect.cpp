@@ -167,7 +167,7 @@ QStringList SqlDialect::createIndex(const TableLayout &t, const IndexDef &ix) co
     QStringList emptyKeys, emptyTests;
     for (const QString &name : ix.fields) {
         const FieldDef &f = *t.field(name);
-        emptyKeys << QStringLiteral("ifnull(%1, %2)").arg(column(f), kSqliteEmpty) +
+        emptyKeys << QStringLiteral("ifnull(%1, %2)").arg(column(f), QLatin1String(kSqliteEmpty)) +
                          (ix.caseInsensitive && isText(f.type) ? QStringLiteral(" COLLATE KOR_NOCASE")
                                                                : QString());
         if (!neverNull(t, f)) emptyTests << column(f) + QStringLiteral(" IS NULL");

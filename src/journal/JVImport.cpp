@@ -15,13 +15,17 @@
 
 namespace kor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QStringList kColumns{"JV",        "Period", "Year", "Date", "Description", "AutoReverse",
-                           "GLAccount", "Sub1",   "Sub2", "Sub3", "Amount"};
-const QStringList kRequired{"JV", "Period", "Year", "Date", "Description", "GLAccount", "Amount"};
+const QStringList kColumns{u"JV"_s,          u"Period"_s,      u"Year"_s,      u"Date"_s,
+                           u"Description"_s, u"AutoReverse"_s, u"GLAccount"_s, u"Sub1"_s,
+                           u"Sub2"_s,        u"Sub3"_s,        u"Amount"_s};
+const QStringList kRequired{u"JV"_s,          u"Period"_s,    u"Year"_s,  u"Date"_s,
+                            u"Description"_s, u"GLAccount"_s, u"Amount"_s};
 // The header columns a JV's later lines must leave empty or repeat.
-const QStringList kHeaderColumns{"Period", "Year", "Date", "Description", "AutoReverse"};
+const QStringList kHeaderColumns{u"Period"_s, u"Year"_s, u"Date"_s, u"Description"_s, u"AutoReverse"_s};
 
 struct ImportLine
 {

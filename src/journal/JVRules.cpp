@@ -4,6 +4,8 @@
 
 namespace kor {
 
+using namespace Qt::StringLiterals;
+
 PeriodRules PeriodRules::fromCompany(const std::optional<Record> &company)
 {
     PeriodRules r;
@@ -78,7 +80,8 @@ int FreeJVNumbers::claim(int year, int period, int drawn)
     }
     int number = drawn;
     if (number <= highest->second) {
-        for (int tries = 0; m_db.locate(u"JV", {"GLYear", "GLPeriod", "JVNumber"}, {year, period, number});
+        for (int tries = 0;
+             m_db.locate(u"JV", {u"GLYear"_s, u"GLPeriod"_s, u"JVNumber"_s}, {year, period, number});
              ++tries) {
             if (tries > 10000000)
                 throw DbError(

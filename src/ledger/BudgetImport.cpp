@@ -14,6 +14,8 @@
 
 namespace kor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The dialog's boxes for one row: errors are kept as the row's refusal; a
@@ -42,7 +44,7 @@ private:
 
 QStringList knownColumns()
 {
-    QStringList known{"GLAccount", "Sub1", "Sub2", "Sub3", "Year", "OpeningBal"};
+    QStringList known{u"GLAccount"_s, u"Sub1"_s, u"Sub2"_s, u"Sub3"_s, u"Year"_s, u"OpeningBal"_s};
     for (int p = 1; p <= 12; ++p)
         known << QStringLiteral("Amount%1").arg(p);
     return known;

@@ -6,6 +6,8 @@
 
 namespace kor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QVariant optionalInt(const std::optional<int> &v)
@@ -159,10 +161,11 @@ int BudgetListModel::deleteBudget(int row)
     if (row < 0 || size_t(row) >= m_rows.size() || !m_rows[size_t(row)].year) return -1;
     const BudgetRow r = m_rows[size_t(row)];
     const AccountKey key = r.key();
-    const std::optional<Record> budget =
-        m_db.locate(u"GLBudget", {"GLAccountID", "SubAccount1ID", "SubAccount2ID", "SubAccount3ID", "GLYear"},
-                    {key.GLAccountID, optionalInt(key.SubAccount1ID), optionalInt(key.SubAccount2ID),
-                     optionalInt(key.SubAccount3ID), *r.year});
+    const std::optional<Record> budget = m_db.locate(
+        u"GLBudget",
+        {u"GLAccountID"_s, u"SubAccount1ID"_s, u"SubAccount2ID"_s, u"SubAccount3ID"_s, u"GLYear"_s},
+        {key.GLAccountID, optionalInt(key.SubAccount1ID), optionalInt(key.SubAccount2ID),
+         optionalInt(key.SubAccount3ID), *r.year});
     int shown = row;
     if (budget) {
         const QString question = QStringLiteral("Delete %1 budget for '%2: %3'?")

@@ -185,7 +185,7 @@ void YearEnd::checkUnposted(int fiscalYear)
                              {{QStringLiteral("year"), fiscalYear}}) > 0)
             throw YearEndRefusal(
                 QStringLiteral("Unable to run year-end...\rUnposted %1 exist for year to be closed")
-                    .arg(what));
+                    .arg(QLatin1String(what)));
     }
 }
 

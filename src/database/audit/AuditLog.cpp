@@ -20,34 +20,36 @@
 
 namespace kor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // What a record change is called in the trail, by table.
 QString noun(const QString &table)
 {
-    static const std::map<QString, QString> nouns = {{"JV", "JV"},
-                                                     {"JVDet", "JV line"},
-                                                     {"GLAccnt", "Account"},
-                                                     {"GLAcSub1", "Sub-account"},
-                                                     {"GLAcSub2", "Sub-account"},
-                                                     {"GLAcSub3", "Sub-account"},
-                                                     {"GLBudget", "Budget"},
-                                                     {"GLActual", "GL totals"},
-                                                     {"GLHist", "GL history"},
-                                                     {"FStmt", "Statement"},
-                                                     {"FStmtLin", "Statement line"},
-                                                     {"FStmtLAc", "Statement line"},
-                                                     {"FStmtLTo", "Statement line"},
-                                                     {"Users", "User"},
-                                                     {"Company", "Company settings"},
-                                                     {"Bank", "Bank"},
-                                                     {"BankSet", "Bank settings"},
-                                                     {"BankStmt", "Bank statement"},
-                                                     {"BankLine", "Bank statement line"},
-                                                     {"BankRule", "Bank rule"},
-                                                     {"BankRecn", "Bank reconciliation"},
-                                                     {"BankClr", "Cleared mark"},
-                                                     {"KorSet", "Kor setting"}};
+    static const std::map<QString, QString> nouns = {{u"JV"_s, u"JV"_s},
+                                                     {u"JVDet"_s, u"JV line"_s},
+                                                     {u"GLAccnt"_s, u"Account"_s},
+                                                     {u"GLAcSub1"_s, u"Sub-account"_s},
+                                                     {u"GLAcSub2"_s, u"Sub-account"_s},
+                                                     {u"GLAcSub3"_s, u"Sub-account"_s},
+                                                     {u"GLBudget"_s, u"Budget"_s},
+                                                     {u"GLActual"_s, u"GL totals"_s},
+                                                     {u"GLHist"_s, u"GL history"_s},
+                                                     {u"FStmt"_s, u"Statement"_s},
+                                                     {u"FStmtLin"_s, u"Statement line"_s},
+                                                     {u"FStmtLAc"_s, u"Statement line"_s},
+                                                     {u"FStmtLTo"_s, u"Statement line"_s},
+                                                     {u"Users"_s, u"User"_s},
+                                                     {u"Company"_s, u"Company settings"_s},
+                                                     {u"Bank"_s, u"Bank"_s},
+                                                     {u"BankSet"_s, u"Bank settings"_s},
+                                                     {u"BankStmt"_s, u"Bank statement"_s},
+                                                     {u"BankLine"_s, u"Bank statement line"_s},
+                                                     {u"BankRule"_s, u"Bank rule"_s},
+                                                     {u"BankRecn"_s, u"Bank reconciliation"_s},
+                                                     {u"BankClr"_s, u"Cleared mark"_s},
+                                                     {u"KorSet"_s, u"Kor setting"_s}};
     const auto it = nouns.find(table);
     return it != nouns.end() ? it->second : table + QStringLiteral(" record");
 }
