@@ -263,6 +263,13 @@ public:
         virtual ~BulkInsert() = default;
         virtual void add(std::span<const QVariant> row) = 0;
         virtual void finish() = 0;
+        // At most `rows` rows follow before the next finish(): on a server
+        // a table numbered by an autoinc key then has its numbers taken up
+        // front, and the rows' states are hashed as they are written,
+        // while the server is still storing them.
+        virtual void expect(qint64 rows) { (void)rows; }
+        // The inner insert takes the autoinc key too, as the row's first value.
+        virtual void keyed() {}
     };
     std::unique_ptr<BulkInsert> bulkInsert(const QString &table);
 
