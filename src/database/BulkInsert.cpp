@@ -389,13 +389,23 @@ public:
             // would take rows away that were already counted in.
             m_hashing = m_keyLeads && m_db.m_transactionDepth == 1 && m_log.rows().kept();
             if (!m_hashing) m_log.rows().appendedAfter(m_layout, m_last);
+            // SQLite names each row's key as it is stored: hashed at once.
+            m_rowids = m_hashing && m_db.m_dialect.isSqlite() && m_db.m_dialect.isRowIdKey(m_layout, key);
+            if (m_rowids) {
+                m_sqlite = nativeHandle<sqlite3 *>(m_db.m_db, {"sqlite3*"});
+                m_hashKey = m_log.keeper().key();
+                m_hasher.emplace(m_hashKey ? &*m_hashKey : nullptr);
+            }
         }
+        AuditRows::Row stored;
         if (m_hashing) {
             QByteArray values;
-            if (storedForms(row, values))
-                m_held.push_back(std::move(values));
-            else
+            if (!storedForms(row, values))
                 readBack();
+            else if (m_rowids)
+                stored.values = std::move(values);
+            else
+                m_held.push_back(std::move(values));
         }
         if (!m_byRange) {
             Record key(m_layout);
@@ -407,11 +417,24 @@ public:
             m_log.rows().touched(key);
         }
         m_inner->add(row);
+        if (m_hashing && m_rowids) {
+            const qint64 id = sqlite3_last_insert_rowid(m_sqlite);
+            stored.key = m_layout.autoIncField()->name + u'=' + QString::number(id);
+            stored.lead = id;
+            stored.values.prepend(QByteArray::number(id) + '\x1f');
+            m_hashes.emplace_back(id, (*m_hasher)(m_layout.name, stored));
+        }
         ++m_rows;
     }
     void finish() override
     {
         m_inner->finish();
+        if (m_hashing && m_rowids) {
+            m_log.rows().appendedHashes(m_layout, std::move(m_hashes),
+                                        m_hashKey ? m_hashKey->secret : QByteArray());
+            m_hashes.clear();
+            m_hashing = false;
+        }
         if (m_numbering) {
             m_numbering = false;
             m_log.rows().appendedHashes(m_layout, std::move(m_hashes),
@@ -484,6 +507,7 @@ private:
     {
         m_hashing = false;
         m_held.clear();
+        m_hashes.clear();
         m_log.rows().appendedAfter(m_layout, m_last);
     }
     // The engine numbers the rows in the order they were written, and the
@@ -518,6 +542,8 @@ private:
     bool m_hashing = false;
     qint64 m_last = 0;
     std::vector<QByteArray> m_held; // the rows' values as a read gives them
+    bool m_rowids = false;
+    sqlite3 *m_sqlite = nullptr;
     std::vector<QVariant> m_lastValues;
     std::vector<QByteArray> m_lastForms;
     // Numbering up front (expect()): the keys taken, the rows' hashes so far.

@@ -329,8 +329,9 @@ private:
     Record prepareForStore(const Record &record) const;
     // What a data-changing statement over `table` appends to name the keys
     // of the rows it changed, and reading them off its result: the rows.
-    QString returningKeys(const QString &table) const;
-    qint64 changedRows(QSqlQuery &q, const QString &table);
+    QString returningKeys(const QString &table, const QString &sql) const;
+    bool returnsWholeRows(const QString &table, const QString &sql) const;
+    qint64 changedRows(QSqlQuery &q, const QString &table, const QString &sql);
     QByteArray keyBytes(const Record &record) const;
     QString keyComparison(const TableLayout &t, const std::vector<IndexKey> &keys,
                           const std::vector<QVariant> &values, KeyCompare compare,

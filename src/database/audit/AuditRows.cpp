@@ -493,7 +493,24 @@ void AuditRows::touched(const Record &r)
     std::vector<QVariant> key;
     for (const QString &f : pk->fields)
         key.push_back(r.value(f));
-    m_marks[t.name].keys.emplace(keyOf(t, key), integral(leading(t)) ? key.front().toLongLong() : 0);
+    Marks &marks = m_marks[t.name];
+    QString text = keyOf(t, key);
+    marks.returned.erase(text); // changed again since: read as the commit leaves it
+    marks.keys.emplace(std::move(text), integral(leading(t)) ? key.front().toLongLong() : 0);
+}
+
+AuditRows::Row AuditRows::rowOf(const TableLayout &t, const QSqlQuery &q)
+{
+    return readRow(t, q, keyPositions(t));
+}
+
+void AuditRows::returned(const TableLayout &t, Row row)
+{
+    if (!t.primaryIndex() || isCounter(t.name)) return;
+    Marks &marks = m_marks[t.name];
+    marks.keys.erase(row.key);
+    QString key = row.key;
+    marks.returned.insert_or_assign(std::move(key), std::move(row));
 }
 
 void AuditRows::appendedAfter(const TableLayout &t, qint64 last)
@@ -614,6 +631,8 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
                     found->second.after = std::min(marks.after.value_or(first - 1), first - 1);
                 }
             }
+            for (const auto &[k, row] : marks.returned)
+                now[bucketOf(row.lead)][k] = rowHash(t->name, row);
             for (const auto &[k, lead] : marks.keys)
                 now[bucketOf(lead)][k] = std::nullopt;
             const QString base =

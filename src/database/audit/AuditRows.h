@@ -97,6 +97,11 @@ public:
         qint64 lead = 0;
         QByteArray values;
     };
+    // A row of `t` as a changing statement returned it, in the outermost
+    // transaction: kept as its state unless the row is touched again.
+    void returned(const TableLayout &t, Row row);
+    // The row `q` stands on, over `t`'s columns in layout order.
+    static Row rowOf(const TableLayout &t, const QSqlQuery &q);
     static void scan(Database &db, const TableLayout &t, const QString &sql, const std::vector<qint64> &binds,
                      const std::function<void(const Row &)> &row);
 
@@ -106,6 +111,7 @@ private:
         std::map<QString, qint64> keys; // key text -> leading key value
         std::optional<qint64> after;
         std::vector<std::pair<qint64, QByteArray>> given; // appendedRow's
+        std::map<QString, Row> returned;                  // by key text
         std::vector<std::pair<qint64, quint64>> hashed;   // appendedHashes'
         QByteArray hashedWith;
     };
