@@ -301,8 +301,8 @@ for row in "${ROWS[@]}"; do
   printf "$fmt" "$label" "$target" "$inproc" "$rows" "$(ms "$c")" "$(ms "$l")" "$(ratio "$c" "$l")" \
     "${largs:+ledger $largs}"
 done
-printf "$fmt" "posting $POST_JVS JVs, SQLite" "<= 1.5" "${POST_S:--} s, floor ${FLOOR_S:--} s" "" "" "" "" \
-  "ratio posting/floor ${POST_RATIO:--} (aim 1.1), peak ${POST_MB:--} MB"
+printf "$fmt" "posting $POST_JVS JVs, SQLite" "<= 1.0" "${POST_S:--} s, floor ${FLOOR_S:--} s" "" "" "" "" \
+  "ratio posting/floor ${POST_RATIO:--} (target 1.0, aim 0.5), peak ${POST_MB:--} MB"
 
 echo
 echo "Peak memory (VmHWM of the in-process run; max RSS of the whole program), by book size:"
@@ -335,6 +335,6 @@ if [ "$SKIP_PG" = 0 ]; then
         printf "$fmt" "$label" "$target" "$(ms "$best") ($(ms "$first"))" "$rows" "$(ms "$c")" "" "" \
       "$(mb "$kb") / $(mb "$ckb")"
   done
-    printf "$fmt" "posting $POST_JVS JVs, PostgreSQL" "<= 1.5" "${PG_POST_S:--} s, floor ${PG_FLOOR_S:--} s" "" "" "" "" \
-    "ratio posting/floor ${PG_POST_RATIO:--} (aim 1.1), peak ${PG_POST_MB:--} MB"
+    printf "$fmt" "posting $POST_JVS JVs, PostgreSQL" "<= 1.2" "${PG_POST_S:--} s, floor ${PG_FLOOR_S:--} s" "" "" "" "" \
+    "ratio posting/floor ${PG_POST_RATIO:--} (target 1.2), peak ${PG_POST_MB:--} MB"
 fi

@@ -328,7 +328,8 @@ int main(int argc, char **argv)
                 static_cast<long long>(result.historyRecords));
     std::printf("posting                 %.2f s (%.0f JVs/s)\n", postSeconds, result.posted / postSeconds);
     std::printf("floor                   %.2f s\n", floorSeconds);
-    std::printf("ratio posting/floor     %.2f\n", postSeconds / floorSeconds);
+    std::printf("ratio posting/floor     %.2f (target <= %s)\n", postSeconds / floorSeconds,
+                server ? "1.2" : "1.0");
     std::printf("audit verify            %.2f s\n", verifySeconds);
     std::printf("peak memory             %.1f MB (before posting %.1f MB)\n", peak / 1024.0, before / 1024.0);
     return 0;

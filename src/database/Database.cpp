@@ -605,7 +605,8 @@ void Database::checkTransactionHolds()
 
 Database::Statement Database::statement(const QString &sql, const QString &table)
 {
-    return Statement(*this, prepare(sql + returningKeys(AuditLog::changedTable(sql)), table), table, sql);
+    return Statement(*this, prepare(sql + returningKeys(AuditLog::changedTable(sql), sql), table), table,
+                     sql);
 }
 
 Database::Statement::Statement(Database &db, QSqlQuery query, QString table, QString sql)
@@ -614,30 +615,53 @@ Database::Statement::Statement(Database &db, QSqlQuery query, QString table, QSt
 {
 }
 
-QString Database::returningKeys(const QString &table) const
+// On the server an UPDATE names the whole rows it leaves, so that their
+// states need not be read again at the commit; the row states read them
+// through this same driver, in the same form.
+bool Database::returnsWholeRows(const QString &table, const QString &sql) const
+{
+    const TableLayout *t = table.isEmpty() ? nullptr : findTable(table);
+    return t && t->primaryIndex() && !m_dialect.isSqlite() &&
+           sql.trimmed().left(6).compare(QLatin1String("UPDATE"), Qt::CaseInsensitive) == 0;
+}
+
+QString Database::returningKeys(const QString &table, const QString &sql) const
 {
     const TableLayout *t = table.isEmpty() ? nullptr : findTable(table);
     if (!t || !t->primaryIndex()) return {};
     QStringList cols;
+    if (returnsWholeRows(table, sql)) {
+        for (const FieldDef &f : t->fields)
+            cols << m_dialect.table(*t) + u'.' + m_dialect.column(f);
+        return QStringLiteral(" RETURNING ") + cols.join(u',');
+    }
     for (const QString &f : t->primaryIndex()->fields)
         cols << m_dialect.column(*t->field(f));
     return QStringLiteral(" RETURNING ") + cols.join(u',');
 }
 
-qint64 Database::changedRows(QSqlQuery &q, const QString &table)
+qint64 Database::changedRows(QSqlQuery &q, const QString &table, const QString &sql)
 {
     const TableLayout *t = table.isEmpty() ? nullptr : findTable(table);
     if (!t || !t->primaryIndex()) return q.numRowsAffected();
     // The statement names the rows it changed; their states are read again
-    // as the transaction commits.
+    // as the transaction commits, or taken as returned here when no
+    // savepoint that could still be rolled back is open.
     const IndexDef &pk = *t->primaryIndex();
+    const bool whole = returnsWholeRows(table, sql);
+    const bool take = whole && m_transactionDepth == 1;
     qint64 n = 0;
     Record key(*t);
     while (q.next()) {
-        for (int i = 0; i < int(pk.fields.size()); ++i)
-            key.setValue(pk.fields[size_t(i)],
-                         m_dialect.fromStorage(*t->field(pk.fields[size_t(i)]), q.value(i)));
-        m_audit->rows().touched(key);
+        if (take) {
+            m_audit->rows().returned(*t, AuditRows::rowOf(*t, q));
+        } else {
+            for (int i = 0; i < int(pk.fields.size()); ++i) {
+                const QString &f = pk.fields[size_t(i)];
+                key.setValue(f, m_dialect.fromStorage(*t->field(f), q.value(whole ? t->fieldIndex(f) : i)));
+            }
+            m_audit->rows().touched(key);
+        }
         ++n;
     }
     q.finish();
@@ -655,7 +679,7 @@ void Database::Statement::exec()
     std::optional<Transaction> own;
     if (!m_db->inTransaction()) own.emplace(*m_db);
     m_db->exec(m_query, m_table);
-    m_rows = m_db->changedRows(m_query, m_changes);
+    m_rows = m_db->changedRows(m_query, m_changes, m_sql);
     m_db->m_audit->rowsChanged(m_changes, m_sql, m_rows);
     if (own) own->commit();
 }
@@ -687,13 +711,13 @@ void Database::forEachRow(const QString &sql, const QVariantMap &params,
 qint64 Database::execute(const QString &sql, const QVariantMap &params)
 {
     const QString changes = AuditLog::changedTable(sql);
-    QSqlQuery q = prepare(sql + returningKeys(changes));
+    QSqlQuery q = prepare(sql + returningKeys(changes, sql));
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindValue(u':' + it.key(), it.value());
     std::optional<Transaction> own;
     if (!inTransaction()) own.emplace(*this);
     exec(q);
-    const qint64 n = changedRows(q, changes);
+    const qint64 n = changedRows(q, changes, sql);
     m_audit->rowsChanged(changes, sql, n);
     if (own) own->commit();
     return n;

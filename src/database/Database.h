@@ -263,6 +263,13 @@ public:
         virtual ~BulkInsert() = default;
         virtual void add(std::span<const QVariant> row) = 0;
         virtual void finish() = 0;
+        // At most `rows` rows follow before the next finish(): on a server
+        // a table numbered by an autoinc key then has its numbers taken up
+        // front, and the rows' states are hashed as they are written,
+        // while the server is still storing them.
+        virtual void expect(qint64 rows) { (void)rows; }
+        // The inner insert takes the autoinc key too, as the row's first value.
+        virtual void keyed() {}
     };
     std::unique_ptr<BulkInsert> bulkInsert(const QString &table);
 
@@ -322,8 +329,9 @@ private:
     Record prepareForStore(const Record &record) const;
     // What a data-changing statement over `table` appends to name the keys
     // of the rows it changed, and reading them off its result: the rows.
-    QString returningKeys(const QString &table) const;
-    qint64 changedRows(QSqlQuery &q, const QString &table);
+    QString returningKeys(const QString &table, const QString &sql) const;
+    bool returnsWholeRows(const QString &table, const QString &sql) const;
+    qint64 changedRows(QSqlQuery &q, const QString &table, const QString &sql);
     QByteArray keyBytes(const Record &record) const;
     QString keyComparison(const TableLayout &t, const std::vector<IndexKey> &keys,
                           const std::vector<QVariant> &values, KeyCompare compare,

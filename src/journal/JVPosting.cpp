@@ -62,23 +62,29 @@ std::map<int, std::vector<Line>> linesOf(Database &db, const std::vector<int> &i
     std::map<int, std::vector<Line>> lines;
     if (ids.empty()) return lines;
     const QSet<int> wanted(ids.begin(), ids.end());
-    db.forEachRow(
+    // Read off the statement: a record per line would cost more than the read.
+    Database::Statement read = db.statement(
         QStringLiteral("SELECT JVID, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLAmount "
-                       "FROM JVDet WHERE JVID >= :lo AND JVID <= :hi ORDER BY JVID, Seq"),
-        {{QStringLiteral("lo"), ids.front()}, {QStringLiteral("hi"), ids.back()}}, [&](const QSqlRecord &r) {
-            const int id = r.value(0).toInt();
-            if (!wanted.contains(id)) return true;
-            Line line{AccountKey{r.value(1).toInt(), optionalId(r.value(2)), optionalId(r.value(3)),
-                                 optionalId(r.value(4))},
-                      Money()};
-            std::optional<Money> amount;
-            if (Money::fromStored(r.value(5), &amount))
-                line.amount = amount.value_or(Money()); // an empty amount counts as zero
-            else
-                line.amount.reset();
-            lines[id].push_back(line);
-            return true;
-        });
+                       "FROM JVDet WHERE JVID >= ? AND JVID <= ? ORDER BY JVID, Seq"),
+        QStringLiteral("JVDet"));
+    read.bind(0, ids.front());
+    read.bind(1, ids.back());
+    read.exec();
+    while (read.next()) {
+        const int id = read.value(0).toInt();
+        if (!wanted.contains(id)) continue;
+        Line line{AccountKey{read.value(1).toInt(), optionalId(read.value(2)), optionalId(read.value(3)),
+                             optionalId(read.value(4))},
+                  Money()};
+        std::optional<Money> amount;
+        if (Money::fromStored(read.value(5), &amount))
+            line.amount = amount.value_or(Money()); // an empty amount counts as zero
+        else
+            line.amount.reset();
+        lines[id].push_back(line);
+    }
+    // Finished at once: SQLite's read lock is not held over the batch.
+    read.finish();
     return lines;
 }
 
@@ -183,11 +189,23 @@ void postBatch(Database &db, LedgerWriter &writer, AuditScope &audit, const std:
     } abandon{writer};
     // Totals first: they are read before any history is written, and a
     // JV whose totals cannot be held is left out like an unbalanced one.
-    std::vector<const Record *> postable;
-    QStringList skipped;
+    std::vector<QString> refusals;
+    std::vector<TotalChange> wanted;
     for (const Record &jv : headers) {
         const std::vector<Line> &jvLines = lines[*jv.integer(u"JVID")];
-        QString refusal = postingRefusal(jv, jvLines, fiscalYear);
+        refusals.push_back(postingRefusal(jv, jvLines, fiscalYear));
+        if (refusals.back().isEmpty()) {
+            const std::vector<TotalChange> changes = totalChanges(jv, jvLines, 1);
+            wanted.insert(wanted.end(), changes.begin(), changes.end());
+        }
+    }
+    writer.readTotals(wanted);
+    std::vector<const Record *> postable;
+    QStringList skipped;
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const Record &jv = headers[i];
+        const std::vector<Line> &jvLines = lines[*jv.integer(u"JVID")];
+        QString refusal = refusals[i];
         if (refusal.isEmpty()) refusal = writer.addToTotals(totalChanges(jv, jvLines, 1));
         if (!refusal.isEmpty()) {
             result.notPosted.push_back({describe(jv), refusal});
@@ -216,6 +234,10 @@ void postBatch(Database &db, LedgerWriter &writer, AuditScope &audit, const std:
                                      "batch was posted."),
                       QStringLiteral("JV"));
     audit.note(QStringLiteral("jvs"), qint64(postable.size()));
+    qint64 records = 0;
+    for (const Record *jv : postable)
+        records += qint64(lines[*jv->integer(u"JVID")].size()) * (jv->boolean(u"AutoReverse") ? 2 : 1);
+    writer.expectHistory(records);
     for (const Record *jv : postable) {
         audit.noteRange(QStringLiteral("JVID"), *jv->integer(u"JVID"));
         appendHistoryOf(writer, *jv, lines[*jv->integer(u"JVID")], 1);

@@ -65,6 +65,12 @@ void LedgerWriter::appendHistory(const HistoryEntry &e)
     ++m_historyWritten;
 }
 
+void LedgerWriter::expectHistory(qint64 records)
+{
+    if (!m_history) m_history = m_db.bulkInsert(m_historyTable.name);
+    m_history->expect(records);
+}
+
 QString LedgerWriter::addToTotals(const std::vector<TotalChange> &changes)
 {
     // Worked out aside first, so a refused change leaves every cell as it was.
@@ -85,16 +91,71 @@ QString LedgerWriter::addToTotals(const std::vector<TotalChange> &changes)
     }
     for (const auto &[cell, value] : next) {
         m_rows[cell.first].cells[size_t(cell.second - 1)] = value;
-        m_changedCells.insert(cell);
+        m_changedCells[cell.first][size_t(cell.second - 1)] = true;
     }
     return {};
+}
+
+void LedgerWriter::readTotals(const std::vector<TotalChange> &changes)
+{
+    std::set<RowKey> wanted;
+    std::set<int> accounts;
+    for (const TotalChange &c : changes) {
+        const RowKey key{c.key, c.year};
+        if (m_rows.count(key)) continue;
+        wanted.insert(key);
+        accounts.insert(c.key.GLAccountID);
+    }
+    if (wanted.empty()) return;
+    const TableLayout &t = Database::layout(u"GLActual");
+    const SqlDialect &d = m_db.dialect();
+    QStringList columns;
+    for (const char16_t *f :
+         {u"GLAccountID", u"SubAccount1ID", u"SubAccount2ID", u"SubAccount3ID", u"GLYear"})
+        columns << d.column(*t.field(QStringView(f)));
+    for (int p = 1; p <= 12; ++p)
+        columns << d.column(QStringLiteral("Amount%1").arg(p));
+    const auto optional = [](const QVariant &v) {
+        return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+    };
+    // The rows of a few hundred accounts at a time, all their years; only
+    // the keys asked for are kept (an IN list of the program's own numbers).
+    constexpr size_t kAccountsPerRead = 400;
+    std::vector<int> ids(accounts.begin(), accounts.end());
+    for (size_t from = 0; from < ids.size(); from += kAccountsPerRead) {
+        QStringList list;
+        for (size_t i = from; i < std::min(ids.size(), from + kAccountsPerRead); ++i)
+            list << QString::number(ids[i]);
+        Database::Statement read = m_db.statement(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                .arg(columns.join(u','), d.table(t), d.column(*t.field(u"GLAccountID")), list.join(u',')),
+            QStringLiteral("GLActual"));
+        read.exec();
+        while (read.next()) {
+            const RowKey key{AccountKey{read.value(0).toInt(), optional(read.value(1)),
+                                        optional(read.value(2)), optional(read.value(3))},
+                             read.value(4).toInt()};
+            if (!wanted.count(key) || m_rows.count(key))
+                continue; // the first of twins, as a keyed read finds
+            TotalsRow &r = m_rows[key];
+            r.stored = true;
+            for (int p = 0; p < 12; ++p)
+                r.unreadable[size_t(p)] = !Money::fromStored(read.value(5 + p), &r.cells[size_t(p)]);
+        }
+        read.finish();
+    }
+    for (const RowKey &key : wanted)
+        m_rows.try_emplace(key); // not stored yet
 }
 
 void LedgerWriter::flush()
 {
     if (m_history) m_history->finish(); // the totals below need the connection
-    for (const auto &[key, period] : m_changedCells)
-        writeCell(key, period);
+    std::vector<RowKey> fresh, stored;
+    for (const auto &[key, cells] : m_changedCells)
+        (m_rows[key].stored ? stored : fresh).push_back(key);
+    insertRows(fresh);
+    updateRows(stored);
     m_changedCells.clear();
 }
 
@@ -163,38 +224,93 @@ LedgerWriter::TotalsRow &LedgerWriter::row(const RowKey &key)
     return r;
 }
 
-void LedgerWriter::writeCell(const RowKey &key, int period)
+void LedgerWriter::insertRows(const std::vector<RowKey> &keys)
 {
-    TotalsRow &r = m_rows[key];
-    const Money value = r.cells[size_t(period - 1)].value_or(Money());
-    const QString cell = QStringLiteral("Amount%1").arg(period);
-    if (!r.stored) {
-        Record row(Database::layout(u"GLActual"));
+    if (keys.empty()) return;
+    const TableLayout &t = Database::layout(u"GLActual");
+    const SqlDialect &d = m_db.dialect();
+    const std::unique_ptr<Database::BulkInsert> insert = m_db.bulkInsert(t.name);
+    std::vector<QVariant> values(t.fields.size());
+    for (const RowKey &key : keys) {
+        TotalsRow &r = m_rows[key];
+        const std::array<bool, 12> &changed = m_changedCells[key];
+        Record row(t);
         row.setValue(u"GLAccountID", key.first.GLAccountID);
         row.setValue(u"SubAccount1ID", optionalInt(key.first.SubAccount1ID));
         row.setValue(u"SubAccount2ID", optionalInt(key.first.SubAccount2ID));
         row.setValue(u"SubAccount3ID", optionalInt(key.first.SubAccount3ID));
         row.setValue(u"GLYear", key.second);
         row.setValue(u"ActualBudget", QStringLiteral("A"));
-        row.setValue(cell, qlonglong(value.units()));
-        m_db.insert(row, m_owner);
+        // Only the cells posted into hold a figure; the others stay empty.
+        for (int p = 0; p < 12; ++p)
+            if (changed[size_t(p)])
+                row.setValue(QStringLiteral("Amount%1").arg(p + 1),
+                             qlonglong(r.cells[size_t(p)].value_or(Money()).units()));
+        for (size_t i = 0; i < t.fields.size(); ++i)
+            values[i] = d.toStorage(t.fields[i], row.at(int(i)));
+        insert->add(values);
         r.stored = true;
-        return;
     }
+    insert->finish();
+}
+
+// One UPDATE for a few hundred rows, the new cells joined from a VALUES
+// list of the program's own numbers; a cell not changed is sent empty and
+// keeps what it holds.
+void LedgerWriter::updateRows(const std::vector<RowKey> &keys)
+{
+    if (keys.empty()) return;
+    const TableLayout &t = Database::layout(u"GLActual");
     const SqlDialect &d = m_db.dialect();
-    std::vector<QVariant> binds{qlonglong(value.units())};
-    const QString where = rowCondition(key, binds);
-    Database::Statement &update =
-        prepared(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
-                     .arg(d.table(Database::layout(u"GLActual")), d.column(cell), where));
-    for (size_t i = 0; i < binds.size(); ++i)
-        update.bind(int(i), binds[i]);
-    update.exec();
-    if (update.rowsAffected() != 1)
-        throw DbError(DbErrorKind::RecordChanged,
-                      QStringLiteral("GL totals were changed by another program during posting; nothing of "
-                                     "this batch was posted."),
-                      QStringLiteral("GLActual"));
+    const char16_t *keyFields[] = {u"GLAccountID", u"SubAccount1ID", u"SubAccount2ID", u"SubAccount3ID",
+                                   u"GLYear"};
+    QStringList sets, match;
+    for (int p = 1; p <= 12; ++p) {
+        const QString cell = d.column(QStringLiteral("Amount%1").arg(p));
+        sets << QStringLiteral("%1 = COALESCE(v.column%2, %1)").arg(cell).arg(5 + p);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const QString column = d.column(*t.field(QStringView(keyFields[i])));
+        // Empty sub-accounts match only empty ones.
+        const bool optional = i >= 1 && i <= 3;
+        match << QStringLiteral("%1 %2 v.column%3")
+                     .arg(column, !optional      ? QStringLiteral("=")
+                                  : d.isSqlite() ? QStringLiteral("IS")
+                                                 : QStringLiteral("IS NOT DISTINCT FROM"))
+                     .arg(i + 1);
+    }
+    const QString head = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES ").arg(d.table(t), sets.join(u','));
+    const QString tail = QStringLiteral(") AS v WHERE ") + match.join(QStringLiteral(" AND "));
+    const auto number = [](const std::optional<qint64> &v, const char *type) {
+        return v ? QString::number(*v) : QStringLiteral("CAST(NULL AS %1)").arg(QLatin1String(type));
+    };
+    const auto sub = [](const std::optional<int> &v) { return v ? std::optional<qint64>(*v) : std::nullopt; };
+    constexpr size_t kRowsPerUpdate = 250;
+    for (size_t from = 0; from < keys.size(); from += kRowsPerUpdate) {
+        const size_t to = std::min(keys.size(), from + kRowsPerUpdate);
+        QStringList rows;
+        for (size_t k = from; k < to; ++k) {
+            const RowKey &key = keys[k];
+            const TotalsRow &r = m_rows[key];
+            const std::array<bool, 12> &changed = m_changedCells[key];
+            QStringList v{QString::number(key.first.GLAccountID),
+                          number(sub(key.first.SubAccount1ID), "integer"),
+                          number(sub(key.first.SubAccount2ID), "integer"),
+                          number(sub(key.first.SubAccount3ID), "integer"), QString::number(key.second)};
+            for (size_t p = 0; p < 12; ++p)
+                v << number(changed[p] ? std::optional<qint64>(r.cells[p].value_or(Money()).units())
+                                       : std::nullopt,
+                            "bigint");
+            rows << u'(' + v.join(u',') + u')';
+        }
+        // Under the GLActual lock every row read is still there, once; a
+        // difference means the table changed behind the locks.
+        if (m_db.execute(head + rows.join(u',') + tail) != qint64(to - from))
+            throw DbError(DbErrorKind::RecordChanged,
+                          QStringLiteral("GL totals were changed by another program during posting; nothing "
+                                         "of this batch was posted."),
+                          QStringLiteral("GLActual"));
+    }
 }
 
 } // namespace kor

@@ -1,7 +1,9 @@
 // Writes what a posted JV leaves in the ledger: history records, and the
 // period totals of each AccountKey and year. Totals are gathered in memory
 // and written once per batch, so a run over many JVs touches each total
-// row once instead of once per line. Each total is read once, summed with
+// row once instead of once per line, and the rows of a batch are read and
+// written a few hundred to a statement: on a server each statement is a
+// round trip. Each total is read once, summed with
 // Money's checked arithmetic and written back as a whole value, so a total
 // can never wrap or turn into a floating-point number in the engine; the
 // writer works under the GLActual table lock, so nobody else changes them.
@@ -52,10 +54,15 @@ public:
     LedgerWriter(Database &db, LockOwnerId owner);
 
     void appendHistory(const HistoryEntry &entry);
+    // At most `records` history records follow before the next flush().
+    void expectHistory(qint64 records);
     // Adds every change to its cell, or none of them when a cell would leave
     // the range of amounts or holds a value that is no amount (written by
     // another program); the reason is returned then, empty on success.
     QString addToTotals(const std::vector<TotalChange> &changes);
+    // Reads the total rows the changes will need in a few statements, so
+    // that a batch of thousands of JVs does not read its rows one by one.
+    void readTotals(const std::vector<TotalChange> &changes);
     // Writes the gathered history and totals; call before the transaction commits.
     void flush();
     // Drops what was gathered but not flushed, and ends an unfinished bulk
@@ -76,7 +83,8 @@ private:
     // matching only an empty one; appends the values to bind.
     QString rowCondition(const RowKey &key, std::vector<QVariant> &binds) const;
     Database::Statement &prepared(const QString &sql);
-    void writeCell(const RowKey &key, int period);
+    void insertRows(const std::vector<RowKey> &keys);
+    void updateRows(const std::vector<RowKey> &keys);
 
     Database &m_db;
     LockOwnerId m_owner;
@@ -91,8 +99,8 @@ private:
     QDate m_lastDate;
     QVariant m_lastStoredDate;
     std::map<QString, Database::Statement> m_statements;
-    std::map<RowKey, TotalsRow> m_rows;              // as read, plus what was added
-    std::set<std::pair<RowKey, int>> m_changedCells; // to write at the next flush
+    std::map<RowKey, TotalsRow> m_rows;                    // as read, plus what was added
+    std::map<RowKey, std::array<bool, 12>> m_changedCells; // to write at the next flush
     qint64 m_historyWritten = 0;
 };
 

@@ -233,8 +233,9 @@ TEST_P(Posting, PostingAndUnpostingEachWriteOneAuditEntryWithTheirChanges)
     AuditEntry run = newest();
     EXPECT_EQ(run.seq, before + 1);
     EXPECT_EQ(run.operation, "Posting run");
+    // Account 1 of 2004 gains two periods' cells in one new row: added once.
     EXPECT_EQ(run.details.toStdString(),
-              R"({"JVID":[1,2],"jvs":2,"records":{"GLActual":{"added":5,"changed":1},"GLHist":{"added":6},)"
+              R"({"JVID":[1,2],"jvs":2,"records":{"GLActual":{"added":5},"GLHist":{"added":6},)"
               R"("JV":{"changed":2}}})");
 
     JVPosting posting(*db, db->locks().newOwner());

@@ -17,6 +17,23 @@
 
 namespace kor {
 
+AuditRowHasher::AuditRowHasher(const AuditKey *key) : m_hash(QCryptographicHash::Blake2b_256)
+{
+    if (key) m_secret = key->secret + '\0';
+}
+
+quint64 AuditRowHasher::operator()(const QString &table, const AuditRows::Row &row)
+{
+    m_hash.reset();
+    m_hash.addData(m_secret);
+    m_hash.addData(table.toUtf8());
+    m_hash.addData(QByteArrayView("\x1e"));
+    m_hash.addData(row.key.toUtf8());
+    m_hash.addData(QByteArrayView("\x1e"));
+    m_hash.addData(row.values);
+    return qFromBigEndian<quint64>(m_hash.resultView().data());
+}
+
 namespace {
 
 // Neighbouring keys share a bucket: 64 rows to one stored line of hashes.
@@ -204,32 +221,7 @@ void AuditRows::scan(Database &db, const TableLayout &t, const QString &sql, con
 
 namespace {
 
-// The hash of one row: keyed when the company has its key, as BLAKE2b over
-// the key and the row (no length extension, and cut to 64 bits). One hasher
-// serves a whole pass over the rows: posting hashes every row it writes.
-class RowHasher
-{
-public:
-    explicit RowHasher(const AuditKey *key) : m_hash(QCryptographicHash::Blake2b_256)
-    {
-        if (key) m_secret = key->secret + '\0';
-    }
-    quint64 operator()(const QString &table, const Row &row)
-    {
-        m_hash.reset();
-        m_hash.addData(m_secret);
-        m_hash.addData(table.toUtf8());
-        m_hash.addData(QByteArrayView("\x1e"));
-        m_hash.addData(row.key.toUtf8());
-        m_hash.addData(QByteArrayView("\x1e"));
-        m_hash.addData(row.values);
-        return qFromBigEndian<quint64>(m_hash.resultView().data());
-    }
-
-private:
-    QCryptographicHash m_hash;
-    QByteArray m_secret;
-};
+using RowHasher = AuditRowHasher;
 
 QString hex(quint64 v)
 {
@@ -299,36 +291,49 @@ QJsonObject parseBucket(const QString &text)
     return QJsonDocument::fromJson(text.toUtf8()).object();
 }
 
+// The kept hashes of `buckets` (ascending) of a table, read a run of
+// neighbouring buckets to a statement.
+std::map<qint64, QString> readBuckets(Database &db, const QString &table, const std::vector<qint64> &buckets)
+{
+    std::map<qint64, QString> kept;
+    QSqlQuery read = prepared(
+        db, QStringLiteral("SELECT Bucket, Hashes FROM AuditRows WHERE TableName = ? AND Bucket >= ? AND "
+                           "Bucket <= ?"));
+    for (size_t i = 0; i < buckets.size();) {
+        size_t j = i;
+        while (j + 1 < buckets.size() && buckets[j + 1] - buckets[j] <= 16 && j - i < 1000)
+            ++j;
+        read.bindValue(0, table);
+        read.bindValue(1, buckets[i]);
+        read.bindValue(2, buckets[j]);
+        exec(db, read);
+        while (read.next())
+            kept.emplace(read.value(0).toLongLong(), read.value(1).toString());
+        read.finish();
+        i = j + 1;
+    }
+    return kept;
+}
+
+// Writes buckets a few hundred to a statement; call flush() when done.
 class BucketWriter
 {
 public:
-    explicit BucketWriter(Database &db)
-        : m_db(db),
-          m_put(prepared(db,
-                         QStringLiteral("INSERT INTO AuditRows (TableName, Bucket, Hashes) VALUES (?, ?, ?) "
-                                        "ON CONFLICT (TableName, Bucket) DO UPDATE SET Hashes = "
-                                        "excluded.Hashes"))),
-          m_drop(prepared(db, QStringLiteral("DELETE FROM AuditRows WHERE TableName = ? AND Bucket = ?")))
-    {
-    }
+    explicit BucketWriter(Database &db) : m_db(db) {}
+    ~BucketWriter() = default;
     void write(const QString &table, qint64 bucket, const QJsonObject &hashes)
     {
-        QSqlQuery &q = hashes.isEmpty() ? m_drop : m_put;
-        q.bindValue(0, table);
-        q.bindValue(1, bucket);
-        if (!hashes.isEmpty())
-            q.bindValue(2, QString::fromUtf8(QJsonDocument(hashes).toJson(QJsonDocument::Compact)));
-        exec(m_db, q);
+        if (hashes.isEmpty())
+            drop(table, bucket);
+        else
+            put(table, bucket, QString::fromUtf8(QJsonDocument(hashes).toJson(QJsonDocument::Compact)));
     }
     // The same from a map of key text to hash, written as its JSON directly
     // when no key needs escaping (numbered keys never do).
     void write(const QString &table, qint64 bucket, const std::map<QString, QString> &hashes)
     {
-        const bool plain = std::all_of(hashes.begin(), hashes.end(), [](const auto &h) {
-            return std::all_of(h.first.begin(), h.first.end(), [](QChar c) {
-                return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'"' && c != u'\\';
-            });
-        });
+        const bool plain =
+            std::all_of(hashes.begin(), hashes.end(), [](const auto &h) { return plainKey(h.first); });
         if (!plain || hashes.empty()) {
             QJsonObject o;
             for (const auto &[k, h] : hashes)
@@ -348,15 +353,97 @@ public:
             text += u'"';
         }
         text += u'}';
-        m_put.bindValue(0, table);
-        m_put.bindValue(1, bucket);
-        m_put.bindValue(2, text);
-        exec(m_db, m_put);
+        put(table, bucket, text);
+    }
+    // A bucket not kept yet, from the rows' hashes (none for a row gone).
+    void writeNew(const QString &table, qint64 bucket, const std::map<QString, std::optional<quint64>> &rows)
+    {
+        QString text;
+        text.reserve(int(rows.size()) * 40);
+        for (const auto &[k, h] : rows) {
+            if (!h) continue;
+            if (!plainKey(k)) {
+                std::map<QString, QString> hashes;
+                for (const auto &[key, hash] : rows)
+                    if (hash) hashes.emplace(key, hex(*hash));
+                write(table, bucket, hashes);
+                return;
+            }
+            text += text.isEmpty() ? u'{' : u',';
+            text += u'"';
+            text += k;
+            text += QLatin1String("\":\"");
+            text += hex(*h);
+            text += u'"';
+        }
+        if (text.isEmpty()) return; // nothing kept, nothing to keep
+        text += u'}';
+        put(table, bucket, text);
+    }
+    void flush()
+    {
+        flushPuts();
+        flushDrops();
     }
 
 private:
+    static bool plainKey(const QString &key)
+    {
+        return std::all_of(key.begin(), key.end(), [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'"' && c != u'\\';
+        });
+    }
+    static constexpr size_t kPerStatement = 200;
+    void put(const QString &table, qint64 bucket, const QString &hashes)
+    {
+        m_puts.push_back({table, bucket, hashes});
+        if (m_puts.size() >= kPerStatement) flushPuts();
+    }
+    void drop(const QString &table, qint64 bucket)
+    {
+        m_drops.push_back({table, bucket, {}});
+        if (m_drops.size() >= kPerStatement) flushDrops();
+    }
+    struct Pending
+    {
+        QString table;
+        qint64 bucket;
+        QString hashes;
+    };
+    void flushPuts()
+    {
+        if (m_puts.empty()) return;
+        QStringList rows;
+        for (size_t i = 0; i < m_puts.size(); ++i)
+            rows << QStringLiteral("(?, ?, ?)");
+        QSqlQuery q =
+            prepared(m_db, QStringLiteral("INSERT INTO AuditRows (TableName, Bucket, Hashes) VALUES %1 "
+                                          "ON CONFLICT (TableName, Bucket) DO UPDATE SET Hashes = "
+                                          "excluded.Hashes")
+                               .arg(rows.join(u',')));
+        int at = 0;
+        for (const Pending &p : m_puts) {
+            q.bindValue(at++, p.table);
+            q.bindValue(at++, p.bucket);
+            q.bindValue(at++, p.hashes);
+        }
+        exec(m_db, q);
+        m_puts.clear();
+    }
+    void flushDrops()
+    {
+        for (const Pending &p : m_drops) {
+            QSqlQuery q =
+                prepared(m_db, QStringLiteral("DELETE FROM AuditRows WHERE TableName = ? AND Bucket = ?"));
+            q.bindValue(0, p.table);
+            q.bindValue(1, p.bucket);
+            exec(m_db, q);
+        }
+        m_drops.clear();
+    }
+
     Database &m_db;
-    QSqlQuery m_put, m_drop;
+    std::vector<Pending> m_puts, m_drops;
 };
 
 bool isCounter(const QString &table)
@@ -406,13 +493,85 @@ void AuditRows::touched(const Record &r)
     std::vector<QVariant> key;
     for (const QString &f : pk->fields)
         key.push_back(r.value(f));
-    m_marks[t.name].keys.emplace(keyOf(t, key), integral(leading(t)) ? key.front().toLongLong() : 0);
+    Marks &marks = m_marks[t.name];
+    QString text = keyOf(t, key);
+    marks.returned.erase(text); // changed again since: read as the commit leaves it
+    marks.keys.emplace(std::move(text), integral(leading(t)) ? key.front().toLongLong() : 0);
+}
+
+AuditRows::Row AuditRows::rowOf(const TableLayout &t, const QSqlQuery &q)
+{
+    return readRow(t, q, keyPositions(t));
+}
+
+void AuditRows::returned(const TableLayout &t, Row row)
+{
+    if (!t.primaryIndex() || isCounter(t.name)) return;
+    Marks &marks = m_marks[t.name];
+    marks.keys.erase(row.key);
+    QString key = row.key;
+    marks.returned.insert_or_assign(std::move(key), std::move(row));
 }
 
 void AuditRows::appendedAfter(const TableLayout &t, qint64 last)
 {
     std::optional<qint64> &after = m_marks[t.name].after;
     after = after ? std::min(*after, last) : last;
+}
+
+void AuditRows::appendedRow(const TableLayout &t, qint64 key, QByteArray values)
+{
+    m_marks[t.name].given.emplace_back(key, std::move(values));
+}
+
+void AuditRows::appendedHashes(const TableLayout &t, std::vector<std::pair<qint64, quint64>> hashes,
+                               const QByteArray &secret)
+{
+    if (hashes.empty()) return;
+    Marks &marks = m_marks[t.name];
+    marks.hashedWith = secret;
+    if (marks.hashed.empty())
+        marks.hashed = std::move(hashes);
+    else
+        marks.hashed.insert(marks.hashed.end(), hashes.begin(), hashes.end());
+}
+
+bool AuditRows::appendStoredForm(bool sqlite, const FieldDef &f, const QVariant &stored, QByteArray &out)
+{
+    // The same forms scan() and readRow() give what they read; a value of
+    // any other type could come back converted by the engine.
+    const int type = stored.isNull() ? QMetaType::UnknownType : stored.typeId();
+    const bool whole = type == QMetaType::Int || type == QMetaType::LongLong;
+    if (type == QMetaType::UnknownType) {
+        out += '\x02';
+    } else if (f.type == FieldType::String || f.type == FieldType::Memo) {
+        if (type != QMetaType::QString) return false;
+        out += stored.toString().toUtf8();
+    } else if (integral(f) || f.type == FieldType::Currency) {
+        if (!whole) return false;
+        out += QByteArray::number(stored.toLongLong());
+    } else if (f.type == FieldType::Boolean) {
+        // SQLite keeps 0 and 1; the server's true and false read as words.
+        if (sqlite && whole)
+            out += QByteArray::number(stored.toLongLong());
+        else if (type == QMetaType::Bool)
+            out += sqlite ? QByteArray(stored.toBool() ? "1" : "0")
+                          : QByteArray(stored.toBool() ? "true" : "false");
+        else
+            return false;
+    } else if (f.type == FieldType::Date) {
+        if (sqlite && type == QMetaType::QString) {
+            out += stored.toString().toUtf8();
+        } else {
+            const QDate d = stored.toDate();
+            if (sqlite || type != QMetaType::QDate || d.year() < 1000 || d.year() > 9999) return false;
+            out += d.toString(Qt::ISODate).toLatin1();
+        }
+    } else {
+        return false;
+    }
+    out += '\x1f';
+    return true;
 }
 
 void AuditRows::named(const QString &table)
@@ -447,9 +606,35 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
             // The rows as the transaction leaves them: bucket -> key -> hash
             // (none for a row that is gone).
             std::map<qint64, std::map<QString, std::optional<quint64>>> now;
+            RowHasher rowHash(key);
+            // Rows the writer gave first: a row also touched later is read.
+            if (!marks.given.empty()) {
+                const QString name = t->primaryIndex()->fields.front() + u'=';
+                Row row;
+                for (const auto &[id, values] : marks.given) {
+                    row.key = name + QString::number(id);
+                    row.lead = id;
+                    row.values = QByteArray::number(id) + '\x1f' + values;
+                    now[bucketOf(id)][row.key] = rowHash(t->name, row);
+                }
+            }
+            if (!marks.hashed.empty()) {
+                const QString name = t->primaryIndex()->fields.front() + u'=';
+                if (marks.hashedWith == (key ? key->secret : QByteArray())) {
+                    for (const auto &[id, h] : marks.hashed)
+                        now[bucketOf(id)][name + QString::number(id)] = h;
+                } else {
+                    // Hashed under another key than the commit's: read back.
+                    qint64 first = marks.hashed.front().first;
+                    for (const auto &[id, h] : marks.hashed)
+                        first = std::min(first, id);
+                    found->second.after = std::min(marks.after.value_or(first - 1), first - 1);
+                }
+            }
+            for (const auto &[k, row] : marks.returned)
+                now[bucketOf(row.lead)][k] = rowHash(t->name, row);
             for (const auto &[k, lead] : marks.keys)
                 now[bucketOf(lead)][k] = std::nullopt;
-            RowHasher rowHash(key);
             const QString base =
                 QStringLiteral("SELECT %1 FROM %2").arg(selectList(m_db, *t), m_db.dialect().table(*t));
             auto take = [&](const QString &sql, const std::vector<qint64> &binds, bool all) {
@@ -480,21 +665,34 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
                     take(base, {}, false);
                 }
             }
-            QSqlQuery read = prepared(
-                m_db, QStringLiteral("SELECT Hashes FROM AuditRows WHERE TableName = ? AND Bucket = ?"));
+            // The kept buckets are read a run of neighbours at a time and
+            // written a few hundred to a statement: on a server each
+            // statement is a round trip, and a posting run touches
+            // thousands of buckets.
+            std::vector<qint64> wanted;
+            for (const auto &[bucket, rows] : now)
+                wanted.push_back(bucket);
+            const std::map<qint64, QString> keptBuckets = readBuckets(m_db, t->name, wanted);
             for (const auto &[bucket, rows] : now) {
-                read.bindValue(0, t->name);
-                read.bindValue(1, bucket);
-                exec(m_db, read);
                 // Changed as a map: a bucket of a table without a numbered
                 // key holds all its rows.
+                const auto kept = keptBuckets.find(bucket);
+                if (kept == keptBuckets.end()) {
+                    // A bucket new to the table (a posting run's history).
+                    for (const auto &[k, h] : rows)
+                        if (h) {
+                            state.digest += *h;
+                            ++state.rows;
+                        }
+                    buckets.writeNew(t->name, bucket, rows);
+                    continue;
+                }
                 std::map<QString, QString> hashes;
-                if (read.next()) {
-                    const QJsonObject kept = parseBucket(read.value(0).toString());
-                    for (auto it = kept.begin(); it != kept.end(); ++it)
+                {
+                    const QJsonObject held = parseBucket(kept->second);
+                    for (auto it = held.begin(); it != held.end(); ++it)
                         hashes.emplace_hint(hashes.end(), it.key(), it.value().toString());
                 }
-                read.finish();
                 for (const auto &[k, h] : rows) {
                     if (const auto old = hashes.find(k); old != hashes.end()) {
                         state.digest -= unhex(old->second);
@@ -509,6 +707,7 @@ void AuditRows::flush(qint64 seq, const AuditKey *key)
                 }
                 buckets.write(t->name, bucket, hashes);
             }
+            buckets.flush();
         }
         state.seq = seq;
         writeState(m_db, t->name, state, key);
@@ -544,6 +743,7 @@ void AuditRows::rebuild(qint64 seq, const AuditKey *key)
         }
         writeState(m_db, t->name, state, key);
     }
+    buckets.flush();
     m_marks.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "database/TableLayout.h"
 #include "database/audit/AuditAnchor.h"
 
+#include <QCryptographicHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -57,6 +58,22 @@ public:
     void touched(const Record &keyOrRow);
     // The rows of `t` added after its autoinc key `last`.
     void appendedAfter(const TableLayout &t, qint64 last);
+    // A row of `t` added in this transaction with autoinc key `key`, which
+    // leads the layout, and no savepoint that could still be rolled back:
+    // `values` are its other fields in the form a read gives them
+    // (appendStoredForm). It is hashed from them as the transaction
+    // commits instead of being read back; a later change of the row in the
+    // same transaction marks it touched, and the read then wins.
+    void appendedRow(const TableLayout &t, qint64 key, QByteArray values);
+    // The same with the rows already hashed (AuditRowHasher) under the
+    // company key whose secret is `secret` (empty: none); rows hashed under
+    // another key than the commit's are read back instead.
+    void appendedHashes(const TableLayout &t, std::vector<std::pair<qint64, quint64>> hashes,
+                        const QByteArray &secret);
+    // Appends the form a read of the row gives the stored value `stored` of
+    // `f` (as the bulk insert writes it); false when that form cannot be
+    // told without reading the value back.
+    static bool appendStoredForm(bool sqlite, const FieldDef &f, const QVariant &stored, QByteArray &out);
     // An entry of this transaction names the table.
     void named(const QString &table);
     void clear();
@@ -80,6 +97,11 @@ public:
         qint64 lead = 0;
         QByteArray values;
     };
+    // A row of `t` as a changing statement returned it, in the outermost
+    // transaction: kept as its state unless the row is touched again.
+    void returned(const TableLayout &t, Row row);
+    // The row `q` stands on, over `t`'s columns in layout order.
+    static Row rowOf(const TableLayout &t, const QSqlQuery &q);
     static void scan(Database &db, const TableLayout &t, const QString &sql, const std::vector<qint64> &binds,
                      const std::function<void(const Row &)> &row);
 
@@ -88,11 +110,29 @@ private:
     {
         std::map<QString, qint64> keys; // key text -> leading key value
         std::optional<qint64> after;
+        std::vector<std::pair<qint64, QByteArray>> given; // appendedRow's
+        std::map<QString, Row> returned;                  // by key text
+        std::vector<std::pair<qint64, quint64>> hashed;   // appendedHashes'
+        QByteArray hashedWith;
     };
     Database &m_db;
     std::optional<bool> m_kept;
     std::map<QString, Marks> m_marks;
     std::set<QString> m_named;
+};
+
+// The hash of one row: keyed when the company has its key, as BLAKE2b over
+// the key and the row (no length extension, and cut to 64 bits). One hasher
+// serves a whole pass over the rows: posting hashes every row it writes.
+class AuditRowHasher
+{
+public:
+    explicit AuditRowHasher(const AuditKey *key);
+    quint64 operator()(const QString &table, const AuditRows::Row &row);
+
+private:
+    QCryptographicHash m_hash;
+    QByteArray m_secret;
 };
 
 // What verify finds when the rows differ from what the trail left them in.
