@@ -178,7 +178,16 @@ public:
             m_giveBack = std::exchange(other.m_giveBack, {});
             return *this;
         }
-        ~LockGuard() { release(); }
+        // Giving back can fail only with the connection lost, and the
+        // server then ends the session's locks itself; a destructor must
+        // not throw.
+        ~LockGuard()
+        {
+            try {
+                release();
+            } catch (const DbError &) {
+            }
+        }
         void release()
         {
             if (auto giveBack = std::exchange(m_giveBack, {})) giveBack();

@@ -142,33 +142,19 @@ private:
 
 } // namespace
 
-YearEnd::~YearEnd()
-{
-    try {
-        unlock();
-    } catch (const DbError &) {
-        // The lock goes with the session; nothing more to do on the way out.
-    }
-}
-
 void YearEnd::lock()
 {
     m_db.lockTable(u"JV", m_owner);
-    try {
-        m_db.lockTable(u"GLActual", m_owner);
-    } catch (...) {
-        m_db.unlockTable(u"JV", m_owner);
-        throw;
-    }
-    m_locked = true;
+    Database::LockGuard jv = m_db.unlockTableOnExit(u"JV", m_owner);
+    m_db.lockTable(u"GLActual", m_owner);
+    m_actualLock = m_db.unlockTableOnExit(u"GLActual", m_owner);
+    m_jvLock = std::move(jv);
 }
 
 void YearEnd::unlock()
 {
-    if (!m_locked) return;
-    m_locked = false;
-    m_db.unlockTable(u"GLActual", m_owner);
-    m_db.unlockTable(u"JV", m_owner);
+    m_actualLock.release();
+    m_jvLock.release();
 }
 
 void YearEnd::checkUnposted(int fiscalYear)

@@ -33,8 +33,6 @@ class YearEnd
 public:
     // `owner` holds the JV and GLActual table locks for the run.
     YearEnd(Database &db, LockOwnerId owner) : m_db(db), m_owner(owner) {}
-    // Gives the lock back when an error left the run early.
-    ~YearEnd();
     YearEnd(const YearEnd &) = delete;
     YearEnd &operator=(const YearEnd &) = delete;
 
@@ -43,6 +41,8 @@ public:
     // nothing changed. The JV lock keeps every writer of JVs out (imports,
     // the JV window, copies and posting store under it), so no JV of the
     // year can appear between the check for unposted JVs and the close.
+    // The locks go back, GLActual first, with unlock() or when the run
+    // ends, an error having left it early included.
     void lock();
     void unlock();
 
@@ -68,7 +68,9 @@ private:
 
     Database &m_db;
     LockOwnerId m_owner;
-    bool m_locked = false;
+    // Declared in the order taken: GLActual's goes back first.
+    Database::LockGuard m_jvLock;
+    Database::LockGuard m_actualLock;
 };
 
 // Closes `fiscalYear` for good: takes the locks, carries the year forward
