@@ -80,7 +80,9 @@ protected:
     void rechain(qint64 from)
     {
         QString previous;
-        for (const AuditEntry &e : ReadAuditEntries(*db, {}, std::nullopt, 1000000) | std::views::reverse) {
+        const std::vector<AuditEntry> entries = ReadAuditEntries(*db, {}, std::nullopt, 1000000);
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            const AuditEntry &e = *it;
             if (e.seq >= from) {
                 const QString hash = AuditHash(e, previous);
                 tamper(QStringLiteral("UPDATE AuditLog SET Hash = '%1' WHERE Seq = %2").arg(hash).arg(e.seq));
