@@ -126,7 +126,7 @@ EditTarget GLAccountsList::Edit()
     return EditTarget{m_level, r->integer(m_level.idField())};
 }
 
-bool GLAccountsList::Delete()
+bool GLAccountsList::Remove()
 {
     const Record *shown = currentRecord();
     if (!shown) return false;

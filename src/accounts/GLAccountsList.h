@@ -66,11 +66,11 @@ public:
     // The order and filter the printed list uses.
     AccountListView view() const;
 
-    std::optional<EditTarget> New() const { return EditTarget{m_level, std::nullopt}; }
+    std::optional<EditTarget> NewTarget() const { return EditTarget{m_level, std::nullopt}; }
     EditTarget Edit();
     // Asks, checks references, deletes; true when the record was deleted
     // (the shared lookups then read the table again).
-    bool Delete();
+    bool Remove();
 
     // The account-level commands; on a sub-account level they show their
     // "may be added in a future version" message and return nothing/false.

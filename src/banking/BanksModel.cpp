@@ -32,7 +32,7 @@ void BanksModel::MoveTo(int bankId)
         if (m_rows[i].id == bankId) m_current = int(i);
 }
 
-bool BanksModel::Delete()
+bool BanksModel::Remove()
 {
     const std::optional<int> bank = currentBank();
     if (!bank) return false;

@@ -23,7 +23,7 @@ public:
     std::optional<int> currentBank() const;
     void MoveTo(int bankId);
     // Asks "Delete '<name>'?" and deletes on OK; true when the bank was deleted.
-    bool Delete();
+    bool Remove();
 
 private:
     Database &m_db;

@@ -116,7 +116,7 @@ GLHistoryFilter Resolve(Database &db, const HistoryOptions &o)
     return filter;
 }
 
-void Export(const QString &path, const std::function<void()> &write, Context &c)
+void WriteExport(const QString &path, const std::function<void()> &write, Context &c)
 {
     write();
     c.out << "Exported to " << path << '\n';
@@ -133,7 +133,7 @@ int Totals(Context &c)
     auto db = openPlace(p, c, QStringLiteral("GLBalances"), QStringLiteral("GL Totals"));
     const std::vector<GLTotalsRow> rows = ReadGLTotals(*db, filter, order);
     if (!exportFile.isEmpty()) {
-        Export(
+        WriteExport(
             exportFile,
             [&] { WriteExportFile(exportFile, GLTotalsExportLines(rows, ExportSeparator(exportFile))); }, c);
         return 0;
@@ -165,7 +165,7 @@ int History(Context &c)
     const GLHistoryFilter filter = Resolve(*db, options);
     AccountTexts texts(*db);
     if (!exportFile.isEmpty()) {
-        Export(
+        WriteExport(
             exportFile, [&] { WriteGLHistoryExport(*db, filter, texts, exportFile); }, c);
         return 0;
     }

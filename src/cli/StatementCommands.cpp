@@ -137,7 +137,7 @@ int Validate(Context &c)
     return 0;
 }
 
-int Export(Context &c)
+int ExportFile(Context &c)
 {
     const StatementChoice choice = TakeStatementChoice(c.args);
     const Place p = takePlace(c.args);
@@ -184,7 +184,7 @@ int Statement(Context &c)
     if (which == QLatin1String("list")) return List(c);
     if (which == QLatin1String("autocreate")) return Create(c);
     if (which == QLatin1String("validate")) return Validate(c);
-    if (which == QLatin1String("export")) return Export(c);
+    if (which == QLatin1String("export")) return ExportFile(c);
     if (which == QLatin1String("import")) return Import(c);
     throw UsageError{QStringLiteral("statement takes list, autocreate, validate, export or import")};
 }

@@ -125,7 +125,7 @@ public:
     QString yearText(bool editing) const;
     QString periodText() const;
     QString dateText() const; // "dd mmm yy"
-    QString dateEntryText() const { return DateEntryText(m_header.date(u"TransDate")); }
+    QString dateEntryText() const { return kor::DateEntryText(m_header.date(u"TransDate")); }
     // The description as shown: AP and AR JVs name their vendor or customer.
     QString descriptionDisplay() const;
     QString caption() const;

@@ -152,7 +152,7 @@ void BudgetAccountModel::FollowAccount()
 {
     m_direction = AccountDirection();
     for (int i = 0; i < 13; ++i)
-        m_positions[size_t(i)] = SliderPosition(amount(i), m_scale, m_direction);
+        m_positions[size_t(i)] = kor::SliderPosition(amount(i), m_scale, m_direction);
 }
 
 bool BudgetAccountModel::LeaveAccountNumber(const QString &text)
@@ -220,7 +220,7 @@ void BudgetAccountModel::SetAmount(int index, std::optional<Money> value)
 {
     if (value == amount(index) || !BeginChange()) return;
     m_record.setValue(BudgetAmountField(index), value ? QVariant(value->units()) : QVariant());
-    m_positions[size_t(index)] = SliderPosition(value, m_scale, m_direction);
+    m_positions[size_t(index)] = kor::SliderPosition(value, m_scale, m_direction);
 }
 
 bool BudgetAccountModel::TypeAmount(int index, const QString &text)

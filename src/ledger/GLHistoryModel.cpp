@@ -88,7 +88,7 @@ std::optional<int> GLHistoryModel::JVToOpen(int row, bool sourceOnly)
     return std::nullopt;
 }
 
-bool GLHistoryModel::Export(const QString &path)
+bool GLHistoryModel::ExportFile(const QString &path)
 {
     try {
         WriteGLHistoryExport(m_db, m_filter, m_texts, path);

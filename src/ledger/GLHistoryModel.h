@@ -70,7 +70,7 @@ public:
 
     // Writes every record of the list (reading the rest of it); the
     // system's error is shown on failure.
-    bool Export(const QString &path);
+    bool ExportFile(const QString &path);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -90,7 +90,7 @@ bool GLTotalsModel::FoundAccount(int glAccountId, const QString &accountName)
     return true;
 }
 
-bool GLTotalsModel::Export(const QString &path)
+bool GLTotalsModel::ExportFile(const QString &path)
 {
     try {
         WriteExportFile(path, GLTotalsExportLines(m_rows, ExportSeparator(path)));

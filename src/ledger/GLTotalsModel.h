@@ -57,7 +57,7 @@ public:
     bool FoundAccount(int glAccountId, const QString &accountName);
     // Writes the export file; the system's error is shown on failure. The
     // current row stays where it was.
-    bool Export(const QString &path);
+    bool ExportFile(const QString &path);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -49,7 +49,7 @@ template <typename Ini> void KorIni::load(Ini &ini) const
 {
     if (!m_inMemory) {
         try {
-            return Load(ini, m_path);
+            return kor::Load(ini, m_path);
         } catch (const ShellError &e) {
             if (!onUnusable) throw;
             // What cannot be read counts as empty; the run goes on in memory.

@@ -14,7 +14,7 @@ bool OrganizeCompanies::deleteEnabled() const
     return m_list.selected() >= 0 && m_list.selectedName() != SampleCompanyName();
 }
 
-void OrganizeCompanies::Delete()
+void OrganizeCompanies::Remove()
 {
     if (!deleteEnabled()) return;
     const QString name = m_list.selectedName();

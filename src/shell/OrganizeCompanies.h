@@ -17,7 +17,7 @@ public:
     bool editEnabled() const { return !m_list.names().isEmpty(); }
     bool deleteEnabled() const;
     // Asks, then removes the key only: the company's folder is not touched.
-    void Delete();
+    void Remove();
     // New or Edit returned OK.
     void MarkChanged() { m_changed = true; }
     bool changed() const { return m_changed; }

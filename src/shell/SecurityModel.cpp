@@ -36,7 +36,7 @@ void SecurityModel::MoveTo(const QString &userName)
     if (row >= 0) m_current = row;
 }
 
-bool SecurityModel::Delete()
+bool SecurityModel::Remove()
 {
     const QString name = currentUser();
     if (name.isEmpty()) return false;

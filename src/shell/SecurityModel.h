@@ -26,7 +26,7 @@ public:
     // The name the Edit command opens, empty for New (an empty list).
     QString EditTarget() const { return currentUser(); }
     // Asks "Delete '<name>'?" and deletes on OK; true when a user was deleted.
-    bool Delete();
+    bool Remove();
     // Closing the window: refused (with the message) while users exist and
     // none of them has the Security right.
     bool CanClose();

@@ -165,8 +165,8 @@ TEST_P(AccountWindows, DeleteAsksChecksReferencesAndDeletesOnlyTheRecord)
     GLAccountsList list(company, prompts);
     ASSERT_TRUE(list.Position(1));
     prompts.answers = {Answer::Cancel, Answer::Ok};
-    EXPECT_FALSE(list.Delete());
-    EXPECT_FALSE(list.Delete());
+    EXPECT_FALSE(list.Remove());
+    EXPECT_FALSE(list.Remove());
     EXPECT_EQ(prompts.texts(),
               QStringList({"Delete '1000: Cash'?", "Delete '1000: Cash'?",
                            "Unable to delete '1000: Cash'...\rBudget data exists for this account"}));
@@ -174,15 +174,15 @@ TEST_P(AccountWindows, DeleteAsksChecksReferencesAndDeletesOnlyTheRecord)
 
     ASSERT_TRUE(list.Position(2));
     prompts.answers = {Answer::Ok};
-    EXPECT_TRUE(list.Delete());
+    EXPECT_TRUE(list.Remove());
     EXPECT_EQ(data.recordCount(u"GLAccnt"), 5);
     EXPECT_FALSE(list.Position(2));
 
     list.SetLevel(1);
     prompts.answers = {Answer::Ok};
-    EXPECT_TRUE(list.Delete());
+    EXPECT_TRUE(list.Remove());
     EXPECT_EQ(data.recordCount(u"GLAcSub1"), 0);
-    EXPECT_FALSE(list.Delete()); // empty list: nothing asked
+    EXPECT_FALSE(list.Remove()); // empty list: nothing asked
     EXPECT_EQ(prompts.unexpected, 0);
 }
 
@@ -211,13 +211,13 @@ TEST_P(AccountWindows, SavesAndDeletesReachTheSharedLookups)
 
     ASSERT_TRUE(list.Position(7));
     prompts.answers = {Answer::Ok};
-    ASSERT_TRUE(list.Delete());
+    ASSERT_TRUE(list.Remove());
     EXPECT_EQ(lookups.AccountName(7), "");
 
     // A level nobody has read stays closed: its first use reads it.
     list.SetLevel(1);
     prompts.answers = {Answer::Ok};
-    ASSERT_TRUE(list.Delete());
+    ASSERT_TRUE(list.Remove());
     EXPECT_FALSE(lookups.isOpen("GLAcSub1"));
     EXPECT_EQ(lookups.SubAccountName(1, 1), "");
     company.lookups = nullptr;
@@ -300,7 +300,7 @@ TEST_P(AccountWindows, CloseWithChangesAsksAndLocksKeepTwoUsersApart)
         ASSERT_TRUE(list.Position(1));
         otherPrompts.shown.clear();
         otherPrompts.answers = {Answer::Ok};
-        EXPECT_FALSE(list.Delete()); // budget-free but locked: EditError asks, no answer scripted = give up
+        EXPECT_FALSE(list.Remove()); // budget-free but locked: EditError asks, no answer scripted = give up
         EXPECT_EQ(otherPrompts.texts().back(),
                   "The 'tblGLAccnt' record you are trying to edit or delete is currently "
                   "locked. Do you want to try again?");

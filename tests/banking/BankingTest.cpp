@@ -185,7 +185,7 @@ TEST_P(Banking, ABankWithStatementLinesStaysAndOneWithoutGoesWithItsSettings)
     BanksModel list(*db, prompts);
     list.Refresh();
     list.MoveTo(kept);
-    EXPECT_FALSE(list.Delete());
+    EXPECT_FALSE(list.Remove());
     EXPECT_EQ(prompts.texts(),
               QStringList{"The bank cannot be deleted: it has 3 imported statement line(s)."});
     EXPECT_THROW(RemoveBank(*db, kept), BankingError);
@@ -193,7 +193,7 @@ TEST_P(Banking, ABankWithStatementLinesStaysAndOneWithoutGoesWithItsSettings)
     prompts.shown.clear();
     prompts.answers = {Answer::Ok};
     list.MoveTo(gone);
-    EXPECT_TRUE(list.Delete());
+    EXPECT_TRUE(list.Remove());
     EXPECT_EQ(prompts.texts(), QStringList{"Delete 'Old bank'?"});
     EXPECT_FALSE(db->findByKey(u"Bank", {gone}));
     EXPECT_FALSE(db->findByKey(u"BankSet", {gone}));

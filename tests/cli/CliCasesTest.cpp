@@ -172,14 +172,14 @@ TEST_P(CliCase, PrintsWhatTheCaseSays)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    std::vector<QStringList> printed;
+    std::vector<QStringList> outputs;
     for (const Step &step : c.steps) {
-        printed.push_back(Printed(step, dir));
-        EXPECT_EQ(printed.back().join(u'\n').toStdString(), step.expected.join(u'\n').toStdString())
+        outputs.push_back(Printed(step, dir));
+        EXPECT_EQ(outputs.back().join(u'\n').toStdString(), step.expected.join(u'\n').toStdString())
             << GetParam() << ".test:" << step.headerLine << ": $ " << step.command.join(u' ').toStdString();
     }
     if (qEnvironmentVariableIsSet("KOR_CASES_UPDATE")) {
-        WriteBack(path, c, printed);
+        WriteBack(path, c, outputs);
         FAIL() << "rewrote " << path.toStdString() << ": review its diff";
     }
 }

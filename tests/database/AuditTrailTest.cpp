@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <functional>
-#include <ranges>
 #include <sys/stat.h>
 
 namespace kor::test {

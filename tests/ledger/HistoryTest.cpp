@@ -154,7 +154,7 @@ TEST_P(History, ExportWritesTheListWithQuotedTexts)
     model.ShowAccountHistory(2, QStringLiteral("4000"));
     EXPECT_EQ(model.caption(), QStringLiteral("GL History (Filtered)"));
     const QString path = tmp.filePath(QStringLiteral("GLHistory.txt"));
-    ASSERT_TRUE(model.Export(path));
+    ASSERT_TRUE(model.ExportFile(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));

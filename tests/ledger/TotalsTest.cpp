@@ -237,7 +237,7 @@ TEST_P(Totals, WindowModelKeepsPositionFindsAndExports)
     EXPECT_EQ(model.currentRow(), before);
 
     const QString path = tmp.filePath(QStringLiteral("GLTotals.txt"));
-    ASSERT_TRUE(model.Export(path));
+    ASSERT_TRUE(model.ExportFile(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -245,7 +245,7 @@ TEST_P(Totals, WindowModelKeepsPositionFindsAndExports)
     EXPECT_TRUE(lines[0].endsWith("Period12\r"));
     EXPECT_TRUE(lines[1].startsWith("\"1000\",,,,\"Cash\",,,,Asset,2004,1000,,-1500,"));
 
-    EXPECT_FALSE(model.Export(tmp.filePath(QStringLiteral("no/such/folder/GLTotals.xls"))));
+    EXPECT_FALSE(model.ExportFile(tmp.filePath(QStringLiteral("no/such/folder/GLTotals.xls"))));
     EXPECT_EQ(prompts.shown.size(), 2u);
 
     // A company's own file, even through a link to its folder, is never an export's target.
@@ -256,7 +256,7 @@ TEST_P(Totals, WindowModelKeepsPositionFindsAndExports)
     held.write("held");
     held.close();
     ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("co")), tmp.filePath(QStringLiteral("alias"))));
-    EXPECT_FALSE(model.Export(tmp.filePath(QStringLiteral("alias/company.LCK"))));
+    EXPECT_FALSE(model.ExportFile(tmp.filePath(QStringLiteral("alias/company.LCK"))));
     ASSERT_EQ(prompts.shown.size(), 3u);
     EXPECT_TRUE(prompts.shown[2].text.endsWith(QStringLiteral("it is a company's own file")));
     ASSERT_TRUE(held.open(QIODevice::ReadOnly));

@@ -50,14 +50,14 @@ TEST(OrganizeCompaniesTest, DeleteRemovesShortcutsButNeverTheSample)
     EXPECT_TRUE(organize.deleteEnabled());
     organize.list().Select(1);
     EXPECT_FALSE(organize.deleteEnabled());
-    organize.Delete();
+    organize.Remove();
     EXPECT_TRUE(prompts.shown.empty());
 
     organize.list().Select(2);
     prompts.answers = {Answer::Cancel, Answer::Ok};
-    organize.Delete();
+    organize.Remove();
     EXPECT_FALSE(organize.changed());
-    organize.Delete();
+    organize.Remove();
     EXPECT_TRUE(organize.changed());
     EXPECT_EQ(prompts.texts().last(), "Delete shortcut to company 'Zeta'?");
     EXPECT_EQ(companies.names(), (QStringList{"Acme", "Sample Data"}));

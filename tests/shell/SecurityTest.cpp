@@ -169,7 +169,7 @@ TEST_P(SecurityTest, AUserBeingEditedIsLockedForOtherEditorsAndForDelete)
 
     SecurityModel list(context(), prompts);
     prompts.answers = {Answer::Ok, Answer::No};
-    EXPECT_FALSE(list.Delete());
+    EXPECT_FALSE(list.Remove());
     EXPECT_EQ(prompts.texts(), (QStringList{kLocked, "Delete 'Alice'?", kLocked}));
     EXPECT_TRUE(stored("Alice"));
 
@@ -193,11 +193,11 @@ TEST_P(SecurityTest, DeletingAsksAndClosingNeedsASecurityUser)
     SecurityModel list(context(), prompts);
     EXPECT_EQ(list.currentUser(), "Alice");
     prompts.answers = {Answer::Cancel};
-    EXPECT_FALSE(list.Delete());
+    EXPECT_FALSE(list.Remove());
     EXPECT_EQ(list.userNames().size(), 2);
 
     prompts.answers = {Answer::Ok};
-    EXPECT_TRUE(list.Delete());
+    EXPECT_TRUE(list.Remove());
     EXPECT_EQ(list.userNames(), QStringList{"Bob"});
     EXPECT_EQ(list.currentUser(), "Bob");
     prompts.shown.clear();
@@ -206,7 +206,7 @@ TEST_P(SecurityTest, DeletingAsksAndClosingNeedsASecurityUser)
     EXPECT_TRUE(prompts.shown[0].text.startsWith("Exit not allowed yet..."));
 
     prompts.answers = {Answer::Ok};
-    EXPECT_TRUE(list.Delete());
+    EXPECT_TRUE(list.Remove());
     EXPECT_EQ(list.currentUser(), QString());
     EXPECT_EQ(list.EditTarget(), QString()); // Edit on an empty list acts as New
     EXPECT_TRUE(list.CanClose());

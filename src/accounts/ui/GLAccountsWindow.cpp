@@ -58,11 +58,11 @@ GLAccountsFilterDialog::GLAccountsFilterDialog(QWidget *parent) : QDialog(parent
         suspendedLayout->addWidget(b);
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QPushButton *reset = buttons->addButton(QStringLiteral("&Reset"), QDialogButtonBox::ResetRole);
+    QPushButton *resetButton = buttons->addButton(QStringLiteral("&Reset"), QDialogButtonBox::ResetRole);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    guardedConnect(reset, &QPushButton::clicked, this, &GLAccountsFilterDialog::Reset);
+    guardedConnect(resetButton, &QPushButton::clicked, this, &GLAccountsFilterDialog::Reset);
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("Type:"), m_type);
     form->addRow(suspendedBox);
@@ -76,7 +76,7 @@ AccountsFilter GLAccountsFilterDialog::settings() const
                           AccountsFilter::Suspended(std::max(0, m_suspended->checkedId()))};
 }
 
-void GLAccountsFilterDialog::Show(const AccountsFilter &filter)
+void GLAccountsFilterDialog::ShowFilter(const AccountsFilter &filter)
 {
     m_type->setCurrentIndex(filter.type);
     m_suspended->button(int(filter.suspended))->setChecked(true);
@@ -84,14 +84,14 @@ void GLAccountsFilterDialog::Show(const AccountsFilter &filter)
 
 void GLAccountsFilterDialog::Reset()
 {
-    Show(AccountsFilter{});
+    ShowFilter(AccountsFilter{});
 }
 
 int GLAccountsFilterDialog::exec()
 {
     const AccountsFilter before = settings();
     const int result = QDialog::exec();
-    if (result != Accepted) Show(before);
+    if (result != Accepted) ShowFilter(before);
     return result;
 }
 
@@ -344,7 +344,7 @@ void GLAccountsWindow::Saved(ChartLevel level, int id)
 
 void GLAccountsWindow::NewRecord()
 {
-    OpenDialog(*m_model.New());
+    OpenDialog(*m_model.NewTarget());
 }
 
 void GLAccountsWindow::EditRecord()
@@ -354,7 +354,7 @@ void GLAccountsWindow::EditRecord()
 
 void GLAccountsWindow::DeleteRecord()
 {
-    m_model.Delete();
+    m_model.Remove();
     ShowCurrent();
 }
 

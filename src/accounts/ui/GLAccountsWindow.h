@@ -38,7 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Show(const AccountsFilter &filter);
+    void ShowFilter(const AccountsFilter &filter);
     QComboBox *m_type = nullptr;
     QButtonGroup *m_suspended = nullptr;
 };

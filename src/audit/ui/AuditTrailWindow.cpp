@@ -32,7 +32,7 @@ AuditTrailWindow::AuditTrailWindow(CompanyContext &company, Prompts &prompts, Wi
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Print..."), this, guarded(this, &AuditTrailWindow::Print));
-    file->addAction(tr("&Export..."), this, guarded(this, &AuditTrailWindow::Export));
+    file->addAction(tr("&Export..."), this, guarded(this, &AuditTrailWindow::ExportFile));
     file->addSeparator();
     file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *view = menuBar()->addMenu(tr("&View"));
@@ -45,7 +45,7 @@ AuditTrailWindow::AuditTrailWindow(CompanyContext &company, Prompts &prompts, Wi
     QToolBar *tools = addToolBar(tr("Audit Trail"));
     tools->setMovable(false);
     tools->addAction(tr("Print"), this, guarded(this, &AuditTrailWindow::Print));
-    tools->addAction(tr("Export"), this, guarded(this, &AuditTrailWindow::Export));
+    tools->addAction(tr("Export"), this, guarded(this, &AuditTrailWindow::ExportFile));
     tools->addAction(tr("Verify"), this, guarded(this, &AuditTrailWindow::Verify));
 
     m_grid = new QTableView;
@@ -154,7 +154,7 @@ void AuditTrailWindow::Print()
         QStringLiteral("Audit Trail"));
 }
 
-void AuditTrailWindow::Export()
+void AuditTrailWindow::ExportFile()
 {
     const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("AuditTrail.csv"),
                                                       tr("CSV files (*.csv)"));

@@ -33,7 +33,7 @@ private:
     void Filter();
     void ShowDetail();
     void Print();
-    void Export();
+    void ExportFile();
     void Verify();
 
     CompanyContext &m_company;

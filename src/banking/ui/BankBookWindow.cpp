@@ -100,7 +100,7 @@ BankBookWindow::BankBookWindow(AreaEnvironment env, const AreaCommands &areas, P
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Print..."), QKeySequence::Print, this, guarded(this, &BankBookWindow::Print));
-    file->addAction(tr("&Export..."), this, guarded(this, &BankBookWindow::Export));
+    file->addAction(tr("&Export..."), this, guarded(this, &BankBookWindow::ExportFile));
     file->addSeparator();
     file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *view = menuBar()->addMenu(tr("&View"));
@@ -208,7 +208,7 @@ void BankBookWindow::Print()
         QStringLiteral("Bank Book"));
 }
 
-void BankBookWindow::Export()
+void BankBookWindow::ExportFile()
 {
     if (!m_model.bankId()) return;
     const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("BankBook.csv"),

@@ -36,7 +36,7 @@ public:
     void StatementLines();
     void Reconcile();
     void Print();
-    void Export();
+    void ExportFile();
 
 private:
     void ShowBanks();

@@ -125,7 +125,7 @@ void BanksWindow::EditBank()
 
 void BanksWindow::DeleteBank()
 {
-    m_model.Delete();
+    m_model.Remove();
     ShowList();
 }
 

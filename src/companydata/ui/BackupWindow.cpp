@@ -47,7 +47,7 @@ BackupWindow::BackupWindow(CompanyContext &company, WindowRegistry &windows, Pro
     layout->addLayout(row);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
-    m_model.busy = [this](bool busy) { Busy(busy); };
+    m_model.busy = [this](bool on) { Busy(on); };
     m_model.progress = [this](qint64 done, qint64 total) { return Progress(done, total); };
 }
 

@@ -75,13 +75,13 @@ ImportWindow::ImportWindow(CompanyContext &company, WindowRegistry &windows, Pro
     setFixedSize(sizeHint());
 
     m_model.changed = [this] {
-        Show();
+        ShowState();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     m_model.busy = ShowBusy;
 }
 
-void ImportWindow::Show()
+void ImportWindow::ShowState()
 {
     m_status->setText(m_model.statusText());
     m_progress->setRange(0, m_model.progressMaximum());

@@ -28,7 +28,7 @@ public:
 
 private:
     void Browse();
-    void Show();
+    void ShowState();
 
     ImportModel m_model;
     QLineEdit *m_folder = nullptr;

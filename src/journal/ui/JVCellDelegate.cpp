@@ -22,12 +22,12 @@ void JVCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         index.column() > 0 && index == m_grid->currentIndex() && (!buttonsShown || buttonsShown());
     if (!button) return QStyledItemDelegate::paint(painter, option, index);
     // The text keeps clear of the button.
-    const QRect buttonRect = ButtonRect(option.rect);
+    const QRect buttonArea = ButtonRect(option.rect);
     QStyleOptionViewItem cell = option;
-    cell.rect.setRight(buttonRect.left() - 1);
+    cell.rect.setRight(buttonArea.left() - 1);
     QStyledItemDelegate::paint(painter, cell, index);
     QStyleOptionButton look;
-    look.rect = buttonRect;
+    look.rect = buttonArea;
     look.text = QStringLiteral("...");
     look.state = QStyle::State_Enabled | QStyle::State_Raised;
     QStyle *style = option.widget ? option.widget->style() : QApplication::style();

@@ -43,15 +43,15 @@ BudgetFilterDialog::BudgetFilterDialog(int fiscalYear, QWidget *parent)
     form->addRow(QStringLiteral("Year:"), yearRow);
     auto *ok = new QPushButton(QStringLiteral("OK"));
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    auto *reset = new QPushButton(QStringLiteral("&Reset"));
+    auto *resetButton = new QPushButton(QStringLiteral("&Reset"));
     ok->setDefault(true);
     guardedConnect(ok, &QPushButton::clicked, this, &QDialog::accept);
     guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    guardedConnect(reset, &QPushButton::clicked, this, &BudgetFilterDialog::Reset);
+    guardedConnect(resetButton, &QPushButton::clicked, this, &BudgetFilterDialog::Reset);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    buttons->addWidget(reset);
+    buttons->addWidget(resetButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

@@ -67,7 +67,7 @@ void GLHistoryWindow::BuildMenus()
 {
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Print..."), this, guarded(this, &GLHistoryWindow::Print));
-    file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLHistoryWindow::Export));
+    file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLHistoryWindow::ExportFile));
     file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
     m_filterAction =
@@ -152,7 +152,7 @@ void GLHistoryWindow::Print()
         QStringLiteral("GL History"));
 }
 
-void GLHistoryWindow::Export()
+void GLHistoryWindow::ExportFile()
 {
     QString selected;
     const QString path =
@@ -160,7 +160,7 @@ void GLHistoryWindow::Export()
                                      QStringLiteral("Excel files (*.xls);;Text files (*.txt)"), &selected);
     if (path.isEmpty()) return;
     const int row = CurrentRow();
-    m_model->Export(ExportPathOfType(path, selected));
+    m_model->ExportFile(ExportPathOfType(path, selected));
     if (row >= 0) m_grid->setCurrentIndex(m_model->index(row, 0));
 }
 

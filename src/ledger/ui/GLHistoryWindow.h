@@ -37,7 +37,7 @@ private:
     void Filter();
     void OpenJV(bool sourceOnly);
     void Print();
-    void Export();
+    void ExportFile();
     int CurrentRow() const;
 
     AreaEnvironment m_env;

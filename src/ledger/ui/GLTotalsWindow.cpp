@@ -90,11 +90,11 @@ void GLTotalsWindow::BuildMenus()
 {
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Print..."), this, guarded(this, &GLTotalsWindow::Print));
-    file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLTotalsWindow::Export));
+    file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLTotalsWindow::ExportFile));
     file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *records = menuBar()->addMenu(QStringLiteral("&Records"));
-    QAction *find = records->addAction(QStringLiteral("&Find..."), this, guarded([this] { Find(); }));
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction *findAction = records->addAction(QStringLiteral("&Find..."), this, guarded([this] { Find(); }));
+    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
     m_filterAction =
         view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLTotalsWindow::Filter));
@@ -125,7 +125,7 @@ void GLTotalsWindow::BuildMenus()
     }
     QAction *budget =
         view->addAction(QStringLiteral("&Budget"), this, guarded(this, &GLTotalsWindow::Budget));
-    QAction *history =
+    QAction *historyAction =
         view->addAction(QStringLiteral("&History"), this, guarded(this, &GLTotalsWindow::History));
     QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, guarded([this] {
                                            TakeCurrent();
@@ -143,7 +143,7 @@ void GLTotalsWindow::BuildMenus()
     bar->addAction(QStringLiteral("History"), this, guarded(this, &GLTotalsWindow::History));
     for (QTableView *v : {static_cast<QTableView *>(m_grid), m_grid->fixedPart()}) {
         v->setContextMenuPolicy(Qt::ActionsContextMenu);
-        v->addActions({budget, history});
+        v->addActions({budget, historyAction});
     }
     OnEnter(m_grid, [this] { History(); });
 }
@@ -249,7 +249,7 @@ void GLTotalsWindow::Print()
         QStringLiteral("GL Totals"));
 }
 
-void GLTotalsWindow::Export()
+void GLTotalsWindow::ExportFile()
 {
     QString selected;
     const QString path =
@@ -257,7 +257,7 @@ void GLTotalsWindow::Export()
                                      QStringLiteral("Excel files (*.xls);;Text files (*.txt)"), &selected);
     if (path.isEmpty()) return;
     TakeCurrent();
-    m_model->Export(ExportPathOfType(path, selected));
+    m_model->ExportFile(ExportPathOfType(path, selected));
     ShowCurrent();
 }
 

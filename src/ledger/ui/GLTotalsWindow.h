@@ -43,7 +43,7 @@ private:
     void History();
     void Budget();
     void Print();
-    void Export();
+    void ExportFile();
 
     AreaEnvironment m_env;
     const AreaCommands &m_areas;

@@ -88,13 +88,13 @@ private:
     BandInstance Lay(const Band<Row> &band, const Row *row)
     {
         const double scale = m_def.page.ScaleFactor;
-        const BandContext<Row> context = Context(row);
+        const BandContext<Row> bandContext = Context(row);
         BandInstance out;
         out.height = band.height * scale;
         for (const TextElement<Row> &element : band.texts) {
             const QRectF box(element.box.topLeft() * scale, element.box.size() * scale);
             AppendText(out, band.height * scale, box, element.font, element.align, element.wordWrap,
-                       element.text ? element.text(context) : QString(), Metrics());
+                       element.text ? element.text(bandContext) : QString(), Metrics());
         }
         for (const RuleElement &rule : band.rules)
             out.rules.push_back({QRectF(rule.box.left() * scale, rule.box.top() * scale,

@@ -10,7 +10,7 @@ namespace kor {
 
 namespace {
 
-template <typename Source> QString writePdfFile(const QString &path, Source &source)
+template <typename Source> QString writeThroughTemporary(const QString &path, Source &source)
 {
     if (QString no = CompanyFileRefusal(path); !no.isEmpty()) return no;
     // mkdtemp's folder is the program's alone: nothing in it can have been
@@ -28,12 +28,12 @@ template <typename Source> QString writePdfFile(const QString &path, Source &sou
 
 QString WritePdfFile(const QString &path, ReportPages &pages)
 {
-    return writePdfFile(path, pages);
+    return writeThroughTemporary(path, pages);
 }
 
 QString WritePdfFile(const QString &path, PageProducer &producer)
 {
-    return writePdfFile(path, producer);
+    return writeThroughTemporary(path, producer);
 }
 
 } // namespace kor

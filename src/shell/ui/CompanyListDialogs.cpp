@@ -142,7 +142,7 @@ bool ShowOrganizeCompanies(QWidget *parent, OrganizeCompanies &organize,
         }
     });
     guardedConnect(deleteButton, &QPushButton::clicked, &dialog, [&] {
-        organize.Delete();
+        organize.Remove();
         panel->Refresh();
     });
     guardedConnect(closeButton, &QPushButton::clicked, &dialog, &QDialog::reject);

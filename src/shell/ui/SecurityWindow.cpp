@@ -141,7 +141,7 @@ void SecurityWindow::EditUser()
 
 void SecurityWindow::DeleteUser()
 {
-    m_model.Delete();
+    m_model.Remove();
     ShowList();
 }
 
