@@ -51,7 +51,7 @@ inline sqlite3 *openRaw(const QString &folder)
 {
     sqlite3 *h = nullptr;
     sqlite3_open((folder + "/company.DAT").toUtf8().constData(), &h);
-    RegisterFoldedCollation(h);
+    registerFoldedCollation(h);
     sqlite3_exec(h, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;", nullptr,
                  nullptr, nullptr);
     return h;

@@ -33,12 +33,12 @@ int main(int argc, char **argv)
     account.setValue(u"AccountName", QStringLiteral("Bank"));
     account.setValue(u"AccountType", 1);
     db->insert(account);
-    const int bank = SaveBank(*db, {QStringLiteral("Checking"), 1, std::nullopt, {}});
+    const int bank = saveBank(*db, {QStringLiteral("Checking"), 1, std::nullopt, {}});
     CsvMapping mapping;
     mapping.dateColumn = 1;
     mapping.amountColumn = 2;
     mapping.descriptionColumn = 3;
-    SaveBankCsvMapping(*db, bank, mapping);
+    saveBankCsvMapping(*db, bank, mapping);
 
     const QString file = folder + QStringLiteral("/statement.csv");
     {
@@ -58,11 +58,11 @@ int main(int argc, char **argv)
     for (const char *run : {"first import", "same file again"}) {
         QElapsedTimer timer;
         timer.start();
-        const StatementPreview preview = PreviewStatementFile(*db, bank, file);
+        const StatementPreview preview = previewStatementFile(*db, bank, file);
         const qint64 read = timer.elapsed();
         std::printf("  after the preview: peak %ld kB, now %ld kB\n", bench::statusKb("VmHWM:"),
                     bench::residentKb());
-        const ImportOutcome outcome = ImportStatement(*db, preview, false);
+        const ImportOutcome outcome = importStatement(*db, preview, false);
         std::printf("%s: %d lines read and previewed in %lld ms, %d added in %lld ms in all\n", run,
                     int(preview.lines.size()), static_cast<long long>(read), outcome.added,
                     static_cast<long long>(timer.elapsed()));

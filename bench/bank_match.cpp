@@ -95,9 +95,9 @@ int main(int argc, char **argv)
     auto db = Database::createFolder(folder + QStringLiteral("/company"));
     addAccount(*db, 1, "1005", 1);
     addAccount(*db, 2, "5110", 4);
-    const int bank = SaveBank(*db, {QStringLiteral("Checking"), 1, std::nullopt, {}});
+    const int bank = saveBank(*db, {QStringLiteral("Checking"), 1, std::nullopt, {}});
     for (int r = 0; r < 20; ++r)
-        AddBankRule(*db, bank,
+        addBankRule(*db, bank,
                     {QStringLiteral("supplier %1").arg(r), RuleField::Description, AccountKey{2}, {}});
 
     QElapsedTimer timer;
@@ -126,19 +126,19 @@ int main(int argc, char **argv)
     }
     timer.restart();
     const StatementPreview preview =
-        PreviewStatement(*db, bank, QStringLiteral("statement.csv"), std::move(statement));
-    const ImportOutcome outcome = ImportStatement(*db, preview, false);
+        previewStatement(*db, bank, QStringLiteral("statement.csv"), std::move(statement));
+    const ImportOutcome outcome = importStatement(*db, preview, false);
     std::printf("import with matching: %d lines added, %d matched, %d proposed in %lld ms\n", outcome.added,
                 outcome.matched, outcome.proposed, static_cast<long long>(timer.elapsed()));
 
     db->execute(
         QStringLiteral("UPDATE BankLine SET Status = 0, GLHistID = NULL, JVID = NULL, BankRuleID = NULL"));
     timer.restart();
-    const MatchOutcome m = MatchBankLines(*db, bank);
+    const MatchOutcome m = matchBankLines(*db, bank);
     std::printf("matching on demand: %d matched, %d proposed, %d unmatched in %lld ms\n", m.matched,
                 m.proposed, m.unmatched, static_cast<long long>(timer.elapsed()));
     timer.restart();
-    const MatchOutcome again = MatchBankLines(*db, bank);
+    const MatchOutcome again = matchBankLines(*db, bank);
     std::printf("matching again (nothing new): %d matched in %lld ms\n", again.matched,
                 static_cast<long long>(timer.elapsed()));
     std::printf("peak memory: %ld kB\n", bench::statusKb("VmHWM:"));

@@ -28,7 +28,7 @@ public:
     }
     Answer question(Icon, const QString &, const QString &, Buttons buttons) override
     {
-        return FirstButton(buttons);
+        return firstButton(buttons);
     }
 };
 
@@ -113,8 +113,8 @@ int main(int argc, char **argv)
     const int uncleared = args.size() > 1 ? args[1].toInt() : 100'000;
     addAccount(*db, 1, "1005");
     addAccount(*db, 2, "1010");
-    const int book = SaveBank(*db, {QStringLiteral("Book"), 1, std::nullopt, {}});
-    const int rec = SaveBank(*db, {QStringLiteral("Reconciled"), 2, std::nullopt, {}});
+    const int book = saveBank(*db, {QStringLiteral("Book"), 1, std::nullopt, {}});
+    const int rec = saveBank(*db, {QStringLiteral("Reconciled"), 2, std::nullopt, {}});
     QElapsedTimer t;
     t.start();
     addHistory(*db, 1, bookRecords);
@@ -126,7 +126,7 @@ int main(int argc, char **argv)
         BankBookModel model(*db, prompts);
         const long before = bench::residentKb();
         t.restart();
-        model.SetBank(book);
+        model.setBank(book);
         const BankBookRow *first = model.row(0);
         std::printf("Bank Book, first page of %d records: %.1f ms (%d rows, first balance %s)\n", bookRecords,
                     msSince(t), model.rowCount(), first ? qPrintable(first->balance.toExactString()) : "-");
@@ -143,21 +143,21 @@ int main(int argc, char **argv)
                     qPrintable(model.row(model.rowCount() - 1)->balance.toExactString()), before, peak,
                     model.pagesHeld(), model.rowsCached());
         t.restart();
-        model.SetFilter(QStringLiteral("6/2026"), {}, {});
+        model.setFilter(QStringLiteral("6/2026"), {}, {});
         std::printf("Bank Book, one period at the end (opening balance summed): %.1f ms, %d rows\n",
                     msSince(t), model.rowCount());
     }
     t.restart();
-    Reconciliation r = Reconciliation::Open(*db, rec, QDate(2027, 12, 31));
+    Reconciliation r = Reconciliation::open(*db, rec, QDate(2027, 12, 31));
     std::printf("reconciliation opens on %zu uncleared records: %.1f ms\n", r.items().size(), msSince(t));
     t.restart();
     r.setAllTicked(true);
     r.setStmtBalance(r.clearedBalance());
-    const int id = FinishReconciliation(*db, r, db->sessionOwner());
+    const int id = finishReconciliation(*db, r, db->sessionOwner());
     std::printf("ticking all and finishing (reconciliation %d, %d marks): %.1f ms\n", id, r.tickedCount(),
                 msSince(t));
     t.restart();
-    UndoLastReconciliation(*db, rec);
+    undoLastReconciliation(*db, rec);
     std::printf("undoing it: %.1f ms\n", msSince(t));
     std::printf("peak memory: %ld kB\n", bench::statusKb("VmHWM:"));
     return 0;

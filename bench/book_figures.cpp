@@ -120,26 +120,26 @@ int main(int argc, char **argv)
     long rows = 0;
     std::function<void()> work;
     if (figure == QLatin1String("trial-balance")) {
-        work = [&] { rows = long(ComputeTrialBalance(*db, period).lines.size()); };
+        work = [&] { rows = long(computeTrialBalance(*db, period).lines.size()); };
     } else if (figure == QLatin1String("income-statement")) {
         const std::optional<int> id = StatementStore(*db).findByTitle(QStringLiteral("Income Statement"));
         if (!id) usage("no statement titled \"Income Statement\"");
         work = [&, id = *id] {
             rows =
-                long(ComputeStatement(*db, StatementRun{id, period.period, period.year, {0, 0, 0}, QString()})
+                long(computeStatement(*db, StatementRun{id, period.period, period.year, {0, 0, 0}, QString()})
                          .lines.size());
         };
     } else if (figure == QLatin1String("totals")) {
         work = [&] {
             rows =
-                long(ReadGLTotals(*db, GLTotalsFilter{.year = period.year}, GLTotalsOrder::AccountNo).size());
+                long(readGLTotals(*db, GLTotalsFilter{.year = period.year}, GLTotalsOrder::AccountNo).size());
         };
     } else if (figure == QLatin1String("history")) {
         if (account.isEmpty()) usage("history needs --account");
         const std::optional<Record> found = db->locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {account});
         if (!found) usage("no such account");
         GLHistoryFilter filter =
-            GLHistoryFilter::ForAccount(found->integer(u"GLAccountID").value_or(0), account, period.year);
+            GLHistoryFilter::forAccount(found->integer(u"GLAccountID").value_or(0), account, period.year);
         filter.period = period.period;
         // The records with their display texts, as `kor history` prints them.
         work = [&, filter] {
@@ -165,14 +165,14 @@ int main(int argc, char **argv)
     } else if (figure == QLatin1String("gl-first-page")) {
         work = [&] {
             Page page;
-            rows = GeneralLedgerReport(*db, period, settings)->NextPage(page) ? 1 : 0;
+            rows = generalLedgerReport(*db, period, settings)->nextPage(page) ? 1 : 0;
         };
     } else if (figure == QLatin1String("jvs-first-page")) {
         work = [&] {
             Page page;
             rows =
-                JVListReport(*db, ListOrderFilter{.index = QString::fromLatin1(JVListDefaultIndex)}, settings)
-                        ->NextPage(page)
+                jvListReport(*db, ListOrderFilter{.index = QString::fromLatin1(JVListDefaultIndex)}, settings)
+                        ->nextPage(page)
                     ? 1
                     : 0;
         };

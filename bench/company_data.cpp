@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     const double plain = seconds(t);
 
     t.restart();
-    const BackupResult backup = BackupCompany(*db, tmp.filePath(QStringLiteral("Backup")), Title);
+    const BackupResult backup = backupCompany(*db, tmp.filePath(QStringLiteral("Backup")), Title);
     const double backupTime = seconds(t);
     std::printf("backup                  %.2f s (%d files; plain file copy %.2f s, ratio %.1f)\n", backupTime,
                 backup.filesCopied, plain, backupTime / plain);
@@ -146,12 +146,12 @@ int main(int argc, char **argv)
     t.restart();
     QElapsedTimer step;
     step.start();
-    PackCompany(*db, Title, [&](int) {
+    packCompany(*db, Title, [&](int) {
         stepTimes.push_back(seconds(step));
         step.restart();
     });
     const double pack = seconds(t);
-    const qsizetype glHist = PackOrder().indexOf(QStringLiteral("GLHist"));
+    const qsizetype glHist = packOrder().indexOf(QStringLiteral("GLHist"));
     std::printf("pack/repair             %.2f s (%zu progress steps; GLHist %.2f s, final compaction "
                 "included in Logo %.2f s)\n",
                 pack, stepTimes.size(), stepTimes.at(size_t(glHist) + 1), stepTimes.back());

@@ -25,7 +25,7 @@ using namespace kor::bench;
 
 namespace {
 
-double Ms(QElapsedTimer &t)
+double elapsedMs(QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
 }
@@ -60,11 +60,11 @@ int main(int argc, char **argv)
         std::printf("engine                  SQLite\n");
     }
     context.company = context.database->first({.table = QStringLiteral("Company")});
-    if (ReadCashAccounts(*context.database).empty()) {
+    if (readCashAccounts(*context.database).empty()) {
         std::vector<int> asset;
         for (int id = 1; id <= kAccounts && asset.size() < 4; ++id)
             if (id % 5 == 0) asset.push_back(id); // AccountType 1 + id % 5
-        StoreCashAccounts(*context.database, asset);
+        storeCashAccounts(*context.database, asset);
     }
     // The book's size from its JV counter: counting the history would read
     // every page of it and the peak memory would no longer be the window's.
@@ -81,13 +81,13 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         GlanceModel figures(*context.database, context.company->integer(u"FiscalYear").value_or(0));
-        model = std::min(model, Ms(t));
+        model = std::min(model, elapsedMs(t));
         t.restart();
         auto *w =
             new GlanceWindow(AreaEnvironment{context, false, prompts, windows, printing, nullptr}, areas);
         w->show();
         w->grab(); // drawn once, as the first paint does
-        const double open = Ms(t);
+        const double open = elapsedMs(t);
         if (run == 0)
             first = open;
         else

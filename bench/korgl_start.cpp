@@ -25,16 +25,16 @@ namespace {
 bool g_company = false;
 double g_launchMs = 0;
 
-double NowMs()
+double nowMs()
 {
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-[[noreturn]] void Shown()
+[[noreturn]] void shown()
 {
-    std::printf("shown %.1f\n", NowMs() - g_launchMs);
+    std::printf("shown %.1f\n", nowMs() - g_launchMs);
     std::fflush(stdout);
     _exit(0); // the measure is taken; nothing after it is the user's wait
 }
@@ -53,7 +53,7 @@ public:
             // Shown means painted: the first frame is what the user sees.
             QTimer::singleShot(0, widget, [widget] {
                 widget->repaint();
-                Shown();
+                shown();
             });
         } else if (auto *window = dynamic_cast<kor::MainWindow *>(widget); g_company && window && !m_armed) {
             m_armed = true;
@@ -66,7 +66,7 @@ public:
                         _exit(1);
                     }
                     window->repaint();
-                    Shown();
+                    shown();
                 });
             });
         }
@@ -77,12 +77,12 @@ private:
     bool m_armed = false;
 };
 
-void InstallWatch()
+void installWatch()
 {
     qApp->installEventFilter(new Watch(qApp));
 }
 
-double ProcessStartMs()
+double processStartMs()
 {
     // Field 22 of /proc/self/stat: the start in clock ticks after boot.
     FILE *stat = std::fopen("/proc/self/stat", "r");
@@ -110,18 +110,18 @@ double ProcessStartMs()
 int main(int argc, char **argv)
 {
     const char *launch = std::getenv("KOR_BENCH_LAUNCH_NS");
-    g_launchMs = launch ? double(std::strtoll(launch, nullptr, 10)) / 1e6 : ProcessStartMs();
+    g_launchMs = launch ? double(std::strtoll(launch, nullptr, 10)) / 1e6 : processStartMs();
     if (argc < 2 ||
         (std::strcmp(argv[1], "welcome") != 0 && (std::strcmp(argv[1], "company") != 0 || argc < 3))) {
         std::fprintf(stderr, "usage: korgl_start welcome | company FOLDER\n");
         return 2;
     }
     g_company = std::strcmp(argv[1], "company") == 0;
-    qAddPreRoutine(InstallWatch);
+    qAddPreRoutine(installWatch);
     // The program sees its own arguments: the company folder or none.
     char *programArgs[] = {argv[0], g_company ? argv[2] : nullptr, nullptr};
     int programArgc = g_company ? 2 : 1;
-    const int rc = kor::RunProgram(programArgc, programArgs);
+    const int rc = kor::runProgram(programArgc, programArgs);
     std::fprintf(stderr, "korgl_start: the program ended (%d) before the window showed\n", rc);
     return 1;
 }

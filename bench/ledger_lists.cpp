@@ -34,7 +34,7 @@ public:
     Answer question(Icon, const QString &, const QString &, Buttons) override { return Answer::Cancel; }
 };
 
-double Ms(QElapsedTimer &t)
+double elapsedMs(QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
 }
@@ -58,16 +58,16 @@ int main(int argc, char **argv)
     history.ShowAllHistory();
     for (int c = 0; c < GLHistoryModel::ColumnCount; ++c)
         history.index(0, c).data(); // the first screen is drawn
-    std::printf("history opens           %.1f ms (%d rows)\n", Ms(t), history.rowCount());
+    std::printf("history opens           %.1f ms (%d rows)\n", elapsedMs(t), history.rowCount());
 
     t.restart();
     GLTotalsModel totals(*db, prompts);
-    totals.ResetForOpening();
-    std::printf("totals opens            %.1f ms (%d rows)\n", Ms(t), totals.rowCount());
+    totals.resetForOpening();
+    std::printf("totals opens            %.1f ms (%d rows)\n", elapsedMs(t), totals.rowCount());
 
     // kor history --account X --year Y: the selection and its display
     // texts, the first time (the pages maybe not yet in memory) and at best.
-    const GLHistoryFilter one = GLHistoryFilter::ForAccount(250, QStringLiteral("1250"), 2005);
+    const GLHistoryFilter one = GLHistoryFilter::forAccount(250, QStringLiteral("1250"), 2005);
     qint64 lines = 0;
     double first = 0, best = 0;
     for (int run = 0; run < 5; ++run) {
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
             ++lines;
             return true;
         });
-        const double ms = Ms(t);
+        const double ms = elapsedMs(t);
         if (run == 0) first = best = ms;
         best = std::min(best, ms);
     }
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
     std::printf("memory +kB by then      %s\n", qPrintable(memory.join(u' ')));
     t.restart();
     history.index(0, GLHistoryModel::NameColumn).data(); // back to the top: its page is read again
-    std::printf("back to the first row   %.1f ms\n", Ms(t));
+    std::printf("back to the first row   %.1f ms\n", elapsedMs(t));
 
     // Streaming all of it, as the report and the export do: memory flat.
     t.restart();
@@ -123,7 +123,7 @@ int main(int argc, char **argv)
     const qint64 total = db->recordCount(u"GLHist"), tenth = std::max<qint64>(total / 10, 1);
     qint64 read = 0;
     long rssAt = 0;
-    while (stream.Next(r))
+    while (stream.next(r))
         if (++read == tenth) rssAt = residentKb();
     std::printf("stream every record     %.1f s, memory +%ld kB from the first tenth to the end\n",
                 t.nsecsElapsed() / 1e9, residentKb() - rssAt);

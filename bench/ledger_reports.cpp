@@ -31,16 +31,16 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     auto report =
-        JVListReport(*db, ListOrderFilter{.index = QString::fromLatin1(JVListDefaultIndex)}, settings);
+        jvListReport(*db, ListOrderFilter{.index = QString::fromLatin1(JVListDefaultIndex)}, settings);
     Page page;
-    if (!report->NextPage(page)) return 1;
+    if (!report->nextPage(page)) return 1;
     const double firstPage = t.nsecsElapsed() / 1e6;
     long pages = 1, rssAt100 = 0;
     // Time per slice of 200 pages: flat when every read seeks to its place.
     QElapsedTimer slice;
     slice.start();
     QStringList slices;
-    while (report->NextPage(page)) {
+    while (report->nextPage(page)) {
         if (++pages == 100) rssAt100 = residentKb();
         if (pages % 200 == 0) {
             slices << QString::number(slice.restart());

@@ -150,27 +150,27 @@ int main(int argc, char **argv)
     ReportSettings settings;
     for (int run = 0; run < 3; ++run) {
         t.restart();
-        const TrialBalance tb = ComputeTrialBalance(*db, period);
+        const TrialBalance tb = computeTrialBalance(*db, period);
         std::printf("trial balance           %.1f ms (%zu lines)\n", msSince(t), tb.lines.size());
     }
 
     t.restart();
-    auto report = GeneralLedgerReport(*db, period, settings);
+    auto report = generalLedgerReport(*db, period, settings);
     Page page;
-    if (!report->NextPage(page)) return 1;
+    if (!report->nextPage(page)) return 1;
     std::printf("general ledger page 1   %.1f ms\n", msSince(t));
     QElapsedTimer slice;
     slice.start();
     QStringList slices;
     long pages = 1;
-    while (pages < 1000 && report->NextPage(page))
+    while (pages < 1000 && report->nextPage(page))
         if (++pages % 200 == 0) slices << QString::number(slice.restart());
     std::printf("ms per 200 pages        %s (%ld pages)\n", qPrintable(slices.join(u' ')), pages);
     {
         GeneralLedgerLines lines(*db, period);
         GeneralLedgerLine line;
         long count[3] = {0, 0, 0};
-        while (lines.Next(line))
+        while (lines.next(line))
             ++count[int(line.kind)];
         std::printf("general ledger lines    %ld accounts, %ld history, %ld footers\n", count[0], count[1],
                     count[2]);
@@ -179,9 +179,9 @@ int main(int argc, char **argv)
     // The whole period into a PDF, streamed.
     const long before = residentKb();
     t.restart();
-    auto whole = GeneralLedgerReport(*db, period, settings);
+    auto whole = generalLedgerReport(*db, period, settings);
     const QString pdf = tmp.filePath(QStringLiteral("gl.pdf"));
-    const QString error = WritePdf(pdf, *whole);
+    const QString error = writePdf(pdf, *whole);
     if (!error.isEmpty()) return std::fprintf(stderr, "%s\n", qPrintable(error)), 1;
     const double pdfSeconds = msSince(t) / 1000;
     const long pdfMemory = residentKb() - before;

@@ -8,7 +8,7 @@
 // password from libpq's environment); the floor there is one transaction
 // of COPY for the history and the totals and one UPDATE for the JVs.
 // With --import it instead imports the same JVs from a CSV file through
-// `ImportJVs` and prints the time and the peak memory, which must stay flat
+// `importJVs` and prints the time and the peak memory, which must stay flat
 // in the file's size (the file is streamed, never held whole).
 // Usage: posting [JV count] [--server] [--import] (default 100000, SQLite)
 #include "BenchBook.h"
@@ -234,7 +234,7 @@ int importRun(const std::vector<Jv> &jvs, bool server, const QString &host, cons
     csv.open(QIODevice::ReadOnly);
     QElapsedTimer t;
     t.start();
-    const JVImportResult r = ImportJVs(*db, csv, true);
+    const JVImportResult r = importJVs(*db, csv, true);
     const double seconds = t.nsecsElapsed() / 1e9;
     db.reset();
     if (server) Database::dropServerDatabase(host, where);
@@ -302,14 +302,14 @@ int main(int argc, char **argv)
         t.start();
         result = JVPosting(*db, db->locks().newOwner()).postAll(nullptr);
         postSeconds = t.nsecsElapsed() / 1e9;
-        const QStringList problems = CheckLedger(*db);
+        const QStringList problems = checkLedger(*db);
         if (!problems.isEmpty()) {
             std::fprintf(stderr, "ledger check failed: %s\n", qPrintable(problems.first()));
             return 1;
         }
         // The posted book's trail and rows, proved as `kor audit verify` does.
         t.restart();
-        const AuditCheck check = VerifyAuditChain(*db);
+        const AuditCheck check = verifyAuditChain(*db);
         verifySeconds = t.nsecsElapsed() / 1e9;
         if (!check.whole()) {
             std::fprintf(stderr, "audit verify failed: %s\n", qPrintable(check.problem));

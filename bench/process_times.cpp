@@ -17,12 +17,12 @@ extern char **environ;
 
 namespace {
 
-double Ms(const timeval &t)
+double elapsedMs(const timeval &t)
 {
     return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0;
 }
 
-double Median(std::vector<double> v)
+double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
@@ -60,9 +60,9 @@ int main(int argc, char **argv)
             return 1;
         }
         if (i == 0) continue; // the first run fills the page cache
-        cpu.push_back(Ms(usage.ru_utime) + Ms(usage.ru_stime));
+        cpu.push_back(elapsedMs(usage.ru_utime) + elapsedMs(usage.ru_stime));
         wall.push_back(double(t1.tv_sec - t0.tv_sec) * 1000.0 + double(t1.tv_nsec - t0.tv_nsec) / 1e6);
     }
-    std::printf("cpu %.1f wall %.1f\n", Median(cpu), Median(wall));
+    std::printf("cpu %.1f wall %.1f\n", median(cpu), median(wall));
     return 0;
 }

@@ -28,31 +28,32 @@ struct Line
     qint64 cents = 0;
 };
 
-ReportDefinition<Line> Definition()
+ReportDefinition<Line> definition()
 {
     ReportDefinition<Line> def;
-    const double width = def.ContentWidth();
-    const ReportFont font = ReportFont::Regular(8);
-    def.title = Band<Line>(30).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("GL History"));
-    def.columnHeader = ColumnHeaderBetweenRules<Line>({{QStringLiteral("JV no."), 0, 50, Qt::AlignRight},
+    const double width = def.contentWidth();
+    const ReportFont font = ReportFont::regular(8);
+    def.title =
+        Band<Line>(30).label({0, 0, width, 26}, ReportFont::boldFont(16), QStringLiteral("GL History"));
+    def.columnHeader = columnHeaderBetweenRules<Line>({{QStringLiteral("JV no."), 0, 50, Qt::AlignRight},
                                                        {QStringLiteral("Account no."), 60, 90},
                                                        {QStringLiteral("Description"), 160, 320},
                                                        {QStringLiteral("Amount"), 490, 90, Qt::AlignRight}},
                                                       width);
     def.details.push_back(
         Band<Line>(14)
-            .Field(
+            .field(
                 {0, 1, 50, 13}, font, [](const Line &l) { return QString::number(l.number); }, Qt::AlignRight)
-            .Field({60, 1, 90, 13}, font, &Line::account)
-            .Field({160, 1, 320, 13}, font, &Line::description, Qt::AlignLeft, true)
-            .Field(
+            .field({60, 1, 90, 13}, font, &Line::account)
+            .field({160, 1, 320, 13}, font, &Line::description, Qt::AlignLeft, true)
+            .field(
                 {490, 1, 90, 13}, font,
                 [](const Line &l) { return QString::number(l.cents / 100.0, 'f', 2); }, Qt::AlignRight));
-    def.pageFooter = StandardPageFooter<Line>(width);
+    def.pageFooter = standardPageFooter<Line>(width);
     return def;
 }
 
-RowSource<Line> Generated(int count)
+RowSource<Line> generated(int count)
 {
     return [count, next = 0](Line &line) mutable {
         if (next >= count) return false;
@@ -71,9 +72,9 @@ RowSource<Line> Generated(int count)
 void BM_TimeToFirstPage(benchmark::State &state)
 {
     for (auto _ : state) {
-        BandLayout<Line> layout(Definition(), Generated(Lines));
+        BandLayout<Line> layout(definition(), generated(Lines));
         Page page;
-        benchmark::DoNotOptimize(layout.NextPage(page));
+        benchmark::DoNotOptimize(layout.nextPage(page));
     }
 }
 BENCHMARK(BM_TimeToFirstPage)->Unit(benchmark::kMillisecond);
@@ -84,10 +85,10 @@ void BM_LayoutWholeReport(benchmark::State &state)
 {
     long pages = 0, growthKb = 0;
     for (auto _ : state) {
-        BandLayout<Line> layout(Definition(), Generated(Lines));
+        BandLayout<Line> layout(definition(), generated(Lines));
         Page page;
         long count = 0, rssAt100 = 0;
-        while (layout.NextPage(page)) {
+        while (layout.nextPage(page)) {
             if (++count == 100) rssAt100 = kor::bench::residentKb();
         }
         pages = count;
@@ -106,9 +107,9 @@ void BM_PageStoreMemory(benchmark::State &state)
     long perPageBytes = 0;
     for (auto _ : state) {
         const long before = kor::bench::residentKb();
-        ReportPages pages(std::make_unique<BandLayout<Line>>(Definition(), Generated(Lines)));
-        pages.LayOutAll();
-        perPageBytes = (kor::bench::residentKb() - before) * 1024 / std::max(pages.PageCount(), 1);
+        ReportPages pages(std::make_unique<BandLayout<Line>>(definition(), generated(Lines)));
+        pages.layOutAll();
+        perPageBytes = (kor::bench::residentKb() - before) * 1024 / std::max(pages.pageCount(), 1);
     }
     state.counters["bytes_per_kept_page"] = static_cast<double>(perPageBytes);
 }
@@ -116,24 +117,24 @@ BENCHMARK(BM_PageStoreMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RenderText(benchmark::State &state)
 {
-    BandLayout<Line> layout(Definition(), Generated(Lines));
+    BandLayout<Line> layout(definition(), generated(Lines));
     std::vector<Page> pages(1);
-    layout.NextPage(pages[0]);
-    layout.NextPage(pages[0]);
+    layout.nextPage(pages[0]);
+    layout.nextPage(pages[0]);
     for (auto _ : state)
-        benchmark::DoNotOptimize(RenderPageText(pages[0]));
+        benchmark::DoNotOptimize(renderPageText(pages[0]));
     state.counters["pages_per_s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderText);
 
 void BM_RenderPreviewImage(benchmark::State &state)
 {
-    BandLayout<Line> layout(Definition(), Generated(Lines));
+    BandLayout<Line> layout(definition(), generated(Lines));
     Page page;
-    layout.NextPage(page);
-    layout.NextPage(page);
+    layout.nextPage(page);
+    layout.nextPage(page);
     for (auto _ : state)
-        benchmark::DoNotOptimize(RenderPageImage(page, 1.0));
+        benchmark::DoNotOptimize(renderPageImage(page, 1.0));
     state.counters["pages_per_s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderPreviewImage)->Unit(benchmark::kMillisecond);
@@ -144,9 +145,9 @@ void BM_WritePdf(benchmark::State &state)
     const QString path = QDir::temp().filePath(QStringLiteral("kor_bench_report.pdf"));
     int pages = 0;
     for (auto _ : state) {
-        ReportPages report(std::make_unique<BandLayout<Line>>(Definition(), Generated(2000)));
-        if (!WritePdf(path, report).isEmpty()) state.SkipWithError("cannot write the PDF");
-        pages = report.PageCount();
+        ReportPages report(std::make_unique<BandLayout<Line>>(definition(), generated(2000)));
+        if (!writePdf(path, report).isEmpty()) state.SkipWithError("cannot write the PDF");
+        pages = report.pageCount();
     }
     QFile::remove(path);
     state.counters["pages_per_s"] =

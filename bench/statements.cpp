@@ -89,21 +89,21 @@ int main(int argc, char **argv)
 
     auto db = Database::openFolder(folder);
     StatementStore store(*db);
-    const std::vector<ChartAccount> chart = ReadChart(*db);
+    const std::vector<ChartAccount> chart = readChart(*db);
     const int income =
-        store.create(GenerateStatement(StatementKind::IncomeStatement, {}, {}, chart).definition);
+        store.create(generateStatement(StatementKind::IncomeStatement, {}, {}, chart).definition);
     const int balance = store.create(
-        GenerateStatement(StatementKind::BalanceSheet, {}, ColumnFormats::BalanceCompareYear, chart)
+        generateStatement(StatementKind::BalanceSheet, {}, ColumnFormats::BalanceCompareYear, chart)
             .definition);
 
     for (const auto &[name, id] :
          {std::pair{"income statement", income}, std::pair{"balance sheet", balance}}) {
         size_t lines = 0;
         const double compute = best(20, [&, id = id] {
-            lines = ComputeStatement(*db, StatementRun{id, 6, 2006, {0, 0, 0}, QString()}).lines.size();
+            lines = computeStatement(*db, StatementRun{id, 6, 2006, {0, 0, 0}, QString()}).lines.size();
         });
         bool passed = false;
-        const double validate = best(20, [&, id = id] { passed = ValidateStatement(*db, id).passed(); });
+        const double validate = best(20, [&, id = id] { passed = validateStatement(*db, id).passed(); });
         std::printf("%s (%zu lines, %d JVs): compute %.2f ms, validate %.2f ms (%s)\n", name, lines, count,
                     compute, validate, passed ? "passes" : "FAILS");
     }

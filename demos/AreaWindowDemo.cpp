@@ -28,7 +28,7 @@
 
 namespace {
 
-void RunStep(const QString &step)
+void runStep(const QString &step)
 {
     QWidget *window = QApplication::activeWindow();
     if (step.startsWith(QLatin1String("key:"))) {
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     lookups.attach(windows);
     context.lookups = &lookups;
     kor::AreaCommands areas;
-    kor::RegisterAreaCommands(areas);
+    kor::registerAreaCommands(areas);
     kor::QtPrintingSystem printers;
     kor::AreaEnvironment env{context, false, prompts, windows, printers, nullptr};
     std::unique_ptr<QDialog> dialog;
@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     int delay = 500;
     for (const QString &step : args.mid(3)) {
         delay += 500;
-        QTimer::singleShot(delay, [step] { RunStep(step); });
+        QTimer::singleShot(delay, [step] { runStep(step); });
     }
     const int rc = QApplication::exec();
     context.lookups = nullptr;

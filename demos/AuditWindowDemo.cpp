@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     kor::WindowRegistry windows;
     kor::QtPrintingSystem printing;
     auto *window = new kor::AuditTrailWindow(company, prompts, windows, printing);
-    window->Reshow();
+    window->reshow();
     const int code = app.exec();
     delete window;
     return code;

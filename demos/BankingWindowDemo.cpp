@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     kor::WindowRegistry windows;
     // Opened as the menu opens it, so its Statement Lines opens too.
     kor::AreaCommands areas;
-    kor::RegisterBankingWindows(areas);
+    kor::registerBankingWindows(areas);
     kor::QtPrintingSystem printers;
     kor::AreaEnvironment env{company, false, prompts, windows, printers, nullptr};
     (*areas.find(QStringLiteral("General/Banks")))(env);
@@ -27,7 +27,7 @@ int main(int argc, char **argv)
         dialog = std::make_unique<kor::StatementImportDialog>(*company.database, prompts,
                                                               window->model().currentBank());
         dialog->show();
-        dialog->OpenFile(app.arguments().value(2));
+        dialog->openFile(app.arguments().value(2));
     }
     const int code = app.exec();
     dialog.reset();

@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     kor::QtPrompts prompts;
     kor::WindowRegistry windows;
     kor::AreaCommands areas;
-    kor::RegisterReportWindows(areas);
+    kor::registerReportWindows(areas);
     kor::QtPrintingSystem printing;
     kor::AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     (*areas.find(QStringLiteral("GL/Reports")))(env);

@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     StderrPrompts prompts;
     AnyPrinter printer;
     const bool shown = args[2] == QLatin1String("accounts")
-                           ? kor::ShowAccountListReport(*db, {}, prompts, printer)
-                           : kor::ShowJVListReport(*db, {}, prompts, printer);
+                           ? kor::showAccountListReport(*db, {}, prompts, printer)
+                           : kor::showJVListReport(*db, {}, prompts, printer);
     return shown ? 0 : 1;
 }

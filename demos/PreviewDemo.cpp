@@ -13,20 +13,20 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     using namespace kor;
-    auto rows = test::SampleAccounts(150);
+    auto rows = test::sampleAccounts(150);
     for (size_t i = 0; i < rows.size(); i += 7)
         rows[i].notes = QStringLiteral("Reconciled monthly with the bank statement; differences go to the "
                                        "suspense account until the bookkeeper has cleared them.");
-    auto definition = test::AccountListReport(test::LetterPage());
+    auto definition = test::accountListReport(test::letterPage());
     definition.printedAt = QDateTime::currentDateTime();
-    auto pages = test::Pages(definition, rows);
+    auto pages = test::pagesOf(definition, rows);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--pdf")) {
-        const QString error = WritePdf(args[2], *pages);
+        const QString error = writePdf(args[2], *pages);
         if (!error.isEmpty()) QTextStream(stderr) << error << Qt::endl;
         return error.isEmpty() ? 0 : 1;
     }
     QtPreviewPrompts prompts(QStringLiteral("Kor General Ledger"));
-    PreviewWindow::ShowAndWait(std::move(pages), QStringLiteral("Kor General Ledger"), prompts);
+    PreviewWindow::showAndWait(std::move(pages), QStringLiteral("Kor General Ledger"), prompts);
     return 0;
 }

@@ -40,7 +40,7 @@ int main(int argc, char **argv)
             id.value_or(0), period.value(0).toInt(), period.value(1).toInt(), {0, 0, 0}, {}};
         const auto company = db->findByKey(u"Company", {1});
         AnyPrinter printer;
-        return kor::ShowStatementReport(*db, run, company ? company->text(u"CompanyName") : QString(),
+        return kor::showStatementReport(*db, run, company ? company->text(u"CompanyName") : QString(),
                                         prompts, printer)
                    ? 0
                    : 1;

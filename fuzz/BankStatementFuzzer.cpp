@@ -25,7 +25,7 @@ void check(const std::function<kor::ParsedStatement()> &read)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray content(reinterpret_cast<const char *>(data), qsizetype(size));
-    check([&] { return kor::ReadCamt053(content); });
+    check([&] { return kor::readCamt053(content); });
     kor::CsvMapping signedAmount;
     signedAmount.delimiter = u';';
     signedAmount.dateColumn = 1;
@@ -33,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     signedAmount.amountColumn = 2;
     signedAmount.decimalComma = true;
     signedAmount.descriptionColumn = 3;
-    check([&] { return kor::ReadCsvStatement(content, signedAmount); });
+    check([&] { return kor::readCsvStatement(content, signedAmount); });
     kor::CsvMapping split;
     split.headerRows = 0;
     split.dateColumn = 1;
     split.dateFormat = QStringLiteral("MM/dd/yyyy");
     split.debitColumn = 2;
     split.creditColumn = 3;
-    check([&] { return kor::ReadCsvStatement(content, split); });
+    check([&] { return kor::readCsvStatement(content, split); });
     return 0;
 }

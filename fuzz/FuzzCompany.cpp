@@ -31,16 +31,16 @@ struct Pristine
         static char *argv[] = {name, nullptr};
         if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
         auto db = Database::createFolder(made);
-        if (!ImportChart(*db, ChartLevel{0}, QString::fromLatin1(Accounts)).refused.empty()) std::abort();
+        if (!importChart(*db, ChartLevel{0}, QString::fromLatin1(Accounts)).refused.empty()) std::abort();
         for (int level = 1; level <= 3; ++level)
-            if (!ImportChart(*db, ChartLevel{level}, QString::fromLatin1(Subs)).refused.empty()) std::abort();
+            if (!importChart(*db, ChartLevel{level}, QString::fromLatin1(Subs)).refused.empty()) std::abort();
         QDir().mkpath(work);
     }
 };
 
 } // namespace
 
-std::unique_ptr<Database> FreshCompany()
+std::unique_ptr<Database> freshCompany()
 {
     static Pristine pristine;
     const QString file = QStringLiteral("/company.DAT");
@@ -49,7 +49,7 @@ std::unique_ptr<Database> FreshCompany()
     return Database::openFolder(pristine.work);
 }
 
-QList<qint64> RecordCounts(Database &db)
+QList<qint64> recordCounts(Database &db)
 {
     QList<qint64> counts;
     for (const TableLayout &t : companyTables())

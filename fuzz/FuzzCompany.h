@@ -9,9 +9,9 @@
 namespace kor::fuzz {
 
 // The company as it was made, opened from a fresh copy.
-std::unique_ptr<Database> FreshCompany();
+std::unique_ptr<Database> freshCompany();
 
 // Every table's record count, to see that a refused import stored nothing.
-QList<qint64> RecordCounts(Database &db);
+QList<qint64> recordCounts(Database &db);
 
 } // namespace kor::fuzz

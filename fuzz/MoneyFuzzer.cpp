@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QLocale german(QLocale::German, QLocale::Germany);
     roundTrip(kor::Money::parse(text, QLocale::c()));
     roundTrip(kor::Money::parse(text, german));
-    const auto imported = kor::ReadImportAmount(text);
+    const auto imported = kor::readImportAmount(text);
     if (!imported.ok() && imported.error().isEmpty()) std::abort();
     return 0;
 }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
     try {
-        const kor::ParsedStatement s = kor::ReadOfx(path);
+        const kor::ParsedStatement s = kor::readOfx(path);
         for (const kor::BankStatementLine &line : s.lines)
             if (!line.date.isValid()) std::abort();
     } catch (const kor::StatementFileError &e) {

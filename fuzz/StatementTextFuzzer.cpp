@@ -9,11 +9,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     QString written;
     try {
-        written = kor::WriteStatementText(kor::ReadStatementText(text));
+        written = kor::writeStatementText(kor::readStatementText(text));
     } catch (const kor::StatementTextError &e) {
         if (*e.what() == '\0') std::abort();
         return 0;
     }
-    if (kor::WriteStatementText(kor::ReadStatementText(written)) != written) std::abort();
+    if (kor::writeStatementText(kor::readStatementText(written)) != written) std::abort();
     return 0;
 }

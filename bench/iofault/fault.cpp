@@ -90,7 +90,7 @@ REAL(int, rename, const char *, const char *)
 REAL(int, renameat, int, const char *, int, const char *)
 REAL(int, renameat2, int, const char *, int, const char *, unsigned int)
 
-__attribute__((constructor)) void read_settings()
+__attribute__((constructor)) void readSettings()
 {
     for (bool &d : dirty)
         d = true;
@@ -109,7 +109,7 @@ __attribute__((constructor)) void read_settings()
     log_path = getenv("KOR_FAULT_LOG");
 }
 
-void log_line(const char *line)
+void logLine(const char *line)
 {
     if (!log_path) return;
     int fd = open(log_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -119,11 +119,11 @@ void log_line(const char *line)
     close(fd);
 }
 
-__attribute__((destructor)) void log_calls()
+__attribute__((destructor)) void logCalls()
 {
     char line[64];
     snprintf(line, sizeof line, "calls %ld\n", __atomic_load_n(&calls, __ATOMIC_SEQ_CST));
-    log_line(line);
+    logLine(line);
 }
 
 bool regular(int fd)
@@ -155,7 +155,7 @@ bool fails(int kind, int fd, const char *target)
         const bool clean = kind == FSYNC && !isDirty(fd);
         char line[700];
         snprintf(line, sizeof line, "fault %ld %s%s %s\n", n, kind_names[k], clean ? "-clean" : "", target);
-        log_line(line);
+        logLine(line);
     }
     errno = fault_errno;
     return true;

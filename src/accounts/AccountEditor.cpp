@@ -26,7 +26,7 @@ AccountEditor::AccountEditor(Database &db, Prompts &prompts, ChartLevel level, s
 
 AccountEditor::~AccountEditor()
 {
-    EndEditing();
+    endEditing();
     m_db.locks().releaseOwner(m_owner);
 }
 
@@ -43,13 +43,13 @@ bool AccountEditor::retainedEarningsEnabled() const
     return m_level.isMain() && m_record.integer(u"AccountType") == int(AccountType::Equity);
 }
 
-bool AccountEditor::BeginEditing()
+bool AccountEditor::beginEditing()
 {
     if (m_state != State::Browsing) return true;
     const QString tableObject =
         m_level.isMain() ? QStringLiteral("tblGLAccnt") : QStringLiteral("tblGLAccountSub");
     Record current;
-    const bool ok = WithEditError(
+    const bool ok = withEditError(
         m_prompts, tableObject, [&] { current = m_db.beginEdit(m_record, m_owner); },
         [&] {
             if (auto r = m_db.findByKey(m_level.table(), {m_record.value(m_level.idField())})) m_record = *r;
@@ -62,13 +62,13 @@ bool AccountEditor::BeginEditing()
     return true;
 }
 
-void AccountEditor::EndEditing()
+void AccountEditor::endEditing()
 {
     if (m_locked && m_original) m_db.endEdit(*m_original, m_owner);
     m_locked = false;
 }
 
-void AccountEditor::ApplyTypeRule()
+void AccountEditor::applyTypeRule()
 {
     if (m_level.isMain() && !retainedEarningsEnabled() && m_state != State::Browsing)
         m_record.setValue(u"RetainedEarnings", false);
@@ -76,14 +76,14 @@ void AccountEditor::ApplyTypeRule()
 
 bool AccountEditor::setField(const QString &field, const QVariant &value)
 {
-    if (!BeginEditing()) return false;
+    if (!beginEditing()) return false;
     m_record.setValue(field, value);
     m_changed = true;
-    if (field == QLatin1String("AccountType")) ApplyTypeRule();
+    if (field == QLatin1String("AccountType")) applyTypeRule();
     return true;
 }
 
-bool AccountEditor::Ok()
+bool AccountEditor::ok()
 {
     m_focusField.clear();
     if (m_state == State::Browsing) return true;
@@ -97,11 +97,11 @@ bool AccountEditor::Ok()
     }
     if (const auto *refusal = std::get_if<ChartRefusal>(&saved)) {
         m_focusField = refusal->field;
-        m_prompts.error(ProgramTitle(), refusal->message);
+        m_prompts.error(programTitle(), refusal->message);
         return false;
     }
     m_record = std::get<Record>(saved);
-    EndEditing();
+    endEditing();
     m_original.reset();
     m_state = State::Browsing;
     m_changed = false;
@@ -109,24 +109,24 @@ bool AccountEditor::Ok()
     return true;
 }
 
-void AccountEditor::Cancel()
+void AccountEditor::cancel()
 {
-    EndEditing();
+    endEditing();
     if (m_original) m_record = *m_original;
     m_original.reset();
     m_state = State::Browsing;
     m_changed = false;
 }
 
-bool AccountEditor::RequestClose()
+bool AccountEditor::requestClose()
 {
     const bool pending = m_state == State::Editing || (m_state == State::Inserting && m_changed);
     if (!pending) {
-        Cancel();
+        cancel();
         return true;
     }
-    return AskToSaveChanges(
-        m_prompts, [this] { return Ok(); }, [this] { Cancel(); });
+    return askToSaveChanges(
+        m_prompts, [this] { return ok(); }, [this] { cancel(); });
 }
 
 } // namespace kor

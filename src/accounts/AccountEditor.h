@@ -43,18 +43,18 @@ public:
 
     // Validates and stores; true when the dialog may close. Refusals are
     // shown and leave the dialog as it was.
-    bool Ok();
-    void Cancel();
+    bool ok();
+    void cancel();
     // Title bar / Alt+F4: true when the dialog may close.
-    bool RequestClose();
+    bool requestClose();
 
     // After a store: the saved record's level and ID (the list moves to it).
     std::function<void(ChartLevel, int id)> onSaved;
 
 private:
-    bool BeginEditing();
-    void EndEditing();
-    void ApplyTypeRule();
+    bool beginEditing();
+    void endEditing();
+    void applyTypeRule();
 
     Database &m_db;
     Prompts &m_prompts;

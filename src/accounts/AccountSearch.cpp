@@ -6,7 +6,7 @@ namespace {
 
 const QString kAccounts = QStringLiteral("GLAccnt");
 
-QString And(const QString &a, const QString &b)
+QString bothConditions(const QString &a, const QString &b)
 {
     if (a.isEmpty()) return b;
     if (b.isEmpty()) return a;
@@ -17,7 +17,7 @@ QString And(const QString &a, const QString &b)
 // ever travels as the :prefix parameter.
 // Ignoring case follows the indexes' folding rule on both engines, for
 // every letter (the typed text comes lowered).
-QString PrefixCondition(Backend backend, const QString &field, qsizetype length, bool ignoreCase)
+QString prefixCondition(Backend backend, const QString &field, qsizetype length, bool ignoreCase)
 {
     const QString part = QStringLiteral("substr(%1, 1, %2)").arg(field).arg(length);
     if (!ignoreCase) return part + QStringLiteral(" = :prefix");
@@ -27,7 +27,7 @@ QString PrefixCondition(Backend backend, const QString &field, qsizetype length,
 
 } // namespace
 
-QString AccountTypeCondition(int accountType)
+QString accountTypeCondition(int accountType)
 {
     return QStringLiteral("(AccountType = %1)").arg(accountType);
 }
@@ -36,7 +36,7 @@ QString AccountTypeCondition(int accountType)
 
 AccountSearch::AccountSearch(Database &db) : m_db(db), m_rows(db)
 {
-    Reselect();
+    reselect();
 }
 
 void AccountSearch::setCurrentRow(int row)
@@ -49,37 +49,37 @@ const Record *AccountSearch::currentRecord() const
     return m_current >= 0 && m_current < m_rows.loadedCount() ? &m_rows.at(m_current) : nullptr;
 }
 
-void AccountSearch::SetBaseFilter(const QString &filter)
+void AccountSearch::setBaseFilter(const QString &filter)
 {
     m_baseFilter = filter;
     m_type = 0;
-    Reselect();
+    reselect();
 }
 
-void AccountSearch::SetTypeFilter(int accountType)
+void AccountSearch::setTypeFilter(int accountType)
 {
     m_type = accountType;
-    Reselect();
+    reselect();
 }
 
 QString AccountSearch::filter() const
 {
     if (m_type == 0) return m_baseFilter;
     if (m_baseFilter.isEmpty()) return QStringLiteral("AccountType = %1").arg(m_type);
-    return m_baseFilter + QStringLiteral(" AND ") + AccountTypeCondition(m_type);
+    return m_baseFilter + QStringLiteral(" AND ") + accountTypeCondition(m_type);
 }
 
-void AccountSearch::SetOrder(AccountSearchOrder order)
+void AccountSearch::setOrder(AccountSearchOrder order)
 {
     if (order == m_order) return;
     const Record *current = currentRecord();
     const QVariant id = current ? current->value(u"GLAccountID") : QVariant();
     m_order = order;
-    Reselect();
+    reselect();
     if (id.isValid()) setCurrentRow(std::max(0, m_rows.findValue(u"GLAccountID", id)));
 }
 
-void AccountSearch::Reselect()
+void AccountSearch::reselect()
 {
     m_rows.setSelection(Selection{.table = kAccounts,
                                   .index = m_order == AccountSearchOrder::Number
@@ -99,10 +99,10 @@ void AccountSearch::SetCurrentAccountNo(const QString &accountNo)
     setCurrentRow(std::max(0, m_rows.findValue(u"GLAccount", accountNo)));
 }
 
-bool AccountSearch::MoveToFirstMatch(const QString &condition, const QString &prefix)
+bool AccountSearch::moveToFirstMatch(const QString &condition, const QString &prefix)
 {
     Selection s = m_rows.selection();
-    s.filter = And(s.filter.isEmpty() ? QString() : u'(' + s.filter + u')', condition);
+    s.filter = bothConditions(s.filter.isEmpty() ? QString() : u'(' + s.filter + u')', condition);
     s.filterParams = {{QStringLiteral("prefix"), prefix}};
     const std::optional<Record> match = m_db.first(s);
     if (!match) return false;
@@ -110,17 +110,17 @@ bool AccountSearch::MoveToFirstMatch(const QString &condition, const QString &pr
     return true;
 }
 
-bool AccountSearch::SearchNumber(const QString &text)
+bool AccountSearch::searchNumber(const QString &text)
 {
-    SetOrder(AccountSearchOrder::Number);
-    return MoveToFirstMatch(PrefixCondition(m_db.backend(), QStringLiteral("GLAccount"), text.size(), false),
+    setOrder(AccountSearchOrder::Number);
+    return moveToFirstMatch(prefixCondition(m_db.backend(), QStringLiteral("GLAccount"), text.size(), false),
                             text);
 }
 
-bool AccountSearch::SearchName(const QString &text)
+bool AccountSearch::searchName(const QString &text)
 {
-    SetOrder(AccountSearchOrder::Name);
-    return MoveToFirstMatch(PrefixCondition(m_db.backend(), QStringLiteral("AccountName"), text.size(), true),
+    setOrder(AccountSearchOrder::Name);
+    return moveToFirstMatch(prefixCondition(m_db.backend(), QStringLiteral("AccountName"), text.size(), true),
                             text.toLower());
 }
 
@@ -140,7 +140,7 @@ QString AccountSearch::ChosenAccountNo() const
 
 SubAccountSearch::SubAccountSearch(Database &db) : m_db(db), m_rows(db)
 {
-    Reselect(false);
+    reselect(false);
 }
 
 void SubAccountSearch::setCurrentRow(int row)
@@ -153,10 +153,10 @@ const Record *SubAccountSearch::currentRecord() const
     return m_current >= 0 && m_current < m_rows.loadedCount() ? &m_rows.at(m_current) : nullptr;
 }
 
-void SubAccountSearch::SetLevel(int level)
+void SubAccountSearch::setLevel(int level)
 {
     m_level = std::clamp(level, 1, 3);
-    Reselect(m_byName);
+    reselect(m_byName);
 }
 
 QString SubAccountSearch::caption() const
@@ -164,7 +164,7 @@ QString SubAccountSearch::caption() const
     return QStringLiteral("GL Subaccount %1").arg(m_level);
 }
 
-void SubAccountSearch::Reselect(bool byName)
+void SubAccountSearch::reselect(bool byName)
 {
     const Record *current = currentRecord();
     const QVariant id = current && current->table().name == QStringLiteral("GLAcSub%1").arg(m_level)
@@ -183,7 +183,7 @@ void SubAccountSearch::SetCurrentSubAccount(std::optional<int> subAccountId)
     setCurrentRow(subAccountId ? std::max(0, m_rows.findValue(u"SubAccountID", *subAccountId)) : 0);
 }
 
-bool SubAccountSearch::MoveToFirstMatch(const QString &condition, const QString &prefix)
+bool SubAccountSearch::moveToFirstMatch(const QString &condition, const QString &prefix)
 {
     Selection s = m_rows.selection();
     s.filter = condition;
@@ -195,18 +195,18 @@ bool SubAccountSearch::MoveToFirstMatch(const QString &condition, const QString 
     return true;
 }
 
-bool SubAccountSearch::SearchCode(const QString &text)
+bool SubAccountSearch::searchCode(const QString &text)
 {
-    if (m_byName) Reselect(false);
-    return MoveToFirstMatch(PrefixCondition(m_db.backend(), QStringLiteral("SubAccount"), text.size(), false),
+    if (m_byName) reselect(false);
+    return moveToFirstMatch(prefixCondition(m_db.backend(), QStringLiteral("SubAccount"), text.size(), false),
                             text);
 }
 
-bool SubAccountSearch::SearchName(const QString &text)
+bool SubAccountSearch::searchName(const QString &text)
 {
-    if (!m_byName) Reselect(true);
-    return MoveToFirstMatch(
-        PrefixCondition(m_db.backend(), QStringLiteral("SubAccountName"), text.size(), true), text.toLower());
+    if (!m_byName) reselect(true);
+    return moveToFirstMatch(
+        prefixCondition(m_db.backend(), QStringLiteral("SubAccountName"), text.size(), true), text.toLower());
 }
 
 std::optional<int> SubAccountSearch::ChosenSubAccount() const

@@ -27,15 +27,15 @@ public:
     void setCurrentRow(int row);
     const Record *currentRecord() const;
 
-    void SetBaseFilter(const QString &filter);
+    void setBaseFilter(const QString &filter);
     const QString &baseFilter() const { return m_baseFilter; }
     // The type drop-down: 1 Asset .. 5 Equity, 0 for no choice.
-    void SetTypeFilter(int accountType);
+    void setTypeFilter(int accountType);
     int typeFilter() const { return m_type; }
     // What the list is limited to: the base filter, the type, both, or nothing.
     QString filter() const;
 
-    void SetOrder(AccountSearchOrder order);
+    void setOrder(AccountSearchOrder order);
     AccountSearchOrder order() const { return m_order; }
 
     void SetCurrentAccountID(int accountId);
@@ -45,15 +45,15 @@ public:
     // to the first account whose number (exact case) or name (ignoring case)
     // begins with it and returns true; false (beep, refuse the character)
     // when none does. Switches the order first when needed.
-    bool SearchNumber(const QString &text);
-    bool SearchName(const QString &text);
+    bool searchNumber(const QString &text);
+    bool searchName(const QString &text);
 
     int ChosenAccountID() const;
     QString ChosenAccountNo() const;
 
 private:
-    void Reselect();
-    bool MoveToFirstMatch(const QString &condition, const QString &prefix);
+    void reselect();
+    bool moveToFirstMatch(const QString &condition, const QString &prefix);
 
     Database &m_db;
     PagedRecords m_rows;
@@ -74,7 +74,7 @@ public:
     const Record *currentRecord() const;
 
     // Level 1..3: table GLAcSub n; the list moves to its first row.
-    void SetLevel(int level);
+    void setLevel(int level);
     int level() const { return m_level; }
     QString caption() const;
 
@@ -86,15 +86,15 @@ public:
 
     // Code (exact case, order "SubAccount") and name (ignoring case, order
     // "SubAccountName1") searches; a match also checks the box.
-    bool SearchCode(const QString &text);
-    bool SearchName(const QString &text);
+    bool searchCode(const QString &text);
+    bool searchName(const QString &text);
     bool byName() const { return m_byName; }
 
     std::optional<int> ChosenSubAccount() const;
 
 private:
-    void Reselect(bool byName);
-    bool MoveToFirstMatch(const QString &condition, const QString &prefix);
+    void reselect(bool byName);
+    bool moveToFirstMatch(const QString &condition, const QString &prefix);
 
     Database &m_db;
     PagedRecords m_rows;
@@ -105,6 +105,6 @@ private:
 };
 
 // "(AccountType = n)": the base filter a list passes when it shows one type.
-QString AccountTypeCondition(int accountType);
+QString accountTypeCondition(int accountType);
 
 } // namespace kor

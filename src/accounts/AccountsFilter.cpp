@@ -16,7 +16,7 @@ QString AccountsFilter::expression() const
     return parts.join(QStringLiteral(" AND "));
 }
 
-QString AccountListIndex(bool byName)
+QString accountListIndex(bool byName)
 {
     return byName ? QStringLiteral("AccountName1") : QStringLiteral("GLAccount");
 }

@@ -27,7 +27,7 @@ struct AccountsFilter
 };
 
 // The GLAccnt index of the list's order: by name or by account number.
-QString AccountListIndex(bool byName);
+QString accountListIndex(bool byName);
 
 // What the printed account list needs of the list window: its order and its
 // filter, as shown at the moment Print was chosen.

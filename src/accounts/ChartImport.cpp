@@ -34,17 +34,17 @@ QString readRow(const ImportColumns &columns, const CsvRow &row, ChartLevel leve
     const QString nameColumn =
         level.isMain() ? QStringLiteral("AccountName") : QStringLiteral("SubAccountName");
     const QString code = columns.cell(row, codeColumn);
-    if (QString no = CheckImportCode(code, codeColumn, t.field(level.codeField())->size); !no.isEmpty())
+    if (QString no = checkImportCode(code, codeColumn, t.field(level.codeField())->size); !no.isEmpty())
         return no;
     QString name = columns.cell(row, nameColumn);
-    if (QString no = FitImportName(name, nameColumn, t.field(level.nameField())->size, warning);
+    if (QString no = fitImportName(name, nameColumn, t.field(level.nameField())->size, warning);
         !no.isEmpty())
         return no;
     rec.setValue(level.codeField(), code);
     rec.setValue(level.nameField(), name);
     const QString suspendedText = columns.cell(row, QStringLiteral("Suspended"));
-    const std::optional<bool> suspended = ReadImportFlag(suspendedText);
-    if (!suspended) return ImportFlagError(QStringLiteral("Suspended"), suspendedText);
+    const std::optional<bool> suspended = readImportFlag(suspendedText);
+    if (!suspended) return importFlagError(QStringLiteral("Suspended"), suspendedText);
     rec.setValue(u"Suspended", *suspended);
     if (!level.isMain()) return {};
 
@@ -52,19 +52,19 @@ QString readRow(const ImportColumns &columns, const CsvRow &row, ChartLevel leve
     bool numeric = false;
     const int code5 = typeText.toInt(&numeric);
     if (!typeText.isEmpty()) {
-        const std::optional<int> byCaption = AccountTypeCode(typeText);
-        if (numeric && IsValidAccountType(code5))
+        const std::optional<int> byCaption = accountTypeCode(typeText);
+        if (numeric && isValidAccountType(code5))
             rec.setValue(u"AccountType", code5);
         else if (byCaption)
             rec.setValue(u"AccountType", *byCaption);
         else if (!numeric || code5 != 0)
             return QStringLiteral(
                        "'%1' is not an account type (1-5 or Asset, Liability, Revenue, Expense, Equity)")
-                .arg(Echo(typeText));
+                .arg(echo(typeText));
     }
     const QString retainedText = columns.cell(row, QStringLiteral("RetainedEarnings"));
-    const std::optional<bool> retained = ReadImportFlag(retainedText);
-    if (!retained) return ImportFlagError(QStringLiteral("RetainedEarnings"), retainedText);
+    const std::optional<bool> retained = readImportFlag(retainedText);
+    if (!retained) return importFlagError(QStringLiteral("RetainedEarnings"), retainedText);
     rec.setValue(u"RetainedEarnings", *retained);
     const QString notes = columns.rawCell(row, QStringLiteral("Notes"));
     if (!notes.isEmpty()) rec.setValue(u"Notes", notes);
@@ -73,7 +73,7 @@ QString readRow(const ImportColumns &columns, const CsvRow &row, ChartLevel leve
 
 } // namespace
 
-ChartImportResult ImportChart(Database &db, ChartLevel level, QIODevice &csv)
+ChartImportResult importChart(Database &db, ChartLevel level, QIODevice &csv)
 {
     ChartImportResult result;
     CsvStream rows(csv);
@@ -99,7 +99,7 @@ ChartImportResult ImportChart(Database &db, ChartLevel level, QIODevice &csv)
             if (auto *no = std::get_if<ChartRefusal>(&saved)) refusal = no->message;
         }
         if (!refusal.isEmpty()) {
-            result.refused.push_back({row.line, OneLine(refusal)});
+            result.refused.push_back({row.line, oneLine(refusal)});
             continue;
         }
         if (!warning.isEmpty()) result.warnings.push_back({row.line, warning});
@@ -115,12 +115,12 @@ ChartImportResult ImportChart(Database &db, ChartLevel level, QIODevice &csv)
     return result;
 }
 
-ChartImportResult ImportChart(Database &db, ChartLevel level, const QString &csvText)
+ChartImportResult importChart(Database &db, ChartLevel level, const QString &csvText)
 {
     QByteArray bytes = csvText.toUtf8();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ImportChart(db, level, buffer);
+    return importChart(db, level, buffer);
 }
 
 } // namespace kor

@@ -29,7 +29,7 @@ struct ChartImportResult
 // SubAccountName and optionally Suspended. A code longer than its field or
 // holding a control character is refused; a longer name is cut, with a
 // warning.
-ChartImportResult ImportChart(Database &db, ChartLevel level, QIODevice &csv);
-ChartImportResult ImportChart(Database &db, ChartLevel level, const QString &csvText);
+ChartImportResult importChart(Database &db, ChartLevel level, QIODevice &csv);
+ChartImportResult importChart(Database &db, ChartLevel level, const QString &csvText);
 
 } // namespace kor

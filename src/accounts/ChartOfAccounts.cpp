@@ -42,7 +42,7 @@ std::optional<ChartRefusal> ChartOfAccounts::validate(ChartLevel level, const Re
         if (!type || *type == 0)
             return ChartRefusal{QStringLiteral("Field 'Account Type' must have a value"),
                                 QStringLiteral("AccountType")};
-        if (!IsValidAccountType(*type))
+        if (!isValidAccountType(*type))
             return ChartRefusal{QStringLiteral("'%1' is not an account type").arg(*type),
                                 QStringLiteral("AccountType")};
         if (r.boolean(u"RetainedEarnings") && *type != int(AccountType::Equity))

@@ -13,8 +13,8 @@ GLAccountsList::GLAccountsList(CompanyContext &company, Prompts &prompts)
     m_owner = m_company.database->locks().newOwner();
     // A list that cannot be read just now (another user's long update)
     // says so and shows what it has; Refresh or a new level reads again.
-    m_rows.onReadError = [this](const DbError &e) { m_prompts.error(ProgramTitle(), e.message()); };
-    Reselect();
+    m_rows.onReadError = [this](const DbError &e) { m_prompts.error(programTitle(), e.message()); };
+    reselect();
 }
 
 GLAccountsList::~GLAccountsList()
@@ -32,11 +32,11 @@ const Record *GLAccountsList::currentRecord() const
     return m_current >= 0 && m_current < m_rows.loadedCount() ? &m_rows.at(m_current) : nullptr;
 }
 
-void GLAccountsList::Reselect()
+void GLAccountsList::reselect()
 {
     QString index;
     if (m_level.isMain())
-        index = AccountListIndex(m_byName);
+        index = accountListIndex(m_byName);
     else
         index = m_subByName ? QStringLiteral("SubAccountName1") : QStringLiteral("SubAccount");
     m_rows.setSelection(Selection{.table = m_level.table(),
@@ -45,17 +45,17 @@ void GLAccountsList::Reselect()
     setCurrentRow(0);
 }
 
-void GLAccountsList::SetLevel(int level)
+void GLAccountsList::setLevel(int level)
 {
     if (level == m_level.level) return;
     m_level = ChartLevel{std::clamp(level, 0, 3)};
-    Reselect();
+    reselect();
 }
 
-void GLAccountsList::SortByName(bool byName)
+void GLAccountsList::sortByName(bool byName)
 {
     (m_level.isMain() ? m_byName : m_subByName) = byName;
-    Reselect();
+    reselect();
 }
 
 QString GLAccountsList::caption() const
@@ -63,26 +63,26 @@ QString GLAccountsList::caption() const
     return filtered() ? QStringLiteral("GL Accounts (Filtered)") : QStringLiteral("GL Accounts");
 }
 
-void GLAccountsList::ApplyFilter(const AccountsFilter &filter)
+void GLAccountsList::applyFilter(const AccountsFilter &filter)
 {
     m_filter = filter;
-    if (m_level.isMain()) Reselect();
-    ShowStep();
+    if (m_level.isMain()) reselect();
+    showStep();
 }
 
-void GLAccountsList::ResetForMenu()
+void GLAccountsList::resetForMenu()
 {
     m_filter = AccountsFilter{};
     m_level = ChartLevel{0};
-    Reselect();
+    reselect();
 }
 
-void GLAccountsList::ShowStep()
+void GLAccountsList::showStep()
 {
     setCurrentRow(0);
 }
 
-void GLAccountsList::Refresh()
+void GLAccountsList::refresh()
 {
     const Record *current = currentRecord();
     const QVariant id = current ? current->value(m_level.idField()) : QVariant();
@@ -90,7 +90,7 @@ void GLAccountsList::Refresh()
     setCurrentRow(id.isValid() ? std::max(0, m_rows.findValue(m_level.idField(), id)) : 0);
 }
 
-bool GLAccountsList::Position(int id)
+bool GLAccountsList::position(int id)
 {
     const int row = m_rows.findValue(m_level.idField(), id);
     if (row < 0) return false;
@@ -98,7 +98,7 @@ bool GLAccountsList::Position(int id)
     return true;
 }
 
-void GLAccountsList::ChartChanged(ChartLevel level)
+void GLAccountsList::chartChanged(ChartLevel level)
 {
     // Only a table someone has read needs reading again; the others are
     // read fresh on their first use.
@@ -106,101 +106,101 @@ void GLAccountsList::ChartChanged(ChartLevel level)
         lookups->reread(level.table());
 }
 
-void GLAccountsList::Saved(ChartLevel level, int id)
+void GLAccountsList::saved(ChartLevel level, int id)
 {
-    ChartChanged(level);
+    chartChanged(level);
     if (level.level != m_level.level) return;
     m_rows.reread();
-    Position(id);
+    position(id);
 }
 
 AccountListView GLAccountsList::view() const
 {
-    return AccountListView{AccountListIndex(m_byName), m_filter.expression(), filtered()};
+    return AccountListView{accountListIndex(m_byName), m_filter.expression(), filtered()};
 }
 
-EditTarget GLAccountsList::Edit()
+EditTarget GLAccountsList::edit()
 {
     const Record *r = currentRecord();
     if (!r) return EditTarget{m_level, std::nullopt};
     return EditTarget{m_level, r->integer(m_level.idField())};
 }
 
-bool GLAccountsList::Remove()
+bool GLAccountsList::remove()
 {
     const Record *shown = currentRecord();
     if (!shown) return false;
     const Record record = *shown;
-    if (m_prompts.question(Icon::Confirmation, ProgramTitle(),
+    if (m_prompts.question(Icon::Confirmation, programTitle(),
                            ChartOfAccounts::deleteQuestion(m_level, record), Buttons::OkCancel) != Answer::Ok)
         return false;
     Database &db = *m_company.database;
     ChartOfAccounts chart(db);
     const QString reason = chart.deleteRefusal(m_level, record);
     if (!reason.isEmpty()) {
-        m_prompts.error(ProgramTitle(), ChartOfAccounts::deleteRefusalText(m_level, record, reason));
+        m_prompts.error(programTitle(), ChartOfAccounts::deleteRefusalText(m_level, record, reason));
         return false;
     }
     const QString tableObject =
         m_level.isMain() ? QStringLiteral("tblGLAccnt") : QStringLiteral("tblGLAccountSub");
     const int row = m_current;
-    const bool deleted = WithEditError(
-        m_prompts, tableObject, [&] { db.remove(record, m_owner); }, [this] { Refresh(); });
+    const bool deleted = withEditError(
+        m_prompts, tableObject, [&] { db.remove(record, m_owner); }, [this] { refresh(); });
     if (deleted) {
-        ChartChanged(m_level);
+        chartChanged(m_level);
         m_rows.reread();
         setCurrentRow(row);
     }
     return deleted;
 }
 
-bool GLAccountsList::AccountLevelOnly(const char *feature)
+bool GLAccountsList::accountLevelOnly(const char *feature)
 {
     if (m_level.isMain()) return true;
-    m_prompts.information(ProgramTitle(), u'"' + QString::fromLatin1(feature) +
+    m_prompts.information(programTitle(), u'"' + QString::fromLatin1(feature) +
                                               QStringLiteral("\" may be added in a future version."));
     return false;
 }
 
-bool GLAccountsList::FilterAvailable()
+bool GLAccountsList::filterAvailable()
 {
-    return AccountLevelOnly("Subaccounts Filter");
+    return accountLevelOnly("Subaccounts Filter");
 }
 
-std::optional<FindRequest> GLAccountsList::Find(QChar firstKey)
+std::optional<FindRequest> GLAccountsList::find(QChar firstKey)
 {
-    if (!AccountLevelOnly("Subaccounts Find")) return std::nullopt;
+    if (!accountLevelOnly("Subaccounts Find")) return std::nullopt;
     return FindRequest{m_filter.expression(), firstKey};
 }
 
-void GLAccountsList::FoundAccount(int glAccountId)
+void GLAccountsList::foundAccount(int glAccountId)
 {
-    if (glAccountId == 0 || Position(glAccountId)) return;
+    if (glAccountId == 0 || position(glAccountId)) return;
     const QVariant name = m_company.database->lookup(u"GLAccnt", {QStringLiteral("GLAccountID")},
                                                      {glAccountId}, u"AccountName");
-    m_prompts.error(ProgramTitle(), u'\'' + name.toString() + u'\'' + QStringLiteral(" not found in list"));
+    m_prompts.error(programTitle(), u'\'' + name.toString() + u'\'' + QStringLiteral(" not found in list"));
 }
 
-std::optional<AccountListView> GLAccountsList::Print(PrintingSystem &printing)
+std::optional<AccountListView> GLAccountsList::print(PrintingSystem &printing)
 {
-    if (!AccountLevelOnly("Subaccounts Print")) return std::nullopt;
+    if (!accountLevelOnly("Subaccounts Print")) return std::nullopt;
     if (!PrinterInstalled(printing)) {
-        m_prompts.error(ProgramTitle(), NoPrinterMessage());
+        m_prompts.error(programTitle(), noPrinterMessage());
         return std::nullopt;
     }
     return view();
 }
 
-bool GLAccountsList::Totals()
+bool GLAccountsList::totals()
 {
-    if (!AccountLevelOnly("GL Totals filtered by selected subaccount")) return false;
+    if (!accountLevelOnly("GL Totals filtered by selected subaccount")) return false;
     return Access(m_company, m_prompts)
         .CheckAccess(QStringLiteral("GLBalances"), QStringLiteral("GL Totals"));
 }
 
-bool GLAccountsList::History()
+bool GLAccountsList::history()
 {
-    if (!AccountLevelOnly("GL History filtered by selected subaccount")) return false;
+    if (!accountLevelOnly("GL History filtered by selected subaccount")) return false;
     return Access(m_company, m_prompts)
         .CheckAccess(QStringLiteral("GLHistory"), QStringLiteral("GL History"));
 }

@@ -42,52 +42,52 @@ public:
     const Record *currentRecord() const;
 
     ChartLevel level() const { return m_level; }
-    void SetLevel(int level);
+    void setLevel(int level);
     bool sortedByName() const { return m_byName; }
-    void SortByName(bool byName);
+    void sortByName(bool byName);
     QString caption() const;
 
     const AccountsFilter &filter() const { return m_filter; }
     bool filtered() const { return !m_filter.isEmpty(); }
     // The filter dialog's OK: keeps the settings and runs the show step.
-    void ApplyFilter(const AccountsFilter &filter);
+    void applyFilter(const AccountsFilter &filter);
     // Opening from the menu: back to Main, unfiltered.
-    void ResetForMenu();
+    void resetForMenu();
     // Shows the first record.
-    void ShowStep();
+    void showStep();
     // F5: reads the list again, staying on the current record when it is still there.
-    void Refresh();
+    void refresh();
     // Moves to the record with this ID of the level shown; false when not listed.
-    bool Position(int id);
+    bool position(int id);
     // A dialog saved a record of `level`: the shared lookups read that table
     // again and, when the list shows that level, it re-reads and moves to it.
-    void Saved(ChartLevel level, int id);
+    void saved(ChartLevel level, int id);
 
     // The order and filter the printed list uses.
     AccountListView view() const;
 
-    std::optional<EditTarget> NewTarget() const { return EditTarget{m_level, std::nullopt}; }
-    EditTarget Edit();
+    std::optional<EditTarget> newTarget() const { return EditTarget{m_level, std::nullopt}; }
+    EditTarget edit();
     // Asks, checks references, deletes; true when the record was deleted
     // (the shared lookups then read the table again).
-    bool Remove();
+    bool remove();
 
     // The account-level commands; on a sub-account level they show their
     // "may be added in a future version" message and return nothing/false.
-    std::optional<FindRequest> Find(QChar firstKey = {});
+    std::optional<FindRequest> find(QChar firstKey = {});
     // After the Find Account dialog returned an account.
-    void FoundAccount(int glAccountId);
-    std::optional<AccountListView> Print(PrintingSystem &printing);
-    bool Totals();
-    bool History();
-    bool FilterAvailable();
+    void foundAccount(int glAccountId);
+    std::optional<AccountListView> print(PrintingSystem &printing);
+    bool totals();
+    bool history();
+    bool filterAvailable();
     // Typing a character in the grid opens Find only on the account list.
-    bool TypingOpensFind() const { return m_level.isMain(); }
+    bool typingOpensFind() const { return m_level.isMain(); }
 
 private:
-    void Reselect();
-    void ChartChanged(ChartLevel level);
-    bool AccountLevelOnly(const char *feature);
+    void reselect();
+    void chartChanged(ChartLevel level);
+    bool accountLevelOnly(const char *feature);
 
     CompanyContext &m_company;
     Prompts &m_prompts;

@@ -20,20 +20,20 @@ const CodeTable kTables[] = {
     {"Salesman", "FullName", "SalesmanID"},
 };
 
-const CodeTable &Describe(const QString &table)
+const CodeTable &describe(const QString &table)
 {
     for (const CodeTable &t : kTables)
         if (table == QLatin1String(t.table)) return t;
     throw DbError(DbErrorKind::Other, QStringLiteral("'%1' is not a lookup table").arg(table), table);
 }
 
-QString SubTable(int level)
+QString subTable(int level)
 {
     return QStringLiteral("GLAcSub%1").arg(level);
 }
 
 // The first part, then each later part that is not empty after ", ".
-QString JoinAddress(const Record &r, const char *const (&fields)[6])
+QString joinAddress(const Record &r, const char *const (&fields)[6])
 {
     QString text = r.text(QString::fromLatin1(fields[0]));
     for (int i = 1; i < 6; ++i) {
@@ -43,45 +43,45 @@ QString JoinAddress(const Record &r, const char *const (&fields)[6])
     return text.left(100);
 }
 
-QString DaysOrZero(const Record &r, QStringView field)
+QString daysOrZero(const Record &r, QStringView field)
 {
     return QString::number(r.integer(field).value_or(0));
 }
 
 } // namespace
 
-QString CustomerAddress(const Record &customer)
+QString customerAddress(const Record &customer)
 {
     static const char *const fields[6] = {"AddressLine1", "AddressLine2", "City",
                                           "StateProv",    "ZipCode",      "Country"};
-    return JoinAddress(customer, fields);
+    return joinAddress(customer, fields);
 }
 
-QString CustomerShipToAddress(const Record &customer)
+QString customerShipToAddress(const Record &customer)
 {
     static const char *const fields[6] = {"ShipToAddressLine1", "ShipToAddressLine2", "ShipToCity",
                                           "ShipToStateProv",    "ShipToZipCode",      "ShipToCountry"};
-    return JoinAddress(customer, fields);
+    return joinAddress(customer, fields);
 }
 
-QString VendorAddress(const Record &vendor)
+QString vendorAddress(const Record &vendor)
 {
-    return CustomerAddress(vendor);
+    return customerAddress(vendor);
 }
 
-QString VendorTerms(const Record &vendor)
+QString vendorTerms(const Record &vendor)
 {
     QString text = QStringLiteral("Terms: ");
     const double discount = vendor.value(u"DiscPC").toDouble();
     if (discount > 0)
-        text += QString::number(discount, 'g', 15) + QStringLiteral("% ") + DaysOrZero(vendor, u"DiscDays") +
+        text += QString::number(discount, 'g', 15) + QStringLiteral("% ") + daysOrZero(vendor, u"DiscDays") +
                 QStringLiteral("   ");
-    text += QStringLiteral("Net ") + DaysOrZero(vendor, u"NetDays");
-    text += QStringLiteral("   Delay ") + DaysOrZero(vendor, u"DelayDays");
+    text += QStringLiteral("Net ") + daysOrZero(vendor, u"NetDays");
+    text += QStringLiteral("   Delay ") + daysOrZero(vendor, u"DelayDays");
     return text.left(60);
 }
 
-QString SalesmanFullName(const Record &salesman)
+QString salesmanFullName(const Record &salesman)
 {
     const QString first = salesman.text(u"FirstName");
     const QString last = salesman.text(u"LastName");
@@ -127,7 +127,7 @@ LookUps::Cursor &LookUps::open(const QString &table)
         m_openedOn = db;
     }
     if (auto it = m_cursors.find(table); it != m_cursors.end()) return it->second;
-    const CodeTable &t = Describe(table);
+    const CodeTable &t = describe(table);
     if (!db) throw DbError(DbErrorKind::Other, QStringLiteral("No company is open"), table);
     if (m_windows) m_windows->add(m_watch.get());
     Cursor cursor;
@@ -163,51 +163,51 @@ const Record *LookUps::find(const QString &table, int id)
     return it == c.byId.end() ? nullptr : &c.rows[it->second];
 }
 
-QString LookUps::Field(const QString &table, int id, QStringView field)
+QString LookUps::field(const QString &table, int id, QStringView field)
 {
     const Record *r = find(table, id);
     return r ? r->text(field) : QString();
 }
 
-QString LookUps::AccountNo(int glAccountId)
+QString LookUps::accountNo(int glAccountId)
 {
-    return Field(QStringLiteral("GLAccnt"), glAccountId, u"GLAccount");
+    return field(QStringLiteral("GLAccnt"), glAccountId, u"GLAccount");
 }
 
-QString LookUps::AccountName(int glAccountId)
+QString LookUps::accountName(int glAccountId)
 {
-    return Field(QStringLiteral("GLAccnt"), glAccountId, u"AccountName");
+    return field(QStringLiteral("GLAccnt"), glAccountId, u"AccountName");
 }
 
-std::optional<int> LookUps::AccountType(int glAccountId)
+std::optional<int> LookUps::accountType(int glAccountId)
 {
     const Record *r = find(QStringLiteral("GLAccnt"), glAccountId);
     return r ? r->integer(u"AccountType") : std::nullopt;
 }
 
-QString LookUps::SubAccountNo(int level, int subAccountId)
+QString LookUps::subAccountNo(int level, int subAccountId)
 {
-    return Field(SubTable(level), subAccountId, u"SubAccount");
+    return field(subTable(level), subAccountId, u"SubAccount");
 }
 
-QString LookUps::SubAccountName(int level, int subAccountId)
+QString LookUps::subAccountName(int level, int subAccountId)
 {
-    return Field(SubTable(level), subAccountId, u"SubAccountName");
+    return field(subTable(level), subAccountId, u"SubAccountName");
 }
 
-std::pair<QString, QString> LookUps::Customer(int customerId)
+std::pair<QString, QString> LookUps::customer(int customerId)
 {
     const Record *r = find(QStringLiteral("Customer"), customerId);
     return r ? std::pair{r->text(u"CustomerName"), r->text(u"CustomerNo")} : std::pair<QString, QString>{};
 }
 
-std::pair<QString, QString> LookUps::Vendor(int vendorId)
+std::pair<QString, QString> LookUps::vendor(int vendorId)
 {
     const Record *r = find(QStringLiteral("Vendor"), vendorId);
     return r ? std::pair{r->text(u"VendorName"), r->text(u"VendorNo")} : std::pair<QString, QString>{};
 }
 
-std::vector<PickItem> LookUps::AccountPickList()
+std::vector<PickItem> LookUps::accountPickList()
 {
     std::vector<PickItem> items;
     for (const Record &r : rows(QStringLiteral("GLAccnt")))
@@ -216,16 +216,16 @@ std::vector<PickItem> LookUps::AccountPickList()
     return items;
 }
 
-std::vector<PickItem> LookUps::SubAccountPickList(int level)
+std::vector<PickItem> LookUps::subAccountPickList(int level)
 {
     std::vector<PickItem> items;
-    for (const Record &r : rows(SubTable(level)))
+    for (const Record &r : rows(subTable(level)))
         items.push_back(
             {r.integer(u"SubAccountID").value_or(0), r.text(u"SubAccountName"), r.text(u"SubAccount")});
     return items;
 }
 
-bool LookUps::Referenced(const QString &table, const QString &field, const QVariant &value)
+bool LookUps::referenced(const QString &table, const QString &field, const QVariant &value)
 {
     for (const Record &r : rows(table))
         if (!r.isNull(field) && r.value(field) == value) return true;

@@ -47,24 +47,24 @@ public:
     void close();
 
     // ID resolution: an ID with no record gives an empty result, never an error.
-    QString AccountNo(int glAccountId);
-    QString AccountName(int glAccountId);
-    std::optional<int> AccountType(int glAccountId);
-    QString SubAccountNo(int level, int subAccountId);
-    QString SubAccountName(int level, int subAccountId);
+    QString accountNo(int glAccountId);
+    QString accountName(int glAccountId);
+    std::optional<int> accountType(int glAccountId);
+    QString subAccountNo(int level, int subAccountId);
+    QString subAccountName(int level, int subAccountId);
     // Name and number together: {CustomerName, CustomerNo}.
-    std::pair<QString, QString> Customer(int customerId);
-    std::pair<QString, QString> Vendor(int vendorId);
+    std::pair<QString, QString> customer(int customerId);
+    std::pair<QString, QString> vendor(int vendorId);
     // The record with this key in a cached table, or nullptr.
     const Record *find(const QString &table, int id);
 
     // Accounts by name showing AccountName; a level's sub-accounts by name
     // showing SubAccountName and SubAccount.
-    std::vector<PickItem> AccountPickList();
-    std::vector<PickItem> SubAccountPickList(int level);
+    std::vector<PickItem> accountPickList();
+    std::vector<PickItem> subAccountPickList(int level);
 
     // Whether any record of a cached table holds `value` in `field`.
-    bool Referenced(const QString &table, const QString &field, const QVariant &value);
+    bool referenced(const QString &table, const QString &field, const QVariant &value);
 
 private:
     struct Cursor
@@ -74,7 +74,7 @@ private:
     };
     class CompanyWatch;
     Cursor &open(const QString &table);
-    QString Field(const QString &table, int id, QStringView field);
+    QString field(const QString &table, int id, QStringView field);
 
     CompanyContext &m_company;
     const Database *m_openedOn = nullptr;
@@ -84,10 +84,10 @@ private:
 };
 
 // The calculated display fields, cut to their lengths.
-QString CustomerAddress(const Record &customer);       // 100
-QString CustomerShipToAddress(const Record &customer); // 100
-QString VendorAddress(const Record &vendor);           // 100
-QString VendorTerms(const Record &vendor);             // 60
-QString SalesmanFullName(const Record &salesman);      // 60
+QString customerAddress(const Record &customer);       // 100
+QString customerShipToAddress(const Record &customer); // 100
+QString vendorAddress(const Record &vendor);           // 100
+QString vendorTerms(const Record &vendor);             // 60
+QString salesmanFullName(const Record &salesman);      // 60
 
 } // namespace kor

@@ -15,20 +15,20 @@
 
 namespace kor {
 
-void RegisterAreaCommands(AreaCommands &areas)
+void registerAreaCommands(AreaCommands &areas)
 {
-    RegisterCompanyDataWindows(areas);
-    RegisterShellWindows(areas);
-    RegisterJournalWindows(areas);
-    RegisterAccountsWindows(areas);
-    RegisterLedgerWindows(areas);
-    RegisterYearEndWindows(areas);
-    RegisterBudgetWindows(areas);
-    RegisterReportWindows(areas);
-    RegisterStatementWindows(areas);
-    RegisterAuditWindows(areas);
-    RegisterBankingWindows(areas);
-    RegisterGlanceWindows(areas);
+    registerCompanyDataWindows(areas);
+    registerShellWindows(areas);
+    registerJournalWindows(areas);
+    registerAccountsWindows(areas);
+    registerLedgerWindows(areas);
+    registerYearEndWindows(areas);
+    registerBudgetWindows(areas);
+    registerReportWindows(areas);
+    registerStatementWindows(areas);
+    registerAuditWindows(areas);
+    registerBankingWindows(areas);
+    registerGlanceWindows(areas);
 }
 
 } // namespace kor

@@ -6,6 +6,6 @@
 
 namespace kor {
 
-void RegisterAreaCommands(AreaCommands &areas);
+void registerAreaCommands(AreaCommands &areas);
 
 } // namespace kor

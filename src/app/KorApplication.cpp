@@ -9,14 +9,14 @@ bool KorApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &) {
-        ShowCurrentError();
+        showCurrentError();
     }
     return true; // the event is spent; the program goes on
 }
 
 bool KorApplication::guarded(const std::function<void()> &step)
 {
-    return RunGuarded(step);
+    return runGuarded(step);
 }
 
 } // namespace kor

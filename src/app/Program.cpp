@@ -18,22 +18,22 @@
 
 namespace kor {
 
-int RunProgram(int argc, char **argv)
+int runProgram(int argc, char **argv)
 {
     KorApplication app(argc, argv);
     // The splash shows before anything else is read or opened.
     auto *splash = new SplashWindow;
-    splash->ShowNow();
-    QApplication::setApplicationName(ProgramTitle());
-    QApplication::setWindowIcon(ProgramIcon());
+    splash->showNow();
+    QApplication::setApplicationName(programTitle());
+    QApplication::setWindowIcon(programIcon());
     const QStringList args = QCoreApplication::arguments().mid(1);
-    const QString programFolder = ProgramFolder(QCoreApplication::applicationDirPath());
-    PrivateFolder(programFolder, args.value(1));
-    TakeDefaultPrinterPaper();
+    const QString programFolder = programFolderFor(QCoreApplication::applicationDirPath());
+    privateFolder(programFolder, args.value(1));
+    takeDefaultPrinterPaper();
 
     // Each area of the ledger adds the openers of its windows here.
     AreaCommands areas;
-    RegisterAreaCommands(areas);
+    registerAreaCommands(areas);
     // What start-up cannot get past is shown like any later error, never an abort.
     std::unique_ptr<MainWindow> window;
     if (!app.guarded([&] { window = std::make_unique<MainWindow>(programFolder, args.value(0), areas); })) {
@@ -45,12 +45,12 @@ int RunProgram(int argc, char **argv)
     LookUps lookups(window->session().context());
     lookups.attach(window->windows());
     window->session().context().lookups = &lookups;
-    window->AdoptSplash(splash);
+    window->adoptSplash(splash);
     window->show();
     // Start once the window is shown: Welcome and the wizard are its children.
     bool cancelled = false;
     QTimer::singleShot(0, window.get(), guarded([&] {
-                           if (!window->Start()) {
+                           if (!window->start()) {
                                cancelled = true;
                                QCoreApplication::quit();
                            }

@@ -6,6 +6,6 @@ namespace kor {
 
 // Arguments: the company folder to open (instead of the one open last
 // time), then the private folder. Returns the program's exit code.
-int RunProgram(int argc, char **argv);
+int runProgram(int argc, char **argv);
 
 } // namespace kor

@@ -4,5 +4,5 @@
 
 int main(int argc, char **argv)
 {
-    return kor::RunProgram(argc, argv);
+    return kor::runProgram(argc, argv);
 }

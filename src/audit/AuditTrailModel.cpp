@@ -31,10 +31,10 @@ QString shown(const QJsonValue &v)
 
 AuditTrailModel::AuditTrailModel(Database &db, Prompts &prompts) : m_db(db), m_prompts(prompts)
 {
-    Refresh();
+    refresh();
 }
 
-bool AuditTrailModel::ApplyFilter(const QString &since, const QString &user, const QString &table,
+bool AuditTrailModel::applyFilter(const QString &since, const QString &user, const QString &table,
                                   const QString &jvNumber, const QString &period)
 {
     AuditFilter filter;
@@ -52,23 +52,23 @@ bool AuditTrailModel::ApplyFilter(const QString &since, const QString &user, con
         const int number = jvNumber.trimmed().toInt(&numberOk);
         static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{4})$"));
         const QRegularExpressionMatch m = pattern.match(period.trimmed());
-        if (!numberOk || !m.hasMatch() || !IsValidGLPeriod(m.captured(1).toInt())) {
+        if (!numberOk || !m.hasMatch() || !isValidGLPeriod(m.captured(1).toInt())) {
             m_prompts.error(caption(), QStringLiteral("Enter the JV number and its period as P/YYYY."));
             return false;
         }
-        filter.jvIds = AuditJVIds(m_db, number, m.captured(1).toInt(), m.captured(2).toInt());
+        filter.jvIds = auditJVIds(m_db, number, m.captured(1).toInt(), m.captured(2).toInt());
         // No such JV: nothing to list, rather than everything.
         if (filter.jvIds.empty()) filter.jvIds = {0};
     }
     m_filter = std::move(filter);
-    Refresh();
+    refresh();
     return true;
 }
 
-void AuditTrailModel::Refresh()
+void AuditTrailModel::refresh()
 {
     beginResetModel();
-    m_rows = ReadAuditEntries(m_db, m_filter, std::nullopt, kPage);
+    m_rows = readAuditEntries(m_db, m_filter, std::nullopt, kPage);
     m_atEnd = m_rows.size() < size_t(kPage);
     endResetModel();
 }
@@ -78,7 +78,7 @@ const AuditEntry *AuditTrailModel::entry(int row) const
     return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
 }
 
-std::vector<AuditChange> AuditTrailModel::Changes(const AuditEntry &entry)
+std::vector<AuditChange> AuditTrailModel::changes(const AuditEntry &entry)
 {
     const QJsonObject details = QJsonDocument::fromJson(entry.details.toUtf8()).object();
     const QJsonObject before = details.value(QStringLiteral("before")).toObject();
@@ -100,9 +100,9 @@ std::vector<AuditChange> AuditTrailModel::Changes(const AuditEntry &entry)
     return changes;
 }
 
-QString AuditTrailModel::Verify()
+QString AuditTrailModel::verify()
 {
-    const AuditCheck check = VerifyAuditChain(m_db);
+    const AuditCheck check = verifyAuditChain(m_db);
     if (check.whole()) return QStringLiteral("The audit trail is whole: %1 entries.").arg(check.entries);
     return QStringLiteral("The audit trail is broken: %1.").arg(check.problem);
 }
@@ -156,7 +156,7 @@ bool AuditTrailModel::canFetchMore(const QModelIndex &parent) const
 void AuditTrailModel::fetchMore(const QModelIndex &parent)
 {
     if (parent.isValid() || m_atEnd || m_rows.empty()) return;
-    std::vector<AuditEntry> more = ReadAuditEntries(m_db, m_filter, m_rows.back().seq, kPage);
+    std::vector<AuditEntry> more = readAuditEntries(m_db, m_filter, m_rows.back().seq, kPage);
     m_atEnd = more.size() < size_t(kPage);
     if (more.empty()) return;
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + more.size()) - 1);

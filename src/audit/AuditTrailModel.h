@@ -35,16 +35,16 @@ public:
 
     // The typed filters; empty texts filter nothing. A bad date, period or
     // JV number is told through the prompts and the list stays as it was.
-    bool ApplyFilter(const QString &since, const QString &user, const QString &table, const QString &jvNumber,
+    bool applyFilter(const QString &since, const QString &user, const QString &table, const QString &jvNumber,
                      const QString &period);
     const AuditFilter &filter() const { return m_filter; }
     // Reads the newest entries again (after other users' changes).
-    void Refresh();
+    void refresh();
 
     const AuditEntry *entry(int row) const;
-    static std::vector<AuditChange> Changes(const AuditEntry &entry);
+    static std::vector<AuditChange> changes(const AuditEntry &entry);
     // "The audit trail is whole: N entries", or what is broken where.
-    QString Verify();
+    QString verify();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -12,13 +12,13 @@ struct AuditRow
     QString entry, at, user, operation, table, key, changes;
 };
 
-ReportDefinition<AuditRow> Definition(const ReportSettings &settings)
+ReportDefinition<AuditRow> definition(const ReportSettings &settings)
 {
     ReportDefinition<AuditRow> def;
-    ApplySettings(def, settings, Orientation::Landscape);
-    const double width = def.ContentWidth();
+    applySettings(def, settings, Orientation::Landscape);
+    const double width = def.contentWidth();
     def.title =
-        Band<AuditRow>(32).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("Audit Trail"));
+        Band<AuditRow>(32).label({0, 0, width, 26}, ReportFont::boldFont(16), QStringLiteral("Audit Trail"));
     const std::vector<ReportColumn> columns = {{QStringLiteral("Entry"), 0, 36, Qt::AlignRight},
                                                {QStringLiteral("Time (UTC)"), 42, 96},
                                                {QStringLiteral("User"), 144, 60},
@@ -26,28 +26,28 @@ ReportDefinition<AuditRow> Definition(const ReportSettings &settings)
                                                {QStringLiteral("Table"), 312, 48},
                                                {QStringLiteral("Key"), 366, 96},
                                                {QStringLiteral("Changes"), 468, width - 468}};
-    def.columnHeader = ColumnHeaderBetweenRules<AuditRow>(columns, width, RuleWeight::Heavy);
-    const ReportFont font = ReportFont::Regular(8);
+    def.columnHeader = columnHeaderBetweenRules<AuditRow>(columns, width, RuleWeight::Heavy);
+    const ReportFont font = ReportFont::regular(8);
     const std::vector<QString AuditRow::*> fields = {&AuditRow::entry,     &AuditRow::at,    &AuditRow::user,
                                                      &AuditRow::operation, &AuditRow::table, &AuditRow::key,
                                                      &AuditRow::changes};
     Band<AuditRow> detail(14);
     for (size_t i = 0; i < columns.size(); ++i)
-        detail.Field({columns[i].left, 1, columns[i].width, 13}, font, fields[i], columns[i].align,
+        detail.field({columns[i].left, 1, columns[i].width, 13}, font, fields[i], columns[i].align,
                      /*wordWrap*/ i >= 5);
     def.details.push_back(detail);
-    def.pageFooter = StandardPageFooter<AuditRow>(width);
+    def.pageFooter = standardPageFooter<AuditRow>(width);
     return def;
 }
 
-QStringList FieldsOf(const AuditEntry &e)
+QStringList fieldsOf(const AuditEntry &e)
 {
     return {QString::number(e.seq), e.at, e.user, e.program, e.operation, e.table, e.key, e.details};
 }
 
 } // namespace
 
-std::unique_ptr<PageProducer> AuditTrailReport(Database &db, const AuditFilter &filter,
+std::unique_ptr<PageProducer> auditTrailReport(Database &db, const AuditFilter &filter,
                                                const ReportSettings &settings)
 {
     auto entries = std::make_shared<AuditEntryStream>(db, filter);
@@ -57,10 +57,10 @@ std::unique_ptr<PageProducer> AuditTrailReport(Database &db, const AuditFilter &
         row = {QString::number(e.seq), e.at, e.user, e.operation, e.table, e.key, e.details};
         return true;
     };
-    return std::make_unique<BandLayout<AuditRow>>(Definition(settings), std::move(source));
+    return std::make_unique<BandLayout<AuditRow>>(definition(settings), std::move(source));
 }
 
-CsvRows AuditTrailCsv(Database &db, const AuditFilter &filter)
+CsvRows auditTrailCsv(Database &db, const AuditFilter &filter)
 {
     auto entries = std::make_shared<AuditEntryStream>(db, filter);
     return {{QStringLiteral("Entry"), QStringLiteral("Time (UTC)"), QStringLiteral("User"),
@@ -69,7 +69,7 @@ CsvRows AuditTrailCsv(Database &db, const AuditFilter &filter)
             [entries](QStringList &fields) {
                 AuditEntry e;
                 if (!entries->next(e)) return false;
-                fields = FieldsOf(e);
+                fields = fieldsOf(e);
                 return true;
             }};
 }

@@ -12,8 +12,8 @@
 namespace kor {
 
 // `db` must outlive the producer.
-std::unique_ptr<PageProducer> AuditTrailReport(Database &db, const AuditFilter &filter,
+std::unique_ptr<PageProducer> auditTrailReport(Database &db, const AuditFilter &filter,
                                                const ReportSettings &settings);
-CsvRows AuditTrailCsv(Database &db, const AuditFilter &filter);
+CsvRows auditTrailCsv(Database &db, const AuditFilter &filter);
 
 } // namespace kor

@@ -68,7 +68,7 @@ QString BankBookFilter::describe() const
     return QStringLiteral("All records");
 }
 
-BankBookBank BankBookBankOf(Database &db, int bankId)
+BankBookBank bankBookBankOf(Database &db, int bankId)
 {
     const std::optional<Record> bank = db.findByKey(u"Bank", {bankId});
     if (!bank) throw BankingError(QStringLiteral("The bank does not exist; it may have been deleted."));
@@ -84,7 +84,7 @@ BankBookBank BankBookBankOf(Database &db, int bankId)
     return b;
 }
 
-Selection BankBookSelection(const BankBookBank &bank, const BankBookFilter &filter)
+Selection bankBookSelection(const BankBookBank &bank, const BankBookFilter &filter)
 {
     Selection s{.table = QStringLiteral("GLHist"),
                 .index = QStringLiteral("GLAccntIDPeriodDateJVDESC"),
@@ -108,7 +108,7 @@ Selection BankBookSelection(const BankBookBank &bank, const BankBookFilter &filt
     return s;
 }
 
-Money BankBookOpening(Database &db, const BankBookBank &bank, const BankBookFilter &filter)
+Money bankBookOpening(Database &db, const BankBookBank &bank, const BankBookFilter &filter)
 {
     QVariantMap p{{QStringLiteral("a"), bank.glAccountId}};
     if (filter.period) {
@@ -124,13 +124,13 @@ Money BankBookOpening(Database &db, const BankBookBank &bank, const BankBookFilt
     return Money();
 }
 
-Money BookBalanceTo(Database &db, int glAccountId, const QDate &date)
+Money bookBalanceTo(Database &db, int glAccountId, const QDate &date)
 {
     return sumOf(db, QStringLiteral("GLAccountID = :a AND TransDate <= :d"),
                  {{QStringLiteral("a"), glAccountId}, {QStringLiteral("d"), dateParam(db, date)}});
 }
 
-std::vector<BankBookRow> UnpostedBankBookRows(Database &db, const BankBookBank &bank,
+std::vector<BankBookRow> unpostedBankBookRows(Database &db, const BankBookBank &bank,
                                               const BankBookFilter &filter)
 {
     QVariantMap p{{QStringLiteral("a"), bank.glAccountId}};
@@ -166,7 +166,7 @@ std::vector<BankBookRow> UnpostedBankBookRows(Database &db, const BankBookBank &
     return rows;
 }
 
-BankBookRow BankBookRowOf(const Record &h)
+BankBookRow bankBookRowOf(const Record &h)
 {
     BankBookRow r;
     r.glHistId = h.value(u"GLHistID").toLongLong();
@@ -182,7 +182,7 @@ BankBookRow BankBookRowOf(const Record &h)
     return r;
 }
 
-void AddBankBookMarks(Database &db, int bankId, std::vector<BankBookRow> &rows)
+void addBankBookMarks(Database &db, int bankId, std::vector<BankBookRow> &rows)
 {
     std::vector<qint64> hist, jvs;
     for (const BankBookRow &r : rows)
@@ -236,10 +236,10 @@ void AddBankBookMarks(Database &db, int bankId, std::vector<BankBookRow> &rows)
 }
 
 BankBookStream::BankBookStream(Database &db, int bankId, BankBookFilter filter)
-    : m_db(db), m_bank(BankBookBankOf(db, bankId)), m_filter(std::move(filter))
+    : m_db(db), m_bank(bankBookBankOf(db, bankId)), m_filter(std::move(filter))
 {
-    m_opening = m_balance = BankBookOpening(db, m_bank, m_filter);
-    m_selection = BankBookSelection(m_bank, m_filter);
+    m_opening = m_balance = bankBookOpening(db, m_bank, m_filter);
+    m_selection = bankBookSelection(m_bank, m_filter);
 }
 
 bool BankBookStream::fill()
@@ -254,14 +254,14 @@ bool BankBookStream::fill()
         if (page.size() < 500) m_historyDone = true;
         if (!page.empty()) m_after = page.back();
         for (const Record &h : page)
-            m_rows.push_back(BankBookRowOf(h));
+            m_rows.push_back(bankBookRowOf(h));
     } else if (!m_unpostedDone) {
         m_unpostedDone = true;
-        m_rows = UnpostedBankBookRows(m_db, m_bank, m_filter);
+        m_rows = unpostedBankBookRows(m_db, m_bank, m_filter);
     } else {
         return false;
     }
-    AddBankBookMarks(m_db, m_bank.bankId, m_rows);
+    addBankBookMarks(m_db, m_bank.bankId, m_rows);
     for (BankBookRow &r : m_rows) {
         m_balance += r.amount;
         r.balance = m_balance;

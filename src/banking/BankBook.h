@@ -54,22 +54,22 @@ struct BankBookBank
     int glAccountId = 0;
     QString glAccount, accountName;
 };
-BankBookBank BankBookBankOf(Database &db, int bankId);
+BankBookBank bankBookBankOf(Database &db, int bankId);
 
 // The posted part as a keyset selection of GLHist (oldest first).
-Selection BankBookSelection(const BankBookBank &bank, const BankBookFilter &filter);
+Selection bankBookSelection(const BankBookBank &bank, const BankBookFilter &filter);
 // The balance of the account before the first row the filter keeps.
-Money BankBookOpening(Database &db, const BankBookBank &bank, const BankBookFilter &filter);
+Money bankBookOpening(Database &db, const BankBookBank &bank, const BankBookFilter &filter);
 // The unposted JV lines on the account under the filter, in JV order
 // (balances not yet set).
-std::vector<BankBookRow> UnpostedBankBookRows(Database &db, const BankBookBank &bank,
+std::vector<BankBookRow> unpostedBankBookRows(Database &db, const BankBookBank &bank,
                                               const BankBookFilter &filter);
 // The posted balance of a GL account at the end of a day.
-Money BookBalanceTo(Database &db, int glAccountId, const QDate &date);
+Money bookBalanceTo(Database &db, int glAccountId, const QDate &date);
 // A history record as a row (balance not yet set).
-BankBookRow BankBookRowOf(const Record &history);
+BankBookRow bankBookRowOf(const Record &history);
 // Fills the cleared marks and matched statement lines of the rows.
-void AddBankBookMarks(Database &db, int bankId, std::vector<BankBookRow> &rows);
+void addBankBookMarks(Database &db, int bankId, std::vector<BankBookRow> &rows);
 
 // The whole register, one row at a time, with running balances: what the
 // report prints.

@@ -21,19 +21,19 @@ QString BankBookModel::caption() const
                              : QStringLiteral("Bank Book - %1").arg(m_bank->bankName);
 }
 
-bool BankBookModel::SetBank(std::optional<int> bankId)
+bool BankBookModel::setBank(std::optional<int> bankId)
 {
-    m_banks = ListBanks(m_db);
+    m_banks = listBanks(m_db);
     if (!bankId && !m_banks.empty()) bankId = m_banks.front().id;
-    const bool ok = StoreOrShowRefusal(m_prompts, [&] {
+    const bool ok = storeOrShowRefusal(m_prompts, [&] {
         m_bank.reset();
-        if (bankId) m_bank = BankBookBankOf(m_db, *bankId);
+        if (bankId) m_bank = bankBookBankOf(m_db, *bankId);
     });
-    Reload();
+    reload();
     return ok;
 }
 
-bool BankBookModel::SetFilter(const QString &period, const QString &from, const QString &to)
+bool BankBookModel::setFilter(const QString &period, const QString &from, const QString &to)
 {
     BankBookFilter f;
     if (!period.trimmed().isEmpty()) {
@@ -42,7 +42,7 @@ bool BankBookModel::SetFilter(const QString &period, const QString &from, const 
         const int p = parts.value(0).toInt(&okP);
         const int y = parts.size() == 2 ? parts[1].toInt(&okY) : 0;
         if (!okP || !okY || p < 1 || p > 12) {
-            m_prompts.error(ProgramTitle(), QStringLiteral("Enter the period as P/YYYY."));
+            m_prompts.error(programTitle(), QStringLiteral("Enter the period as P/YYYY."));
             return false;
         }
         f.period = FiscalPeriod{y, p};
@@ -55,39 +55,39 @@ bool BankBookModel::SetFilter(const QString &period, const QString &from, const 
             out = typed.value();
             return true;
         }
-        m_prompts.error(ProgramTitle(), QStringLiteral("'%1' is not a valid date.").arg(text.trimmed()));
+        m_prompts.error(programTitle(), QStringLiteral("'%1' is not a valid date.").arg(text.trimmed()));
         return false;
     };
     if (!date(from, f.from) || !date(to, f.to)) return false;
     m_filter = f;
-    Reload();
+    reload();
     return true;
 }
 
-void BankBookModel::ClearFilter()
+void BankBookModel::clearFilter()
 {
     m_filter = {};
-    Reload();
+    reload();
 }
 
-void BankBookModel::Refresh()
+void BankBookModel::refresh()
 {
-    SetBank(bankId());
+    setBank(bankId());
 }
 
-void BankBookModel::Reload()
+void BankBookModel::reload()
 {
     beginResetModel();
     m_cache.clear();
     m_pageStart.clear();
     m_unposted.clear();
     m_opening = m_endBalance = Money();
-    const bool ok = m_bank && StoreOrShowRefusal(m_prompts, [&] {
-                        m_opening = m_endBalance = BankBookOpening(m_db, *m_bank, m_filter);
-                        m_unposted = UnpostedBankBookRows(m_db, *m_bank, m_filter);
-                        AddBankBookMarks(m_db, m_bank->bankId, m_unposted);
+    const bool ok = m_bank && storeOrShowRefusal(m_prompts, [&] {
+                        m_opening = m_endBalance = bankBookOpening(m_db, *m_bank, m_filter);
+                        m_unposted = unpostedBankBookRows(m_db, *m_bank, m_filter);
+                        addBankBookMarks(m_db, m_bank->bankId, m_unposted);
                     });
-    m_pages.reset(ok ? BankBookSelection(*m_bank, m_filter) : Selection{});
+    m_pages.reset(ok ? bankBookSelection(*m_bank, m_filter) : Selection{});
     endResetModel();
     if (canFetchMore()) fetchMore();
 }
@@ -108,8 +108,8 @@ const std::vector<BankBookRow> &BankBookModel::page(int page) const
     const int first = page * PageSize;
     const int last = std::min(m_pages.count(), first + PageSize);
     for (int i = first; i < last; ++i)
-        if (const Record *r = m_pages.at(i)) rows.push_back(BankBookRowOf(*r));
-    AddBankBookMarks(m_db, m_bank->bankId, rows);
+        if (const Record *r = m_pages.at(i)) rows.push_back(bankBookRowOf(*r));
+    addBankBookMarks(m_db, m_bank->bankId, rows);
     Money balance = m_pageStart[size_t(page)];
     for (BankBookRow &r : rows) {
         balance += r.amount;
@@ -162,7 +162,7 @@ QVariant BankBookModel::data(const QModelIndex &index, int role) const
     case PeriodColumn:
         return Periodppyyyy(r->glPeriod, r->glYear);
     case DateColumn:
-        return FormatShortDate(r->date);
+        return formatShortDate(r->date);
     case NumberColumn:
         return r->jvNumber;
     case SourceColumn:
@@ -175,9 +175,9 @@ QVariant BankBookModel::data(const QModelIndex &index, int role) const
         return money.cr(r->balance);
     case ClearedColumn:
         if (!r->posted) return QStringLiteral("Unposted");
-        return r->recnId ? QStringLiteral("C %1").arg(FormatShortDate(r->clearedTo)) : QString();
+        return r->recnId ? QStringLiteral("C %1").arg(formatShortDate(r->clearedTo)) : QString();
     case LineColumn:
-        return r->bankLineId ? FormatShortDate(r->lineDate) + u' ' + r->lineText : QString();
+        return r->bankLineId ? formatShortDate(r->lineDate) + u' ' + r->lineText : QString();
     default:
         return {};
     }
@@ -205,7 +205,7 @@ void BankBookModel::fetchMore(const QModelIndex &parent)
     if (!rows.empty()) {
         m_pageStart.push_back(m_endBalance);
         for (const Record &r : rows)
-            m_endBalance += BankBookRowOf(r).amount;
+            m_endBalance += bankBookRowOf(r).amount;
     }
     // The unposted lines follow the last page, their balances from its end.
     const bool last = int(rows.size()) < PageSize;

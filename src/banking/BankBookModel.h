@@ -42,13 +42,13 @@ public:
 
     // Shows a bank's register (the first bank when none is given); false
     // with the error shown when it cannot be read.
-    bool SetBank(std::optional<int> bankId);
+    bool setBank(std::optional<int> bankId);
     // A period as P/YYYY, or dates as the user types them (either may be
     // empty); false with the message shown when one cannot be read.
-    bool SetFilter(const QString &period, const QString &from, const QString &to);
-    void ClearFilter();
+    bool setFilter(const QString &period, const QString &from, const QString &to);
+    void clearFilter();
     // F5: the banks and the register read again.
-    void Refresh();
+    void refresh();
 
     const BankBookRow *row(int row) const;
 
@@ -65,7 +65,7 @@ public:
     int rowsCached() const;
 
 private:
-    void Reload();
+    void reload();
     const std::vector<BankBookRow> &page(int page) const;
 
     Database &m_db;

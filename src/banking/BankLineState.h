@@ -43,7 +43,7 @@ enum class BankLineState : int
 };
 
 // The word the windows and kor show for a state.
-inline QString BankLineStateText(BankLineState state)
+inline QString bankLineStateText(BankLineState state)
 {
     switch (state) {
     case BankLineState::Unmatched:
@@ -61,13 +61,13 @@ inline QString BankLineStateText(BankLineState state)
 }
 
 // A stored Status (null reads as 0); an unknown code reads as Unmatched.
-inline BankLineState BankLineStateOf(int status)
+inline BankLineState bankLineStateOf(int status)
 {
     return status >= 0 && status <= 4 ? static_cast<BankLineState>(status) : BankLineState::Unmatched;
 }
 
 // The area command that opens a bank's Statement Lines window.
-inline QString BankLinesCommand()
+inline QString bankLinesCommand()
 {
     return QStringLiteral("General/BankLines");
 }

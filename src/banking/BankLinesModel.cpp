@@ -14,8 +14,8 @@ BankLinesModel::BankLinesModel(Database &db, Prompts &prompts, int bankId)
 {
     if (const std::optional<Record> bank = db.findByKey(u"Bank", {bankId}))
         m_bankName = bank->text(u"BankName");
-    Reselect();
-    m_rules = ListBankRules(m_db, m_bankId);
+    reselect();
+    m_rules = listBankRules(m_db, m_bankId);
 }
 
 QString BankLinesModel::caption() const
@@ -23,7 +23,7 @@ QString BankLinesModel::caption() const
     return QStringLiteral("Statement Lines - ") + m_bankName;
 }
 
-void BankLinesModel::Reselect()
+void BankLinesModel::reselect()
 {
     Selection s{.table = QStringLiteral("BankLine"),
                 .index = QStringLiteral("BankDate"),
@@ -38,10 +38,10 @@ void BankLinesModel::Reselect()
     m_rows.setSelection(s);
 }
 
-void BankLinesModel::SetFilter(std::optional<BankLineState> state)
+void BankLinesModel::setFilter(std::optional<BankLineState> state)
 {
     m_filter = state;
-    Reselect();
+    reselect();
 }
 
 QString BankLinesModel::columnCaption(int column)
@@ -53,7 +53,7 @@ QString BankLinesModel::columnCaption(int column)
 
 BankLineState BankLinesModel::stateOf(const Record &line)
 {
-    return BankLineStateOf(line.integer(u"Status").value_or(0));
+    return bankLineStateOf(line.integer(u"Status").value_or(0));
 }
 
 QString BankLinesModel::cell(const Record &line, int column) const
@@ -68,7 +68,7 @@ QString BankLinesModel::cell(const Record &line, int column) const
     case Payee:
         return line.text(u"Payee");
     case State:
-        return BankLineStateText(stateOf(line));
+        return bankLineStateText(stateOf(line));
     case Book: {
         const BankLineState state = stateOf(line);
         const std::optional<int> jv = line.integer(u"JVID"), hist = line.integer(u"GLHistID");
@@ -117,18 +117,18 @@ QString BankLinesModel::summary() const
          m_db.query(QStringLiteral("SELECT Status, COUNT(*) FROM BankLine WHERE BankID = :b GROUP BY Status"),
                     {{QStringLiteral("b"), m_bankId}})) {
         const int n = r.value(1).toInt();
-        counts[int(BankLineStateOf(r.value(0).toInt()))] += n;
+        counts[int(bankLineStateOf(r.value(0).toInt()))] += n;
         total += n;
     }
     QStringList parts;
     for (int s = 0; s < 5; ++s)
-        parts << QStringLiteral("%1 %2").arg(counts[s]).arg(BankLineStateText(BankLineState(s)).toLower());
+        parts << QStringLiteral("%1 %2").arg(counts[s]).arg(bankLineStateText(BankLineState(s)).toLower());
     return QStringLiteral("%1 line(s): %2").arg(total).arg(parts.join(QStringLiteral(", ")));
 }
 
-void BankLinesModel::Refresh()
+void BankLinesModel::refresh()
 {
-    m_rules = ListBankRules(m_db, m_bankId);
+    m_rules = listBankRules(m_db, m_bankId);
     m_jvText.clear();
     m_rows.reread();
 }
@@ -149,33 +149,33 @@ std::vector<int> BankLinesModel::lineIds(const std::vector<int> &rows) const
     return ids;
 }
 
-bool BankLinesModel::Match()
+bool BankLinesModel::match()
 {
-    bool done = StoreOrShowRefusal(m_prompts, [&] {
-        const MatchOutcome m = MatchBankLines(m_db, m_bankId);
+    bool done = storeOrShowRefusal(m_prompts, [&] {
+        const MatchOutcome m = matchBankLines(m_db, m_bankId);
         m_status = QStringLiteral("Matched %1 line(s); %2 proposed by rules, %3 unmatched")
                        .arg(m.matched)
                        .arg(m.proposed)
                        .arg(m.unmatched);
     });
-    Refresh();
+    refresh();
     return done;
 }
 
-bool BankLinesModel::AcceptChoices(const std::vector<AcceptChoice> &choices)
+bool BankLinesModel::acceptChoices(const std::vector<AcceptChoice> &choices)
 {
     if (choices.empty()) return false;
     bool acceptWarnings = false;
     for (;;) {
         try {
-            bool done = StoreOrShowRefusal(m_prompts, [&] {
-                const AcceptOutcome outcome = AcceptBankLines(m_db, m_bankId, choices, acceptWarnings);
+            bool done = storeOrShowRefusal(m_prompts, [&] {
+                const AcceptOutcome outcome = acceptBankLines(m_db, m_bankId, choices, acceptWarnings);
                 // A learned rule proposes for the lines still open at once.
-                MatchBankLines(m_db, m_bankId);
+                matchBankLines(m_db, m_bankId);
                 m_status = QStringLiteral("Accepted %1 line(s) as unposted JVs; post them from the JV list")
                                .arg(outcome.jvIds.size());
             });
-            Refresh();
+            refresh();
             return done;
         } catch (const BankAcceptWarning &w) {
             // The JV window's question: OK stores all the same.
@@ -187,15 +187,15 @@ bool BankLinesModel::AcceptChoices(const std::vector<AcceptChoice> &choices)
     }
 }
 
-bool BankLinesModel::Accept(const std::vector<int> &rows)
+bool BankLinesModel::accept(const std::vector<int> &rows)
 {
     std::vector<AcceptChoice> choices;
     for (int id : lineIds(rows))
         choices.push_back({id, std::nullopt});
-    return AcceptChoices(choices);
+    return acceptChoices(choices);
 }
 
-bool BankLinesModel::AcceptAllProposals()
+bool BankLinesModel::acceptAllProposals()
 {
     std::vector<AcceptChoice> choices;
     m_db.forEachRow(
@@ -206,31 +206,31 @@ bool BankLinesModel::AcceptAllProposals()
             return true;
         });
     if (choices.empty()) {
-        m_prompts.information(ProgramTitle(), QStringLiteral("There are no proposed lines to accept."));
+        m_prompts.information(programTitle(), QStringLiteral("There are no proposed lines to accept."));
         return false;
     }
-    return AcceptChoices(choices);
+    return acceptChoices(choices);
 }
 
-bool BankLinesModel::AcceptWithAccount(const std::vector<int> &rows, const AccountKey &account)
+bool BankLinesModel::acceptWithAccount(const std::vector<int> &rows, const AccountKey &account)
 {
     std::vector<AcceptChoice> choices;
     for (int id : lineIds(rows))
         choices.push_back({id, account});
-    return AcceptChoices(choices);
+    return acceptChoices(choices);
 }
 
-bool BankLinesModel::Ignore(const std::vector<int> &rows, bool ignore)
+bool BankLinesModel::ignore(const std::vector<int> &rows, bool ignore)
 {
     const std::vector<int> ids = lineIds(rows);
     if (ids.empty()) return false;
-    const bool done = StoreOrShowRefusal(m_prompts, [&] {
-        IgnoreBankLines(m_db, m_bankId, ids, ignore);
+    const bool done = storeOrShowRefusal(m_prompts, [&] {
+        ignoreBankLines(m_db, m_bankId, ids, ignore);
         m_status = QStringLiteral("%1 %2 line(s)")
                        .arg(ignore ? QStringLiteral("Ignored") : QStringLiteral("Brought back"))
                        .arg(ids.size());
     });
-    Refresh();
+    refresh();
     return done;
 }
 

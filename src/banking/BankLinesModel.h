@@ -25,7 +25,7 @@ public:
     QString caption() const;
 
     // Only the lines of one state, or all of them (no state).
-    void SetFilter(std::optional<BankLineState> state);
+    void setFilter(std::optional<BankLineState> state);
     std::optional<BankLineState> filter() const { return m_filter; }
 
     PagedRecords &rows() { return m_rows; }
@@ -48,21 +48,21 @@ public:
     const QString &status() const { return m_status; }
 
     // Reads the lines and the rules again.
-    void Refresh();
+    void refresh();
 
     // The actions take rows of rows(); each shows its refusal in the
     // standard error box and returns false.
-    bool Match();
-    bool Accept(const std::vector<int> &rows);
-    bool AcceptAllProposals();
-    bool AcceptWithAccount(const std::vector<int> &rows, const AccountKey &account);
-    bool Ignore(const std::vector<int> &rows, bool ignore);
+    bool match();
+    bool accept(const std::vector<int> &rows);
+    bool acceptAllProposals();
+    bool acceptWithAccount(const std::vector<int> &rows, const AccountKey &account);
+    bool ignore(const std::vector<int> &rows, bool ignore);
     std::optional<int> lineIdAt(int row) const;
 
 private:
-    bool AcceptChoices(const std::vector<AcceptChoice> &choices);
+    bool acceptChoices(const std::vector<AcceptChoice> &choices);
     std::vector<int> lineIds(const std::vector<int> &rows) const;
-    void Reselect();
+    void reselect();
 
     Database &m_db;
     Prompts &m_prompts;

@@ -217,7 +217,7 @@ int refreshEarlierMatches(Database &db, int bankId, std::optional<int> account, 
                       const bool jvGone = !r.value(3).isNull() && r.value(7).toInt() == 0;
                       const bool postedSince = r.value(2).isNull() && !r.value(3).isNull() && !jvGone;
                       if (histGone || jvGone || postedSince)
-                          lines.push_back({r.value(0).toInt(), BankLineStateOf(r.value(1).toInt()),
+                          lines.push_back({r.value(0).toInt(), bankLineStateOf(r.value(1).toInt()),
                                            idOf(r.value(2)), idOf(r.value(3)), idOf(r.value(4)),
                                            readAmountOrZero(r, 5, u"BankLine", {0}).units()});
                       return true;
@@ -288,9 +288,9 @@ AccountKey keyOf(const Record &r)
 QString checkKey(Database &db, const AccountKey &key)
 {
     if (key.GLAccountID == 0) return QStringLiteral("Field 'GL Account' must have a value");
-    if (QString no = CheckLineAccount(db, 0, key.GLAccountID); !no.isEmpty()) return no;
+    if (QString no = checkLineAccount(db, 0, key.GLAccountID); !no.isEmpty()) return no;
     for (int level = 1; level <= 3; ++level)
-        if (QString no = CheckLineAccount(db, level, optionalId(key.subAccountID(level))); !no.isEmpty())
+        if (QString no = checkLineAccount(db, level, optionalId(key.subAccountID(level))); !no.isEmpty())
             return no;
     return {};
 }
@@ -375,7 +375,7 @@ struct PreparedJV
 
 QString lineRefusal(const Record &line, const QString &message)
 {
-    return message + QStringLiteral("\r\rStatement line: ") + BankLineCaption(line);
+    return message + QStringLiteral("\r\rStatement line: ") + bankLineCaption(line);
 }
 
 Record openLineForAccept(Database &db, int bankId, int lineId)
@@ -383,11 +383,11 @@ Record openLineForAccept(Database &db, int bankId, int lineId)
     const std::optional<Record> line = db.findByKey(u"BankLine", {lineId});
     if (!line || line->integer(u"BankID").value_or(0) != bankId)
         throw BankingError(QStringLiteral("The bank has no statement line %1.").arg(lineId));
-    const BankLineState state = BankLineStateOf(line->integer(u"Status").value_or(0));
+    const BankLineState state = bankLineStateOf(line->integer(u"Status").value_or(0));
     if (state != BankLineState::Unmatched && state != BankLineState::Proposed)
         throw BankingError(QStringLiteral("The statement line is %1; only unmatched and proposed lines are "
                                           "accepted.\r\rStatement line: %2")
-                               .arg(BankLineStateText(state).toLower(), BankLineCaption(*line)));
+                               .arg(bankLineStateText(state).toLower(), bankLineCaption(*line)));
     return *line;
 }
 
@@ -395,7 +395,7 @@ std::vector<PreparedJV> prepare(Database &db, int bankId, int bankAccountId,
                                 const std::vector<AcceptChoice> &choices, const PeriodRules &rules,
                                 bool acceptWarnings)
 {
-    const std::vector<BankRuleRow> bankRules = ListBankRules(db, bankId);
+    const std::vector<BankRuleRow> bankRules = listBankRules(db, bankId);
     std::vector<PreparedJV> jvs;
     QSet<int> seen;
     for (const AcceptChoice &choice : choices) {
@@ -425,7 +425,7 @@ std::vector<PreparedJV> prepare(Database &db, int bankId, int bankAccountId,
         jv.year = date.year();
         jv.period = date.month();
         const Money debit = jv.amount.isPositive() ? jv.amount : -jv.amount;
-        const JVCheckResult check = CheckJVHeader(rules, jv.year, jv.period, debit, -debit, acceptWarnings);
+        const JVCheckResult check = checkJVHeader(rules, jv.year, jv.period, debit, -debit, acceptWarnings);
         if (check.outcome == JVCheck::Warning) throw BankAcceptWarning(lineRefusal(jv.line, check.message));
         if (check.outcome == JVCheck::Refused) throw BankingError(lineRefusal(jv.line, check.message));
         jv.description = jvDescription(jv.line, jv.rule);
@@ -465,7 +465,7 @@ void insertJV(Database &db, int jvId, int number, const PreparedJV &jv, int bank
 
 } // namespace
 
-QString BankLineCaption(const Record &line)
+QString bankLineCaption(const Record &line)
 {
     QString text = line.text(u"Description");
     if (text.isEmpty()) text = line.text(u"Payee");
@@ -475,7 +475,7 @@ QString BankLineCaption(const Record &line)
         .trimmed();
 }
 
-std::optional<BankRuleRow> RuleFor(const std::vector<BankRuleRow> &rules, const QString &description,
+std::optional<BankRuleRow> ruleFor(const std::vector<BankRuleRow> &rules, const QString &description,
                                    const QString &payee)
 {
     const BankRuleRow *best = nullptr;
@@ -488,7 +488,7 @@ std::optional<BankRuleRow> RuleFor(const std::vector<BankRuleRow> &rules, const 
     return best ? std::optional<BankRuleRow>(*best) : std::nullopt;
 }
 
-std::vector<BankRuleRow> ListBankRules(Database &db, int bankId)
+std::vector<BankRuleRow> listBankRules(Database &db, int bankId)
 {
     std::vector<BankRuleRow> rows;
     db.forEach({.table = QStringLiteral("BankRule"),
@@ -513,7 +513,7 @@ std::vector<BankRuleRow> ListBankRules(Database &db, int bankId)
     return rows;
 }
 
-int AddBankRule(Database &db, int bankId, const BankRuleEntry &entry)
+int addBankRule(Database &db, int bankId, const BankRuleEntry &entry)
 {
     const TableLayout &t = Database::layout(u"BankRule");
     const QString pattern = entry.pattern.simplified();
@@ -543,7 +543,7 @@ int AddBankRule(Database &db, int bankId, const BankRuleEntry &entry)
     return id;
 }
 
-void RemoveBankRule(Database &db, int bankId, int ruleId)
+void removeBankRule(Database &db, int bankId, int ruleId)
 {
     Database::Transaction tx(db);
     const std::optional<Record> rule = db.findByKey(u"BankRule", {ruleId});
@@ -561,7 +561,7 @@ void RemoveBankRule(Database &db, int bankId, int ruleId)
     tx.commit();
 }
 
-AccountKey AccountKeyOfNumbers(Database &db, const QString &account, const QString &sub1, const QString &sub2,
+AccountKey accountKeyOfNumbers(Database &db, const QString &account, const QString &sub1, const QString &sub2,
                                const QString &sub3)
 {
     AccountKey key;
@@ -583,7 +583,7 @@ AccountKey AccountKeyOfNumbers(Database &db, const QString &account, const QStri
     return key;
 }
 
-MatchOutcome MatchBankLines(Database &db, int bankId, int windowDays)
+MatchOutcome matchBankLines(Database &db, int bankId, int windowDays)
 {
     MatchOutcome outcome;
     Database::Transaction tx(db);
@@ -595,7 +595,7 @@ MatchOutcome MatchBankLines(Database &db, int bankId, int windowDays)
     BookRecords used = usedRecords(db);
     outcome.released = refreshEarlierMatches(db, bankId, account, writer, used);
 
-    const std::vector<BankRuleRow> rules = ListBankRules(db, bankId);
+    const std::vector<BankRuleRow> rules = listBankRules(db, bankId);
     // A deque: a fresh statement of many lines is not copied as the list grows.
     std::deque<OpenLine> lines;
     QDate first, last;
@@ -610,10 +610,10 @@ MatchOutcome MatchBankLines(Database &db, int bankId, int windowDays)
             if (!first.isValid()) first = date;
             last = date;
             const std::optional<BankRuleRow> rule =
-                rules.empty() ? std::nullopt : RuleFor(rules, r.value(3).toString(), r.value(4).toString());
+                rules.empty() ? std::nullopt : ruleFor(rules, r.value(3).toString(), r.value(4).toString());
             lines.push_back({r.value(0).toInt(), date.toJulianDay(),
                              readAmountOrZero(r, 2, u"BankLine", {0}).units(),
-                             BankLineStateOf(r.value(5).toInt()), idOf(r.value(6)),
+                             bankLineStateOf(r.value(5).toInt()), idOf(r.value(6)),
                              rule ? std::optional<int>(rule->id) : std::nullopt});
             return true;
         });
@@ -643,7 +643,7 @@ MatchOutcome MatchBankLines(Database &db, int bankId, int windowDays)
     return outcome;
 }
 
-AcceptOutcome AcceptBankLines(Database &db, int bankId, const std::vector<AcceptChoice> &choices,
+AcceptOutcome acceptBankLines(Database &db, int bankId, const std::vector<AcceptChoice> &choices,
                               bool acceptWarnings)
 {
     AcceptOutcome outcome;
@@ -664,8 +664,8 @@ AcceptOutcome AcceptBankLines(Database &db, int bankId, const std::vector<Accept
         ~Release() { locks.releaseOwner(owner); }
     } release{db.locks(), owner};
     if (!db.locks().lockTableForStore(owner, tableNumber(Database::layout(u"JV"))).granted())
-        throw TableLockedError(u"JV");
-    const JVNumbers numbers = AllocateJVNumbers(db, int(count));
+        throw tableLockedError(u"JV");
+    const JVNumbers numbers = allocateJVNumbers(db, int(count));
 
     // Checked again inside the storing transaction: a year closed or a line
     // accepted by another user meanwhile refuses the whole set.
@@ -703,7 +703,7 @@ AcceptOutcome AcceptBankLines(Database &db, int bankId, const std::vector<Accept
     return outcome;
 }
 
-void IgnoreBankLines(Database &db, int bankId, const std::vector<int> &bankLineIds, bool ignore)
+void ignoreBankLines(Database &db, int bankId, const std::vector<int> &bankLineIds, bool ignore)
 {
     {
         Database::Transaction tx(db);
@@ -716,12 +716,12 @@ void IgnoreBankLines(Database &db, int bankId, const std::vector<int> &bankLineI
             const std::optional<Record> line = db.findByKey(u"BankLine", {id});
             if (!line || line->integer(u"BankID").value_or(0) != bankId)
                 throw BankingError(QStringLiteral("The bank has no statement line %1.").arg(id));
-            const BankLineState state = BankLineStateOf(line->integer(u"Status").value_or(0));
+            const BankLineState state = bankLineStateOf(line->integer(u"Status").value_or(0));
             if (ignore && (state == BankLineState::Matched || state == BankLineState::Accepted))
                 throw BankingError(
                     QStringLiteral("The statement line is %1 and cannot be ignored.\r\rStatement "
                                    "line: %2")
-                        .arg(BankLineStateText(state).toLower(), BankLineCaption(*line)));
+                        .arg(bankLineStateText(state).toLower(), bankLineCaption(*line)));
             if (ignore && state != BankLineState::Ignored)
                 writer.set(id, BankLineState::Ignored, std::nullopt, std::nullopt, std::nullopt);
             else if (!ignore && state == BankLineState::Ignored)
@@ -730,7 +730,7 @@ void IgnoreBankLines(Database &db, int bankId, const std::vector<int> &bankLineI
         scope.note(QStringLiteral("lines"), int(bankLineIds.size()));
         tx.commit();
     }
-    if (!ignore) MatchBankLines(db, bankId);
+    if (!ignore) matchBankLines(db, bankId);
 }
 
 } // namespace kor

@@ -32,7 +32,7 @@ struct MatchOutcome
 // (one book record to at most one line), proposes an account from the rules
 // for those left, and refreshes the lines matched or accepted earlier whose
 // JV was posted, unposted or deleted since. One transaction, audited.
-MatchOutcome MatchBankLines(Database &db, int bankId, int windowDays = kMatchWindowDays);
+MatchOutcome matchBankLines(Database &db, int bankId, int windowDays = kMatchWindowDays);
 
 // Which text of a line a rule looks in.
 enum class RuleField : int
@@ -59,19 +59,19 @@ struct BankRuleRow
     QString accountName; // AccountNamewSubs
 };
 
-std::vector<BankRuleRow> ListBankRules(Database &db, int bankId);
+std::vector<BankRuleRow> listBankRules(Database &db, int bankId);
 // Stores a new rule; refused with a BankingError: an empty pattern, an
 // account that does not exist or is suspended, the bank's own account.
-int AddBankRule(Database &db, int bankId, const BankRuleEntry &rule);
-void RemoveBankRule(Database &db, int bankId, int ruleId);
+int addBankRule(Database &db, int bankId, const BankRuleEntry &rule);
+void removeBankRule(Database &db, int bankId, int ruleId);
 // The rule that proposes for a line of this text: the longest pattern found
 // wins, then the oldest rule. Exposed for the window's preview of a choice.
-std::optional<BankRuleRow> RuleFor(const std::vector<BankRuleRow> &rules, const QString &description,
+std::optional<BankRuleRow> ruleFor(const std::vector<BankRuleRow> &rules, const QString &description,
                                    const QString &payee);
 
 // The key of an account typed as numbers ("5110", sub-account codes);
 // a BankingError names what is not found.
-AccountKey AccountKeyOfNumbers(Database &db, const QString &account, const QString &sub1 = {},
+AccountKey accountKeyOfNumbers(Database &db, const QString &account, const QString &sub1 = {},
                                const QString &sub2 = {}, const QString &sub3 = {});
 
 // One line to accept: with an account chosen by hand, or the proposal.
@@ -109,14 +109,14 @@ struct AcceptOutcome
 // stored or none (a BankingError names the line and gives the JV check's
 // message). An account chosen by hand is learned as a rule of the bank
 // (by payee, else by description), so the next such line is proposed.
-AcceptOutcome AcceptBankLines(Database &db, int bankId, const std::vector<AcceptChoice> &choices,
+AcceptOutcome acceptBankLines(Database &db, int bankId, const std::vector<AcceptChoice> &choices,
                               bool acceptWarnings = false);
 
 // Sets lines aside (Ignored) or brings them back (Unmatched, then matched
 // and proposed again). Lines matched or accepted cannot be ignored.
-void IgnoreBankLines(Database &db, int bankId, const std::vector<int> &bankLineIds, bool ignore);
+void ignoreBankLines(Database &db, int bankId, const std::vector<int> &bankLineIds, bool ignore);
 
 // The line's identity for messages: "2027-01-05 -12.50 COFFEE SHOP".
-QString BankLineCaption(const Record &line);
+QString bankLineCaption(const Record &line);
 
 } // namespace kor

@@ -23,7 +23,7 @@ std::optional<QDate> typedDate(const QString &text)
 BankRecModel::BankRecModel(Database &db, Prompts &prompts, QObject *parent)
     : QAbstractTableModel(parent), m_db(db), m_prompts(prompts), m_owner(db.locks().newOwner())
 {
-    m_banks = ListBanks(db);
+    m_banks = listBanks(db);
 }
 
 BankRecModel::~BankRecModel()
@@ -32,92 +32,92 @@ BankRecModel::~BankRecModel()
     m_db.locks().releaseOwner(m_owner);
 }
 
-void BankRecModel::Close()
+void BankRecModel::close()
 {
     beginResetModel();
     m_recon.reset();
     endResetModel();
-    TellCaptions();
+    tellCaptions();
 }
 
-void BankRecModel::TellCaptions()
+void BankRecModel::tellCaptions()
 {
     if (figuresChanged) figuresChanged();
 }
 
-bool BankRecModel::SetBank(std::optional<int> bankId)
+bool BankRecModel::setBank(std::optional<int> bankId)
 {
-    m_banks = ListBanks(m_db);
-    Close();
+    m_banks = listBanks(m_db);
+    close();
     m_lock.reset();
     m_bankId.reset();
     m_last.reset();
     if (!bankId && !m_banks.empty()) bankId = m_banks.front().id;
     if (!bankId) return false;
-    const bool ok = StoreOrShowRefusal(m_prompts, [&] {
+    const bool ok = storeOrShowRefusal(m_prompts, [&] {
         m_lock = std::make_unique<BankReconLock>(m_db, *bankId, m_owner);
         m_bankId = bankId;
-        m_last = LastReconciliation(m_db, *bankId);
-        const StatementEnding e = NewestStatementEnding(m_db, *bankId);
+        m_last = lastReconciliation(m_db, *bankId);
+        const StatementEnding e = newestStatementEnding(m_db, *bankId);
         m_dateText = e.date.isValid() ? e.date.toString(Qt::ISODate) : QString();
         m_balanceText = e.balance ? AmountFormatter().edit(*e.balance) : QString();
     });
-    TellCaptions();
+    tellCaptions();
     return ok;
 }
 
-void BankRecModel::SetBalanceText(const QString &text)
+void BankRecModel::setBalanceText(const QString &text)
 {
     m_balanceText = text;
     if (!m_recon) return;
     const auto parsed = Money::parse(text);
     if (parsed && *parsed) {
         m_recon->setStmtBalance(**parsed);
-        TellCaptions();
+        tellCaptions();
     }
 }
 
-bool BankRecModel::Open()
+bool BankRecModel::open()
 {
     if (!m_bankId) {
-        m_prompts.error(ProgramTitle(), QStringLiteral("Choose the bank to reconcile."));
+        m_prompts.error(programTitle(), QStringLiteral("Choose the bank to reconcile."));
         return false;
     }
     const std::optional<QDate> date = typedDate(m_dateText.trimmed());
     if (!date) {
-        m_prompts.error(ProgramTitle(), QStringLiteral("Enter the statement date."));
+        m_prompts.error(programTitle(), QStringLiteral("Enter the statement date."));
         return false;
     }
     const auto balance = Money::parse(m_balanceText.trimmed());
     if (!balance || !*balance) {
-        m_prompts.error(ProgramTitle(), QStringLiteral("Enter the statement's ending balance."));
+        m_prompts.error(programTitle(), QStringLiteral("Enter the statement's ending balance."));
         return false;
     }
     beginResetModel();
     m_recon.reset();
-    const bool ok = StoreOrShowRefusal(m_prompts, [&] {
-        m_recon = std::make_unique<Reconciliation>(Reconciliation::Open(m_db, *m_bankId, *date));
+    const bool ok = storeOrShowRefusal(m_prompts, [&] {
+        m_recon = std::make_unique<Reconciliation>(Reconciliation::open(m_db, *m_bankId, *date));
         m_recon->setStmtBalance(**balance);
     });
     endResetModel();
-    TellCaptions();
+    tellCaptions();
     return ok;
 }
 
-void BankRecModel::Toggle(int row)
+void BankRecModel::toggle(int row)
 {
     if (!m_recon || row < 0 || row >= int(m_recon->items().size())) return;
     m_recon->setTicked(size_t(row), !m_recon->ticked(size_t(row)));
     dataChanged(index(row, 0), index(row, ColumnCount - 1));
-    TellCaptions();
+    tellCaptions();
 }
 
-void BankRecModel::TickAll(bool on)
+void BankRecModel::tickAll(bool on)
 {
     if (!m_recon || m_recon->items().empty()) return;
     m_recon->setAllTicked(on);
     dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
-    TellCaptions();
+    tellCaptions();
 }
 
 QString BankRecModel::lastText() const
@@ -125,7 +125,7 @@ QString BankRecModel::lastText() const
     if (!m_bankId) return {};
     if (!m_last) return QStringLiteral("Never reconciled");
     return QStringLiteral("Last reconciled to %1 at %2")
-        .arg(FormatShortDate(m_last->stmtDate), AmountFormatter().cr(m_last->stmtBalance));
+        .arg(formatShortDate(m_last->stmtDate), AmountFormatter().cr(m_last->stmtBalance));
 }
 
 QString BankRecModel::clearedText() const
@@ -144,42 +144,42 @@ QString BankRecModel::countText() const
     return QStringLiteral("%1 of %2 ticked").arg(m_recon->tickedCount()).arg(m_recon->items().size());
 }
 
-bool BankRecModel::Finish()
+bool BankRecModel::finish()
 {
     if (!m_recon) return false;
     int id = 0;
-    if (!StoreOrShowRefusal(m_prompts, [&] { id = FinishReconciliation(m_db, *m_recon, m_owner); }))
+    if (!storeOrShowRefusal(m_prompts, [&] { id = finishReconciliation(m_db, *m_recon, m_owner); }))
         return false;
-    m_prompts.information(ProgramTitle(), QStringLiteral("Reconciliation %1 finished: %2 record(s) cleared.")
+    m_prompts.information(programTitle(), QStringLiteral("Reconciliation %1 finished: %2 record(s) cleared.")
                                               .arg(id)
                                               .arg(m_recon->tickedCount()));
-    m_last = LastReconciliation(m_db, *m_bankId);
-    Close();
+    m_last = lastReconciliation(m_db, *m_bankId);
+    close();
     return true;
 }
 
-bool BankRecModel::Undo()
+bool BankRecModel::undo()
 {
     if (!canUndo()) return false;
-    if (m_prompts.question(Icon::Confirmation, ProgramTitle(),
+    if (m_prompts.question(Icon::Confirmation, programTitle(),
                            QStringLiteral("Undo the reconciliation to %1? Its records will be uncleared.")
-                               .arg(FormatShortDate(m_last->stmtDate)),
+                               .arg(formatShortDate(m_last->stmtDate)),
                            Buttons::YesNo) != Answer::Yes)
         return false;
-    if (!StoreOrShowRefusal(m_prompts, [&] { UndoLastReconciliation(m_db, *m_bankId); })) return false;
-    m_last = LastReconciliation(m_db, *m_bankId);
-    Close();
+    if (!storeOrShowRefusal(m_prompts, [&] { undoLastReconciliation(m_db, *m_bankId); })) return false;
+    m_last = lastReconciliation(m_db, *m_bankId);
+    close();
     return true;
 }
 
-std::optional<ReconReportData> BankRecModel::ReportData()
+std::optional<ReconReportData> BankRecModel::reportData()
 {
     std::optional<ReconReportData> data;
-    StoreOrShowRefusal(m_prompts, [&] {
+    storeOrShowRefusal(m_prompts, [&] {
         if (m_recon)
-            data = OpenReconReport(m_db, *m_recon);
+            data = openReconReport(m_db, *m_recon);
         else if (m_last)
-            data = FinishedReconReport(m_db, m_last->id);
+            data = finishedReconReport(m_db, m_last->id);
     });
     return data;
 }
@@ -207,7 +207,7 @@ QVariant BankRecModel::data(const QModelIndex &index, int role) const
     const AmountFormatter money;
     switch (index.column()) {
     case DateColumn:
-        return FormatShortDate(item.date);
+        return formatShortDate(item.date);
     case NumberColumn:
         return item.jvNumber;
     case DescriptionColumn:
@@ -217,7 +217,7 @@ QVariant BankRecModel::data(const QModelIndex &index, int role) const
     case PaymentColumn:
         return item.amount.isNegative() ? money.parens(-item.amount) : QString();
     case LineColumn:
-        return item.bankLineId ? FormatShortDate(item.lineDate) + u' ' + item.lineText : QString();
+        return item.bankLineId ? formatShortDate(item.lineDate) + u' ' + item.lineText : QString();
     default:
         return {};
     }

@@ -36,19 +36,19 @@ public:
     std::optional<int> bankId() const { return m_bankId; }
     // Takes the bank (refused when another user reconciles it) and fills in
     // the newest statement's date and ending balance where it gives them.
-    bool SetBank(std::optional<int> bankId);
+    bool setBank(std::optional<int> bankId);
     const QString &dateText() const { return m_dateText; }
     const QString &balanceText() const { return m_balanceText; }
-    void SetDateText(const QString &text) { m_dateText = text; }
-    void SetBalanceText(const QString &text);
+    void setDateText(const QString &text) { m_dateText = text; }
+    void setBalanceText(const QString &text);
     // Lists the uncleared records to the typed date; the error shown when
     // the date or the balance cannot be read.
-    bool Open();
+    bool open();
     bool isOpen() const { return m_recon != nullptr; }
     const Reconciliation *reconciliation() const { return m_recon.get(); }
 
-    void Toggle(int row);
-    void TickAll(bool on);
+    void toggle(int row);
+    void tickAll(bool on);
 
     QString lastText() const;    // "Last reconciled to ... at ..."
     QString clearedText() const; // the cleared balance
@@ -56,12 +56,12 @@ public:
     QString countText() const;
     bool canFinish() const { return m_recon && m_recon->difference().isZero(); }
     // Stores it; the information shown. False (with the reason) when refused.
-    bool Finish();
+    bool finish();
     // Asks, then undoes the bank's last reconciliation.
-    bool Undo();
+    bool undo();
     bool canUndo() const { return m_bankId && m_last.has_value(); }
     // The report of the reconciliation being worked on, or else of the last one.
-    std::optional<ReconReportData> ReportData();
+    std::optional<ReconReportData> reportData();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -69,8 +69,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void Close();
-    void TellCaptions();
+    void close();
+    void tellCaptions();
 
     Database &m_db;
     Prompts &m_prompts;

@@ -26,7 +26,7 @@ QString lineText(const BankBookRow &r)
     return r.lineDate.toString(Qt::ISODate) + u' ' + r.lineText;
 }
 
-const QStringList &BookCaptions()
+const QStringList &bookCaptions()
 {
     static const QStringList c{
         QStringLiteral("Period"),  QStringLiteral("Date"),        QStringLiteral("JV no."),
@@ -35,62 +35,62 @@ const QStringList &BookCaptions()
     return c;
 }
 
-ReportDefinition<BankBookRow> BookDefinition(const BankBookStream &book, const ReportSettings &settings)
+ReportDefinition<BankBookRow> bookDefinition(const BankBookStream &book, const ReportSettings &settings)
 {
     ReportDefinition<BankBookRow> def;
-    ApplySettings(def, settings, Orientation::Landscape);
-    const double width = def.ContentWidth();
+    applySettings(def, settings, Orientation::Landscape);
+    const double width = def.contentWidth();
     const AmountFormatter money(settings.locale);
     const BankBookBank &bank = book.bank();
     def.title =
         Band<BankBookRow>(62)
-            .Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("Bank Book"))
-            .Label(
-                {0, 28, width, 14}, ReportFont::Bold(10),
+            .label({0, 0, width, 26}, ReportFont::boldFont(16), QStringLiteral("Bank Book"))
+            .label(
+                {0, 28, width, 14}, ReportFont::boldFont(10),
                 QStringLiteral("%1 (GL account %2 %3)").arg(bank.bankName, bank.glAccount, bank.accountName))
-            .Label({0, 44, width / 2, 13}, ReportFont::Regular(9), book.filter().describe())
-            .Label({width / 2, 44, width / 2, 13}, ReportFont::Regular(9),
+            .label({0, 44, width / 2, 13}, ReportFont::regular(9), book.filter().describe())
+            .label({width / 2, 44, width / 2, 13}, ReportFont::regular(9),
                    QStringLiteral("Opening balance: %1").arg(money.cr(book.opening())), Qt::AlignRight);
-    const QStringList &c = BookCaptions();
+    const QStringList &c = bookCaptions();
     const std::vector<ReportColumn> columns = {
         {c[0], 0, 40, Qt::AlignRight},     {c[1], 46, 52},   {c[2], 102, 36, Qt::AlignRight},
         {c[3], 142, 36, Qt::AlignHCenter}, {c[4], 180, 170}, {c[5], 354, 72, Qt::AlignRight},
         {c[6], 430, 76, Qt::AlignRight},   {c[7], 512, 72},  {c[8], 588, width - 588}};
-    def.columnHeader = ColumnHeaderBetweenRules<BankBookRow>(columns, width, RuleWeight::Thin);
-    const ReportFont font = ReportFont::Regular(8);
+    def.columnHeader = columnHeaderBetweenRules<BankBookRow>(columns, width, RuleWeight::Thin);
+    const ReportFont font = ReportFont::regular(8);
     const QLocale locale = settings.locale;
     auto box = [&](size_t i) { return QRectF(columns[i].left, 1, columns[i].width, 13); };
     Band<BankBookRow> detail(14);
     detail
-        .Field(
+        .field(
             box(0), font, [](const BankBookRow &r) { return Periodppyyyy(r.glPeriod, r.glYear); },
             Qt::AlignRight)
-        .Field(box(1), font, [locale](const BankBookRow &r) { return FormatShortDate(r.date, locale); })
-        .Field(
+        .field(box(1), font, [locale](const BankBookRow &r) { return formatShortDate(r.date, locale); })
+        .field(
             box(2), font, [](const BankBookRow &r) { return QString::number(r.jvNumber); }, Qt::AlignRight)
-        .Field(
+        .field(
             box(3), font, [](const BankBookRow &r) { return SourceType(r.source, r.transType); },
             Qt::AlignHCenter)
-        .Field(box(4), font, &BankBookRow::description)
-        .Field(
+        .field(box(4), font, &BankBookRow::description)
+        .field(
             box(5), font, [money](const BankBookRow &r) { return money.cr(r.amount); }, Qt::AlignRight)
-        .Field(
+        .field(
             box(6), font, [money](const BankBookRow &r) { return money.cr(r.balance); }, Qt::AlignRight)
-        .Field(box(7), font, clearedText)
-        .Field(box(8), font, lineText);
+        .field(box(7), font, clearedText)
+        .field(box(8), font, lineText);
     def.details.push_back(detail);
     Band<BankBookRow> summary(20);
-    summary.Rule(columns[6].left, 2, columns[6].width)
-        .Label({columns[4].left, 6, columns[4].width, 13}, ReportFont::Bold(8),
+    summary.rule(columns[6].left, 2, columns[6].width)
+        .label({columns[4].left, 6, columns[4].width, 13}, ReportFont::boldFont(8),
                QStringLiteral("Closing balance:"), Qt::AlignRight)
-        .Computed(
-            {columns[6].left, 6, columns[6].width, 13}, ReportFont::Bold(8),
+        .computed(
+            {columns[6].left, 6, columns[6].width, 13}, ReportFont::boldFont(8),
             [money, opening = book.opening()](const BandContext<BankBookRow> &ctx) {
                 return money.cr(ctx.row ? ctx.row->balance : opening);
             },
             Qt::AlignRight);
     def.summary = summary;
-    def.pageFooter = StandardPageFooter<BankBookRow>(width);
+    def.pageFooter = standardPageFooter<BankBookRow>(width);
     return def;
 }
 
@@ -110,7 +110,7 @@ struct RecLine
     std::optional<Money> amount;
 };
 
-std::vector<RecLine> RecLines(const ReconReportData &d)
+std::vector<RecLine> recLines(const ReconReportData &d)
 {
     std::vector<RecLine> lines;
     const QString date = d.stmtDate.toString(Qt::ISODate);
@@ -142,46 +142,46 @@ std::vector<RecLine> RecLines(const ReconReportData &d)
     return lines;
 }
 
-ReportDefinition<RecLine> RecDefinition(const ReconReportData &d, const ReportSettings &settings)
+ReportDefinition<RecLine> recDefinition(const ReconReportData &d, const ReportSettings &settings)
 {
     ReportDefinition<RecLine> def;
-    ApplySettings(def, settings, Orientation::Portrait);
-    const double width = def.ContentWidth();
+    applySettings(def, settings, Orientation::Portrait);
+    const double width = def.contentWidth();
     const AmountFormatter money(settings.locale);
     const QString state =
         d.recnId ? QStringLiteral("Reconciliation %1").arg(d.recnId) : QStringLiteral("Not finished");
     def.title =
         Band<RecLine>(62)
-            .Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("Bank Reconciliation"))
-            .Label({0, 28, width, 14}, ReportFont::Bold(10),
+            .label({0, 0, width, 26}, ReportFont::boldFont(16), QStringLiteral("Bank Reconciliation"))
+            .label({0, 28, width, 14}, ReportFont::boldFont(10),
                    QStringLiteral("%1 (GL account %2 %3)").arg(d.bankName, d.glAccount, d.accountName))
-            .Label({0, 44, width / 2, 13}, ReportFont::Regular(9),
+            .label({0, 44, width / 2, 13}, ReportFont::regular(9),
                    QStringLiteral("Statement date %1").arg(d.stmtDate.toString(Qt::ISODate)))
-            .Label({width / 2, 44, width / 2, 13}, ReportFont::Regular(9), state, Qt::AlignRight);
-    const ReportFont font = ReportFont::Regular(9);
+            .label({width / 2, 44, width / 2, 13}, ReportFont::regular(9), state, Qt::AlignRight);
+    const ReportFont font = ReportFont::regular(9);
     const QLocale locale = settings.locale;
     const auto is = [](RecLine::Kind k) {
         return [k](const BandContext<RecLine> &c) { return c.row && c.row->kind == k; };
     };
     Band<RecLine> heading(20);
     heading.printIf = is(RecLine::Heading);
-    heading.Field({0, 5, width, 13}, ReportFont::Bold(9), &RecLine::text);
+    heading.field({0, 5, width, 13}, ReportFont::boldFont(9), &RecLine::text);
     Band<RecLine> item(14);
     item.printIf = is(RecLine::Item);
-    item.Field({16, 1, 60, 13}, font, [locale](const RecLine &l) { return FormatShortDate(l.date, locale); })
-        .Field({80, 1, 40, 13}, font, &RecLine::number, Qt::AlignRight)
-        .Field({128, 1, width - 128 - 190, 13}, font, &RecLine::text)
-        .Field(
+    item.field({16, 1, 60, 13}, font, [locale](const RecLine &l) { return formatShortDate(l.date, locale); })
+        .field({80, 1, 40, 13}, font, &RecLine::number, Qt::AlignRight)
+        .field({128, 1, width - 128 - 190, 13}, font, &RecLine::text)
+        .field(
             {width - 180, 1, 80, 13}, font,
             [money](const RecLine &l) { return money.cr(l.amount.value_or(Money())); }, Qt::AlignRight);
     Band<RecLine> fig(16);
     fig.printIf = is(RecLine::Figure);
-    fig.Field({0, 2, width - 100, 13}, ReportFont::Bold(9), &RecLine::text)
-        .Field(
-            {width - 90, 2, 90, 13}, ReportFont::Bold(9),
+    fig.field({0, 2, width - 100, 13}, ReportFont::boldFont(9), &RecLine::text)
+        .field(
+            {width - 90, 2, 90, 13}, ReportFont::boldFont(9),
             [money](const RecLine &l) { return money.cr(l.amount.value_or(Money())); }, Qt::AlignRight);
     def.details = {heading, item, fig};
-    def.pageFooter = StandardPageFooter<RecLine>(width);
+    def.pageFooter = standardPageFooter<RecLine>(width);
     return def;
 }
 
@@ -196,7 +196,7 @@ std::vector<ReconItem> outstandingOf(Database &db, int glAccountId, const QDate 
                        "AND (c.GLHistID IS NULL OR r.StmtDate > :d) ORDER BY h.TransDate, h.GLHistID")
             .arg(QLatin1String(ReconItemColumns)),
         {{QStringLiteral("a"), glAccountId}, {QStringLiteral("d"), date}}, [&](const QSqlRecord &q) {
-            items.push_back(ReconItemOfRow(q));
+            items.push_back(reconItemOfRow(q));
             return true;
         });
     return items;
@@ -210,18 +210,18 @@ void split(ReconReportData &d, std::vector<ReconItem> items)
 
 } // namespace
 
-std::unique_ptr<PageProducer> BankBookReport(Database &db, int bankId, const BankBookFilter &filter,
+std::unique_ptr<PageProducer> bankBookReport(Database &db, int bankId, const BankBookFilter &filter,
                                              const ReportSettings &settings)
 {
     auto book = std::make_shared<BankBookStream>(db, bankId, filter);
-    return std::make_unique<BandLayout<BankBookRow>>(BookDefinition(*book, settings),
+    return std::make_unique<BandLayout<BankBookRow>>(bookDefinition(*book, settings),
                                                      [book](BankBookRow &row) { return book->next(row); });
 }
 
-CsvRows BankBookCsv(Database &db, int bankId, const BankBookFilter &filter)
+CsvRows bankBookCsv(Database &db, int bankId, const BankBookFilter &filter)
 {
     auto book = std::make_shared<BankBookStream>(db, bankId, filter);
-    return {BookCaptions(), [book](QStringList &fields) {
+    return {bookCaptions(), [book](QStringList &fields) {
                 BankBookRow r;
                 if (!book->next(r)) return false;
                 fields << Periodppyyyy(r.glPeriod, r.glYear) << r.date.toString(Qt::ISODate)
@@ -248,11 +248,11 @@ Money ReconReportData::outstandingPayments() const
     return total;
 }
 
-ReconReportData FinishedReconReport(Database &db, int recnId)
+ReconReportData finishedReconReport(Database &db, int recnId)
 {
     const std::optional<Record> r = db.findByKey(u"BankRecn", {recnId});
     if (!r) throw BankingError(QStringLiteral("There is no reconciliation %1.").arg(recnId));
-    const BankBookBank bank = BankBookBankOf(db, r->integer(u"BankID").value_or(0));
+    const BankBookBank bank = bankBookBankOf(db, r->integer(u"BankID").value_or(0));
     ReconReportData d;
     d.bankName = bank.bankName;
     d.glAccount = bank.glAccount;
@@ -272,13 +272,13 @@ ReconReportData FinishedReconReport(Database &db, int recnId)
                                                    .filterParams = {{QStringLiteral("d"), d.stmtDate}}});
     d.openingBalance = before ? readAmountOrZero(*before, u"StmtBalance") : Money();
     split(d, outstandingOf(db, bank.glAccountId, d.stmtDate));
-    d.bookBalance = BookBalanceTo(db, bank.glAccountId, d.stmtDate);
+    d.bookBalance = bookBalanceTo(db, bank.glAccountId, d.stmtDate);
     return d;
 }
 
-ReconReportData OpenReconReport(Database &db, const Reconciliation &recon)
+ReconReportData openReconReport(Database &db, const Reconciliation &recon)
 {
-    const BankBookBank bank = BankBookBankOf(db, recon.bankId());
+    const BankBookBank bank = bankBookBankOf(db, recon.bankId());
     ReconReportData d;
     d.bankName = bank.bankName;
     d.glAccount = bank.glAccount;
@@ -292,24 +292,24 @@ ReconReportData OpenReconReport(Database &db, const Reconciliation &recon)
     for (size_t i = 0; i < recon.items().size(); ++i)
         if (!recon.ticked(i)) open.push_back(recon.items()[i]);
     split(d, std::move(open));
-    d.bookBalance = BookBalanceTo(db, bank.glAccountId, d.stmtDate);
+    d.bookBalance = bookBalanceTo(db, bank.glAccountId, d.stmtDate);
     return d;
 }
 
-std::unique_ptr<PageProducer> BankRecReport(ReconReportData data, const ReportSettings &settings)
+std::unique_ptr<PageProducer> bankRecReport(ReconReportData data, const ReportSettings &settings)
 {
-    auto lines = std::make_shared<std::vector<RecLine>>(RecLines(data));
+    auto lines = std::make_shared<std::vector<RecLine>>(recLines(data));
     auto next = std::make_shared<size_t>(0);
-    return std::make_unique<BandLayout<RecLine>>(RecDefinition(data, settings), [lines, next](RecLine &l) {
+    return std::make_unique<BandLayout<RecLine>>(recDefinition(data, settings), [lines, next](RecLine &l) {
         if (*next >= lines->size()) return false;
         l = (*lines)[(*next)++];
         return true;
     });
 }
 
-CsvRows BankRecCsv(ReconReportData data)
+CsvRows bankRecCsv(ReconReportData data)
 {
-    auto lines = std::make_shared<std::vector<RecLine>>(RecLines(data));
+    auto lines = std::make_shared<std::vector<RecLine>>(recLines(data));
     auto next = std::make_shared<size_t>(0);
     return {{QStringLiteral("Section"), QStringLiteral("Date"), QStringLiteral("JV no."),
              QStringLiteral("Description"), QStringLiteral("Amount")},

@@ -14,9 +14,9 @@
 namespace kor {
 
 // `db` must outlive the producer and the rows.
-std::unique_ptr<PageProducer> BankBookReport(Database &db, int bankId, const BankBookFilter &filter,
+std::unique_ptr<PageProducer> bankBookReport(Database &db, int bankId, const BankBookFilter &filter,
                                              const ReportSettings &settings);
-CsvRows BankBookCsv(Database &db, int bankId, const BankBookFilter &filter);
+CsvRows bankBookCsv(Database &db, int bankId, const BankBookFilter &filter);
 
 struct ReconReportData
 {
@@ -37,11 +37,11 @@ struct ReconReportData
 // A finished reconciliation, its outstanding records as they stood at its
 // finish (uncleared, or cleared only by a later reconciliation). A
 // BankingError when there is none of that id.
-ReconReportData FinishedReconReport(Database &db, int recnId);
+ReconReportData finishedReconReport(Database &db, int recnId);
 // The reconciliation being worked on: its unticked records are outstanding.
-ReconReportData OpenReconReport(Database &db, const Reconciliation &recon);
+ReconReportData openReconReport(Database &db, const Reconciliation &recon);
 
-std::unique_ptr<PageProducer> BankRecReport(ReconReportData data, const ReportSettings &settings);
-CsvRows BankRecCsv(ReconReportData data);
+std::unique_ptr<PageProducer> bankRecReport(ReconReportData data, const ReportSettings &settings);
+CsvRows bankRecCsv(ReconReportData data);
 
 } // namespace kor

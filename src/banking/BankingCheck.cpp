@@ -65,7 +65,7 @@ void checkReconciliationTotals(Database &db, QStringList &problems)
 
 } // namespace
 
-QStringList CheckBanking(Database &db)
+QStringList checkBanking(Database &db)
 {
     QStringList problems;
     const auto each = [&](const QString &sql, const std::function<QString(const QSqlRecord &)> &say) {

@@ -9,6 +9,6 @@
 
 namespace kor {
 
-QStringList CheckBanking(Database &db);
+QStringList checkBanking(Database &db);
 
 } // namespace kor

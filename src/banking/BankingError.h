@@ -20,15 +20,15 @@ public:
 
 // Runs a window's store; a refusal (the banking rules' or the storage's) is
 // shown in the standard error box. True when it went through.
-inline bool StoreOrShowRefusal(Prompts &prompts, const std::function<void()> &store)
+inline bool storeOrShowRefusal(Prompts &prompts, const std::function<void()> &store)
 {
     try {
         store();
         return true;
     } catch (const BankingError &e) {
-        prompts.error(ProgramTitle(), e.message());
+        prompts.error(programTitle(), e.message());
     } catch (const DbError &e) {
-        prompts.error(ProgramTitle(), e.message());
+        prompts.error(programTitle(), e.message());
     }
     return false;
 }

@@ -50,7 +50,7 @@ void storeSettings(Database &db, int bankId, const std::function<void(Record &)>
 
 } // namespace
 
-std::vector<BankRow> ListBanks(Database &db)
+std::vector<BankRow> listBanks(Database &db)
 {
     std::vector<BankRow> rows;
     for (const Record &bank :
@@ -67,41 +67,41 @@ std::vector<BankRow> ListBanks(Database &db)
             row.currencyName = db.lookup(u"Currency", {QStringLiteral("CurrencyID")},
                                          {bank.value(u"CurrencyID")}, u"CurrencyName")
                                    .toString();
-        row.accountNumber = BankAccountNumber(db, row.id);
+        row.accountNumber = bankAccountNumber(db, row.id);
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-Record FindBank(Database &db, const QString &name)
+Record findBank(Database &db, const QString &name)
 {
     const std::optional<Record> bank =
         db.locate(u"Bank", {QStringLiteral("BankName")}, {name.trimmed()}, Match::IgnoreCase);
-    if (!bank) throw BankingError(QStringLiteral("There is no bank named '%1'.").arg(Echo(name)));
+    if (!bank) throw BankingError(QStringLiteral("There is no bank named '%1'.").arg(echo(name)));
     return *bank;
 }
 
-BankEntry BankEntryOf(Database &db, const Record &bank)
+BankEntry bankEntryOf(Database &db, const Record &bank)
 {
     BankEntry e;
     e.name = bank.text(u"BankName");
     e.glAccountId = bank.integer(u"BankGLAccountID");
     e.currencyId = bank.integer(u"CurrencyID");
-    e.accountNumber = BankAccountNumber(db, bank.integer(u"BankID").value_or(0));
+    e.accountNumber = bankAccountNumber(db, bank.integer(u"BankID").value_or(0));
     return e;
 }
 
-int BankGLAccountId(Database &db, const QString &accountNumber)
+int bankGLAccountId(Database &db, const QString &accountNumber)
 {
     const std::optional<Record> account =
         db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {accountNumber.trimmed()});
-    if (!account) throw BankingError(QStringLiteral("There is no GL account '%1'.").arg(Echo(accountNumber)));
+    if (!account) throw BankingError(QStringLiteral("There is no GL account '%1'.").arg(echo(accountNumber)));
     const int id = account->integer(u"GLAccountID").value_or(0);
     checkGLAccount(db, id);
     return id;
 }
 
-int SaveBank(Database &db, const BankEntry &entry, std::optional<int> bankId)
+int saveBank(Database &db, const BankEntry &entry, std::optional<int> bankId)
 {
     const QString name = entry.name.trimmed();
     if (name.isEmpty()) throw BankingError(QStringLiteral("Field 'Bank Name' must have a value"));
@@ -149,7 +149,7 @@ int SaveBank(Database &db, const BankEntry &entry, std::optional<int> bankId)
     return id;
 }
 
-QString BankDeleteRefusal(Database &db, int bankId)
+QString bankDeleteRefusal(Database &db, int bankId)
 {
     const QVariantMap bank{{QStringLiteral("b"), bankId}};
     if (const qint64 lines = db.recordCount(u"BankLine", QStringLiteral("BankID = :b"), bank); lines > 0)
@@ -166,14 +166,14 @@ QString BankDeleteRefusal(Database &db, int bankId)
     return {};
 }
 
-void RemoveBank(Database &db, int bankId)
+void removeBank(Database &db, int bankId)
 {
     const std::optional<Record> bank = db.findByKey(u"Bank", {bankId});
     if (!bank) throw BankingError(QStringLiteral("The bank was deleted by another user."));
     Database::Transaction tx(db);
     AuditScope scope(db, QStringLiteral("Bank deleted"), QStringLiteral("Bank"), bank->text(u"BankName"));
     // Checked inside the transaction, so a line imported meanwhile is seen.
-    if (const QString refusal = BankDeleteRefusal(db, bankId); !refusal.isEmpty())
+    if (const QString refusal = bankDeleteRefusal(db, bankId); !refusal.isEmpty())
         throw BankingError(refusal);
     for (const QString &table : {QStringLiteral("BankStmt"), QStringLiteral("BankRule")})
         for (const Record &r : db.select({.table = table,
@@ -185,7 +185,7 @@ void RemoveBank(Database &db, int bankId)
     tx.commit();
 }
 
-std::optional<CsvMapping> BankCsvMapping(Database &db, int bankId)
+std::optional<CsvMapping> bankCsvMapping(Database &db, int bankId)
 {
     const std::optional<Record> r = settingsOf(db, bankId);
     if (!r || r->integer(u"CsvDateColumn").value_or(0) <= 0) return std::nullopt;
@@ -205,7 +205,7 @@ std::optional<CsvMapping> BankCsvMapping(Database &db, int bankId)
     return m;
 }
 
-void SaveBankCsvMapping(Database &db, int bankId, const CsvMapping &m)
+void saveBankCsvMapping(Database &db, int bankId, const CsvMapping &m)
 {
     if (const QString problem = m.problem(); !problem.isEmpty()) throw BankingError(problem);
     if (m.dateFormat.size() > 20)
@@ -226,7 +226,7 @@ void SaveBankCsvMapping(Database &db, int bankId, const CsvMapping &m)
     });
 }
 
-QString BankAccountNumber(Database &db, int bankId)
+QString bankAccountNumber(Database &db, int bankId)
 {
     const std::optional<Record> r = settingsOf(db, bankId);
     return r ? r->text(u"AccountNumber") : QString();

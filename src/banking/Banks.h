@@ -32,26 +32,26 @@ struct BankRow
 };
 
 // Every bank in name order.
-std::vector<BankRow> ListBanks(Database &db);
+std::vector<BankRow> listBanks(Database &db);
 // The bank of this name, ignoring case; a BankingError naming it when none.
-Record FindBank(Database &db, const QString &name);
-BankEntry BankEntryOf(Database &db, const Record &bank);
+Record findBank(Database &db, const QString &name);
+BankEntry bankEntryOf(Database &db, const Record &bank);
 // The GLAccountID of an account number, or of a bank's GL account; a
 // BankingError when the account does not exist or is no Asset or Liability.
-int BankGLAccountId(Database &db, const QString &accountNumber);
+int bankGLAccountId(Database &db, const QString &accountNumber);
 
 // Stores a new bank (no `bankId`) or changes one; returns its BankID.
 // Refused with a BankingError: an empty or taken name, a missing or wrong
 // GL account.
-int SaveBank(Database &db, const BankEntry &entry, std::optional<int> bankId = std::nullopt);
+int saveBank(Database &db, const BankEntry &entry, std::optional<int> bankId = std::nullopt);
 // Why the bank cannot be deleted, or empty when it can.
-QString BankDeleteRefusal(Database &db, int bankId);
+QString bankDeleteRefusal(Database &db, int bankId);
 // Deletes the bank and its settings and rules in one transaction; refused
 // with the reason while it has statement lines or reconciliations.
-void RemoveBank(Database &db, int bankId);
+void removeBank(Database &db, int bankId);
 
-std::optional<CsvMapping> BankCsvMapping(Database &db, int bankId);
-void SaveBankCsvMapping(Database &db, int bankId, const CsvMapping &mapping);
-QString BankAccountNumber(Database &db, int bankId);
+std::optional<CsvMapping> bankCsvMapping(Database &db, int bankId);
+void saveBankCsvMapping(Database &db, int bankId, const CsvMapping &mapping);
+QString bankAccountNumber(Database &db, int bankId);
 
 } // namespace kor

@@ -7,15 +7,15 @@ namespace kor {
 
 BanksModel::BanksModel(Database &db, Prompts &prompts) : m_db(db), m_prompts(prompts) {}
 
-void BanksModel::Refresh()
+void BanksModel::refresh()
 {
     const std::optional<int> current = currentBank();
-    m_rows = ListBanks(m_db);
+    m_rows = listBanks(m_db);
     m_current = m_rows.empty() ? -1 : 0;
-    if (current) MoveTo(*current);
+    if (current) moveTo(*current);
 }
 
-void BanksModel::SetCurrentRow(int row)
+void BanksModel::setCurrentRow(int row)
 {
     if (row >= 0 && row < int(m_rows.size())) m_current = row;
 }
@@ -26,26 +26,26 @@ std::optional<int> BanksModel::currentBank() const
     return m_rows[size_t(m_current)].id;
 }
 
-void BanksModel::MoveTo(int bankId)
+void BanksModel::moveTo(int bankId)
 {
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (m_rows[i].id == bankId) m_current = int(i);
 }
 
-bool BanksModel::Remove()
+bool BanksModel::remove()
 {
     const std::optional<int> bank = currentBank();
     if (!bank) return false;
     const QString name = m_rows[size_t(m_current)].name;
-    if (const QString refusal = BankDeleteRefusal(m_db, *bank); !refusal.isEmpty()) {
-        m_prompts.error(ProgramTitle(), refusal);
+    if (const QString refusal = bankDeleteRefusal(m_db, *bank); !refusal.isEmpty()) {
+        m_prompts.error(programTitle(), refusal);
         return false;
     }
-    if (m_prompts.question(Icon::Confirmation, ProgramTitle(), QStringLiteral("Delete '%1'?").arg(name),
+    if (m_prompts.question(Icon::Confirmation, programTitle(), QStringLiteral("Delete '%1'?").arg(name),
                            Buttons::OkCancel, Answer::Cancel) != Answer::Ok)
         return false;
-    if (!StoreOrShowRefusal(m_prompts, [&] { RemoveBank(m_db, *bank); })) return false;
-    Refresh();
+    if (!storeOrShowRefusal(m_prompts, [&] { removeBank(m_db, *bank); })) return false;
+    refresh();
     return true;
 }
 
@@ -54,7 +54,7 @@ BankEditModel::BankEditModel(Database &db, Prompts &prompts, std::optional<int> 
 {
     if (bankId)
         if (const std::optional<Record> bank = db.findByKey(u"Bank", {*bankId}))
-            entry = BankEntryOf(db, *bank);
+            entry = bankEntryOf(db, *bank);
 }
 
 QString BankEditModel::caption() const
@@ -62,7 +62,7 @@ QString BankEditModel::caption() const
     return entry.name.trimmed().isEmpty() ? QStringLiteral("New Bank") : entry.name.trimmed();
 }
 
-std::vector<std::pair<int, QString>> BankEditModel::AccountChoices() const
+std::vector<std::pair<int, QString>> BankEditModel::accountChoices() const
 {
     std::vector<std::pair<int, QString>> choices;
     for (const Record &a : m_db.select({.table = QStringLiteral("GLAccnt"),
@@ -73,7 +73,7 @@ std::vector<std::pair<int, QString>> BankEditModel::AccountChoices() const
     return choices;
 }
 
-std::vector<std::pair<int, QString>> BankEditModel::CurrencyChoices() const
+std::vector<std::pair<int, QString>> BankEditModel::currencyChoices() const
 {
     std::vector<std::pair<int, QString>> choices;
     for (const Record &c :
@@ -82,9 +82,9 @@ std::vector<std::pair<int, QString>> BankEditModel::CurrencyChoices() const
     return choices;
 }
 
-bool BankEditModel::Ok()
+bool BankEditModel::ok()
 {
-    return StoreOrShowRefusal(m_prompts, [this] { m_bankId = SaveBank(m_db, entry, m_bankId); });
+    return storeOrShowRefusal(m_prompts, [this] { m_bankId = saveBank(m_db, entry, m_bankId); });
 }
 
 } // namespace kor

@@ -15,15 +15,15 @@ public:
     BanksModel(Database &db, Prompts &prompts);
 
     // Re-reads the list; keeps the current bank when it still exists.
-    void Refresh();
+    void refresh();
     const std::vector<BankRow> &rows() const { return m_rows; }
     int currentRow() const { return m_current; }
-    void SetCurrentRow(int row);
+    void setCurrentRow(int row);
     // The current bank's BankID, empty on an empty list.
     std::optional<int> currentBank() const;
-    void MoveTo(int bankId);
+    void moveTo(int bankId);
     // Asks "Delete '<name>'?" and deletes on OK; true when the bank was deleted.
-    bool Remove();
+    bool remove();
 
 private:
     Database &m_db;
@@ -43,12 +43,12 @@ public:
     QString caption() const;
     // The accounts a bank may name (Asset and Liability), as "number - name",
     // and the currencies by name; each with its ID.
-    std::vector<std::pair<int, QString>> AccountChoices() const;
-    std::vector<std::pair<int, QString>> CurrencyChoices() const;
+    std::vector<std::pair<int, QString>> accountChoices() const;
+    std::vector<std::pair<int, QString>> currencyChoices() const;
 
     BankEntry entry;
     // OK: stores the bank; true when the dialog may close.
-    bool Ok();
+    bool ok();
     std::optional<int> bankId() const { return m_bankId; }
 
 private:

@@ -23,7 +23,7 @@ Money amountOf(const QXmlStreamReader &xml, const QString &text, const QString &
 {
     const auto parsed = Money::parse(text.trimmed(), QLocale::c());
     if (!parsed.ok() || !parsed.value() || parsed.value()->isNegative())
-        malformed(xml, QStringLiteral("%1 holds no amount: '%2'").arg(element, Echo(text)));
+        malformed(xml, QStringLiteral("%1 holds no amount: '%2'").arg(element, echo(text)));
     return *parsed.value();
 }
 
@@ -31,7 +31,7 @@ QDate dateOf(const QXmlStreamReader &xml, const QString &text, const QString &el
 {
     // Dt is a date, DtTm a date and time: the date is its first ten characters.
     const QDate d = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
-    if (!d.isValid()) malformed(xml, QStringLiteral("%1 holds no date: '%2'").arg(element, Echo(text)));
+    if (!d.isValid()) malformed(xml, QStringLiteral("%1 holds no date: '%2'").arg(element, echo(text)));
     return d;
 }
 
@@ -216,7 +216,7 @@ private:
         if (!e.amount) throw StatementFileError(QStringLiteral("CAMT.053 file, %1: no Amt").arg(where));
         if (e.sign != QLatin1String("CRDT") && e.sign != QLatin1String("DBIT"))
             throw StatementFileError(QStringLiteral("CAMT.053 file, %1: CdtDbtInd is '%2', not CRDT or DBIT")
-                                         .arg(where, Echo(e.sign)));
+                                         .arg(where, echo(e.sign)));
         const QDate date = e.booked.isValid() ? e.booked : e.value;
         if (!date.isValid())
             throw StatementFileError(QStringLiteral("CAMT.053 file, %1: no BookgDt or ValDt").arg(where));
@@ -240,7 +240,7 @@ private:
 
 } // namespace
 
-ParsedStatement ReadCamt053(const QByteArray &content)
+ParsedStatement readCamt053(const QByteArray &content)
 {
     return CamtParser(content).read();
 }

@@ -120,7 +120,7 @@ BankStatementLine lineOf(const Row &row, const CsvMapping &mapping, const QLocal
             QStringLiteral("CSV file, line %1: the date column (%2) holds '%3', not a date as %4")
                 .arg(row.line)
                 .arg(mapping.dateColumn)
-                .arg(Echo(dateText), mapping.dateFormat));
+                .arg(echo(dateText), mapping.dateFormat));
     BankStatementLine line;
     line.date = date;
     if (mapping.amountColumn > 0) {
@@ -151,7 +151,7 @@ BankStatementLine lineOf(const Row &row, const CsvMapping &mapping, const QLocal
 
 } // namespace
 
-ParsedStatement ReadCsvStatement(const QByteArray &content, const CsvMapping &mapping)
+ParsedStatement readCsvStatement(const QByteArray &content, const CsvMapping &mapping)
 {
     if (const QString problem = mapping.problem(); !problem.isEmpty()) throw StatementFileError(problem);
     QString text = QString::fromUtf8(content);

@@ -33,7 +33,7 @@ struct LibOfx
         *INFO_msg, *WARNING_msg, *ERROR_msg, *show_position;
 };
 
-template <typename T> void Resolve(void *library, T &target, const char *name)
+template <typename T> void resolve(void *library, T &target, const char *name)
 {
     void *found = dlsym(library, name);
     if (!found)
@@ -42,14 +42,14 @@ template <typename T> void Resolve(void *library, T &target, const char *name)
     target = reinterpret_cast<T>(found);
 }
 
-LibOfx LoadOfx()
+LibOfx loadOfx()
 {
     void *library = dlopen("libofx.so.7", RTLD_NOW | RTLD_LOCAL);
     if (!library)
         throw StatementFileError(
             QStringLiteral("OFX files cannot be read: %1").arg(QString::fromLocal8Bit(dlerror())));
     LibOfx o{};
-#define KOR_OFX(member, name) Resolve(library, o.member, name)
+#define KOR_OFX(member, name) resolve(library, o.member, name)
     KOR_OFX(libofx_get_new_context, "libofx_get_new_context");
     KOR_OFX(libofx_free_context, "libofx_free_context");
     KOR_OFX(libofx_proc_file, "libofx_proc_file");
@@ -72,9 +72,9 @@ LibOfx LoadOfx()
     return o;
 }
 
-const LibOfx &Ofx()
+const LibOfx &libOfx()
 {
-    static const LibOfx ofx = LoadOfx();
+    static const LibOfx ofx = loadOfx();
     return ofx;
 }
 
@@ -219,7 +219,7 @@ private:
 
 } // namespace
 
-ParsedStatement ReadOfx(const QString &fileName)
+ParsedStatement readOfx(const QString &fileName)
 {
     int headerLines = 0;
     {
@@ -236,7 +236,7 @@ ParsedStatement ReadOfx(const QString &fileName)
                 QStringLiteral("OFX file: no STMTRS or CCSTMTRS element (no bank or card statement)"));
         if (!content.trimmed().startsWith("<?xml")) headerLines = int(content.left(root).count('\n'));
     }
-    const LibOfx &ofx = Ofx();
+    const LibOfx &ofx = libOfx();
     // Only errors, and each with its place; the rest of libofx's talk stays off.
     for (int *quiet : {ofx.PARSER_msg, ofx.DEBUG_msg, ofx.DEBUG1_msg, ofx.DEBUG2_msg, ofx.DEBUG3_msg,
                        ofx.DEBUG4_msg, ofx.DEBUG5_msg, ofx.STATUS_msg, ofx.INFO_msg, ofx.WARNING_msg})

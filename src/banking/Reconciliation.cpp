@@ -66,7 +66,7 @@ std::unordered_map<qint64, MatchedLine> matchedLines(Database &db, int bankId, i
 
 } // namespace
 
-ReconItem ReconItemOfRow(const QSqlRecord &q)
+ReconItem reconItemOfRow(const QSqlRecord &q)
 {
     ReconItem item;
     item.glHistId = q.value(0).toLongLong();
@@ -79,7 +79,7 @@ ReconItem ReconItemOfRow(const QSqlRecord &q)
     return item;
 }
 
-std::optional<ReconSummary> LastReconciliation(Database &db, int bankId)
+std::optional<ReconSummary> lastReconciliation(Database &db, int bankId)
 {
     std::optional<Record> r = db.first({.table = QStringLiteral("BankRecn"),
                                         .index = QStringLiteral("BankStmtDate"),
@@ -90,14 +90,14 @@ std::optional<ReconSummary> LastReconciliation(Database &db, int bankId)
     return summaryOf(*r);
 }
 
-std::optional<ReconSummary> FindReconciliation(Database &db, int recnId)
+std::optional<ReconSummary> findReconciliation(Database &db, int recnId)
 {
     const std::optional<Record> r = db.findByKey(u"BankRecn", {recnId});
     if (!r) return std::nullopt;
     return summaryOf(*r);
 }
 
-StatementEnding NewestStatementEnding(Database &db, int bankId)
+StatementEnding newestStatementEnding(Database &db, int bankId)
 {
     StatementEnding e;
     db.forEachRow(QStringLiteral("SELECT ClosingBal, ClosingDate, EndDate, BankStmtID FROM BankStmt "
@@ -111,7 +111,7 @@ StatementEnding NewestStatementEnding(Database &db, int bankId)
     return e;
 }
 
-Reconciliation Reconciliation::Open(Database &db, int bankId, const QDate &stmtDate)
+Reconciliation Reconciliation::open(Database &db, int bankId, const QDate &stmtDate)
 {
     const std::optional<Record> bank = db.findByKey(u"Bank", {bankId});
     if (!bank) throw BankingError(QStringLiteral("The bank does not exist; it may have been deleted."));
@@ -125,7 +125,7 @@ Reconciliation Reconciliation::Open(Database &db, int bankId, const QDate &stmtD
     if (!stmtDate.isValid()) throw BankingError(QStringLiteral("Enter the statement date."));
     r.m_glAccountId = *account;
     r.m_stmtDate = stmtDate;
-    if (const std::optional<ReconSummary> last = LastReconciliation(db, bankId)) {
+    if (const std::optional<ReconSummary> last = lastReconciliation(db, bankId)) {
         if (last->stmtDate >= stmtDate)
             throw BankingError(
                 QStringLiteral("The bank '%1' is reconciled to %2; the statement date must be later.")
@@ -141,7 +141,7 @@ Reconciliation Reconciliation::Open(Database &db, int bankId, const QDate &stmtD
                   {{QStringLiteral("a"), *account},
                    {QStringLiteral("d"), dateParam(db, u"GLHist", u"TransDate", stmtDate)}},
                   [&](const QSqlRecord &q) {
-                      ReconItem item = ReconItemOfRow(q);
+                      ReconItem item = reconItemOfRow(q);
                       if (const auto m = matched.find(item.glHistId); m != matched.end()) {
                           item.bankLineId = m->second.id;
                           item.lineDate = m->second.date;
@@ -192,7 +192,7 @@ BankReconLock::~BankReconLock()
     }
 }
 
-int FinishReconciliation(Database &db, const Reconciliation &recon, LockOwnerId owner)
+int finishReconciliation(Database &db, const Reconciliation &recon, LockOwnerId owner)
 {
     if (!recon.difference().isZero())
         throw BankingError(
@@ -210,7 +210,7 @@ int FinishReconciliation(Database &db, const Reconciliation &recon, LockOwnerId 
     Database::Transaction tx(db);
     AuditScope scope(db, QStringLiteral("Bank reconciliation finished"), QStringLiteral("BankRecn"),
                      recon.bankName());
-    const std::optional<ReconSummary> last = LastReconciliation(db, recon.bankId());
+    const std::optional<ReconSummary> last = lastReconciliation(db, recon.bankId());
     if ((last ? std::optional<int>(last->id) : std::nullopt) != recon.previousId())
         throw BankingError(QStringLiteral("The bank '%1' was reconciled by another user meanwhile; open the "
                                           "reconciliation again.")
@@ -277,7 +277,7 @@ int FinishReconciliation(Database &db, const Reconciliation &recon, LockOwnerId 
     return recnId;
 }
 
-ReconSummary UndoLastReconciliation(Database &db, int bankId)
+ReconSummary undoLastReconciliation(Database &db, int bankId)
 {
     const std::optional<Record> bank = db.findByKey(u"Bank", {bankId});
     if (!bank) throw BankingError(QStringLiteral("The bank does not exist; it may have been deleted."));

@@ -34,7 +34,7 @@ struct ReconItem
 
 // A record of a query whose first columns are GLHist's GLHistID, TransDate,
 // GLYear, GLPeriod, JVNumber, TransDescription and Amount, in this order.
-ReconItem ReconItemOfRow(const QSqlRecord &row);
+ReconItem reconItemOfRow(const QSqlRecord &row);
 // Those columns of GLHist `h`, for such a query.
 inline constexpr const char *ReconItemColumns =
     "h.GLHistID, h.TransDate, h.GLYear, h.GLPeriod, h.JVNumber, h.TransDescription, h.Amount";
@@ -48,8 +48,8 @@ struct ReconSummary
     Money stmtBalance;
     int clearedCount = 0;
 };
-std::optional<ReconSummary> LastReconciliation(Database &db, int bankId);
-std::optional<ReconSummary> FindReconciliation(Database &db, int recnId);
+std::optional<ReconSummary> lastReconciliation(Database &db, int bankId);
+std::optional<ReconSummary> findReconciliation(Database &db, int recnId);
 
 // The newest imported statement's closing balance and date, where it holds them.
 struct StatementEnding
@@ -57,7 +57,7 @@ struct StatementEnding
     std::optional<Money> balance;
     QDate date;
 };
-StatementEnding NewestStatementEnding(Database &db, int bankId);
+StatementEnding newestStatementEnding(Database &db, int bankId);
 
 class Reconciliation
 {
@@ -66,7 +66,7 @@ public:
     // those matched to statement lines ticked. A BankingError when the bank
     // is gone, has no GL account, or the date is not after the last
     // reconciliation's.
-    static Reconciliation Open(Database &db, int bankId, const QDate &stmtDate);
+    static Reconciliation open(Database &db, int bankId, const QDate &stmtDate);
 
     int bankId() const { return m_bankId; }
     const QString &bankName() const { return m_bankName; }
@@ -124,10 +124,10 @@ private:
 // table lock posting and unposting take, and the ticked records are checked
 // against it (still there, still uncleared, the same amounts) before the
 // commit. Returns the new BankRecnID.
-int FinishReconciliation(Database &db, const Reconciliation &recon, LockOwnerId owner);
+int finishReconciliation(Database &db, const Reconciliation &recon, LockOwnerId owner);
 
 // Removes the bank's last reconciliation and its marks in one transaction;
 // returns what was undone. A BankingError when the bank has none.
-ReconSummary UndoLastReconciliation(Database &db, int bankId);
+ReconSummary undoLastReconciliation(Database &db, int bankId);
 
 } // namespace kor

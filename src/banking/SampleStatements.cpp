@@ -239,7 +239,7 @@ QByteArray csv(const SampleBank &bank)
 
 } // namespace
 
-QStringList WriteSampleStatements(Database &db, const QString &folder)
+QStringList writeSampleStatements(Database &db, const QString &folder)
 {
     const QDate first = sampleMonth(db);
     std::vector<Record> banks = db.select({.table = QStringLiteral("Bank")});
@@ -252,7 +252,7 @@ QStringList WriteSampleStatements(Database &db, const QString &folder)
         const QByteArray bytes = which == 0 ? ofx(bank, first) : which == 1 ? camt(bank, first) : csv(bank);
         const QString path = QDir(folder).filePath(QString::fromLatin1(names[which]));
         if (const QString no =
-                WriteOutputFile(path, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); });
+                writeOutputFile(path, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); });
             !no.isEmpty())
             throw BankingError(no);
         written << path;

@@ -16,6 +16,6 @@ namespace kor {
 // a CSV file (date, amount, payee, description) for the third into
 // `folder`; returns the files written. A BankingError when the company has
 // no bank.
-QStringList WriteSampleStatements(Database &db, const QString &folder);
+QStringList writeSampleStatements(Database &db, const QString &folder);
 
 } // namespace kor

@@ -6,7 +6,7 @@
 
 namespace kor {
 
-StatementFormat DetectStatementFormat(const QString &fileName, const QByteArray &head)
+StatementFormat detectStatementFormat(const QString &fileName, const QByteArray &head)
 {
     const QByteArray upper = head.toUpper();
     if (head.contains("camt.053")) return StatementFormat::Camt053;
@@ -17,7 +17,7 @@ StatementFormat DetectStatementFormat(const QString &fileName, const QByteArray 
     return StatementFormat::Csv;
 }
 
-ParsedStatement ReadStatementFile(const QString &fileName, const std::optional<CsvMapping> &mapping)
+ParsedStatement readStatementFile(const QString &fileName, const std::optional<CsvMapping> &mapping)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -25,21 +25,21 @@ ParsedStatement ReadStatementFile(const QString &fileName, const std::optional<C
             QStringLiteral("The file '%1' cannot be read: %2").arg(fileName, file.errorString()));
     const QByteArray content = file.readAll();
     file.close();
-    switch (DetectStatementFormat(fileName, content.left(4096))) {
+    switch (detectStatementFormat(fileName, content.left(4096))) {
     case StatementFormat::Camt053:
-        return ReadCamt053(content);
+        return readCamt053(content);
     case StatementFormat::Ofx:
-        return ReadOfx(fileName);
+        return readOfx(fileName);
     case StatementFormat::Csv:
         break;
     }
     if (!mapping)
         throw StatementFileError(
             QStringLiteral("The file is read as CSV, and this bank has no CSV mapping yet: set it first."));
-    return ReadCsvStatement(content, *mapping);
+    return readCsvStatement(content, *mapping);
 }
 
-QString NormalisedText(const BankStatementLine &line)
+QString normalisedText(const BankStatementLine &line)
 {
     return QStringList{line.description, line.payee, line.reference}.join(u'|').simplified().toCaseFolded();
 }

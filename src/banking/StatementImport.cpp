@@ -135,26 +135,26 @@ size_t qHash(const StatementLineKey &key, size_t seed) noexcept
     return h ^ seed;
 }
 
-StatementLineKey StatementLineKeyOf(const BankStatementLine &line)
+StatementLineKey statementLineKeyOf(const BankStatementLine &line)
 {
     const QString content =
         !line.bankRef.isEmpty()
             ? QStringLiteral("ref\n") + line.bankRef
             : QStringLiteral("text\n%1\n%2\n%3")
-                  .arg(line.date.toString(Qt::ISODate), line.amount.toExactString(), NormalisedText(line));
+                  .arg(line.date.toString(Qt::ISODate), line.amount.toExactString(), normalisedText(line));
     const QByteArray hash = QCryptographicHash::hash(content.toUtf8(), QCryptographicHash::Sha256);
     StatementLineKey key;
     std::copy(hash.begin(), hash.end(), key.bytes.begin());
     return key;
 }
 
-StatementPreview PreviewStatementFile(Database &db, int bankId, const QString &fileName)
+StatementPreview previewStatementFile(Database &db, int bankId, const QString &fileName)
 {
-    ParsedStatement statement = ReadStatementFile(fileName, BankCsvMapping(db, bankId));
-    return PreviewStatement(db, bankId, fileName, std::move(statement));
+    ParsedStatement statement = readStatementFile(fileName, bankCsvMapping(db, bankId));
+    return previewStatement(db, bankId, fileName, std::move(statement));
 }
 
-StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileName,
+StatementPreview previewStatement(Database &db, int bankId, const QString &fileName,
                                   ParsedStatement statement)
 {
     const std::optional<Record> bank = db.findByKey(u"Bank", {bankId});
@@ -167,7 +167,7 @@ StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileN
     p.lines.reserve(statement.lines.size());
     for (const BankStatementLine &line : statement.lines) {
         PreviewLine l;
-        l.dedupeKey = StatementLineKeyOf(line);
+        l.dedupeKey = statementLineKeyOf(line);
         l.occurrence = ++occurrences[l.dedupeKey];
         p.lines.push_back(l);
     }
@@ -178,7 +178,7 @@ StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileN
         p.lines[i].isNew = fresh[i];
         p.newLines += fresh[i] ? 1 : 0;
     }
-    p.bankAccountNumber = BankAccountNumber(db, bankId);
+    p.bankAccountNumber = bankAccountNumber(db, bankId);
     const QString ours = plainAccount(p.bankAccountNumber);
     const QString theirs = plainAccount(p.statement.accountNumber);
     // An IBAN ends with the domestic number, and a file may give either.
@@ -188,17 +188,17 @@ StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileN
     return p;
 }
 
-QString OtherAccountMessage(const StatementPreview &preview)
+QString otherAccountMessage(const StatementPreview &preview)
 {
     return QStringLiteral(
                "The file is a statement of account %1, but the bank '%2' has the account number %3.")
         .arg(preview.otherAccount, preview.bankName, preview.bankAccountNumber);
 }
 
-ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, bool otherAccountConfirmed)
+ImportOutcome importStatement(Database &db, const StatementPreview &preview, bool otherAccountConfirmed)
 {
     if (!preview.otherAccount.isEmpty() && !otherAccountConfirmed)
-        throw BankingError(OtherAccountMessage(preview));
+        throw BankingError(otherAccountMessage(preview));
     ImportOutcome outcome;
     const std::vector<PreviewLine> &lines = preview.lines;
     const SmallPageCache cache(db);
@@ -274,7 +274,7 @@ ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, boo
     if (!preview.otherAccount.isEmpty())
         scope.note(QStringLiteral("confirmed for another account"), preview.otherAccount);
     // The new lines meet the books at once, in the same transaction.
-    const MatchOutcome match = MatchBankLines(db, preview.bankId);
+    const MatchOutcome match = matchBankLines(db, preview.bankId);
     outcome.matched = match.matched;
     outcome.proposed = match.proposed;
     tx.commit();

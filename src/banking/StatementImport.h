@@ -51,13 +51,13 @@ struct StatementPreview
 };
 
 // The key a line is known by.
-StatementLineKey StatementLineKeyOf(const BankStatementLine &line);
+StatementLineKey statementLineKeyOf(const BankStatementLine &line);
 
 // Reads the file (a CSV file through the bank's mapping) and tells each line
 // new or already imported; stores nothing.
-StatementPreview PreviewStatementFile(Database &db, int bankId, const QString &fileName);
+StatementPreview previewStatementFile(Database &db, int bankId, const QString &fileName);
 // The same for a statement already read.
-StatementPreview PreviewStatement(Database &db, int bankId, const QString &fileName,
+StatementPreview previewStatement(Database &db, int bankId, const QString &fileName,
                                   ParsedStatement statement);
 
 struct ImportOutcome
@@ -74,9 +74,9 @@ struct ImportOutcome
 // are found again inside it, so an import by another user meanwhile adds
 // nothing twice). A file for another account is refused unless
 // `otherAccountConfirmed`.
-ImportOutcome ImportStatement(Database &db, const StatementPreview &preview, bool otherAccountConfirmed);
+ImportOutcome importStatement(Database &db, const StatementPreview &preview, bool otherAccountConfirmed);
 
 // The message of a file for another account.
-QString OtherAccountMessage(const StatementPreview &preview);
+QString otherAccountMessage(const StatementPreview &preview);
 
 } // namespace kor

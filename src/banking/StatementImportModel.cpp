@@ -15,44 +15,44 @@ StatementImportModel::StatementImportModel(Database &db, Prompts &prompts, std::
     : m_db(db), m_prompts(prompts)
 {
     if (!bankId) {
-        const std::vector<BankRow> banks = ListBanks(db);
+        const std::vector<BankRow> banks = listBanks(db);
         if (!banks.empty()) bankId = banks.front().id;
     }
-    if (bankId) SetBank(*bankId);
+    if (bankId) setBank(*bankId);
 }
 
-std::vector<std::pair<int, QString>> StatementImportModel::BankChoices() const
+std::vector<std::pair<int, QString>> StatementImportModel::bankChoices() const
 {
     std::vector<std::pair<int, QString>> choices;
-    for (const BankRow &b : ListBanks(m_db))
+    for (const BankRow &b : listBanks(m_db))
         choices.emplace_back(b.id, b.name);
     return choices;
 }
 
-void StatementImportModel::SetBank(int bankId)
+void StatementImportModel::setBank(int bankId)
 {
     m_bankId = bankId;
-    const std::optional<CsvMapping> stored = BankCsvMapping(m_db, bankId);
+    const std::optional<CsvMapping> stored = bankCsvMapping(m_db, bankId);
     m_mapping = stored.value_or(CsvMapping{});
     m_mappingStored = stored.has_value();
-    if (!m_fileName.isEmpty()) Read();
+    if (!m_fileName.isEmpty()) read();
 }
 
-bool StatementImportModel::SetFile(const QString &fileName)
+bool StatementImportModel::setFile(const QString &fileName)
 {
     m_fileName = fileName;
-    Read();
+    read();
     return m_preview.has_value();
 }
 
-bool StatementImportModel::SetMapping(const CsvMapping &mapping)
+bool StatementImportModel::setMapping(const CsvMapping &mapping)
 {
     m_mapping = mapping;
-    if (m_csv) Read();
+    if (m_csv) read();
     return m_preview.has_value();
 }
 
-void StatementImportModel::Read()
+void StatementImportModel::read()
 {
     m_preview.reset();
     m_outcome.reset();
@@ -64,7 +64,7 @@ void StatementImportModel::Read()
     QFile file(m_fileName);
     QByteArray head;
     if (file.open(QIODevice::ReadOnly)) head = file.read(4096);
-    m_csv = DetectStatementFormat(m_fileName, head) == StatementFormat::Csv;
+    m_csv = detectStatementFormat(m_fileName, head) == StatementFormat::Csv;
     try {
         if (m_csv) {
             if (const QString problem = m_mapping.problem(); !problem.isEmpty()) {
@@ -73,14 +73,14 @@ void StatementImportModel::Read()
             }
         }
         m_preview =
-            PreviewStatement(m_db, *m_bankId, m_fileName,
-                             ReadStatementFile(m_fileName, m_csv ? std::optional(m_mapping) : std::nullopt));
+            previewStatement(m_db, *m_bankId, m_fileName,
+                             readStatementFile(m_fileName, m_csv ? std::optional(m_mapping) : std::nullopt));
     } catch (const StatementFileError &e) {
         m_problem = e.message();
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
     } catch (const BankingError &e) {
         m_problem = e.message();
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
     }
 }
 
@@ -96,7 +96,7 @@ QString StatementImportModel::cell(int row, int column) const
     const BankStatementLine &l = m_preview->line(size_t(row));
     switch (column) {
     case Date:
-        return FormatShortDate(l.date);
+        return formatShortDate(l.date);
     case Amount:
         return AmountFormatter().edit(l.amount);
     case Description:
@@ -131,43 +131,43 @@ QString StatementImportModel::summary() const
     if (s.closingBalance)
         text += QStringLiteral(" Closing balance %1%2.")
                     .arg(AmountFormatter().edit(*s.closingBalance),
-                         s.closingDate.isValid() ? QStringLiteral(" on ") + FormatShortDate(s.closingDate)
+                         s.closingDate.isValid() ? QStringLiteral(" on ") + formatShortDate(s.closingDate)
                                                  : QString());
-    if (!m_preview->otherAccount.isEmpty()) text += u' ' + OtherAccountMessage(*m_preview);
+    if (!m_preview->otherAccount.isEmpty()) text += u' ' + otherAccountMessage(*m_preview);
     return text;
 }
 
-bool StatementImportModel::Import()
+bool StatementImportModel::importFile()
 {
     if (!m_preview) {
-        if (!m_problem.isEmpty()) m_prompts.error(ProgramTitle(), m_problem);
+        if (!m_problem.isEmpty()) m_prompts.error(programTitle(), m_problem);
         return false;
     }
     bool confirmed = false;
     if (!m_preview->otherAccount.isEmpty()) {
-        if (m_prompts.question(Icon::Warning, ProgramTitle(),
-                               OtherAccountMessage(*m_preview) +
+        if (m_prompts.question(Icon::Warning, programTitle(),
+                               otherAccountMessage(*m_preview) +
                                    QStringLiteral("\r\rImport it into this bank all the same?"),
                                Buttons::YesNo, Answer::No) != Answer::Yes)
             return false;
         confirmed = true;
     }
-    const bool stored = StoreOrShowRefusal(m_prompts, [&] {
+    const bool stored = storeOrShowRefusal(m_prompts, [&] {
         Database::Transaction tx(m_db);
-        m_outcome = ImportStatement(m_db, *m_preview, confirmed);
-        if (m_csv && (!m_mappingStored || BankCsvMapping(m_db, *m_bankId) != m_mapping))
-            SaveBankCsvMapping(m_db, *m_bankId, m_mapping);
+        m_outcome = importStatement(m_db, *m_preview, confirmed);
+        if (m_csv && (!m_mappingStored || bankCsvMapping(m_db, *m_bankId) != m_mapping))
+            saveBankCsvMapping(m_db, *m_bankId, m_mapping);
         tx.commit();
     });
     if (!stored) return false;
     m_mappingStored = m_csv;
-    m_prompts.message(Icon::Information, ProgramTitle(),
+    m_prompts.message(Icon::Information, programTitle(),
                       QStringLiteral("Imported %1 new line(s); %2 were imported before.")
                           .arg(m_outcome->added)
                           .arg(m_outcome->alreadyImported));
     // What is stored now shows as imported before.
     const std::optional<ImportOutcome> outcome = m_outcome;
-    Read();
+    read();
     m_outcome = outcome;
     return m_outcome->added > 0;
 }

@@ -17,21 +17,21 @@ class StatementImportModel
 public:
     StatementImportModel(Database &db, Prompts &prompts, std::optional<int> bankId = std::nullopt);
 
-    std::vector<std::pair<int, QString>> BankChoices() const;
+    std::vector<std::pair<int, QString>> bankChoices() const;
     std::optional<int> bankId() const { return m_bankId; }
     // Choosing another bank reads the file again against it.
-    void SetBank(int bankId);
+    void setBank(int bankId);
 
     // Reads the file; a file that cannot be read is told and the preview
     // emptied. True when a preview stands.
-    bool SetFile(const QString &fileName);
+    bool setFile(const QString &fileName);
     const QString &fileName() const { return m_fileName; }
     // The file is read as CSV: the mapping applies to it.
     bool isCsv() const { return m_csv; }
     // The bank's mapping, or a starting one when it has none.
     const CsvMapping &mapping() const { return m_mapping; }
     // A changed mapping reads the CSV file again.
-    bool SetMapping(const CsvMapping &mapping);
+    bool setMapping(const CsvMapping &mapping);
 
     const std::optional<StatementPreview> &preview() const { return m_preview; }
     // The line of the preview as the grid shows it.
@@ -56,11 +56,11 @@ public:
 
     // Stores the new lines (asking first for a file of another account) and
     // keeps the CSV mapping; true when something was stored.
-    bool Import();
+    bool importFile();
     const std::optional<ImportOutcome> &outcome() const { return m_outcome; }
 
 private:
-    void Read();
+    void read();
 
     Database &m_db;
     Prompts &m_prompts;

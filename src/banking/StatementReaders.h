@@ -19,18 +19,18 @@ enum class StatementFormat
 
 // What the file holds, told by its first bytes (an XML document of the
 // camt.053 namespace, an OFX header or root) and else by its name.
-StatementFormat DetectStatementFormat(const QString &fileName, const QByteArray &head);
+StatementFormat detectStatementFormat(const QString &fileName, const QByteArray &head);
 
-ParsedStatement ReadCamt053(const QByteArray &content);
-ParsedStatement ReadCsvStatement(const QByteArray &content, const CsvMapping &mapping);
+ParsedStatement readCamt053(const QByteArray &content);
+ParsedStatement readCsvStatement(const QByteArray &content, const CsvMapping &mapping);
 // libofx reads files by name.
-ParsedStatement ReadOfx(const QString &fileName);
+ParsedStatement readOfx(const QString &fileName);
 
 // Reads a file of any of the formats; a CSV file needs the bank's mapping.
-ParsedStatement ReadStatementFile(const QString &fileName, const std::optional<CsvMapping> &mapping);
+ParsedStatement readStatementFile(const QString &fileName, const std::optional<CsvMapping> &mapping);
 
 // The text of a line as the duplicate rule compares it: spaces run together,
 // ends trimmed, letters folded to one case.
-QString NormalisedText(const BankStatementLine &line);
+QString normalisedText(const BankStatementLine &line);
 
 } // namespace kor

@@ -28,11 +28,11 @@ int importChart(Context &c, int level)
     if (c.args.size() != 1)
         throw UsageError{c.args.isEmpty()
                              ? QStringLiteral("missing FILE.csv")
-                             : QStringLiteral("unexpected argument '%1'").arg(Echo(c.args.value(1)))};
+                             : QStringLiteral("unexpected argument '%1'").arg(echo(c.args.value(1)))};
     const QString file = c.args.first();
     const auto input = openInputFile(file);
     auto db = openPlace(p, c, QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts"));
-    const ChartImportResult r = ImportChart(*db, ChartLevel{level}, *input);
+    const ChartImportResult r = importChart(*db, ChartLevel{level}, *input);
     if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};
     if (!r.refused.empty()) {
         for (const ImportRefusal &no : r.refused)
@@ -68,7 +68,7 @@ int accounts(Context &c)
         if (chart.isMain() && r.boolean(u"RetainedEarnings")) flags << QStringLiteral("retained-earnings");
         if (r.boolean(u"Suspended")) flags << QStringLiteral("suspended");
         c.out << r.text(chart.codeField()) << '\t' << r.text(chart.nameField());
-        if (chart.isMain()) c.out << '\t' << AccountTypeCaption(r.integer(u"AccountType").value_or(0));
+        if (chart.isMain()) c.out << '\t' << accountTypeCaption(r.integer(u"AccountType").value_or(0));
         c.out << '\t' << flags.join(u',') << '\n';
         return true;
     });

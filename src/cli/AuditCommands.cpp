@@ -22,12 +22,12 @@ AuditCheck checkedTrail(Context &c, bool takesAnchor)
             if (!owners)
                 throw UsageError{
                     QStringLiteral("--anchor takes N:HASH as `kor audit anchor` prints it, not '%1'")
-                        .arg(Echo(kept))};
+                        .arg(echo(kept))};
         }
     }
     noMoreArguments(c.args);
     const auto db = openPlace(p, c, QStringLiteral("Security"), QStringLiteral("Security"));
-    AuditCheck check = VerifyAuditChain(*db, owners);
+    AuditCheck check = verifyAuditChain(*db, owners);
     if (!check.whole()) throw Failure{QStringLiteral("the audit trail is broken: ") + check.problem};
     return check;
 }
@@ -59,13 +59,13 @@ AuditFilter takeFilter(QStringList &args, Database &db)
     if (const QString since = takeOption(args, QStringLiteral("--since")); !since.isEmpty()) {
         filter.since = QDate::fromString(since, Qt::ISODate);
         if (!filter.since.isValid())
-            throw UsageError{QStringLiteral("--since takes a date as YYYY-MM-DD, not '%1'").arg(Echo(since))};
+            throw UsageError{QStringLiteral("--since takes a date as YYYY-MM-DD, not '%1'").arg(echo(since))};
     }
     filter.user = takeOption(args, QStringLiteral("--user-name"));
     filter.table = takeOption(args, QStringLiteral("--table"));
     if (args.contains(QStringLiteral("--jv")) || args.contains(QStringLiteral("--period"))) {
         const JVAddress jv = takeJVAddress(args);
-        filter.jvIds = AuditJVIds(db, jv.number, jv.period.period, jv.period.year);
+        filter.jvIds = auditJVIds(db, jv.number, jv.period.period, jv.period.year);
         if (filter.jvIds.empty())
             throw Failure{QStringLiteral("no JV %1 of period %2 is known to the audit trail")
                               .arg(jv.number)
@@ -84,12 +84,12 @@ int list(Context &c)
     noMoreArguments(c.args);
     if (!out.isEmpty()) {
         Database &book = *db;
-        writeReport({[&] { return AuditTrailReport(book, filter, settings); },
-                     [&] { return AuditTrailCsv(book, filter); }},
+        writeReport({[&] { return auditTrailReport(book, filter, settings); },
+                     [&] { return auditTrailCsv(book, filter); }},
                     out, c);
         return 0;
     }
-    ForEachAuditEntry(*db, filter, [&](const AuditEntry &e) {
+    forEachAuditEntry(*db, filter, [&](const AuditEntry &e) {
         c.out << QStringList{QString::number(e.seq),
                              e.at,
                              e.user,

@@ -37,7 +37,7 @@ struct OpenBank
 OpenBank openBank(Context &c, const Place &p, const QString &name, const QString &right, const QString &area)
 {
     OpenBank open{openPlace(p, c, right, area), {}};
-    open.bank = FindBank(*open.db, name);
+    open.bank = findBank(*open.db, name);
     return open;
 }
 
@@ -56,7 +56,7 @@ std::optional<int> optionalCurrency(Database &db, const QString &name)
     if (name.isEmpty()) return std::nullopt;
     const std::optional<Record> currency =
         db.locate(u"Currency", {QStringLiteral("CurrencyName")}, {name}, Match::IgnoreCase);
-    if (!currency) throw Failure{QStringLiteral("There is no currency named '%1'.").arg(Echo(name))};
+    if (!currency) throw Failure{QStringLiteral("There is no currency named '%1'.").arg(echo(name))};
     return currency->integer(u"CurrencyID");
 }
 
@@ -66,7 +66,7 @@ int list(Context &c)
     noMoreArguments(c.args);
     const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
     c.out << "Bank\tGL Account\tCurrency\tAccount Number\n";
-    for (const BankRow &b : ListBanks(*db))
+    for (const BankRow &b : listBanks(*db))
         c.out << QStringList{b.name, b.glAccount, b.currencyName, b.accountNumber}.join(u'\t') << '\n';
     return 0;
 }
@@ -82,9 +82,9 @@ int add(Context &c)
     noMoreArguments(c.args);
     if (account.isEmpty()) throw UsageError{QStringLiteral("--account GLACCOUNT is required")};
     const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
-    e.glAccountId = BankGLAccountId(*db, account);
+    e.glAccountId = bankGLAccountId(*db, account);
     e.currencyId = optionalCurrency(*db, currency);
-    SaveBank(*db, e);
+    saveBank(*db, e);
     c.out << "Added bank " << e.name.trimmed() << '\n';
     return 0;
 }
@@ -103,12 +103,12 @@ int set(Context &c)
     noMoreArguments(c.args);
     const OpenBank open = openBankForBanks(c, p, bank);
     Database &db = *open.db;
-    BankEntry e = BankEntryOf(db, open.bank);
+    BankEntry e = bankEntryOf(db, open.bank);
     if (hasName) e.name = name;
-    if (!account.isEmpty()) e.glAccountId = BankGLAccountId(db, account);
+    if (!account.isEmpty()) e.glAccountId = bankGLAccountId(db, account);
     if (hasCurrency) e.currencyId = optionalCurrency(db, currency);
     if (hasNumber) e.accountNumber = number;
-    SaveBank(db, e, open.id());
+    saveBank(db, e, open.id());
     c.out << "Changed bank " << e.name.trimmed() << '\n';
     return 0;
 }
@@ -119,7 +119,7 @@ int remove(Context &c)
     const QString bank = bankOption(c.args);
     noMoreArguments(c.args);
     const OpenBank open = openBankForBanks(c, p, bank);
-    RemoveBank(*open.db, open.id());
+    removeBank(*open.db, open.id());
     c.out << "Deleted bank " << open.bank.text(u"BankName") << '\n';
     return 0;
 }
@@ -131,7 +131,7 @@ int takeColumn(QStringList &args, const QString &option)
     bool ok = false;
     const int column = text.toInt(&ok);
     if (!ok || column < 1 || column > 99)
-        throw UsageError{QStringLiteral("%1 takes a column number from 1, not '%2'").arg(option, Echo(text))};
+        throw UsageError{QStringLiteral("%1 takes a column number from 1, not '%2'").arg(option, echo(text))};
     return column;
 }
 
@@ -142,7 +142,7 @@ int mapping(Context &c)
     if (c.args.isEmpty()) {
         noMoreArguments(c.args);
         const OpenBank open = openBankForBanks(c, p, bank);
-        const std::optional<CsvMapping> m = BankCsvMapping(*open.db, open.id());
+        const std::optional<CsvMapping> m = bankCsvMapping(*open.db, open.id());
         if (!m) {
             c.out << "no CSV mapping\n";
             return 0;
@@ -184,7 +184,7 @@ int mapping(Context &c)
     noMoreArguments(c.args);
     if (const QString problem = m.problem(); !problem.isEmpty()) throw UsageError{problem};
     const OpenBank open = openBankForBanks(c, p, bank);
-    SaveBankCsvMapping(*open.db, open.id(), m);
+    saveBankCsvMapping(*open.db, open.id(), m);
     c.out << "Stored the CSV mapping of " << bank << '\n';
     return 0;
 }
@@ -213,7 +213,7 @@ int import(Context &c)
     if (!QFileInfo(file).isFile()) throw Failure{QStringLiteral("%1: no such file").arg(file)};
     const OpenBank open = openBankForBankBook(c, p, bank);
     Database &db = *open.db;
-    const StatementPreview statement = PreviewStatementFile(db, open.id(), file);
+    const StatementPreview statement = previewStatementFile(db, open.id(), file);
     if (preview) {
         c.out << "Date\tAmount\tDescription\tPayee\tReference\tBank id\tState\n";
         for (size_t i = 0; i < statement.lines.size(); ++i)
@@ -222,13 +222,13 @@ int import(Context &c)
         c.out << statement.lines.size() << " line(s): " << statement.newLines << " new, "
               << statement.lines.size() - size_t(statement.newLines) << " imported before\n";
         if (!statement.otherAccount.isEmpty())
-            c.err << "kor bank: warning: " << OtherAccountMessage(statement) << '\n';
+            c.err << "kor bank: warning: " << otherAccountMessage(statement) << '\n';
         return 0;
     }
     if (!statement.otherAccount.isEmpty() && !force)
-        throw Failure{OtherAccountMessage(statement) +
+        throw Failure{otherAccountMessage(statement) +
                       QStringLiteral(" Nothing was imported; --force imports it.")};
-    const ImportOutcome outcome = ImportStatement(db, statement, force);
+    const ImportOutcome outcome = importStatement(db, statement, force);
     c.out << "Imported " << outcome.added << " new line(s) of " << statement.lines.size() << "; "
           << outcome.alreadyImported << " imported before\n";
     if (outcome.added)
@@ -240,7 +240,7 @@ int import(Context &c)
 // of it, or the proposed account.
 QString bookText(Database &db, const Record &r, const std::vector<BankRuleRow> &rules)
 {
-    const BankLineState state = BankLineStateOf(r.integer(u"Status").value_or(0));
+    const BankLineState state = bankLineStateOf(r.integer(u"Status").value_or(0));
     const std::optional<int> hist = r.integer(u"GLHistID"), jv = r.integer(u"JVID"),
                              rule = r.integer(u"BankRuleID");
     if (state == BankLineState::Matched || state == BankLineState::Accepted) {
@@ -270,10 +270,10 @@ int lines(Context &c)
     noMoreArguments(c.args);
     const OpenBank open = openBankForBanks(c, p, bank);
     const int bankId = open.id();
-    const std::vector<BankRuleRow> rules = ListBankRules(*open.db, bankId);
+    const std::vector<BankRuleRow> rules = listBankRules(*open.db, bankId);
     std::optional<BankLineState> wanted;
     for (int s = 0; s <= 4 && !only.isEmpty(); ++s)
-        if (BankLineStateText(BankLineState(s)).toLower() == only) wanted = BankLineState(s);
+        if (bankLineStateText(BankLineState(s)).toLower() == only) wanted = BankLineState(s);
     if (!only.isEmpty() && !wanted)
         throw UsageError{QStringLiteral("--state takes unmatched, matched, proposed, accepted or ignored")};
     c.out << "Line\tDate\tAmount\tDescription\tPayee\tReference\tBank id\tStatement\tState\tBook record or "
@@ -283,7 +283,7 @@ int lines(Context &c)
                       .rangeFrom = {bankId},
                       .rangeTo = {bankId}},
                      [&](const Record &r) {
-                         const BankLineState state = BankLineStateOf(r.integer(u"Status").value_or(0));
+                         const BankLineState state = bankLineStateOf(r.integer(u"Status").value_or(0));
                          if (wanted && state != *wanted) return true;
                          c.out << r.integer(u"BankLineID").value_or(0) << '\t';
                          BankStatementLine l;
@@ -295,7 +295,7 @@ int lines(Context &c)
                          l.bankRef = r.text(u"BankRef");
                          printLine(c.out, l,
                                    QStringList{QString::number(r.integer(u"BankStmtID").value_or(0)),
-                                               BankLineStateText(state), bookText(*open.db, r, rules)}
+                                               bankLineStateText(state), bookText(*open.db, r, rules)}
                                        .join(u'\t'));
                          return true;
                      });
@@ -316,7 +316,7 @@ int match(Context &c)
     const QString bank = bankOption(c.args);
     noMoreArguments(c.args);
     const OpenBank open = openBankForBanks(c, p, bank);
-    printMatch(c.out, MatchBankLines(*open.db, open.id()));
+    printMatch(c.out, matchBankLines(*open.db, open.id()));
     return 0;
 }
 
@@ -356,14 +356,14 @@ int accept(Context &c)
     Database &db = *open.db;
     std::vector<AcceptChoice> choices;
     std::optional<AccountKey> key;
-    if (!account.isEmpty()) key = AccountKeyOfNumbers(db, account, sub1, sub2, sub3);
+    if (!account.isEmpty()) key = accountKeyOfNumbers(db, account, sub1, sub2, sub3);
     if (all)
         db.forEach({.table = QStringLiteral("BankLine"),
                     .index = QStringLiteral("BankDate"),
                     .rangeFrom = {open.id()},
                     .rangeTo = {open.id()}},
                    [&](const Record &r) {
-                       if (BankLineStateOf(r.integer(u"Status").value_or(0)) == BankLineState::Proposed)
+                       if (bankLineStateOf(r.integer(u"Status").value_or(0)) == BankLineState::Proposed)
                            choices.push_back({r.integer(u"BankLineID").value_or(0), std::nullopt});
                        return true;
                    });
@@ -374,17 +374,17 @@ int accept(Context &c)
         return 0;
     }
     try {
-        const AcceptOutcome outcome = AcceptBankLines(db, open.id(), choices, warnings);
+        const AcceptOutcome outcome = acceptBankLines(db, open.id(), choices, warnings);
         c.out << "Accepted " << outcome.jvIds.size() << " line(s) as unposted JV(s)";
         if (outcome.rulesLearned) c.out << "; " << outcome.rulesLearned << " rule(s) learned";
         c.out << '\n';
         // A learned rule proposes for the bank's open lines at once.
-        if (outcome.rulesLearned) printMatch(c.out, MatchBankLines(db, open.id()));
+        if (outcome.rulesLearned) printMatch(c.out, matchBankLines(db, open.id()));
     } catch (const BankAcceptWarning &w) {
-        throw Failure{OneLine(w.message()) +
+        throw Failure{oneLine(w.message()) +
                       QStringLiteral(" (accept with --accept-warnings); nothing was accepted")};
     } catch (const BankingError &e) {
-        throw Failure{OneLine(e.message()) + QStringLiteral("; nothing was accepted")};
+        throw Failure{oneLine(e.message()) + QStringLiteral("; nothing was accepted")};
     }
     return 0;
 }
@@ -398,7 +398,7 @@ int ignore(Context &c)
     noMoreArguments(c.args);
     if (ids.empty()) throw UsageError{QStringLiteral("ignore takes --line ID[,ID...]")};
     const OpenBank open = openBankForBanks(c, p, bank);
-    IgnoreBankLines(*open.db, open.id(), ids, !undo);
+    ignoreBankLines(*open.db, open.id(), ids, !undo);
     c.out << (undo ? "Brought back " : "Ignored ") << ids.size() << " line(s)\n";
     return 0;
 }
@@ -421,7 +421,7 @@ int rules(Context &c)
         noMoreArguments(c.args);
         const OpenBank open = openBankForBanks(c, p, bank);
         c.out << "Rule\tPattern\tIn\tAccount\tName\tJV description\tLearned\n";
-        for (const BankRuleRow &r : ListBankRules(*open.db, open.id()))
+        for (const BankRuleRow &r : listBankRules(*open.db, open.id()))
             c.out << QStringList{QString::number(r.id),
                                  r.entry.pattern,
                                  r.entry.field == RuleField::Payee         ? QStringLiteral("payee")
@@ -448,10 +448,10 @@ int rules(Context &c)
         if (e.pattern.trimmed().isEmpty() || account.isEmpty())
             throw UsageError{QStringLiteral("rules add takes --pattern TEXT and --account GLACCOUNT")};
         const OpenBank open = openBankForBanks(c, p, bank);
-        e.account = AccountKeyOfNumbers(*open.db, account, sub1, sub2, sub3);
-        const int id = AddBankRule(*open.db, open.id(), e);
+        e.account = accountKeyOfNumbers(*open.db, account, sub1, sub2, sub3);
+        const int id = addBankRule(*open.db, open.id(), e);
         c.out << "Added rule " << id << '\n';
-        printMatch(c.out, MatchBankLines(*open.db, open.id()));
+        printMatch(c.out, matchBankLines(*open.db, open.id()));
         return 0;
     }
     if (action == QLatin1String("remove")) {
@@ -461,9 +461,9 @@ int rules(Context &c)
         const int id = idText.toInt(&ok);
         if (!ok) throw UsageError{QStringLiteral("rules remove takes --id RULE")};
         const OpenBank open = openBankForBanks(c, p, bank);
-        RemoveBankRule(*open.db, open.id(), id);
+        removeBankRule(*open.db, open.id(), id);
         c.out << "Deleted rule " << id << '\n';
-        printMatch(c.out, MatchBankLines(*open.db, open.id()));
+        printMatch(c.out, matchBankLines(*open.db, open.id()));
         return 0;
     }
     throw UsageError{QStringLiteral("rules takes nothing (the list), add or remove")};
@@ -477,7 +477,7 @@ int sampleStatements(Context &c)
     const QString folder = c.args.takeFirst();
     if (!QFileInfo(folder).isDir()) throw Failure{QStringLiteral("%1: no such folder").arg(folder)};
     const auto db = openPlace(p, c, QStringLiteral("Banks"), QStringLiteral("Banks"));
-    for (const QString &file : WriteSampleStatements(*db, folder))
+    for (const QString &file : writeSampleStatements(*db, folder))
         c.out << "Wrote " << file << '\n';
     return 0;
 }

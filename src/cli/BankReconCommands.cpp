@@ -46,7 +46,7 @@ Opened openForBank(Context &c, const QString &right, const QString &area)
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     Opened o{openPlace(p, c, right, area), 0};
-    o.bankId = FindBank(*o.db, name).integer(u"BankID").value_or(0);
+    o.bankId = findBank(*o.db, name).integer(u"BankID").value_or(0);
     return o;
 }
 
@@ -89,14 +89,14 @@ int reconcile(Context &c)
     const std::set<qint64> toUnclear = ids(unclear, QStringLiteral("--unclear"));
     Opened o = openForBank(c, QStringLiteral("BankRec"), QStringLiteral("Bank Reconciliation"));
     Database &db = *o.db;
-    const StatementEnding ending = NewestStatementEnding(db, o.bankId);
+    const StatementEnding ending = newestStatementEnding(db, o.bankId);
     if (!date.isValid()) date = ending.date;
     if (!balance) balance = ending.balance;
     if (!date.isValid() || !balance)
         throw UsageError{
             QStringLiteral("--date and --balance are required: the bank's statements do not give them")};
     const BankReconLock lock(db, o.bankId, db.sessionOwner());
-    Reconciliation r = Reconciliation::Open(db, o.bankId, date);
+    Reconciliation r = Reconciliation::open(db, o.bankId, date);
     r.setStmtBalance(*balance);
     if (all) r.setAllTicked(true);
     for (size_t i = 0; i < r.items().size(); ++i) {
@@ -105,7 +105,7 @@ int reconcile(Context &c)
     }
     printState(c.out, r);
     if (!finish) return 0;
-    const int id = FinishReconciliation(db, r, db.sessionOwner());
+    const int id = finishReconciliation(db, r, db.sessionOwner());
     c.out << "Finished reconciliation " << id << ": " << r.tickedCount() << " record(s) cleared\n";
     return 0;
 }
@@ -114,7 +114,7 @@ int unreconcile(Context &c)
 {
     Opened o = openForBank(c, QStringLiteral("BankRec"), QStringLiteral("Bank Reconciliation"));
     const BankReconLock lock(*o.db, o.bankId, o.db->sessionOwner());
-    const ReconSummary undone = UndoLastReconciliation(*o.db, o.bankId);
+    const ReconSummary undone = undoLastReconciliation(*o.db, o.bankId);
     c.out << "Undid reconciliation " << undone.id << " to " << undone.stmtDate.toString(Qt::ISODate) << ": "
           << undone.clearedCount << " record(s) no longer cleared\n";
     return 0;
@@ -135,7 +135,7 @@ BankBookFilter takeBookFilter(QStringList &args)
 int bankIdOf(Database &db, const QString &name)
 {
     if (name.trimmed().isEmpty()) throw UsageError{QStringLiteral("--bank NAME is required")};
-    return FindBank(db, name).integer(u"BankID").value_or(0);
+    return findBank(db, name).integer(u"BankID").value_or(0);
 }
 
 // The banking area's refusals end the report as kor's one line.
@@ -180,10 +180,10 @@ ReportKind bankBookReportKind()
                         const int id = bankIdOf(db, bank);
                         // The register is read once here, so a bank without
                         // an account is refused before any file is begun.
-                        BankBookBankOf(db, id);
+                        bankBookBankOf(db, id);
                         return {
-                            [&db, id, filter, settings] { return BankBookReport(db, id, filter, settings); },
-                            [&db, id, filter] { return BankBookCsv(db, id, filter); }};
+                            [&db, id, filter, settings] { return bankBookReport(db, id, filter, settings); },
+                            [&db, id, filter] { return bankBookCsv(db, id, filter); }};
                     });
                 };
             }};
@@ -205,17 +205,17 @@ ReportKind bankRecReportKind()
                         const int bankId = bankIdOf(db, bank);
                         int id = recnId;
                         if (!id) {
-                            const std::optional<ReconSummary> last = LastReconciliation(db, bankId);
+                            const std::optional<ReconSummary> last = lastReconciliation(db, bankId);
                             if (!last)
                                 throw Failure{QStringLiteral("The bank has no finished reconciliation.")};
                             id = last->id;
-                        } else if (const std::optional<ReconSummary> s = FindReconciliation(db, id);
+                        } else if (const std::optional<ReconSummary> s = findReconciliation(db, id);
                                    !s || s->bankId != bankId) {
                             throw Failure{QStringLiteral("The bank has no reconciliation %1.").arg(id)};
                         }
-                        const ReconReportData data = FinishedReconReport(db, id);
-                        return {[data, settings] { return BankRecReport(data, settings); },
-                                [data] { return BankRecCsv(data); }};
+                        const ReconReportData data = finishedReconReport(db, id);
+                        return {[data, settings] { return bankRecReport(data, settings); },
+                                [data] { return bankRecCsv(data); }};
                     });
                 };
             }};

@@ -14,7 +14,7 @@ BudgetListFilter takeBudgetFilter(QStringList &args)
     BudgetListFilter filter;
     const QString type = takeOption(args, QStringLiteral("--type"));
     if (!type.isEmpty()) {
-        filter.accountType = AccountTypeCode(type);
+        filter.accountType = accountTypeCode(type);
         if (!filter.accountType)
             throw UsageError{QStringLiteral("--type takes asset, liability, revenue, expense or equity")};
     }
@@ -44,7 +44,7 @@ int importBudget(Context &c)
     const QString file = takeImportFile(c.args);
     const auto input = openInputFile(file);
     auto db = openPlace(p, c, QStringLiteral("GLBudget"), QStringLiteral("GL Budget"));
-    const BudgetImportResult r = ImportBudget(*db, *input, acceptWarnings);
+    const BudgetImportResult r = importBudget(*db, *input, acceptWarnings);
     if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};
     if (!r.refused.empty()) return reportRefusedImport(file, r.refused, c);
     c.out << "Imported " << r.records << " budget record(s)\n";
@@ -64,7 +64,7 @@ int listBudget(Context &c)
         header << QStringLiteral("Period %1").arg(period);
     c.out << header.join(u'\t') << '\n';
     const AmountFormatter money;
-    ForEachBudgetRow(*db, filter, order, [&](const BudgetRow &r) {
+    forEachBudgetRow(*db, filter, order, [&](const BudgetRow &r) {
         QStringList fields{r.accountWithSubs(), r.nameWithSubs(),
                            r.year ? QString::number(*r.year) : QString()};
         for (const std::optional<Money> &a : r.amounts)

@@ -119,8 +119,8 @@ std::unique_ptr<Database> openPlaceUnchecked(const Place &p, QTextStream &err, D
     } catch (const DbError &e) {
         if (e.kind() != DbErrorKind::Corrupt) throw;
     }
-    if (IsPreviousVersionCompany(company))
-        throw Failure{PreviousVersionMessage(p.server ? p.location.database : p.folder)
+    if (isPreviousVersionCompany(company))
+        throw Failure{previousVersionMessage(p.server ? p.location.database : p.folder)
                           .replace(u'\r', u' ')
                           .simplified()};
     return db;
@@ -131,13 +131,13 @@ QString takeImportFile(QStringList &args)
     if (args.size() != 1)
         throw UsageError{args.isEmpty()
                              ? QStringLiteral("missing FILE.csv")
-                             : QStringLiteral("unexpected argument '%1'").arg(Echo(args.value(1)))};
+                             : QStringLiteral("unexpected argument '%1'").arg(echo(args.value(1)))};
     return args.takeFirst();
 }
 
 void noMoreArguments(const QStringList &args)
 {
-    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument '%1'").arg(Echo(args.first()))};
+    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument '%1'").arg(echo(args.first()))};
 }
 
 QString takeOption(QStringList &args, const QString &option)
@@ -159,7 +159,7 @@ std::unique_ptr<QFile> openInputFile(const QString &path)
 {
     utf8Argument(path, QStringLiteral("the file name"));
     auto f = std::make_unique<QFile>();
-    if (const QString no = OpenRegularFile(*f, path); !no.isEmpty()) throw Failure{no};
+    if (const QString no = openRegularFile(*f, path); !no.isEmpty()) throw Failure{no};
     return f;
 }
 
@@ -170,7 +170,7 @@ FiscalPeriod parsePeriod(const QString &text)
     const FiscalPeriod period{parts.value(1).toInt(&okY), parts.value(0).toInt(&okP)};
     if (parts.size() != 2 || !okP || !okY || !period.isValid() || period.year < 1000 || period.year > 9999)
         throw UsageError{
-            QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(Echo(text))};
+            QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(echo(text))};
     return period;
 }
 
@@ -190,7 +190,7 @@ JVAddress takeJVAddress(QStringList &args)
     JVAddress address;
     bool ok = false;
     address.number = number.toInt(&ok);
-    if (!ok) throw UsageError{QStringLiteral("'%1' is not a JV number").arg(Echo(number))};
+    if (!ok) throw UsageError{QStringLiteral("'%1' is not a JV number").arg(echo(number))};
     address.period = parsePeriod(periodText);
     return address;
 }
@@ -257,7 +257,7 @@ const cli::CommandTable &commandTable()
 void setArgumentBytes(const QList<QByteArray> &argv)
 {
     for (const QByteArray &bytes : argv)
-        if (FirstNonUtf8Line(bytes) != 0)
+        if (firstNonUtf8Line(bytes) != 0)
             cli::nonUtf8Arguments().insert(QString::fromLocal8Bit(bytes), bytes);
 }
 

@@ -35,7 +35,7 @@ template <typename F> auto guarded(F &&f)
 int sample(Context &c)
 {
     const QString regionText = takeOption(c.args, QStringLiteral("--region"));
-    SampleRegion region = SampleRegionFromLocale();
+    SampleRegion region = sampleRegionFromLocale();
     if (regionText == QLatin1String("canada"))
         region = SampleRegion::Canada;
     else if (regionText == QLatin1String("generic"))
@@ -57,7 +57,7 @@ int sample(Context &c)
     } else {
         db = Database::createFolder(p.folder, load);
     }
-    c.out << "Loaded " << SampleCompanyTitle(region) << " into "
+    c.out << "Loaded " << sampleCompanyTitle(region) << " into "
           << (p.server ? p.location.database : QDir::toNativeSeparators(db->location())) << '\n';
     return 0;
 }
@@ -70,8 +70,8 @@ int backup(Context &c)
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c);
-    const QString target = to.isEmpty() ? DefaultBackupFolder(db->location()) : to;
-    const BackupResult r = guarded([&] { return BackupCompany(*db, target, ProgramTitle()); });
+    const QString target = to.isEmpty() ? defaultBackupFolder(db->location()) : to;
+    const BackupResult r = guarded([&] { return backupCompany(*db, target, programTitle()); });
     c.out << "Backed up " << r.filesCopied << " file" << (r.filesCopied == 1 ? "" : "s") << " to "
           << QDir::toNativeSeparators(r.folder) << '\n';
     return 0;
@@ -83,13 +83,13 @@ int pack(Context &c)
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("PackRepair"), QStringLiteral("Pack/Repair"),
                         Database::Opening::ForRepair);
-    const PackResult r = guarded([&] { return PackCompany(*db, ProgramTitle()); });
+    const PackResult r = guarded([&] { return packCompany(*db, programTitle()); });
     for (const TableMend &mend : r.mended)
-        c.out << "Repaired " << DescribeMend(mend) << '\n';
+        c.out << "Repaired " << describeMend(mend) << '\n';
     if (!r.mended.empty())
         c.out << "The files as they were before are kept in " << QDir::toNativeSeparators(r.backupFolder)
               << '\n';
-    c.out << "Packed " << PackOrder().size() << " tables\n";
+    c.out << "Packed " << packOrder().size() << " tables\n";
     return 0;
 }
 
@@ -114,10 +114,10 @@ int import(Context &c)
     if (c.args.size() != 1)
         throw UsageError{c.args.isEmpty()
                              ? QStringLiteral("missing OLD_DIR")
-                             : QStringLiteral("unexpected argument '%1'").arg(Echo(c.args.value(1)))};
+                             : QStringLiteral("unexpected argument '%1'").arg(echo(c.args.value(1)))};
     const QString old = utf8Argument(c.args.first(), QStringLiteral("the old folder's name"));
     auto db = openPlace(p, c, QStringLiteral("Import"), QStringLiteral("Import"));
-    const QString refusal = CheckImportFolder(old, p.server ? p.location.database : db->location());
+    const QString refusal = checkImportFolder(old, p.server ? p.location.database : db->location());
     if (!refusal.isEmpty()) throw Failure{onTerminal(refusal)};
     if (!yes && !confirmed(c)) {
         c.err << "kor: nothing was imported\n";
@@ -125,7 +125,7 @@ int import(Context &c)
     }
     ImportReport report;
     report.warning = [&](const QString &w) { c.err << "warning: " << onTerminal(w) << '\n'; };
-    guarded([&] { ImportPreviousVersion(*db, old, ProgramTitle(), report); });
+    guarded([&] { importPreviousVersion(*db, old, programTitle(), report); });
     c.out << "Imported " << QDir::toNativeSeparators(old) << '\n';
     return 0;
 }

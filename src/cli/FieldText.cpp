@@ -11,7 +11,7 @@ void checkFieldText(const QString &text, QStringView table, QStringView field, c
     const TableLayout *layout = findTable(table);
     const FieldDef *def = layout ? layout->field(field) : nullptr;
     Q_ASSERT(def);
-    const QString refusal = CheckImportCode(text, label, def ? def->size : int(text.size()));
+    const QString refusal = checkImportCode(text, label, def ? def->size : int(text.size()));
     if (!refusal.isEmpty()) throw Failure{refusal};
 }
 

@@ -17,7 +17,7 @@ namespace kor::cli {
 
 namespace {
 
-int Pixels(QStringList &args, const QString &option, int fallback)
+int pixels(QStringList &args, const QString &option, int fallback)
 {
     const QString text = takeOption(args, option);
     if (text.isEmpty()) return fallback;
@@ -31,7 +31,7 @@ int Pixels(QStringList &args, const QString &option, int fallback)
 int chart(Context &c)
 {
     const QString kindText = takeOption(c.args, QStringLiteral("--kind"));
-    const std::optional<ChartKind> kind = ChartKindNamed(kindText);
+    const std::optional<ChartKind> kind = chartKindNamed(kindText);
     if (!kind) throw UsageError{QStringLiteral("--kind takes income, cash, expenses or compare")};
     const QString yearText = takeOption(c.args, QStringLiteral("--year"));
     std::optional<int> year;
@@ -46,8 +46,8 @@ int chart(Context &c)
         throw UsageError{QStringLiteral("--out must name a .png, .svg, .pdf or .csv file")};
     ChartFileOptions options;
     options.path = utf8Argument(out, QStringLiteral("--out"));
-    options.size = QSize(Pixels(c.args, QStringLiteral("--width"), 1200),
-                         Pixels(c.args, QStringLiteral("--height"), 800));
+    options.size = QSize(pixels(c.args, QStringLiteral("--width"), 1200),
+                         pixels(c.args, QStringLiteral("--height"), 800));
     const bool a4 = takeFlag(c.args, QStringLiteral("--a4"));
     const bool letter = takeFlag(c.args, QStringLiteral("--letter"));
     if (a4 && letter) throw UsageError{QStringLiteral("--a4 and --letter exclude each other")};
@@ -61,22 +61,22 @@ int chart(Context &c)
         year = company ? company->integer(u"FiscalYear").value_or(0) : 0;
         if (*year <= 0) throw Failure{QStringLiteral("the company has no fiscal year; give --year")};
     }
-    const GlanceFigures figures = ComputeGlanceFigures(*db, *year, ReadCashAccounts(*db));
+    const GlanceFigures figures = computeGlanceFigures(*db, *year, readCashAccounts(*db));
     if (csv) {
-        writeReport({{}, [&] { return GlanceCsv(figures, *kind); }}, options.path, c);
+        writeReport({{}, [&] { return glanceCsv(figures, *kind); }}, options.path, c);
         return 0;
     }
     const QString error = writeChartFile(figures, {*kind}, options);
     if (!error.isEmpty()) throw Failure{QStringLiteral("cannot write '%1': %2").arg(options.path, error)};
-    c.out << "Wrote " << ChartTitle(*kind, *year) << " to " << QDir::toNativeSeparators(options.path) << '\n';
+    c.out << "Wrote " << chartTitle(*kind, *year) << " to " << QDir::toNativeSeparators(options.path) << '\n';
     return 0;
 }
 
 // The marks as the Cash Accounts dialog lists them: in number order.
-void PrintCashAccounts(Database &db, QTextStream &out)
+void printCashAccounts(Database &db, QTextStream &out)
 {
     std::vector<std::pair<QString, QString>> marked;
-    for (int id : ReadCashAccounts(db))
+    for (int id : readCashAccounts(db))
         if (const std::optional<Record> a = db.findByKey(u"GLAccnt", {id}))
             marked.emplace_back(a->text(u"GLAccount"), a->text(u"AccountName"));
     std::sort(marked.begin(), marked.end());
@@ -99,16 +99,16 @@ int cash(Context &c)
 
     auto db = openPlace(p, c, QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
     if (setting) {
-        const CashAccountChoice choice = ChooseCashAccounts(*db, numbers);
+        const CashAccountChoice choice = chooseCashAccounts(*db, numbers);
         if (!choice.refusal.isEmpty())
             throw Failure{choice.refusal + QStringLiteral("; nothing was changed")};
-        StoreCashAccounts(*db, choice.glAccountIds);
+        storeCashAccounts(*db, choice.glAccountIds);
     } else if (clear) {
-        StoreCashAccounts(*db, {});
-    } else if (CashFromBanks(*db)) {
+        storeCashAccounts(*db, {});
+    } else if (cashFromBanks(*db)) {
         c.err << "kor glance: the company has a bank, so the cash chart shows the banks' accounts\n";
     }
-    PrintCashAccounts(*db, c.out);
+    printCashAccounts(*db, c.out);
     return 0;
 }
 

@@ -70,7 +70,7 @@ int check(Context &c)
         c.out << "The company's data file is damaged; run Pack/Repair (kor pack) to mend it.\n";
         return 1;
     }
-    const QStringList problems = db->caseFoldingProblems() + CheckLedger(*db) + CheckBanking(*db);
+    const QStringList problems = db->caseFoldingProblems() + checkLedger(*db) + checkBanking(*db);
     for (const QString &problem : problems)
         c.out << problem << '\n';
     if (problems.isEmpty()) c.out << "ok\n";
@@ -84,7 +84,7 @@ int importJVs(Context &c)
     const QString file = takeImportFile(c.args);
     const auto input = openInputFile(file);
     auto db = openPlace(p, c, QStringLiteral("JVs"), QStringLiteral("JVs"));
-    const JVImportResult r = ImportJVs(*db, *input, acceptWarnings);
+    const JVImportResult r = importJVs(*db, *input, acceptWarnings);
     if (!r.fileError.isEmpty()) throw Failure{file + QStringLiteral(": ") + r.fileError};
     if (!r.refused.empty()) return reportRefusedImport(file, r.refused, c);
     for (const JVImportRefusal &cut : r.warnings)
@@ -155,7 +155,7 @@ int jv(Context &c)
             c.out << Periodppyyyy(r.integer(u"GLPeriod").value_or(0), r.integer(u"GLYear").value_or(0))
                   << '\t' << r.integer(u"JVNumber").value_or(0) << '\t'
                   << SourceType(r.text(u"Source"), r.text(u"TransType")) << '\t'
-                  << FormatShortDate(r.date(u"TransDate"), QLocale::c()) << '\t'
+                  << formatShortDate(r.date(u"TransDate"), QLocale::c()) << '\t'
                   << r.text(u"TransDescription") << '\t' << money.parens(readAmountOrZero(r, u"JVAmount"))
                   << '\t' << (r.boolean(u"Posted") ? "Yes" : "No") << '\n';
             return true;

@@ -22,7 +22,7 @@ namespace kor::cli {
 
 namespace {
 
-std::optional<int> TakeNumber(QStringList &args, const QString &option, int minimum, int maximum)
+std::optional<int> takeNumber(QStringList &args, const QString &option, int minimum, int maximum)
 {
     const QString text = takeOption(args, option);
     if (text.isEmpty()) return std::nullopt;
@@ -34,16 +34,16 @@ std::optional<int> TakeNumber(QStringList &args, const QString &option, int mini
     return value;
 }
 
-std::optional<int> TakeType(QStringList &args)
+std::optional<int> takeType(QStringList &args)
 {
     const QString text = takeOption(args, QStringLiteral("--type"));
     if (text.isEmpty()) return std::nullopt;
-    const std::optional<int> code = AccountTypeCode(text);
+    const std::optional<int> code = accountTypeCode(text);
     if (!code) throw UsageError{QStringLiteral("--type takes asset, liability, revenue, expense or equity")};
     return code;
 }
 
-GLTotalsData TakeData(QStringList &args)
+GLTotalsData takeData(QStringList &args)
 {
     const QString data = takeOption(args, QStringLiteral("--data")).toLower();
     if (data.isEmpty() || data == QLatin1String("auto")) return GLTotalsData::Auto;
@@ -52,7 +52,7 @@ GLTotalsData TakeData(QStringList &args)
     throw UsageError{QStringLiteral("--data takes auto, balance or net")};
 }
 
-GLTotalsOrder TakeOrder(QStringList &args)
+GLTotalsOrder takeOrder(QStringList &args)
 {
     const QString order = takeOption(args, QStringLiteral("--order")).toLower();
     if (order.isEmpty() || order == QLatin1String("number")) return GLTotalsOrder::AccountNo;
@@ -60,15 +60,15 @@ GLTotalsOrder TakeOrder(QStringList &args)
     throw UsageError{QStringLiteral("--order takes number or name")};
 }
 
-GLTotalsFilter TakeTotalsFilter(QStringList &args)
+GLTotalsFilter takeTotalsFilter(QStringList &args)
 {
     GLTotalsFilter filter;
-    filter.accountType = TakeType(args);
-    filter.year = TakeNumber(args, QStringLiteral("--year"), 0, 2050);
+    filter.accountType = takeType(args);
+    filter.year = takeNumber(args, QStringLiteral("--year"), 0, 2050);
     return filter;
 }
 
-HistorySource TakeSource(QStringList &args)
+HistorySource takeSource(QStringList &args)
 {
     const QString source = takeOption(args, QStringLiteral("--source")).toLower();
     static const std::map<QString, HistorySource> sources = {
@@ -92,50 +92,50 @@ struct HistoryOptions
     QString accountNo;
 };
 
-HistoryOptions TakeHistoryOptions(QStringList &args)
+HistoryOptions takeHistoryOptions(QStringList &args)
 {
     HistoryOptions o;
     o.accountNo = takeOption(args, QStringLiteral("--account"));
-    o.filter.accountType = TakeType(args);
+    o.filter.accountType = takeType(args);
     if (!o.accountNo.isEmpty() && o.filter.accountType)
         throw UsageError{QStringLiteral("--account and --type exclude each other")};
-    o.filter.source = TakeSource(args);
-    o.filter.year = TakeNumber(args, QStringLiteral("--year"), 0, 2050);
-    o.filter.period = TakeNumber(args, QStringLiteral("--period"), 1, 12);
+    o.filter.source = takeSource(args);
+    o.filter.year = takeNumber(args, QStringLiteral("--year"), 0, 2050);
+    o.filter.period = takeNumber(args, QStringLiteral("--period"), 1, 12);
     return o;
 }
 
-GLHistoryFilter Resolve(Database &db, const HistoryOptions &o)
+GLHistoryFilter resolve(Database &db, const HistoryOptions &o)
 {
     GLHistoryFilter filter = o.filter;
     if (o.accountNo.isEmpty()) return filter;
     const std::optional<Record> account = db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {o.accountNo});
-    if (!account) throw Failure{QStringLiteral("Account no. '%1' not found").arg(Echo(o.accountNo))};
+    if (!account) throw Failure{QStringLiteral("Account no. '%1' not found").arg(echo(o.accountNo))};
     filter.accountId = account->integer(u"GLAccountID");
     filter.accountNo = o.accountNo;
     return filter;
 }
 
-void WriteExport(const QString &path, const std::function<void()> &write, Context &c)
+void writeExport(const QString &path, const std::function<void()> &write, Context &c)
 {
     write();
     c.out << "Exported to " << path << '\n';
 }
 
-int Totals(Context &c)
+int totals(Context &c)
 {
     const QString exportFile = takeOption(c.args, QStringLiteral("--export"));
-    const GLTotalsFilter filter = TakeTotalsFilter(c.args);
-    const GLTotalsData data = TakeData(c.args);
-    const GLTotalsOrder order = TakeOrder(c.args);
+    const GLTotalsFilter filter = takeTotalsFilter(c.args);
+    const GLTotalsData data = takeData(c.args);
+    const GLTotalsOrder order = takeOrder(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("GLBalances"), QStringLiteral("GL Totals"));
-    const std::vector<GLTotalsRow> rows = ReadGLTotals(*db, filter, order);
+    const std::vector<GLTotalsRow> rows = readGLTotals(*db, filter, order);
     if (!exportFile.isEmpty()) {
-        WriteExport(
+        writeExport(
             exportFile,
-            [&] { WriteExportFile(exportFile, GLTotalsExportLines(rows, ExportSeparator(exportFile))); }, c);
+            [&] { writeExportFile(exportFile, glTotalsExportLines(rows, exportSeparator(exportFile))); }, c);
         return 0;
     }
     const AmountFormatter money(QLocale::c());
@@ -148,32 +148,32 @@ int Totals(Context &c)
     for (const GLTotalsRow &row : rows) {
         QStringList fields{row.GLAccountwSubs(), row.AccountNamewSubs(),
                            row.GLYear ? QString::number(*row.GLYear) : QString(), shown(row.OpeningBal)};
-        for (const std::optional<Money> &period : PeriodColumns(row, data))
+        for (const std::optional<Money> &period : periodColumns(row, data))
             fields << shown(period);
         c.out << fields.join(u'\t') << '\n';
     }
     return 0;
 }
 
-int History(Context &c)
+int history(Context &c)
 {
     const QString exportFile = takeOption(c.args, QStringLiteral("--export"));
-    const HistoryOptions options = TakeHistoryOptions(c.args);
+    const HistoryOptions options = takeHistoryOptions(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, QStringLiteral("GLHistory"), QStringLiteral("GL History"));
-    const GLHistoryFilter filter = Resolve(*db, options);
+    const GLHistoryFilter filter = resolve(*db, options);
     AccountTexts texts(*db);
     if (!exportFile.isEmpty()) {
-        WriteExport(
-            exportFile, [&] { WriteGLHistoryExport(*db, filter, texts, exportFile); }, c);
+        writeExport(
+            exportFile, [&] { writeGLHistoryExport(*db, filter, texts, exportFile); }, c);
         return 0;
     }
     const AmountFormatter money(QLocale::c());
     c.out << "Period\tDate\tJV no.\tSource\tDescription\tAmount\tAccount no.\tName\n";
     db->forEach(filter.selection(), [&](const Record &r) {
         c.out << Periodppyyyy(r.integer(u"GLPeriod").value_or(0), r.integer(u"GLYear").value_or(0)) << '\t'
-              << FormatShortDate(r.date(u"TransDate"), QLocale::c()) << '\t'
+              << formatShortDate(r.date(u"TransDate"), QLocale::c()) << '\t'
               << r.value(u"JVNumber").toString() << '\t'
               << SourceType(r.text(u"Source"), r.text(u"TransType")) << '\t' << r.text(u"TransDescription")
               << '\t' << money.cr(readAmountOrZero(r, u"Amount")) << '\t' << texts.GLAccountwSubs(r) << '\t'
@@ -188,15 +188,15 @@ int History(Context &c)
 ReportKind totalsReportKind()
 {
     return {QStringLiteral("GLBalances"), QStringLiteral("GL Totals"), [](QStringList &args) -> MakeReport {
-                const GLTotalsFilter filter = TakeTotalsFilter(args);
-                const GLTotalsData data = TakeData(args);
-                const GLTotalsOrder order = TakeOrder(args);
+                const GLTotalsFilter filter = takeTotalsFilter(args);
+                const GLTotalsData data = takeData(args);
+                const GLTotalsOrder order = takeOrder(args);
                 return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
                     return {[&db, filter, order, data, settings] {
-                                return GLTotalsReport(ReadGLTotals(db, filter, order), data, settings);
+                                return glTotalsReport(readGLTotals(db, filter, order), data, settings);
                             },
                             [&db, filter, order, data] {
-                                return GLTotalsCsv(ReadGLTotals(db, filter, order), data);
+                                return glTotalsCsv(readGLTotals(db, filter, order), data);
                             }};
                 };
             }};
@@ -205,11 +205,11 @@ ReportKind totalsReportKind()
 ReportKind historyReportKind()
 {
     return {QStringLiteral("GLHistory"), QStringLiteral("GL History"), [](QStringList &args) -> MakeReport {
-                const HistoryOptions options = TakeHistoryOptions(args);
+                const HistoryOptions options = takeHistoryOptions(args);
                 return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
-                    const GLHistoryFilter filter = Resolve(db, options);
-                    return {[&db, filter, settings] { return GLHistoryReport(db, filter, settings); },
-                            [&db, filter] { return GLHistoryCsv(db, filter); }};
+                    const GLHistoryFilter filter = resolve(db, options);
+                    return {[&db, filter, settings] { return glHistoryReport(db, filter, settings); },
+                            [&db, filter] { return glHistoryCsv(db, filter); }};
                 };
             }};
 }
@@ -217,7 +217,7 @@ ReportKind historyReportKind()
 void registerLedgerCommands(CommandTable &table)
 {
     table[QStringLiteral("totals")] = {
-        Totals,
+        totals,
         QStringLiteral("  totals DIR [--type asset|liability|revenue|expense|equity] [--year YYYY]\n"
                        "            [--data auto|balance|net] [--order number|name] [--export FILE]\n"
                        "                            the GL Totals list, or its export file (tab-separated\n"
@@ -225,7 +225,7 @@ void registerLedgerCommands(CommandTable &table)
                        "  report totals DIR [the totals filters and --data] [--a4] --out FILE\n"
                        "                            the GL Totals report\n")};
     table[QStringLiteral("history")] = {
-        History,
+        history,
         QStringLiteral("  history DIR [--account NO | --type ...] [--source ap-inv|ap-chq|ar-inv|ar-pmt|gl]\n"
                        "             [--year YYYY] [--period P] [--export FILE]\n"
                        "                            the GL History list, newest first, or its export\n"

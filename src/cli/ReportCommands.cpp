@@ -19,7 +19,7 @@ namespace kor::cli {
 
 namespace {
 
-std::optional<bool> TakeYesNo(QStringList &args, const QString &option)
+std::optional<bool> takeYesNo(QStringList &args, const QString &option)
 {
     const QString value = takeOption(args, option).toLower();
     if (value.isEmpty()) return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<bool> TakeYesNo(QStringList &args, const QString &option)
 }
 
 // The JV list's orders and filter, as its View menu and filter dialog set them.
-ListOrderFilter TakeJVListView(QStringList &args)
+ListOrderFilter takeJVListView(QStringList &args)
 {
     static const std::map<QString, JVListModel::Order> orders = {
         {QStringLiteral("period-desc"), JVListModel::Order::PeriodDescending},
@@ -57,13 +57,13 @@ ListOrderFilter TakeJVListView(QStringList &args)
             throw UsageError{QStringLiteral("--source takes gl, ap-inv, ap-chq, ar-inv or ar-pmt")};
         filter.source = it->second;
     }
-    if (const std::optional<bool> posted = TakeYesNo(args, QStringLiteral("--posted")))
+    if (const std::optional<bool> posted = takeYesNo(args, QStringLiteral("--posted")))
         filter.posted = *posted ? JVFilter::Posted::Yes : JVFilter::Posted::No;
-    return {JVListIndex(chosen->second), filter.sql(), filter.params()};
+    return {jvListIndex(chosen->second), filter.sql(), filter.params()};
 }
 
 // The accounts window's orders and filter, as its View menu and filter dialog set them.
-ListOrderFilter TakeAccountsView(QStringList &args)
+ListOrderFilter takeAccountsView(QStringList &args)
 {
     const QString order = takeOption(args, QStringLiteral("--order"));
     if (!order.isEmpty() && order != QLatin1String("number") && order != QLatin1String("name"))
@@ -77,71 +77,71 @@ ListOrderFilter TakeAccountsView(QStringList &args)
         if (!ok || filter.type < 1 || filter.type > 5)
             throw UsageError{QStringLiteral("--type takes 1 to 5")};
     }
-    if (const std::optional<bool> suspended = TakeYesNo(args, QStringLiteral("--suspended")))
+    if (const std::optional<bool> suspended = takeYesNo(args, QStringLiteral("--suspended")))
         filter.suspended = *suspended ? AccountsFilter::Suspended::Yes : AccountsFilter::Suspended::No;
-    return {AccountListIndex(order == QLatin1String("name")), filter.expression(), {}};
+    return {accountListIndex(order == QLatin1String("name")), filter.expression(), {}};
 }
 
-ReportKind JVsReportKind()
+ReportKind jvsReportKind()
 {
     return {QStringLiteral("JVs"), QStringLiteral("JVs"), [](QStringList &args) -> MakeReport {
-                const ListOrderFilter view = TakeJVListView(args);
+                const ListOrderFilter view = takeJVListView(args);
                 return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
-                    return {[&db, view, settings] { return JVListReport(db, view, settings); },
-                            [&db, view] { return JVListCsv(db, view); }};
+                    return {[&db, view, settings] { return jvListReport(db, view, settings); },
+                            [&db, view] { return jvListCsv(db, view); }};
                 };
             }};
 }
 
-ReportKind JVReportKind()
+ReportKind jvReportKind()
 {
     return {QStringLiteral("JVs"), QStringLiteral("JVs"), [](QStringList &args) -> MakeReport {
                 const JVAddress address = takeJVAddress(args);
                 return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
                     const int id = findJV(db, address).integer(u"JVID").value_or(0);
-                    return {[&db, id, settings] { return JVReport(db, id, settings); },
-                            [&db, id] { return *JVCsv(db, id); }};
+                    return {[&db, id, settings] { return jvReport(db, id, settings); },
+                            [&db, id] { return *jvCsv(db, id); }};
                 };
             }};
 }
 
-ReportKind AccountsReportKind()
+ReportKind accountsReportKind()
 {
     return {QStringLiteral("GLAccounts"), QStringLiteral("GL Accounts"), [](QStringList &args) -> MakeReport {
-                const ListOrderFilter view = TakeAccountsView(args);
+                const ListOrderFilter view = takeAccountsView(args);
                 return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
-                    return {[&db, view, settings] { return AccountListReport(db, view, settings); },
-                            [&db, view] { return AccountListCsv(db, view); }};
+                    return {[&db, view, settings] { return accountListReport(db, view, settings); },
+                            [&db, view] { return accountListCsv(db, view); }};
                 };
             }};
 }
 
-ReportKind BudgetReportKind()
+ReportKind budgetReportKind()
 {
     return {QStringLiteral("GLBudget"), QStringLiteral("GL Budget"), [](QStringList &args) -> MakeReport {
                 const BudgetListFilter filter = takeBudgetFilter(args);
                 const BudgetOrder order = takeBudgetOrder(args);
                 return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
                     return {
-                        [&db, filter, order, settings] { return BudgetReport(db, filter, order, settings); },
-                        [&db, filter, order] { return BudgetReportCsv(db, filter, order); }};
+                        [&db, filter, order, settings] { return budgetReport(db, filter, order, settings); },
+                        [&db, filter, order] { return budgetReportCsv(db, filter, order); }};
                 };
             }};
 }
 
-ReportKind TrialBalanceReportKind()
+ReportKind trialBalanceReportKind()
 {
     return {QStringLiteral("GLReports"), QStringLiteral("GL Reports"), [](QStringList &args) -> MakeReport {
                 const FiscalPeriod period = takePeriod(args);
                 return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
-                    auto balance = std::make_shared<TrialBalance>(ComputeTrialBalance(db, period));
-                    return {[balance, settings] { return TrialBalanceReport(std::move(*balance), settings); },
-                            [balance] { return TrialBalanceCsv(std::move(*balance)); }};
+                    auto balance = std::make_shared<TrialBalance>(computeTrialBalance(db, period));
+                    return {[balance, settings] { return trialBalanceReport(std::move(*balance), settings); },
+                            [balance] { return trialBalanceCsv(std::move(*balance)); }};
                 };
             }};
 }
 
-ReportKind GeneralLedgerReportKind()
+ReportKind generalLedgerReportKind()
 {
     return {QStringLiteral("GLReports"), QStringLiteral("GL Reports"), [](QStringList &args) -> MakeReport {
                 const FiscalPeriod period = takePeriod(args);
@@ -149,27 +149,27 @@ ReportKind GeneralLedgerReportKind()
                 return [=](Database &db, const ReportSettings &settings, Context &) -> ReportForms {
                     if (!account.isEmpty() &&
                         !db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {account}))
-                        throw Failure{QStringLiteral("account '%1' not found").arg(Echo(account))};
+                        throw Failure{QStringLiteral("account '%1' not found").arg(echo(account))};
                     return {[&db, period, settings, account] {
-                                return GeneralLedgerReport(db, period, settings, account);
+                                return generalLedgerReport(db, period, settings, account);
                             },
-                            [&db, period, account] { return GeneralLedgerCsv(db, period, account); }};
+                            [&db, period, account] { return generalLedgerCsv(db, period, account); }};
                 };
             }};
 }
 
 // Every kind of `kor report`, by the word that names it.
-const std::map<QString, ReportKind> &Kinds()
+const std::map<QString, ReportKind> &kinds()
 {
     static const std::map<QString, ReportKind> kinds{
-        {QStringLiteral("jvs"), JVsReportKind()},
-        {QStringLiteral("jv"), JVReportKind()},
-        {QStringLiteral("accounts"), AccountsReportKind()},
-        {QStringLiteral("budget"), BudgetReportKind()},
+        {QStringLiteral("jvs"), jvsReportKind()},
+        {QStringLiteral("jv"), jvReportKind()},
+        {QStringLiteral("accounts"), accountsReportKind()},
+        {QStringLiteral("budget"), budgetReportKind()},
         {QStringLiteral("totals"), totalsReportKind()},
         {QStringLiteral("history"), historyReportKind()},
-        {QStringLiteral("trial-balance"), TrialBalanceReportKind()},
-        {QStringLiteral("general-ledger"), GeneralLedgerReportKind()},
+        {QStringLiteral("trial-balance"), trialBalanceReportKind()},
+        {QStringLiteral("general-ledger"), generalLedgerReportKind()},
         {QStringLiteral("statement"), statementReportKind()},
         {QStringLiteral("bank-book"), bankBookReportKind()},
         {QStringLiteral("bank-rec"), bankRecReportKind()},
@@ -177,7 +177,7 @@ const std::map<QString, ReportKind> &Kinds()
     return kinds;
 }
 
-int RunReport(const ReportKind &kind, Context &c)
+int runReport(const ReportKind &kind, Context &c)
 {
     const QString out = takeReportOut(c.args);
     const ReportSettings settings = takeReportSettings(c.args);
@@ -189,12 +189,12 @@ int RunReport(const ReportKind &kind, Context &c)
     return 0;
 }
 
-int Report(Context &c)
+int report(Context &c)
 {
     const QString which = c.args.isEmpty() ? QString() : c.args.takeFirst();
-    if (const auto it = Kinds().find(which); it != Kinds().end()) return RunReport(it->second, c);
+    if (const auto it = kinds().find(which); it != kinds().end()) return runReport(it->second, c);
     QStringList names;
-    for (const auto &[name, kind] : Kinds())
+    for (const auto &[name, kind] : kinds())
         names << name;
     throw UsageError{QStringLiteral("report takes %1").arg(names.join(QStringLiteral(", ")))};
 }
@@ -204,7 +204,7 @@ int Report(Context &c)
 void registerReportCommands(CommandTable &table)
 {
     table[QStringLiteral("report")] = {
-        Report,
+        report,
         QStringLiteral(
             "  report jvs DIR [--order period-desc|period|number] [--source gl|ap-inv|ap-chq|ar-inv|ar-pmt]\n"
             "             [--posted yes|no] [--a4] --out FILE\n"

@@ -16,13 +16,13 @@ class CountingProducer final : public PageProducer
 {
 public:
     explicit CountingProducer(PageProducer &inner) : m_inner(inner) {}
-    bool NextPage(Page &page) override
+    bool nextPage(Page &page) override
     {
-        if (!m_inner.NextPage(page)) return false;
+        if (!m_inner.nextPage(page)) return false;
         ++m_pages;
         return true;
     }
-    int Pages() const { return m_pages; }
+    int pagesOf() const { return m_pages; }
 
 private:
     PageProducer &m_inner;
@@ -36,7 +36,7 @@ enum class OutputKind
     Csv
 };
 
-OutputKind KindOf(const QString &path)
+OutputKind kindOf(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf")) return OutputKind::Pdf;
@@ -45,32 +45,32 @@ OutputKind KindOf(const QString &path)
     throw UsageError{QStringLiteral("--out must name a .pdf, .txt or .csv file")};
 }
 
-Failure CannotWrite(const QString &path, const QString &reason)
+Failure cannotWrite(const QString &path, const QString &reason)
 {
     return Failure{QStringLiteral("cannot write '%1': %2").arg(path, reason)};
 }
 
-void WriteCsvFile(CsvRows rows, const QString &path, Context &c)
+void writeCsvFile(CsvRows rows, const QString &path, Context &c)
 {
     qint64 count = 0;
-    const QString error = WriteOutputFile(path, [&](QIODevice &file) {
-        count = WriteCsv(file, rows);
+    const QString error = writeOutputFile(path, [&](QIODevice &file) {
+        count = writeCsv(file, rows);
         return count >= 0;
     });
-    if (!error.isEmpty()) throw CannotWrite(path, error);
+    if (!error.isEmpty()) throw cannotWrite(path, error);
     c.out << "Wrote " << count << " row(s) to " << QDir::toNativeSeparators(path) << '\n';
 }
 
 // Pages go straight from the layout into the file, none kept.
-void WritePages(PageProducer &producer, const QString &path, Context &c)
+void writePages(PageProducer &producer, const QString &path, Context &c)
 {
     CountingProducer counted(producer);
     const QString error =
-        KindOf(path) == OutputKind::Text
-            ? WriteOutputFile(path, [&](QIODevice &file) { return WriteText(file, counted); })
-            : WritePdfFile(path, counted);
-    if (!error.isEmpty()) throw CannotWrite(path, error);
-    c.out << "Wrote " << counted.Pages() << " page(s) to " << QDir::toNativeSeparators(path) << '\n';
+        kindOf(path) == OutputKind::Text
+            ? writeOutputFile(path, [&](QIODevice &file) { return writeText(file, counted); })
+            : writePdfFile(path, counted);
+    if (!error.isEmpty()) throw cannotWrite(path, error);
+    c.out << "Wrote " << counted.pagesOf() << " page(s) to " << QDir::toNativeSeparators(path) << '\n';
 }
 
 } // namespace
@@ -79,7 +79,7 @@ QString takeReportOut(QStringList &args)
 {
     const QString out = takeOption(args, QStringLiteral("--out"));
     if (out.isEmpty()) throw UsageError{QStringLiteral("--out FILE is required")};
-    KindOf(out);
+    kindOf(out);
     return out;
 }
 
@@ -92,10 +92,10 @@ ReportSettings takeReportSettings(QStringList &args)
 
 void writeReport(const ReportForms &report, const QString &path, Context &c)
 {
-    if (KindOf(path) == OutputKind::Csv) return WriteCsvFile(report.csv(), path, c);
+    if (kindOf(path) == OutputKind::Csv) return writeCsvFile(report.csv(), path, c);
     const std::unique_ptr<PageProducer> pages = report.pages();
     if (!pages) throw Failure{QStringLiteral("nothing to write to '%1'").arg(path)};
-    WritePages(*pages, path, c);
+    writePages(*pages, path, c);
 }
 
 } // namespace kor::cli

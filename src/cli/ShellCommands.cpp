@@ -17,7 +17,7 @@ namespace kor::cli {
 
 namespace {
 
-CompanyContext OpenContext(const Place &place, QTextStream &err)
+CompanyContext openContext(const Place &place, QTextStream &err)
 {
     CompanyContext context;
     context.database = openPlaceUnchecked(place, err);
@@ -28,7 +28,7 @@ CompanyContext OpenContext(const Place &place, QTextStream &err)
 
 // A password from the environment variable `variable`, else the next line
 // of standard input.
-QString ReadPassword(const char *variable = "KOR_PASSWORD")
+QString readPassword(const char *variable = "KOR_PASSWORD")
 {
     const QByteArray env = qgetenv(variable);
     if (!env.isNull()) return QString::fromUtf8(env);
@@ -37,7 +37,7 @@ QString ReadPassword(const char *variable = "KOR_PASSWORD")
     return QString::fromUtf8(line).remove(u'\n').remove(u'\r');
 }
 
-int Year(const QString &text, const QString &what)
+int parseYear(const QString &text, const QString &what)
 {
     bool ok = false;
     const int year = text.toInt(&ok);
@@ -46,7 +46,7 @@ int Year(const QString &text, const QString &what)
 }
 
 // "P/YYYY", or empty for no bound.
-std::pair<std::optional<int>, std::optional<int>> Period(const QString &text, const QString &what)
+std::pair<std::optional<int>, std::optional<int>> parsePeriod(const QString &text, const QString &what)
 {
     if (text.isEmpty()) return {};
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{4})$"));
@@ -57,14 +57,14 @@ std::pair<std::optional<int>, std::optional<int>> Period(const QString &text, co
     return {pp, m.captured(2).toInt()};
 }
 
-QString ShowPeriod(const Record &r, const QString &prefix)
+QString showPeriod(const Record &r, const QString &prefix)
 {
     const auto pp = r.integer(QString(prefix + QStringLiteral("PP")));
     const auto yy = r.integer(QString(prefix + QStringLiteral("YYYY")));
     return pp && yy ? QStringLiteral("%1/%2").arg(*pp).arg(*yy) : QString();
 }
 
-int RunNew(Context &c)
+int runNew(Context &c)
 {
     const Place place = takeNewPlace(c.args);
     NewCompanyWizard::Refusal refusal;
@@ -86,8 +86,8 @@ int RunNew(Context &c)
         NewCompanyWizard check(none);
         check.companyName = name;
         // Without --fiscal-year the wizard's own proposal: the current year.
-        if (!year.isEmpty()) check.fiscalYear = Year(year, QStringLiteral("--fiscal-year"));
-        if (const auto r = check.Check()) throw Failure{r->message};
+        if (!year.isEmpty()) check.fiscalYear = parseYear(year, QStringLiteral("--fiscal-year"));
+        if (const auto r = check.check()) throw Failure{r->message};
     }
     context.database =
         place.server ? Database::createServer(place.location) : Database::createFolder(place.folder);
@@ -96,13 +96,13 @@ int RunNew(Context &c)
     if (!year.isEmpty()) wizard.fiscalYear = year.toInt();
     for (int i = 0; i < address.size(); ++i)
         wizard.address[i] = address[i];
-    wizard.Finish();
-    c.out << "Created company '" << name << "' with " << StarterAccounts().size() << " accounts\n";
+    wizard.finish();
+    c.out << "Created company '" << name << "' with " << starterAccounts().size() << " accounts\n";
     return 0;
 }
 
 // kor company show: the Your Company fields, one a line.
-void ShowCompany(const CompanyContext &context, Context &c)
+void showCompany(const CompanyContext &context, Context &c)
 {
     noMoreArguments(c.args);
     if (!context.company) throw Failure{QStringLiteral("the company has no company record yet; run kor new")};
@@ -112,11 +112,11 @@ void ShowCompany(const CompanyContext &context, Context &c)
         c.out << "Address " << i << ": " << r.text(QStringLiteral("AddressLine%1").arg(i)) << '\n';
     c.out << "Phone: " << r.text(u"Phone") << '\n' << "Tax/Business no.: " << r.text(u"TaxNo") << '\n';
     c.out << "Fiscal Year: " << r.integer(u"FiscalYear").value_or(0) << '\n';
-    c.out << "Default Period: " << ShowPeriod(r, QStringLiteral("DefaultPeriod")) << '\n';
-    c.out << "Warn Window: " << ShowPeriod(r, QStringLiteral("WPeriodFrom")) << ".."
-          << ShowPeriod(r, QStringLiteral("WPeriodTo")) << '\n';
-    c.out << "Error Window: " << ShowPeriod(r, QStringLiteral("EPeriodFrom")) << ".."
-          << ShowPeriod(r, QStringLiteral("EPeriodTo")) << '\n';
+    c.out << "Default Period: " << showPeriod(r, QStringLiteral("DefaultPeriod")) << '\n';
+    c.out << "Warn Window: " << showPeriod(r, QStringLiteral("WPeriodFrom")) << ".."
+          << showPeriod(r, QStringLiteral("WPeriodTo")) << '\n';
+    c.out << "Error Window: " << showPeriod(r, QStringLiteral("EPeriodFrom")) << ".."
+          << showPeriod(r, QStringLiteral("EPeriodTo")) << '\n';
     const auto backup = r.integer(u"BackupOnExit");
     // 1 always, 2 never, 3 ask; empty until someone chooses.
     static const QStringList names{QStringLiteral("always"), QStringLiteral("never"), QStringLiteral("ask")};
@@ -138,34 +138,34 @@ void takeWindowOptions(QStringList &args, YourCompany &form)
         if (dots < 0)
             throw UsageError{
                 QStringLiteral("%1 needs P/YYYY..P/YYYY (an empty side is no bound)").arg(option)};
-        const auto low = Period(window.left(dots), option);
-        const auto high = Period(window.mid(dots + 2), option);
+        const auto low = parsePeriod(window.left(dots), option);
+        const auto high = parsePeriod(window.mid(dots + 2), option);
         for (const auto &[prefix, bound] : {std::pair{from, low}, std::pair{to, high}}) {
-            form.SetField(QString(prefix + QStringLiteral("PP")),
+            form.setField(QString(prefix + QStringLiteral("PP")),
                           bound.first ? QVariant(*bound.first) : QVariant());
-            form.SetField(QString(prefix + QStringLiteral("YYYY")),
+            form.setField(QString(prefix + QStringLiteral("YYYY")),
                           bound.second ? QVariant(*bound.second) : QVariant());
         }
     }
 }
 
 // kor company set: the given fields through the Your Company form's checks.
-void SetCompany(CompanyContext &context, Context &c)
+void setCompany(CompanyContext &context, Context &c)
 {
     CliPrompts prompts;
     YourCompany form(context, prompts);
     const QString name = takeOption(c.args, QStringLiteral("--name"));
     if (!name.isEmpty()) {
         checkFieldText(name, u"Company", u"CompanyName", QStringLiteral("Company Name"));
-        form.SetField(u"CompanyName", name);
+        form.setField(u"CompanyName", name);
     }
     const QString year = takeOption(c.args, QStringLiteral("--fiscal-year"));
-    if (!year.isEmpty()) form.SetYear(u"FiscalYear", Year(year, QStringLiteral("--fiscal-year")));
+    if (!year.isEmpty()) form.setYear(u"FiscalYear", parseYear(year, QStringLiteral("--fiscal-year")));
     const QString period = takeOption(c.args, QStringLiteral("--default-period"));
     if (!period.isEmpty()) {
-        const auto [pp, yy] = Period(period, QStringLiteral("--default-period"));
-        form.SetField(u"DefaultPeriodPP", pp ? QVariant(*pp) : QVariant());
-        form.SetField(u"DefaultPeriodYYYY", yy ? QVariant(*yy) : QVariant());
+        const auto [pp, yy] = parsePeriod(period, QStringLiteral("--default-period"));
+        form.setField(u"DefaultPeriodPP", pp ? QVariant(*pp) : QVariant());
+        form.setField(u"DefaultPeriodYYYY", yy ? QVariant(*yy) : QVariant());
     }
     takeWindowOptions(c.args, form);
     const QString backup = takeOption(c.args, QStringLiteral("--backup-on-exit"));
@@ -174,43 +174,43 @@ void SetCompany(CompanyContext &context, Context &c)
                                         QStringLiteral("ask")};
         if (!values.contains(backup))
             throw UsageError{QStringLiteral("--backup-on-exit takes always, never or ask")};
-        form.SetField(u"BackupOnExit", int(values.indexOf(backup)) + 1);
+        form.setField(u"BackupOnExit", int(values.indexOf(backup)) + 1);
     }
     noMoreArguments(c.args);
-    form.Ok();
+    form.ok();
     c.out << "Company settings stored\n";
 }
 
-int RunCompany(Context &c)
+int runCompany(Context &c)
 {
     if (c.args.isEmpty()) throw UsageError{QStringLiteral("company needs show or set")};
     const QString action = c.args.takeFirst();
     const Place place = takePlace(c.args);
-    CompanyContext context = OpenContext(place, c.err);
+    CompanyContext context = openContext(place, c.err);
     requireCliLogin(*context.database, c.login, QStringLiteral("YourCompany"),
                     QStringLiteral("Your Company"));
     if (action == QLatin1String("show"))
-        ShowCompany(context, c);
+        showCompany(context, c);
     else if (action == QLatin1String("set"))
-        SetCompany(context, c);
+        setCompany(context, c);
     else
         throw UsageError{QStringLiteral("company needs show or set")};
     return 0;
 }
 
-int RunUsers(Context &c)
+int runUsers(Context &c)
 {
     if (c.args.isEmpty()) throw UsageError{QStringLiteral("users needs list, add or remove")};
     const QString action = c.args.takeFirst();
     const Place place = takePlace(c.args);
-    CompanyContext context = OpenContext(place, c.err);
+    CompanyContext context = openContext(place, c.err);
     requireCliLogin(*context.database, c.login, QStringLiteral("Security"), QStringLiteral("Security"));
     Database &db = *context.database;
     if (action == QLatin1String("list")) {
         noMoreArguments(c.args);
         for (const Record &u : db.select(Selection{.table = QStringLiteral("Users")})) {
             QStringList rights;
-            for (const QString &right : RightNames())
+            for (const QString &right : rightNames())
                 if (u.boolean(right)) rights << right;
             c.out << u.text(u"UserName") << '\t' << rights.join(u',') << '\n';
         }
@@ -223,8 +223,8 @@ int RunUsers(Context &c)
             takeOption(c.args, QStringLiteral("--rights")).split(u',', Qt::SkipEmptyParts);
         noMoreArguments(c.args);
         for (const QString &right : rights)
-            if (!RightNames().contains(right))
-                throw UsageError{QStringLiteral("unknown right '%1'").arg(Echo(right))};
+            if (!rightNames().contains(right))
+                throw UsageError{QStringLiteral("unknown right '%1'").arg(echo(right))};
         CliPrompts prompts;
         Access access(context, prompts);
         // Only a user with the Security right can manage users or read the
@@ -232,7 +232,7 @@ int RunUsers(Context &c)
         // nobody with it (the first user without it) is refused.
         Database::Transaction tx(db);
         // Never the login's own password: that one is the administrator's.
-        access.AddUser(name, ReadPassword("KOR_NEW_PASSWORD"), rights);
+        access.addUser(name, readPassword("KOR_NEW_PASSWORD"), rights);
         if (db.recordCount(u"Users", QStringLiteral("Security = :yes"), {{QStringLiteral("yes"), true}}) == 0)
             throw Failure{
                 QStringLiteral("At least one user must be allowed access to Security: add '%1' with "
@@ -245,7 +245,7 @@ int RunUsers(Context &c)
     if (action == QLatin1String("remove")) {
         noMoreArguments(c.args);
         const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {name});
-        if (!user) throw Failure{QStringLiteral("User '%1' does not exist").arg(Echo(name))};
+        if (!user) throw Failure{QStringLiteral("User '%1' does not exist").arg(echo(name))};
         // Removing the last user who may reach Security would lock everyone out of it.
         Database::Transaction tx(db);
         db.remove(*user);
@@ -269,7 +269,7 @@ void requireCliLogin(Database &db, QStringList args, const QString &right, const
             QStringLiteral("this company has users: give --user NAME and the password on standard input "
                            "or in KOR_PASSWORD")};
     const auto record = db.locate(u"Users", {QStringLiteral("UserName")}, {user});
-    if (!record || !CheckUserPassword(db, *record, ReadPassword()))
+    if (!record || !checkUserPassword(db, *record, readPassword()))
         throw Failure{QStringLiteral("Invalid User Name or Password.")};
     if (!right.isEmpty() && !record->boolean(right))
         throw Failure{
@@ -280,19 +280,19 @@ void requireCliLogin(Database &db, QStringList args, const QString &right, const
 void registerShellCommands(CommandTable &table)
 {
     table[QStringLiteral("new")] = {
-        RunNew,
+        runNew,
         QStringLiteral("  new DIR --name NAME [--fiscal-year YYYY] [--address LINE]...\n"
                        "                            create a company with the starter chart of accounts\n"
                        "                            (the fiscal year is the current one unless given)\n")};
     table[QStringLiteral("company")] = {
-        RunCompany,
+        runCompany,
         QStringLiteral("  company show DIR          print the company settings\n"
                        "  company set DIR [--name NAME] [--fiscal-year YYYY] [--default-period P/YYYY]\n"
                        "      [--warn-window P/YYYY..P/YYYY] [--error-window P/YYYY..P/YYYY]\n"
                        "      [--backup-on-exit always|never|ask]\n"
                        "                            change the company settings\n")};
     table[QStringLiteral("users")] = {
-        RunUsers,
+        runUsers,
         QStringLiteral(
             "  users list DIR            list the users and their rights\n"
             "  users add DIR NAME --rights RIGHT,...   add a user (password from KOR_NEW_PASSWORD or\n"

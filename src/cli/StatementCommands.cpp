@@ -30,7 +30,7 @@ struct StatementChoice
     QString title;
 };
 
-StatementChoice TakeStatementChoice(QStringList &args)
+StatementChoice takeStatementChoice(QStringList &args)
 {
     StatementChoice choice{takeOption(args, QStringLiteral("--id")),
                            takeOption(args, QStringLiteral("--title"))};
@@ -39,7 +39,7 @@ StatementChoice TakeStatementChoice(QStringList &args)
     return choice;
 }
 
-int ChosenStatementId(Database &db, const StatementChoice &choice)
+int chosenStatementId(Database &db, const StatementChoice &choice)
 {
     const std::vector<StatementSummary> all = StatementStore(db).list();
     if (!choice.id.isEmpty()) {
@@ -47,31 +47,31 @@ int ChosenStatementId(Database &db, const StatementChoice &choice)
         const int id = choice.id.toInt(&ok);
         for (const StatementSummary &s : all)
             if (ok && s.stmtId == id) return id;
-        throw Failure{QStringLiteral("no statement has the ID '%1'").arg(Echo(choice.id))};
+        throw Failure{QStringLiteral("no statement has the ID '%1'").arg(echo(choice.id))};
     }
     std::vector<const StatementSummary *> named;
     for (const StatementSummary &s : all)
         if (s.title.compare(choice.title, Qt::CaseInsensitive) == 0) named.push_back(&s);
-    if (named.empty()) throw Failure{QStringLiteral("no statement is titled '%1'").arg(Echo(choice.title))};
+    if (named.empty()) throw Failure{QStringLiteral("no statement is titled '%1'").arg(echo(choice.title))};
     if (named.size() > 1) {
         QStringList ids;
         for (const StatementSummary *s : named)
             ids << QStringLiteral("%1 ('%2', %3)").arg(s->stmtId).arg(s->title, s->format);
         throw Failure{QStringLiteral("%1 statements are titled '%2': %3; choose one with --id")
                           .arg(named.size())
-                          .arg(Echo(named.front()->title), ids.join(QStringLiteral(", ")))};
+                          .arg(echo(named.front()->title), ids.join(QStringLiteral(", ")))};
     }
     return named.front()->stmtId;
 }
 
-void WriteFile(const QString &path, const QByteArray &bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     const QString error =
-        WriteOutputFile(path, [&](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+        writeOutputFile(path, [&](QIODevice &file) { return file.write(bytes) == bytes.size(); });
     if (!error.isEmpty()) throw Failure{QStringLiteral("cannot write '%1': %2").arg(path, error)};
 }
 
-int List(Context &c)
+int list(Context &c)
 {
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
@@ -81,23 +81,23 @@ int List(Context &c)
     return 0;
 }
 
-int Create(Context &c)
+int create(Context &c)
 {
     const QString kind = takeOption(c.args, QStringLiteral("--kind"));
     if (kind != QLatin1String("income") && kind != QLatin1String("balance"))
         throw UsageError{QStringLiteral("--kind takes income or balance")};
     const QString title = takeOption(c.args, QStringLiteral("--title"));
     const QString format = takeOption(c.args, QStringLiteral("--format"));
-    if (!format.isEmpty() && !IsColumnFormat(format))
+    if (!format.isEmpty() && !isColumnFormat(format))
         throw UsageError{QStringLiteral("--format takes one of: ") +
-                         StatementColumnFormats().join(QStringLiteral("; "))};
+                         statementColumnFormats().join(QStringLiteral("; "))};
     if (!title.isEmpty()) checkFieldText(title, u"FStmt", u"StmtTitle", QStringLiteral("Statement Title"));
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
-    GeneratedStatement g = GenerateStatement(kind == QLatin1String("income") ? StatementKind::IncomeStatement
+    GeneratedStatement g = generateStatement(kind == QLatin1String("income") ? StatementKind::IncomeStatement
                                                                              : StatementKind::BalanceSheet,
-                                             title, format, ReadChart(*db));
+                                             title, format, readChart(*db));
     // The title asked for is the one wanted; the editor's rule of replacing a
     // title that does not suit the kind is for a statement already named.
     if (!title.isEmpty()) g.definition.title = title;
@@ -107,7 +107,7 @@ int Create(Context &c)
     return 0;
 }
 
-void PrintList(QTextStream &out, const char *caption, const std::vector<ValidationEntry> &entries)
+void printList(QTextStream &out, const char *caption, const std::vector<ValidationEntry> &entries)
 {
     out << caption << '\n';
     for (const ValidationEntry &e : entries)
@@ -115,43 +115,43 @@ void PrintList(QTextStream &out, const char *caption, const std::vector<Validati
 }
 
 // The validation window's three lists; true when the statement passes.
-bool PrintValidation(Database &db, int stmtId, QTextStream &out)
+bool printValidation(Database &db, int stmtId, QTextStream &out)
 {
-    const StatementValidation v = ValidateStatement(db, stmtId);
+    const StatementValidation v = validateStatement(db, stmtId);
     if (v.passed()) return true;
     out << v.caption << '\n';
-    PrintList(out, "Accounts missing:", v.missing);
-    PrintList(out, "Accounts occurring more than once:", v.moreThanOnce);
-    PrintList(out, "Account type discrepancy:", v.typeDiscrepancy);
+    printList(out, "Accounts missing:", v.missing);
+    printList(out, "Accounts occurring more than once:", v.moreThanOnce);
+    printList(out, "Account type discrepancy:", v.typeDiscrepancy);
     return false;
 }
 
-int Validate(Context &c)
+int validate(Context &c)
 {
-    const StatementChoice choice = TakeStatementChoice(c.args);
+    const StatementChoice choice = takeStatementChoice(c.args);
     const Place p = takePlace(c.args);
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
-    if (!PrintValidation(*db, ChosenStatementId(*db, choice), c.out)) return 1;
+    if (!printValidation(*db, chosenStatementId(*db, choice), c.out)) return 1;
     c.out << "The statement passed validation.\n";
     return 0;
 }
 
-int ExportFile(Context &c)
+int exportFile(Context &c)
 {
-    const StatementChoice choice = TakeStatementChoice(c.args);
+    const StatementChoice choice = takeStatementChoice(c.args);
     const Place p = takePlace(c.args);
     if (c.args.isEmpty()) throw UsageError{QStringLiteral("missing FILE")};
     const QString file = utf8Argument(c.args.takeFirst(), QStringLiteral("the file name"));
     noMoreArguments(c.args);
     auto db = openPlace(p, c, Right, Area);
-    const StatementDefinition def = StatementStore(*db).load(ChosenStatementId(*db, choice));
-    WriteFile(file, WriteStatementText(def).toUtf8());
+    const StatementDefinition def = StatementStore(*db).load(chosenStatementId(*db, choice));
+    writeFile(file, writeStatementText(def).toUtf8());
     c.out << "Wrote '" << def.title << "' to " << file << '\n';
     return 0;
 }
 
-int Import(Context &c)
+int importFile(Context &c)
 {
     const Place p = takePlace(c.args);
     if (c.args.isEmpty()) throw UsageError{QStringLiteral("missing FILE")};
@@ -166,9 +166,9 @@ int Import(Context &c)
     if (bytes.size() > MaxStatementFile)
         throw Failure{QStringLiteral("%1: a statement file holds at most 1 MB").arg(file)};
     try {
-        if (const int bad = FirstNonUtf8Line(bytes); bad != 0)
-            throw Failure{file + QStringLiteral(": ") + NotUtf8Message(bad)};
-        def = ReadStatementText(QString::fromUtf8(bytes));
+        if (const int bad = firstNonUtf8Line(bytes); bad != 0)
+            throw Failure{file + QStringLiteral(": ") + notUtf8Message(bad)};
+        def = readStatementText(QString::fromUtf8(bytes));
     } catch (const StatementTextError &e) {
         throw Failure{file + QStringLiteral(": ") + e.message()};
     }
@@ -178,18 +178,18 @@ int Import(Context &c)
     return 0;
 }
 
-int Statement(Context &c)
+int statement(Context &c)
 {
     const QString which = c.args.isEmpty() ? QString() : c.args.takeFirst();
-    if (which == QLatin1String("list")) return List(c);
-    if (which == QLatin1String("autocreate")) return Create(c);
-    if (which == QLatin1String("validate")) return Validate(c);
-    if (which == QLatin1String("export")) return ExportFile(c);
-    if (which == QLatin1String("import")) return Import(c);
+    if (which == QLatin1String("list")) return list(c);
+    if (which == QLatin1String("autocreate")) return create(c);
+    if (which == QLatin1String("validate")) return validate(c);
+    if (which == QLatin1String("export")) return exportFile(c);
+    if (which == QLatin1String("import")) return importFile(c);
     throw UsageError{QStringLiteral("statement takes list, autocreate, validate, export or import")};
 }
 
-FiscalPeriod TakePeriod(QStringList &args)
+FiscalPeriod takeStatementPeriod(QStringList &args)
 {
     const QString text = takeOption(args, QStringLiteral("--period"));
     if (text.isEmpty()) throw UsageError{QStringLiteral("--period P/YYYY is required")};
@@ -198,12 +198,12 @@ FiscalPeriod TakePeriod(QStringList &args)
     FiscalPeriod period{GLYear(parts.value(1).toInt(&okY)), GLPeriod(parts.value(0).toInt(&okP))};
     if (parts.size() != 2 || !okP || !okY || !period.isValid() || period.year < 1000 || period.year > 9999)
         throw UsageError{
-            QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(Echo(text))};
+            QStringLiteral("'%1' is not a period; write P/YYYY, for example 3/2004").arg(echo(text))};
     return period;
 }
 
 // The sub-account chosen on one level by its code: its ID and name.
-std::pair<int, QString> SubAccount(Database &db, int level, const QString &code)
+std::pair<int, QString> subAccount(Database &db, int level, const QString &code)
 {
     if (code.isEmpty()) return {0, QString()};
     const auto r = db.locate(QStringLiteral("GLAcSub%1").arg(level), {QStringLiteral("SubAccount")}, {code});
@@ -216,37 +216,37 @@ std::pair<int, QString> SubAccount(Database &db, int level, const QString &code)
 ReportKind statementReportKind()
 {
     return {Right, Area, [](QStringList &args) -> MakeReport {
-                const StatementChoice choice = TakeStatementChoice(args);
-                const FiscalPeriod period = TakePeriod(args);
+                const StatementChoice choice = takeStatementChoice(args);
+                const FiscalPeriod period = takeStatementPeriod(args);
                 const QString subs[3] = {takeOption(args, QStringLiteral("--sub1")),
                                          takeOption(args, QStringLiteral("--sub2")),
                                          takeOption(args, QStringLiteral("--sub3"))};
                 const bool validate = !takeFlag(args, QStringLiteral("--no-validate"));
                 return [=](Database &db, const ReportSettings &settings, Context &c) -> ReportForms {
                     StatementRun run{
-                        ChosenStatementId(db, choice), period.period, period.year, {0, 0, 0}, QString()};
+                        chosenStatementId(db, choice), period.period, period.year, {0, 0, 0}, QString()};
                     QStringList names;
                     for (int level = 0; level < 3; ++level) {
-                        const auto [id, name] = SubAccount(db, level + 1, subs[level]);
+                        const auto [id, name] = subAccount(db, level + 1, subs[level]);
                         run.subAccountIds[level] = id;
                         if (id > 0) names << name;
                     }
                     run.subAccountCaption = names.join(QStringLiteral(" - "));
                     // The lists go where `statement validate` prints them; the failure gets
                     // its one line on stderr, so a script that keeps only errors sees why.
-                    if (validate && !PrintValidation(db, run.stmtId, c.out))
+                    if (validate && !printValidation(db, run.stmtId, c.out))
                         throw Failure{
                             QStringLiteral("the statement did not pass validation (listed on standard "
                                            "output); no report was written: --no-validate writes it "
                                            "anyway")};
                     auto statement = std::make_shared<ComputedStatement>();
-                    *statement = ComputeStatement(db, run);
+                    *statement = computeStatement(db, run);
                     const auto company = db.findByKey(u"Company", {1});
                     const QString companyName = company ? company->text(u"CompanyName") : QString();
                     return {[statement, companyName, settings] {
-                                return StatementReport(std::move(*statement), companyName, settings);
+                                return statementReport(std::move(*statement), companyName, settings);
                             },
-                            [statement] { return StatementCsv(std::move(*statement)); }};
+                            [statement] { return statementCsv(std::move(*statement)); }};
                 };
             }};
 }
@@ -254,7 +254,7 @@ ReportKind statementReportKind()
 void registerStatementCommands(CommandTable &table)
 {
     table[QStringLiteral("statement")] = {
-        Statement,
+        statement,
         QStringLiteral(
             "  statement list DIR          IDs, titles, formats and line counts of the statements\n"
             "  statement autocreate DIR --kind income|balance [--title TITLE] [--format FORMAT]\n"

@@ -52,10 +52,10 @@ int yearEnd(Context &c)
         CloseYearPrompts prompts;
         YourCompany form(context, prompts);
         form.closeYear = [&](int year, const std::function<void()> &store) {
-            return CloseFiscalYear(db, year, store, &result);
+            return closeFiscalYear(db, year, store, &result);
         };
-        form.YearEnd([] { return true; });
-        if (!form.Ok()) throw Failure{QStringLiteral("the company record could not be stored")};
+        form.yearEnd([] { return true; });
+        if (!form.ok()) throw Failure{QStringLiteral("the company record could not be stored")};
     } else {
         YearEnd run(db, db.sessionOwner());
         run.lock();

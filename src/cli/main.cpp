@@ -14,7 +14,7 @@ namespace {
 // font configuration are most of a short command's time. Such a command
 // loads the rendering library first; every other command, CSV output among
 // them, runs on a core application and never loads Qt Gui.
-bool RendersPages(int argc, char **argv)
+bool rendersPages(int argc, char **argv)
 {
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "--out") != 0) continue;
@@ -26,16 +26,16 @@ bool RendersPages(int argc, char **argv)
 
 // `kor chart` draws with Qt Charts, which needs a widgets application: the
 // chart library's, loaded like the rendering library.
-bool DrawsCharts(int argc, char **argv)
+bool drawsCharts(int argc, char **argv)
 {
-    return argc > 1 && qstrcmp(argv[1], "chart") == 0 && RendersPages(argc, argv);
+    return argc > 1 && qstrcmp(argv[1], "chart") == 0 && rendersPages(argc, argv);
 }
 
-std::unique_ptr<QCoreApplication> StartApplication(int &argc, char **argv)
+std::unique_ptr<QCoreApplication> startApplication(int &argc, char **argv)
 {
-    if (!RendersPages(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
-    if (DrawsCharts(argc, argv)) return kor::theChartDrawing().newApplication(argc, argv);
-    return kor::TheRendering().NewApplication(argc, argv);
+    if (!rendersPages(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
+    if (drawsCharts(argc, argv)) return kor::theChartDrawing().newApplication(argc, argv);
+    return kor::theRendering().newApplication(argc, argv);
 }
 
 } // namespace
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
         argumentBytes << QByteArray(argv[i]);
     std::unique_ptr<QCoreApplication> app;
     try {
-        app = StartApplication(argc, argv);
+        app = startApplication(argc, argv);
     } catch (const std::exception &e) { // the rendering or chart library is missing or broken
         std::fprintf(stderr, "kor: %s\n", e.what());
         return 1;

@@ -6,12 +6,12 @@ namespace {
 constexpr const char *Captions[] = {"Asset", "Liability", "Revenue", "Expense", "Equity"};
 }
 
-QString AccountTypeCaption(int code)
+QString accountTypeCaption(int code)
 {
-    return IsValidAccountType(code) ? QString::fromLatin1(Captions[code - 1]) : QString();
+    return isValidAccountType(code) ? QString::fromLatin1(Captions[code - 1]) : QString();
 }
 
-std::optional<int> AccountTypeCode(QStringView caption)
+std::optional<int> accountTypeCode(QStringView caption)
 {
     const QStringView trimmed = caption.trimmed();
     for (int code = 1; code <= 5; ++code)

@@ -18,20 +18,20 @@ enum class AccountType : int
     Equity = 5
 };
 
-constexpr bool IsValidAccountType(int code) noexcept
+constexpr bool isValidAccountType(int code) noexcept
 {
     return code >= int(AccountType::Asset) && code <= int(AccountType::Equity);
 }
 
 // "Asset" .. "Equity"; an empty string for a code that is not 1..5.
-QString AccountTypeCaption(int code);
-inline QString AccountTypeCaption(AccountType type)
+QString accountTypeCaption(int code);
+inline QString accountTypeCaption(AccountType type)
 {
-    return AccountTypeCaption(int(type));
+    return accountTypeCaption(int(type));
 }
 
 // The code of a caption, ignoring case and surrounding whitespace;
 // std::nullopt when the text names no account type.
-std::optional<int> AccountTypeCode(QStringView caption);
+std::optional<int> accountTypeCode(QStringView caption);
 
 } // namespace kor

@@ -12,13 +12,13 @@ bool CsvStream::fill()
         m_at = 0;
         if (bytes.isEmpty()) {
             m_check.finish();
-            if (!m_check.ok()) m_error = NotUtf8Message(m_check.badLine());
+            if (!m_check.ok()) m_error = notUtf8Message(m_check.badLine());
             m_buffer.clear();
             return false;
         }
         m_check.feed(bytes);
         if (!m_check.ok()) {
-            m_error = NotUtf8Message(m_check.badLine());
+            m_error = notUtf8Message(m_check.badLine());
             m_buffer.clear();
             return false;
         }

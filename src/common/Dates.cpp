@@ -99,7 +99,7 @@ QDate readDate(QStringView text, DateOrder order, const QString &sep, const QLoc
 
 } // namespace
 
-DateOrder ShortDateOrder(const QLocale &locale)
+DateOrder shortDateOrder(const QLocale &locale)
 {
     for (QChar c : shortFormat(locale)) {
         if (!c.isLetter()) continue;
@@ -111,7 +111,7 @@ DateOrder ShortDateOrder(const QLocale &locale)
     return DateOrder::MonthDayYear;
 }
 
-QString DateSeparator(const QLocale &locale)
+QString dateSeparator(const QLocale &locale)
 {
     const QString fmt = shortFormat(locale);
     qsizetype i = 0;
@@ -129,8 +129,8 @@ QString DateSeparator(const QLocale &locale)
 
 ParseResult<QDate> ParseEnteredDate(QStringView text, const QLocale &locale)
 {
-    const DateOrder order = ShortDateOrder(locale);
-    const QString sep = DateSeparator(locale);
+    const DateOrder order = shortDateOrder(locale);
+    const QString sep = dateSeparator(locale);
     const QString typed = text.trimmed().toString();
 
     // 02/29/00 and 29/02/00 would be read in 1900, which has no 29 February.
@@ -152,7 +152,7 @@ ParseResult<QDate> ParseEnteredDate(QStringView text, const QLocale &locale)
     return date;
 }
 
-QString FormatShortDate(QDate date, const QLocale &locale)
+QString formatShortDate(QDate date, const QLocale &locale)
 {
     if (!date.isValid()) return QString();
     return locale.toString(date, QStringLiteral("dd MMM yy"));

@@ -19,16 +19,16 @@ enum class DateOrder
     DayMonthYear,
     YearMonthDay
 };
-DateOrder ShortDateOrder(const QLocale &locale = QLocale());
+DateOrder shortDateOrder(const QLocale &locale = QLocale());
 
 // The date separator of the locale's short date format: "/" for en_US and
 // en_GB, "." for de_DE, " " when the parts are separated only by spaces.
-QString DateSeparator(const QLocale &locale = QLocale());
+QString dateSeparator(const QLocale &locale = QLocale());
 
 // ParseEnteredDate: reads a typed date such as a JV's date.
 // The text is three numbers (one or two digits for day and month, one to
 // four for the year; a month may also be the locale's month name) joined by
-// the locale's date separator, in the order of ShortDateOrder(locale). A year
+// the locale's date separator, in the order of shortDateOrder(locale). A year
 // of one or two digits is read as 1900 + the digits (as the system reads two-
 // digit years). Then: "02/29/00" and "29/02/00" (with the locale's separator)
 // are read with the year 2000; a year 1900..1949 gets +100, one above 2050
@@ -39,6 +39,6 @@ ParseResult<QDate> ParseEnteredDate(QStringView text, const QLocale &locale = QL
 
 // "dd MMM yy" with the locale's short month names: "05 Mar 04" (en_US, C).
 // An invalid date gives an empty string.
-QString FormatShortDate(QDate date, const QLocale &locale = QLocale());
+QString formatShortDate(QDate date, const QLocale &locale = QLocale());
 
 } // namespace kor

@@ -7,7 +7,7 @@
 
 namespace kor {
 
-inline QString Echo(const QString &text, qsizetype limit = 60)
+inline QString echo(const QString &text, qsizetype limit = 60)
 {
     if (text.size() <= limit) return text;
     qsizetype cut = limit - 3;

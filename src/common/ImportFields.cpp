@@ -30,11 +30,11 @@ QString ImportColumns::read(const CsvRow &header, const QStringList &known, cons
         if (match == known.end())
             return QStringLiteral("line %1: unknown column '%2' (columns: %3)")
                 .arg(header.line)
-                .arg(Echo(name), known.join(QStringLiteral(", ")));
+                .arg(echo(name), known.join(QStringLiteral(", ")));
         if (m_position.contains(*match))
             return QStringLiteral("line %1: the column '%2' is named twice")
                 .arg(header.line)
-                .arg(Echo(*match));
+                .arg(echo(*match));
         m_position.insert(*match, i);
     }
     for (const QString &name : required)
@@ -64,7 +64,7 @@ QString ImportColumns::checkWidth(const CsvRow &row) const
         .arg(m_width);
 }
 
-std::optional<bool> ReadImportFlag(const QString &text)
+std::optional<bool> readImportFlag(const QString &text)
 {
     const QString t = text.trimmed().toLower();
     if (t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("false") || t == QLatin1String("no"))
@@ -73,12 +73,12 @@ std::optional<bool> ReadImportFlag(const QString &text)
     return std::nullopt;
 }
 
-QString ImportFlagError(const QString &column, const QString &text)
+QString importFlagError(const QString &column, const QString &text)
 {
-    return QStringLiteral("'%1' is not a valid %2 value (1/0, true/false, yes/no)").arg(Echo(text), column);
+    return QStringLiteral("'%1' is not a valid %2 value (1/0, true/false, yes/no)").arg(echo(text), column);
 }
 
-ParseResult<Money> ReadImportAmount(const QString &text, const QString &label)
+ParseResult<Money> readImportAmount(const QString &text, const QString &label)
 {
     if (text.trimmed().isEmpty())
         return ParseError{QStringLiteral("Field '%1' must have a value").arg(label)};
@@ -91,20 +91,20 @@ ParseResult<Money> ReadImportAmount(const QString &text, const QString &label)
         for (qsizetype i = point + 1 + 4; i < end; ++i)
             if (text[i] != u'0')
                 return ParseError{
-                    QStringLiteral("'%1' has more than four decimals").arg(Echo(text.trimmed()))};
+                    QStringLiteral("'%1' has more than four decimals").arg(echo(text.trimmed()))};
     }
     const auto parsed = Money::parse(text, QLocale::c());
     if (!parsed) return ParseError{parsed.error()};
     return **parsed;
 }
 
-QString OneLine(const QString &message)
+QString oneLine(const QString &message)
 {
     static const QRegularExpression lineBreak(QStringLiteral("[ \\t]*[\\r\\n]+[ \\t]*"));
     return QString(message).replace(lineBreak, QStringLiteral(" ")).trimmed();
 }
 
-QString CheckImportCode(const QString &code, const QString &label, int size)
+QString checkImportCode(const QString &code, const QString &label, int size)
 {
     if (hasControlCharacter(code)) return QStringLiteral("Field '%1' holds a control character").arg(label);
     if (code.size() > size)
@@ -112,7 +112,7 @@ QString CheckImportCode(const QString &code, const QString &label, int size)
     return {};
 }
 
-QString FitImportName(QString &text, const QString &label, int size, QString *warning)
+QString fitImportName(QString &text, const QString &label, int size, QString *warning)
 {
     if (hasControlCharacter(text)) return QStringLiteral("Field '%1' holds a control character").arg(label);
     if (text.size() > size) {

@@ -39,25 +39,25 @@ private:
 
 // 1/0, true/false, yes/no in any case; empty is false; anything else is
 // no flag (std::nullopt).
-std::optional<bool> ReadImportFlag(const QString &text);
-QString ImportFlagError(const QString &column, const QString &text);
+std::optional<bool> readImportFlag(const QString &text);
+QString importFlagError(const QString &column, const QString &text);
 
 // A plain amount ('.' as decimal point, ASCII digits, no grouping needed);
 // an empty cell is refused as the windows refuse an empty required field,
 // and so is one with more than four decimals (only zeros may follow).
-ParseResult<Money> ReadImportAmount(const QString &text, const QString &label = QStringLiteral("Amount"));
+ParseResult<Money> readImportAmount(const QString &text, const QString &label = QStringLiteral("Amount"));
 
 // A window's message as one line of a refusal list: each line break, with
 // the spaces around it, becomes one space.
-QString OneLine(const QString &message);
+QString oneLine(const QString &message);
 
 // A code must fit its field whole and hold no control characters; the
 // message names the field (`label`) when it does not, empty when it does.
-QString CheckImportCode(const QString &code, const QString &label, int size);
+QString checkImportCode(const QString &code, const QString &label, int size);
 
 // A name or description may be cut to its field, with a warning; control
 // characters are refused. Returns the error message (empty when accepted),
 // and sets *warning when the text was cut.
-QString FitImportName(QString &text, const QString &label, int size, QString *warning);
+QString fitImportName(QString &text, const QString &label, int size, QString *warning);
 
 } // namespace kor

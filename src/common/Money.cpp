@@ -133,7 +133,7 @@ bool allDigits(QStringView s)
 ParseResult<std::optional<Money>> Money::parse(QStringView text, const QLocale &locale)
 {
     const auto invalid = [&] {
-        return ParseError{QLatin1Char('\'') + Echo(text.toString()) +
+        return ParseError{QLatin1Char('\'') + echo(text.toString()) +
                           QLatin1String("' is not a valid amount")};
     };
 

@@ -25,22 +25,22 @@ FiscalPeriod FiscalPeriod::previous() const
     return period == FirstGLPeriod ? FiscalPeriod{year - 1, LastGLPeriod} : FiscalPeriod{year, period - 1};
 }
 
-GLYear YearFromTwoDigits(int twoDigitYear)
+GLYear yearFromTwoDigits(int twoDigitYear)
 {
     if (twoDigitYear < 0 || twoDigitYear > 99)
         throw std::invalid_argument("YearFromTwoDigits: " + std::to_string(twoDigitYear) + " is not 0..99");
     return twoDigitYear < 50 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
 }
 
-int TwoDigitYear(GLYear year) noexcept
+int twoDigitYear(GLYear year) noexcept
 {
     const int r = year % 100;
     return r < 0 ? r + 100 : r;
 }
 
-QString TwoDigitYearText(GLYear year)
+QString twoDigitYearText(GLYear year)
 {
-    return QString::number(TwoDigitYear(year)).rightJustified(2, QLatin1Char('0'));
+    return QString::number(twoDigitYear(year)).rightJustified(2, QLatin1Char('0'));
 }
 
 } // namespace kor

@@ -24,7 +24,7 @@ constexpr int PeriodKey(GLYear year, GLPeriod period) noexcept
 // period + "/" + year without leading zeros: Periodppyyyy(3, 2004) == "3/2004".
 QString Periodppyyyy(GLPeriod period, GLYear year);
 
-constexpr bool IsValidGLPeriod(GLPeriod period) noexcept
+constexpr bool isValidGLPeriod(GLPeriod period) noexcept
 {
     return period >= FirstGLPeriod && period <= LastGLPeriod;
 }
@@ -40,7 +40,7 @@ struct FiscalPeriod
         return {periodKey / 100, periodKey % 100};
     }
     constexpr int key() const noexcept { return PeriodKey(year, period); }
-    constexpr bool isValid() const noexcept { return IsValidGLPeriod(period); }
+    constexpr bool isValid() const noexcept { return isValidGLPeriod(period); }
     QString toString() const { return Periodppyyyy(period, year); } // "3/2004"
 
     // Period 12 is followed by period 1 of the next year, period 1 preceded
@@ -58,10 +58,10 @@ struct FiscalPeriod
 
 // The year box rule: a two-digit year 0..49 is 2000..2049, 50..99 is
 // 1950..1999. Throws std::invalid_argument outside 0..99.
-GLYear YearFromTwoDigits(int twoDigitYear);
+GLYear yearFromTwoDigits(int twoDigitYear);
 // Back to the two digits shown in the box: 2004 -> 4 (shown "04"), 1999 -> 99.
-int TwoDigitYear(GLYear year) noexcept;
+int twoDigitYear(GLYear year) noexcept;
 // The same as box text with a leading zero: 2004 -> "04".
-QString TwoDigitYearText(GLYear year);
+QString twoDigitYearText(GLYear year);
 
 } // namespace kor

@@ -14,7 +14,7 @@
 
 namespace kor {
 
-QString WriteFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
+QString writeFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
     // QSaveFile creates its temporary file with O_EXCL (or unnamed) in the
     // target's folder and renames it over the target only on commit();
@@ -45,7 +45,7 @@ QString WriteFileAtomically(const QString &path, const std::function<bool(QIODev
     return {};
 }
 
-bool CopyDevice(QIODevice &from, QIODevice &to)
+bool copyDevice(QIODevice &from, QIODevice &to)
 {
     for (;;) {
         const QByteArray chunk = from.read(1 << 16);
@@ -54,11 +54,11 @@ bool CopyDevice(QIODevice &from, QIODevice &to)
     }
 }
 
-QString CopyFileAtomically(const QString &from, const QString &to)
+QString copyFileAtomically(const QString &from, const QString &to)
 {
     QFile source;
-    if (QString no = OpenRegularFile(source, from); !no.isEmpty()) return no;
-    return WriteFileAtomically(to, [&](QIODevice &out) { return CopyDevice(source, out); });
+    if (QString no = openRegularFile(source, from); !no.isEmpty()) return no;
+    return writeFileAtomically(to, [&](QIODevice &out) { return copyDevice(source, out); });
 }
 
 namespace {
@@ -72,7 +72,7 @@ QString realPathOfExisting(const QString &path)
 
 } // namespace
 
-QString RealPath(const QString &path)
+QString realPath(const QString &path)
 {
     QString rest;
     QString at = QDir::cleanPath(QDir(path).absolutePath());
@@ -92,7 +92,7 @@ QString RealPath(const QString &path)
     return QDir::cleanPath(at + u'/' + rest);
 }
 
-QString OpenRegularFile(QFile &file, const QString &path)
+QString openRegularFile(QFile &file, const QString &path)
 {
     // O_NONBLOCK so that opening a FIFO does not wait for a writer; the
     // type is then read from the descriptor itself, so nothing can be
@@ -155,12 +155,12 @@ void Utf8Check::finish()
     if (m_badLine == 0 && m_need > 0) m_badLine = m_line;
 }
 
-QString NotUtf8Message(int line)
+QString notUtf8Message(int line)
 {
     return QStringLiteral("line %1: the text is not valid UTF-8").arg(line);
 }
 
-int FirstNonUtf8Line(QByteArrayView bytes)
+int firstNonUtf8Line(QByteArrayView bytes)
 {
     Utf8Check check;
     check.feed(bytes);

@@ -19,23 +19,23 @@ namespace kor {
 // false on a failure of its own (the file is then left as it was). The
 // result is empty when the file was written, else the reason it was not.
 // A symlink at `path` itself is written through, as editors do.
-QString WriteFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
+QString writeFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
 
 // Copies what is left of `from` into `to`; false on a failure of either.
-bool CopyDevice(QIODevice &from, QIODevice &to);
+bool copyDevice(QIODevice &from, QIODevice &to);
 
 // The same for a copy of the regular file `from`.
-QString CopyFileAtomically(const QString &from, const QString &to);
+QString copyFileAtomically(const QString &from, const QString &to);
 
 // The path with every symlink resolved: the existing part through
 // realpath(3), the rest as written (a file not created yet still has a
 // real folder).
-QString RealPath(const QString &path);
+QString realPath(const QString &path);
 
 // Opens `path` for reading when it is a regular file (a symlink to one is
 // fine); else `file` stays closed and the result is the reason, for
 // example "'x' is not a regular file".
-QString OpenRegularFile(QFile &file, const QString &path);
+QString openRegularFile(QFile &file, const QString &path);
 
 // Checks text bytes a piece at a time (pieces may split a character);
 // finish() after the last. The first bad byte's line is kept.
@@ -56,8 +56,8 @@ private:
 };
 
 // "line N: the text is not valid UTF-8", the refusal of every text reader.
-QString NotUtf8Message(int line);
+QString notUtf8Message(int line);
 // The line of the first byte of `bytes` that is not UTF-8, 0 when none.
-int FirstNonUtf8Line(QByteArrayView bytes);
+int firstNonUtf8Line(QByteArrayView bytes);
 
 } // namespace kor

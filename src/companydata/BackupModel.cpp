@@ -14,39 +14,39 @@ BackupModel::BackupModel(CompanyContext &company, WindowRegistry &windows, Promp
                          const QDate &today, const QLocale &locale)
     : m_company(company), m_windows(windows), m_prompts(prompts)
 {
-    if (m_company.database) folder = DefaultBackupFolder(m_company.database->location(), today, locale);
+    if (m_company.database) folder = defaultBackupFolder(m_company.database->location(), today, locale);
 }
 
-bool BackupModel::Refuse(const QString &text)
+bool BackupModel::refuse(const QString &text)
 {
     m_focusFolder = true;
-    m_prompts.error(ProgramTitle(), text);
+    m_prompts.error(programTitle(), text);
     return false;
 }
 
-QString BackupModel::BackedUpMessage(int files, const QString &folder)
+QString BackupModel::backedUpMessage(int files, const QString &folder)
 {
     return QStringLiteral("Backup is complete: %1 %2 copied to %3.")
         .arg(files)
         .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"), QDir::toNativeSeparators(folder));
 }
 
-bool BackupModel::Ok()
+bool BackupModel::ok()
 {
     m_focusFolder = false;
     if (!m_company.database) return false;
     Database &db = *m_company.database;
-    const QString refusal = CheckBackupFolder(folder, db.location());
-    if (!refusal.isEmpty()) return Refuse(refusal);
-    if (OtherWindowShown(m_windows, WindowName())) return Refuse(AllFormsClosedMessage());
-    DestroyHiddenWindows(m_windows, WindowName(), {QStringLiteral("frmCalendar")});
-    if (!ExclusiveCompanyUse::available(db)) return Refuse(NoOneElseMessage(ProgramTitle()));
+    const QString refusal = checkBackupFolder(folder, db.location());
+    if (!refusal.isEmpty()) return refuse(refusal);
+    if (otherWindowShown(m_windows, windowName())) return refuse(allFormsClosedMessage());
+    destroyHiddenWindows(m_windows, windowName(), {QStringLiteral("frmCalendar")});
+    if (!ExclusiveCompanyUse::available(db)) return refuse(noOneElseMessage(programTitle()));
 
     QString failure;
     bool cancelled = false;
     if (busy) busy(true);
     try {
-        m_filesCopied = BackupCompany(db, folder, ProgramTitle(), progress).filesCopied;
+        m_filesCopied = backupCompany(db, folder, programTitle(), progress).filesCopied;
     } catch (const CompanyDataError &e) {
         cancelled = e.kind() == CompanyDataError::Kind::Cancelled;
         failure = e.message();
@@ -62,8 +62,8 @@ bool BackupModel::Ok()
         m_focusFolder = true;
         return false;
     }
-    if (!failure.isEmpty()) return Refuse(failure);
-    m_prompts.information(ProgramTitle(), BackedUpMessage(m_filesCopied, folder));
+    if (!failure.isEmpty()) return refuse(failure);
+    m_prompts.information(programTitle(), backedUpMessage(m_filesCopied, folder));
     return true;
 }
 

@@ -16,7 +16,7 @@ namespace kor {
 class BackupModel
 {
 public:
-    static QString WindowName() { return QStringLiteral("frmBackup"); }
+    static QString windowName() { return QStringLiteral("frmBackup"); }
 
     BackupModel(CompanyContext &company, WindowRegistry &windows, Prompts &prompts,
                 const QDate &today = QDate::currentDate(), const QLocale &locale = QLocale());
@@ -30,9 +30,9 @@ public:
     // OK: checks the folder and the company, then copies. True when the copy
     // completed and the window closes; a refusal, a failed copy or a cancel
     // keeps it open (a cancel without a message).
-    bool Ok();
+    bool ok();
     // What a completed copy says.
-    static QString BackedUpMessage(int files, const QString &folder);
+    static QString backedUpMessage(int files, const QString &folder);
 
     // The window shows the busy cursor and the "Backing up database"
     // progress window while this is true.
@@ -41,7 +41,7 @@ public:
     BackupProgress progress;
 
 private:
-    bool Refuse(const QString &text);
+    bool refuse(const QString &text);
 
     CompanyContext &m_company;
     WindowRegistry &m_windows;

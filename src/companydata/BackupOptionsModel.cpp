@@ -6,16 +6,16 @@ namespace kor {
 
 BackupOptionsModel::BackupOptionsModel(CompanyContext &company, Prompts &prompts)
     : m_company(company), m_prompts(prompts),
-      m_stored(company.company ? BackupOnExitFrom(company.company->value(u"BackupOnExit"))
+      m_stored(company.company ? backupOnExitFrom(company.company->value(u"BackupOnExit"))
                                : BackupOnExit::NotChosen),
       m_choice(m_stored)
 {
 }
 
-bool BackupOptionsModel::Ok()
+bool BackupOptionsModel::ok()
 {
     if (!changed() || !m_company.company || !m_company.database) return true;
-    const bool stored = WithEditError(
+    const bool stored = withEditError(
         m_prompts, QStringLiteral("tblCompany"),
         [&] {
             // Built from the record as last read: when someone else changed

@@ -14,12 +14,12 @@ public:
     BackupOptionsModel(CompanyContext &company, Prompts &prompts);
 
     BackupOnExit choice() const { return m_choice; }
-    void Choose(BackupOnExit choice) { m_choice = choice; }
+    void choose(BackupOnExit choice) { m_choice = choice; }
     bool changed() const { return m_choice != m_stored; }
 
     // OK: stores the choice when it changed; true when the window may close
     // (false only when storing failed and the user gave up retrying).
-    bool Ok();
+    bool ok();
 
 private:
     CompanyContext &m_company;

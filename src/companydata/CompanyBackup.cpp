@@ -134,7 +134,7 @@ void copyKeyFile(const QString &from, const QString &to)
 // Replaced whole or not at all, as the data file is.
 void copyPlainFile(const QString &from, const QString &to)
 {
-    if (const QString error = CopyFileAtomically(from, to); !error.isEmpty())
+    if (const QString error = copyFileAtomically(from, to); !error.isEmpty())
         failed(QStringLiteral("Unable to copy '%1' to '%2': %3")
                    .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), error));
 }
@@ -148,7 +148,7 @@ QString withoutTrailingSeparators(QString path)
 
 } // namespace
 
-BackupOnExit BackupOnExitFrom(const QVariant &stored)
+BackupOnExit backupOnExitFrom(const QVariant &stored)
 {
     if (stored.isNull()) return BackupOnExit::NotChosen;
     switch (stored.toInt()) {
@@ -163,13 +163,13 @@ BackupOnExit BackupOnExitFrom(const QVariant &stored)
     }
 }
 
-QString DefaultBackupFolder(const QString &companyFolder, const QDate &day, const QLocale &locale)
+QString defaultBackupFolder(const QString &companyFolder, const QDate &day, const QLocale &locale)
 {
     const QString weekday = locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
     return QDir::cleanPath(withoutTrailingSeparators(companyFolder) + QStringLiteral("/backup/") + weekday);
 }
 
-QString CheckBackupFolder(QString &folder, const QString &companyFolder)
+QString checkBackupFolder(QString &folder, const QString &companyFolder)
 {
     if (folder.isEmpty()) return QStringLiteral("Backup to folder must be entered");
     if (folder.size() < 4) return QStringLiteral("Backup to folder invalid");
@@ -179,12 +179,12 @@ QString CheckBackupFolder(QString &folder, const QString &companyFolder)
     // By name and by real path: a symlink to the company folder is the
     // company folder, and copying into it would replace the live files.
     if (target.compare(source, Qt::CaseInsensitive) == 0 ||
-        RealPath(target).compare(RealPath(source), Qt::CaseInsensitive) == 0)
+        realPath(target).compare(realPath(source), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Backup to folder must not be same as database folder");
     return {};
 }
 
-BackupResult BackupCompany(Database &db, const QString &target, const QString &programTitle,
+BackupResult backupCompany(Database &db, const QString &target, const QString &programTitle,
                            const BackupProgress &progress)
 {
     if (db.backend() != Backend::SQLite)
@@ -193,7 +193,7 @@ BackupResult BackupCompany(Database &db, const QString &target, const QString &p
             QStringLiteral("Backup is available only for a company kept in a folder; a server "
                            "company is backed up by the server's own tools."));
     QString folder = target;
-    const QString refusal = CheckBackupFolder(folder, db.location());
+    const QString refusal = checkBackupFolder(folder, db.location());
     if (!refusal.isEmpty()) throw CompanyDataError(CompanyDataError::Kind::Refused, refusal);
     if (db.inTransaction()) failed(QStringLiteral("A backup cannot start while changes are being stored."));
 

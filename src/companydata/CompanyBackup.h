@@ -19,15 +19,15 @@ enum class BackupOnExit
     Never = 2,
     Ask = 3
 };
-BackupOnExit BackupOnExitFrom(const QVariant &stored);
+BackupOnExit backupOnExitFrom(const QVariant &stored);
 
 // F/backup/<weekday in the user's language>, for example .../backup/Monday.
-QString DefaultBackupFolder(const QString &companyFolder, const QDate &day = QDate::currentDate(),
+QString defaultBackupFolder(const QString &companyFolder, const QDate &day = QDate::currentDate(),
                             const QLocale &locale = QLocale());
 
 // Checks a typed backup folder; returns the refusal text, or empty when
 // the folder may be used. `folder` loses its trailing separators.
-QString CheckBackupFolder(QString &folder, const QString &companyFolder);
+QString checkBackupFolder(QString &folder, const QString &companyFolder);
 
 struct BackupResult
 {
@@ -46,7 +46,7 @@ using BackupProgress = std::function<bool(qint64 done, qint64 total)>;
 // folder, InUse when another user has the company open, Cancelled when
 // `progress` stopped it, Failed otherwise. Files copied before a stop stay
 // in the target; the data file is only ever replaced whole.
-BackupResult BackupCompany(Database &db, const QString &target, const QString &programTitle,
+BackupResult backupCompany(Database &db, const QString &target, const QString &programTitle,
                            const BackupProgress &progress = {});
 
 } // namespace kor

@@ -29,7 +29,7 @@ private:
 };
 
 // The refusal when the company cannot be had to oneself.
-inline QString NoOneElseMessage(const QString &programTitle)
+inline QString noOneElseMessage(const QString &programTitle)
 {
     return QStringLiteral("No one else can be using ") + programTitle;
 }

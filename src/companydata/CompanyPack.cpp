@@ -310,7 +310,7 @@ void logPackEntry(Database &db, const QString &operation, const QJsonObject &det
 
 } // namespace
 
-const QStringList &PackOrder()
+const QStringList &packOrder()
 {
     static const QStringList order = {
         u"JVDet"_s,    u"JV"_s,       u"JVCtl"_s,    u"APInvChq"_s, u"APInvDet"_s, u"APInv"_s,
@@ -325,7 +325,7 @@ const QStringList &PackOrder()
     return order;
 }
 
-void RepairTable(Database &db, const QString &table, const QString &programTitle)
+void repairTable(Database &db, const QString &table, const QString &programTitle)
 {
     const TableLayout &t = Database::layout(table);
     ExclusiveCompanyUse exclusive(db, programTitle);
@@ -334,12 +334,12 @@ void RepairTable(Database &db, const QString &table, const QString &programTitle
         packServerTable(db, t);
     } else if (const auto mend = packSqliteTable(db, packed(db, t))) {
         run(db, t.name, QStringLiteral("VACUUM"));
-        details.insert(QStringLiteral("mended"), DescribeMend(*mend));
+        details.insert(QStringLiteral("mended"), describeMend(*mend));
     }
     logPackEntry(db, QStringLiteral("Table repaired"), details);
 }
 
-QString DescribeMend(const TableMend &mend)
+QString describeMend(const TableMend &mend)
 {
     if (!mend.rowsRebuilt) return QStringLiteral("%1.DAT: indexes rebuilt").arg(mend.table);
     return QStringLiteral("%1.DAT: rebuilt with %2 records; %3 lost")
@@ -349,7 +349,7 @@ QString DescribeMend(const TableMend &mend)
                            : QStringLiteral("an unknown number of records"));
 }
 
-PackResult PackCompany(Database &db, const QString &programTitle, const std::function<void(int)> &progress)
+PackResult packCompany(Database &db, const QString &programTitle, const std::function<void(int)> &progress)
 {
     if (db.inTransaction())
         throw CompanyDataError(CompanyDataError::Kind::Refused,
@@ -357,11 +357,11 @@ PackResult PackCompany(Database &db, const QString &programTitle, const std::fun
     PackResult result;
     const bool sqlite = db.backend() == Backend::SQLite;
     // Mending may drop damaged pages: what they held stays in this copy.
-    if (sqlite) result.backupFolder = BackupCompany(db, PackBackupFolder(db.location()), programTitle).folder;
+    if (sqlite) result.backupFolder = backupCompany(db, packBackupFolder(db.location()), programTitle).folder;
     ExclusiveCompanyUse exclusive(db, programTitle);
     int step = 1;
     if (progress) progress(step);
-    for (const QString &table : PackOrder()) {
+    for (const QString &table : packOrder()) {
         const TableLayout &t = Database::layout(table);
         if (sqlite) {
             if (auto mend = packSqliteTable(db, packed(db, t))) result.mended.push_back(std::move(*mend));
@@ -389,23 +389,23 @@ PackResult PackCompany(Database &db, const QString &programTitle, const std::fun
     }
     QJsonArray mended;
     for (const TableMend &mend : result.mended)
-        mended.append(DescribeMend(mend));
+        mended.append(describeMend(mend));
     logPackEntry(db, QStringLiteral("Pack/repair"), {{QStringLiteral("mended"), mended}});
     return result;
 }
 
-QString MendsMessage(const PackResult &result)
+QString mendsMessage(const PackResult &result)
 {
     if (result.mended.empty()) return {};
     QStringList lines{QStringLiteral("Damaged tables were repaired:")};
     for (const TableMend &mend : result.mended)
-        lines << DescribeMend(mend);
+        lines << describeMend(mend);
     lines << QStringLiteral("The files as they were before are kept in %1.")
                  .arg(QDir::toNativeSeparators(result.backupFolder));
     return lines.join(u'\r');
 }
 
-QString PackBackupFolder(const QString &companyFolder)
+QString packBackupFolder(const QString &companyFolder)
 {
     return QDir(companyFolder).filePath(QStringLiteral("backup/Before Pack"));
 }

@@ -11,7 +11,7 @@
 namespace kor {
 
 // The tables in the order they are packed (all 54).
-const QStringList &PackOrder();
+const QStringList &packOrder();
 
 // The progress has this many steps: one at the start, one per table.
 constexpr int PackSteps = 55;
@@ -27,7 +27,7 @@ struct TableMend
     bool rowsRebuilt = false;
 };
 // One line for the user: "GLHist.DAT: rebuilt with 812 records; 3 lost".
-QString DescribeMend(const TableMend &mend);
+QString describeMend(const TableMend &mend);
 
 struct PackResult
 {
@@ -37,17 +37,17 @@ struct PackResult
 };
 
 // What the user is told after a pack that mended tables; empty when none was damaged.
-QString MendsMessage(const PackResult &result);
+QString mendsMessage(const PackResult &result);
 
 // The folder the company's files are copied to before a pack.
-QString PackBackupFolder(const QString &companyFolder);
+QString packBackupFolder(const QString &companyFolder);
 
-// Copies the company's files into PackBackupFolder first (local companies),
+// Copies the company's files into packBackupFolder first (local companies),
 // then packs every table. `progress(step)` is called with 1 at the start
 // and once more after each table, up to PackSteps. Throws
 // CompanyDataError: InUse when another user has the company open, Failed
 // when a table cannot be mended (the tables before it are already packed).
-PackResult PackCompany(Database &db, const QString &programTitle,
+PackResult packCompany(Database &db, const QString &programTitle,
                        const std::function<void(int step)> &progress = {});
 
 // Mends one damaged table, as opening a company does for its Company table:
@@ -55,6 +55,6 @@ PackResult PackCompany(Database &db, const QString &programTitle,
 // table is rebuilt from the rows that can still be read (the rest are lost).
 // Throws CompanyDataError: InUse when another user has the company open,
 // Failed when it cannot be mended.
-void RepairTable(Database &db, const QString &table, const QString &programTitle);
+void repairTable(Database &db, const QString &table, const QString &programTitle);
 
 } // namespace kor

@@ -8,7 +8,7 @@ ExclusiveCompanyUse::ExclusiveCompanyUse(Database &db, const QString &programTit
 {
     const LockResult r = db.locks().openCompany(db.sessionOwner(), LockMode::Exclusive);
     if (r.status == LockStatus::Refused)
-        throw CompanyDataError(CompanyDataError::Kind::InUse, NoOneElseMessage(programTitle));
+        throw CompanyDataError(CompanyDataError::Kind::InUse, noOneElseMessage(programTitle));
     if (!r.granted()) throw CompanyDataError(CompanyDataError::Kind::Failed, r.message);
 }
 

@@ -37,7 +37,7 @@ std::optional<Record> ImportConversions::convert(const OldRow &row)
     if (m_rule && !m_rule(row, record)) return std::nullopt;
     const QString &t = m_layout->name;
     // Older versions kept passwords as typed; they are never stored so here.
-    if (t == QLatin1String("Users")) record.setValue(u"Password", StoredPassword(record.text(u"Password")));
+    if (t == QLatin1String("Users")) record.setValue(u"Password", storedPassword(record.text(u"Password")));
     if (t == QLatin1String("ARPmt") && !m_old.has(u"Reconciled")) record.setValue(u"Reconciled", true);
     if (t == QLatin1String("GLHist") && !m_old.has(u"Reconciled")) {
         record.setValue(u"Reconciled", false);

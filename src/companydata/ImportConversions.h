@@ -12,7 +12,7 @@
 namespace kor {
 
 // The version stamp an imported company receives.
-inline QString ImportedVersion()
+inline QString importedVersion()
 {
     return QStringLiteral(KOR_VERSION);
 }

@@ -13,60 +13,60 @@ ImportModel::ImportModel(CompanyContext &company, WindowRegistry &windows, Promp
 {
 }
 
-ImportModel::Outcome ImportModel::Refuse(const QString &text)
+ImportModel::Outcome ImportModel::refuse(const QString &text)
 {
     m_focusFolder = true;
-    m_prompts.error(ProgramTitle(), text);
+    m_prompts.error(programTitle(), text);
     return Outcome::StayOpen;
 }
 
-ImportModel::Outcome ImportModel::Ok()
+ImportModel::Outcome ImportModel::ok()
 {
     m_focusFolder = false;
     if (!m_company.database) return Outcome::Cancelled;
     Database &db = *m_company.database;
     const QString current = m_company.databasePath.isEmpty() ? db.location() : m_company.databasePath;
-    const QString refusal = CheckImportFolder(folder, current);
-    if (!refusal.isEmpty()) return Refuse(refusal);
+    const QString refusal = checkImportFolder(folder, current);
+    if (!refusal.isEmpty()) return refuse(refusal);
     // Enter must not wipe the company: Cancel is the default.
-    if (m_prompts.question(Icon::Warning, ProgramTitle(), ConfirmationText(), Buttons::OkCancel,
+    if (m_prompts.question(Icon::Warning, programTitle(), confirmationText(), Buttons::OkCancel,
                            Answer::Cancel) != Answer::Ok)
         return Outcome::Cancelled;
     if (!ExclusiveCompanyUse::available(db)) {
         m_company.refreshCompany();
-        return Refuse(NoOneElseMessage(ProgramTitle()));
+        return refuse(noOneElseMessage(programTitle()));
     }
-    if (OtherWindowShown(m_windows, WindowName())) {
+    if (otherWindowShown(m_windows, windowName())) {
         m_company.refreshCompany();
-        return Refuse(AllFormsClosedMessage());
+        return refuse(allFormsClosedMessage());
     }
-    DestroyHiddenWindows(
-        m_windows, WindowName(),
+    destroyHiddenWindows(
+        m_windows, windowName(),
         {QStringLiteral("frmCalendar"), QStringLiteral("frmDialer"), QStringLiteral("frmPreview")});
 
     m_buttonsEnabled = false;
-    m_progressMaximum = int(ImportEmptyOrder().size());
+    m_progressMaximum = int(importEmptyOrder().size());
     m_progress = 0;
     if (busy) busy(true);
-    Changed();
+    notifyChanged();
     ImportReport report;
     report.status = [this](const QString &text) {
         m_statusText = text;
-        Changed();
+        notifyChanged();
     };
     report.startProgress = [this](int steps) {
         m_progressMaximum = steps;
         m_progress = 0;
-        Changed();
+        notifyChanged();
     };
     report.advance = [this] {
         ++m_progress;
-        Changed();
+        notifyChanged();
     };
-    report.warning = [this](const QString &text) { m_prompts.warning(ProgramTitle(), text); };
+    report.warning = [this](const QString &text) { m_prompts.warning(programTitle(), text); };
     QString failure;
     try {
-        ImportPreviousVersion(db, folder, ProgramTitle(), report);
+        importPreviousVersion(db, folder, programTitle(), report);
         m_completed = true;
     } catch (const CompanyDataError &e) {
         failure = e.message();
@@ -78,8 +78,8 @@ ImportModel::Outcome ImportModel::Ok()
     m_company.refreshCompany();
     if (busy) busy(false);
     m_buttonsEnabled = true;
-    Changed();
-    if (!failure.isEmpty()) m_prompts.error(ProgramTitle(), failure);
+    notifyChanged();
+    if (!failure.isEmpty()) m_prompts.error(programTitle(), failure);
     return Outcome::Imported;
 }
 

@@ -14,8 +14,8 @@ namespace kor {
 class ImportModel
 {
 public:
-    static QString WindowName() { return QStringLiteral("frmImport"); }
-    static QString ConfirmationText()
+    static QString windowName() { return QStringLiteral("frmImport"); }
+    static QString confirmationText()
     {
         return QStringLiteral(
             "This will delete current data and import old data...\rDo you want to continue?");
@@ -41,15 +41,15 @@ public:
     bool completed() const { return m_completed; }
 
     // OK: the dialog closes with OK on Imported, with Cancel on Cancelled.
-    Outcome Ok();
+    Outcome ok();
 
     // Called whenever the status text, progress or buttons change.
     std::function<void()> changed;
     std::function<void(bool)> busy;
 
 private:
-    Outcome Refuse(const QString &text);
-    void Changed()
+    Outcome refuse(const QString &text);
+    void notifyChanged()
     {
         if (changed) changed();
     }

@@ -8,16 +8,16 @@
 
 namespace kor {
 
-inline QString AllFormsClosedMessage()
+inline QString allFormsClosedMessage()
 {
     return QStringLiteral("All forms must be closed before running this option");
 }
 
 // Whether a window other than the main window and `self` is shown.
-bool OtherWindowShown(const WindowRegistry &windows, const QString &self);
+bool otherWindowShown(const WindowRegistry &windows, const QString &self);
 
 // Destroys every hidden window except the main window, `self` and `kept`
 // (windows kept for reuse, such as the calendar).
-void DestroyHiddenWindows(WindowRegistry &windows, const QString &self, const QStringList &kept);
+void destroyHiddenWindows(WindowRegistry &windows, const QString &self, const QStringList &kept);
 
 } // namespace kor

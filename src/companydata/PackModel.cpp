@@ -13,26 +13,26 @@ PackModel::PackModel(CompanyContext &company, WindowRegistry &windows, Prompts &
 {
 }
 
-QString PackModel::PackedMessage()
+QString PackModel::packedMessage()
 {
     return QStringLiteral("Pack/Repair is complete: every table was checked and packed.");
 }
 
-bool PackModel::Ok()
+bool PackModel::ok()
 {
     if (!m_company.database) return false;
     Database &db = *m_company.database;
     if (!ExclusiveCompanyUse::available(db)) {
         m_company.refreshCompany();
-        m_prompts.error(ProgramTitle(), NoOneElseMessage(ProgramTitle()));
+        m_prompts.error(programTitle(), noOneElseMessage(programTitle()));
         return false;
     }
-    if (OtherWindowShown(m_windows, WindowName())) {
+    if (otherWindowShown(m_windows, windowName())) {
         m_company.refreshCompany();
-        m_prompts.error(ProgramTitle(), AllFormsClosedMessage());
+        m_prompts.error(programTitle(), allFormsClosedMessage());
         return false;
     }
-    DestroyHiddenWindows(m_windows, WindowName(),
+    destroyHiddenWindows(m_windows, windowName(),
                          {QStringLiteral("frmCalendar"), QStringLiteral("frmPreview")});
 
     if (busy) busy(true);
@@ -41,11 +41,11 @@ bool PackModel::Ok()
     if (changed) changed();
     QString failure, mends;
     try {
-        const PackResult result = PackCompany(db, ProgramTitle(), [this](int step) {
+        const PackResult result = packCompany(db, programTitle(), [this](int step) {
             m_progress = step;
             if (changed) changed();
         });
-        mends = MendsMessage(result);
+        mends = mendsMessage(result);
     } catch (const CompanyDataError &e) {
         failure = e.message();
     } catch (const DbError &e) {
@@ -57,10 +57,10 @@ bool PackModel::Ok()
     m_company.refreshCompany();
     if (failure.isEmpty()) {
         // The user is told it ended, not left to guess from a closed window.
-        m_prompts.information(ProgramTitle(), mends.isEmpty() ? PackedMessage() : mends);
+        m_prompts.information(programTitle(), mends.isEmpty() ? packedMessage() : mends);
         return true;
     }
-    m_prompts.error(ProgramTitle(), failure);
+    m_prompts.error(programTitle(), failure);
     return false;
 }
 

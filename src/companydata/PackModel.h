@@ -14,7 +14,7 @@ namespace kor {
 class PackModel
 {
 public:
-    static QString WindowName() { return QStringLiteral("frmPack"); }
+    static QString windowName() { return QStringLiteral("frmPack"); }
 
     PackModel(CompanyContext &company, WindowRegistry &windows, Prompts &prompts);
 
@@ -23,9 +23,9 @@ public:
 
     // OK: true when every table was packed. Whatever the outcome (a refusal
     // or a table that failed, with its message shown) the window then closes.
-    bool Ok();
+    bool ok();
     // What a pack that mended nothing says when it ends.
-    static QString PackedMessage();
+    static QString packedMessage();
 
     // Called whenever the progress changes, so the window can repaint.
     std::function<void()> changed;

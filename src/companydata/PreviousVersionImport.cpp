@@ -41,8 +41,8 @@ QString duplicateMessage(const QString &table, const QString &detail)
 
 void emptyTables(Database &db, const ImportReport &report)
 {
-    if (report.startProgress) report.startProgress(int(ImportEmptyOrder().size()));
-    for (const QString &table : ImportEmptyOrder()) {
+    if (report.startProgress) report.startProgress(int(importEmptyOrder().size()));
+    for (const QString &table : importEmptyOrder()) {
         if (report.status) report.status(QStringLiteral("Deleting ") + fileName(table));
         db.execute(QStringLiteral("DELETE FROM ") + db.dialect().table(Database::layout(table)));
         if (report.advance) report.advance();
@@ -55,7 +55,7 @@ void importTable(Database &db, OldCompanyDatabase &old, ImportConversions &conve
     if (report.status) report.status(QStringLiteral("Importing ") + fileName(table));
     const std::optional<OldTable> oldTable = old.table(table);
     if (!oldTable) {
-        if (report.warning) report.warning(MissingTableWarning(table));
+        if (report.warning) report.warning(missingTableWarning(table));
         return;
     }
     const TableLayout &layout = Database::layout(table);
@@ -76,11 +76,11 @@ void importTable(Database &db, OldCompanyDatabase &old, ImportConversions &conve
     if (table == QLatin1String("Company")) {
         if (last) {
             Record stamped = *last;
-            stamped.setValue(u"ApplicationVersion", ImportedVersion());
+            stamped.setValue(u"ApplicationVersion", importedVersion());
             db.update(*last, stamped);
         } else {
             Record stamp(layout);
-            stamp.setValue(u"ApplicationVersion", ImportedVersion());
+            stamp.setValue(u"ApplicationVersion", importedVersion());
             db.insert(stamp);
         }
     }
@@ -88,7 +88,7 @@ void importTable(Database &db, OldCompanyDatabase &old, ImportConversions &conve
 
 } // namespace
 
-const QStringList &ImportEmptyOrder()
+const QStringList &importEmptyOrder()
 {
     static const QStringList order = {
         u"JVDet"_s,    u"JV"_s,       u"JVCtl"_s,    u"APInvChq"_s, u"APInvDet"_s, u"APInv"_s,
@@ -103,7 +103,7 @@ const QStringList &ImportEmptyOrder()
     return order;
 }
 
-const QStringList &ImportFillOrder()
+const QStringList &importFillOrder()
 {
     static const QStringList order = {
         u"FStmtCtl"_s, u"FStmt"_s,    u"FStmtLin"_s, u"FStmtLTo"_s, u"FStmtLAc"_s, u"GLAccnt"_s,
@@ -118,7 +118,7 @@ const QStringList &ImportFillOrder()
     return order;
 }
 
-QString MissingTableWarning(const QString &table)
+QString missingTableWarning(const QString &table)
 {
     const auto since = [](const QString &what, const char *version) -> QString {
         return what +
@@ -146,7 +146,7 @@ QString MissingTableWarning(const QString &table)
     return fileName(table) + QStringLiteral(" data could not be imported.");
 }
 
-QString CheckImportFolder(const QString &folder, const QString &currentDatabasePath)
+QString checkImportFolder(const QString &folder, const QString &currentDatabasePath)
 {
     if (folder.isEmpty()) return QStringLiteral("Database folder name must be entered");
     if (folder == currentDatabasePath || !samePlace(folder, currentDatabasePath).isEmpty())
@@ -162,10 +162,10 @@ QString CheckImportFolder(const QString &folder, const QString &currentDatabaseP
     return {};
 }
 
-void ImportPreviousVersion(Database &db, const QString &oldFolder, const QString &programTitle,
+void importPreviousVersion(Database &db, const QString &oldFolder, const QString &programTitle,
                            const ImportReport &report)
 {
-    const QString refusal = CheckImportFolder(oldFolder, db.location());
+    const QString refusal = checkImportFolder(oldFolder, db.location());
     if (!refusal.isEmpty()) throw CompanyDataError(CompanyDataError::Kind::Refused, refusal);
     if (db.inTransaction())
         throw CompanyDataError(CompanyDataError::Kind::Refused,
@@ -177,9 +177,9 @@ void ImportPreviousVersion(Database &db, const QString &oldFolder, const QString
         audit.note(QStringLiteral("from"), oldFolder);
         Database::Transaction tx(db);
         emptyTables(db, report);
-        if (report.startProgress) report.startProgress(int(ImportFillOrder().size()));
+        if (report.startProgress) report.startProgress(int(importFillOrder().size()));
         ImportConversions conversions(db);
-        for (const QString &table : ImportFillOrder()) {
+        for (const QString &table : importFillOrder()) {
             importTable(db, old, conversions, table, report);
             if (report.advance) report.advance();
         }

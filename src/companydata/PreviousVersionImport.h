@@ -11,15 +11,15 @@ namespace kor {
 
 // The tables in the order they are emptied, and in the order they are
 // filled (a table a conversion looks things up in comes first).
-const QStringList &ImportEmptyOrder();
-const QStringList &ImportFillOrder();
+const QStringList &importEmptyOrder();
+const QStringList &importFillOrder();
 
 // The warning shown when the old database lacks a table.
-QString MissingTableWarning(const QString &table);
+QString missingTableWarning(const QString &table);
 
 // The checks on the typed folder, in order; the refusal text, or empty.
 // Also refuses the open company's own folder under another spelling.
-QString CheckImportFolder(const QString &folder, const QString &currentDatabasePath);
+QString checkImportFolder(const QString &folder, const QString &currentDatabasePath);
 
 struct ImportReport
 {
@@ -32,7 +32,7 @@ struct ImportReport
 // Runs the import as one transaction: an import that stops leaves the open
 // company exactly as before. Throws CompanyDataError: InUse when another
 // user has the company open, Failed with the text to show otherwise.
-void ImportPreviousVersion(Database &db, const QString &oldFolder, const QString &programTitle,
+void importPreviousVersion(Database &db, const QString &oldFolder, const QString &programTitle,
                            const ImportReport &report = {});
 
 } // namespace kor

@@ -4,7 +4,7 @@
 
 namespace kor::sample {
 
-const std::vector<Account> &Accounts()
+const std::vector<Account> &accounts()
 {
     static const std::vector<Account> accounts = {
         {1, "1005", "Bank - Domestic"},
@@ -82,7 +82,7 @@ const std::vector<Account> &Accounts()
     return accounts;
 }
 
-int AccountTypeOf(const QString &number)
+int accountTypeOf(const QString &number)
 {
     if (number == QLatin1String("1821") || number == QLatin1String("1822")) return 2;
     if (number == QLatin1String("3110")) return 5;
@@ -99,7 +99,7 @@ int AccountTypeOf(const QString &number)
     }
 }
 
-QString Regional(QString text, SampleRegion region)
+QString regional(QString text, SampleRegion region)
 {
     if (region != SampleRegion::Canada) return text;
     // The bank accounts carry the long names, every other text the codes.
@@ -115,7 +115,7 @@ QString Regional(QString text, SampleRegion region)
     return text;
 }
 
-const std::vector<StatementLine> &StatementLines()
+const std::vector<StatementLine> &statementLines()
 {
     using R = std::vector<std::pair<const char *, const char *>>;
     static const std::vector<StatementLine> lines = {
@@ -180,7 +180,7 @@ const std::vector<StatementLine> &StatementLines()
     return lines;
 }
 
-const std::vector<std::pair<int, int>> &BudgetPerPeriod()
+const std::vector<std::pair<int, int>> &budgetPerPeriod()
 {
     // Whole amounts per period; sales are credits.
     static const std::vector<std::pair<int, int>> budget = {

@@ -14,10 +14,10 @@ struct Account
     const char *number;
     const char *name; // generic name
 };
-const std::vector<Account> &Accounts();
-int AccountTypeOf(const QString &number);
+const std::vector<Account> &accounts();
+int accountTypeOf(const QString &number);
 // A generic text with the region's currency and tax names.
-QString Regional(QString text, SampleRegion region);
+QString regional(QString text, SampleRegion region);
 
 struct StatementLine
 {
@@ -29,9 +29,9 @@ struct StatementLine
     std::vector<std::pair<const char *, const char *>> ranges; // from, to (nullptr: single account)
     std::vector<int> totals;                                   // Seq of the totals it adds into
 };
-const std::vector<StatementLine> &StatementLines();
+const std::vector<StatementLine> &statementLines();
 
 // (GLAccountID, whole amount per period) of the budget rows.
-const std::vector<std::pair<int, int>> &BudgetPerPeriod();
+const std::vector<std::pair<int, int>> &budgetPerPeriod();
 
 } // namespace kor::sample

@@ -120,7 +120,7 @@ struct Sale
     int day;
     std::vector<Line> lines;
 };
-const std::vector<Sale> &Sales()
+const std::vector<Sale> &sales()
 {
     static const std::vector<Sale> sales = {
         {0, 1, false, 4, {{0, 10}, {8, 1}}},  {1, 1, false, 9, {{1, 5}, {4, 20}}},
@@ -140,7 +140,7 @@ struct Purchase
     const char *invoiceNo;
     std::vector<std::pair<int, qlonglong>> lines; // GLAccountID, cents
 };
-const std::vector<Purchase> &Purchases()
+const std::vector<Purchase> &purchases()
 {
     static const std::vector<Purchase> purchases = {{0, false, 6, "R-501", {{14, 46000}}},
                                                     {1, false, 7, "88213", {{57, 250000}}},
@@ -182,7 +182,7 @@ struct Adjustment
     int day;
     std::vector<Movement> lines;
 };
-const std::vector<Adjustment> &Adjustments()
+const std::vector<Adjustment> &adjustments()
 {
     static const std::vector<Adjustment> adjustments = {
         {"Opening stock count",
@@ -245,7 +245,7 @@ private:
             r.setValue(QString::fromLatin1(field), cell.value);
         m_db.insert(r);
     }
-    QString text(const char *generic) const { return Regional(QString::fromUtf8(generic), m_region); }
+    QString text(const char *generic) const { return regional(QString::fromUtf8(generic), m_region); }
     QDate day(int monthOffset, int d) const
     {
         const QDate first = monthOffset == 0 ? m_twoBack : monthOffset == 1 ? m_lastMonth : m_thisMonth;
@@ -290,7 +290,7 @@ private:
 void Loader::company()
 {
     put("Company", {{"CompanyNo", 1},
-                    {"CompanyName", SampleCompanyTitle(m_region)},
+                    {"CompanyName", sampleCompanyTitle(m_region)},
                     {"FiscalYear", m_twoBack.year()},
                     {"AddressLine1", "100 Market Street"},
                     {"AddressLine2", "Suite 210"},
@@ -305,12 +305,12 @@ void Loader::company()
 
 void Loader::chart()
 {
-    for (const Account &a : Accounts()) {
+    for (const Account &a : accounts()) {
         const QString number = QString::fromLatin1(a.number);
         put("GLAccnt", {{"GLAccountID", a.id},
                         {"GLAccount", number},
                         {"AccountName", text(a.name)},
-                        {"AccountType", AccountTypeOf(number)},
+                        {"AccountType", accountTypeOf(number)},
                         {"RetainedEarnings", number == QLatin1String("3110")},
                         {"Suspended", false}});
     }
@@ -322,7 +322,7 @@ void Loader::statements()
         {{"StmtID", 0}, {"StmtTitle", "Income Statement"}, {"ColumnFormat", "Net Change: Compare budget"}});
     put("FStmt", {{"StmtID", 1}, {"StmtTitle", "Balance Sheet"}, {"ColumnFormat", "Balance: Compare year"}});
     put("FStmtCtl", {{"NextStmtID", 3}});
-    for (const StatementLine &l : StatementLines()) {
+    for (const StatementLine &l : statementLines()) {
         put("FStmtLin", {{"StmtID", l.stmt},
                          {"Seq", l.seq},
                          {"LineNo", l.lineNo},
@@ -340,7 +340,7 @@ void Loader::statements()
 
 void Loader::budget()
 {
-    for (const auto &[account, perPeriod] : BudgetPerPeriod()) {
+    for (const auto &[account, perPeriod] : budgetPerPeriod()) {
         Record r(Database::layout(u"GLBudget"));
         r.setValue(u"GLAccountID", account);
         r.setValue(u"GLYear", m_thisMonth.year());
@@ -574,7 +574,7 @@ void Loader::ledgerJvs()
 
 void Loader::purchase(int i)
 {
-    const Purchase &p = Purchases()[size_t(i)];
+    const Purchase &p = purchases()[size_t(i)];
     const Party &v = Vendors[p.vendor];
     const Currency &c = Currencies[v.currency - 1];
     const QDate date = day(p.thisMonth ? 2 : 1, p.day);
@@ -627,7 +627,7 @@ void Loader::purchase(int i)
 
 void Loader::sale(int i)
 {
-    const Sale &s = Sales()[size_t(i)];
+    const Sale &s = sales()[size_t(i)];
     const Party &cu = Customers[s.customer];
     const Currency &c = Currencies[cu.currency - 1];
     const bool domestic = c.id == 1;
@@ -752,8 +752,8 @@ void Loader::inventory()
                     "ReceiptID", r + 1);
         }
     }
-    for (int a = 0; a < int(Adjustments().size()); ++a) {
-        const Adjustment &adj = Adjustments()[size_t(a)];
+    for (int a = 0; a < int(adjustments().size()); ++a) {
+        const Adjustment &adj = adjustments()[size_t(a)];
         const QDate date = day(adj.monthOffset, adj.day);
         put("IAdjust", {{"AdjustmentID", a + 1},
                         {"GLYear", date.year()},
@@ -798,13 +798,13 @@ void Loader::controls()
 
 } // namespace
 
-SampleRegion SampleRegionFromLocale()
+SampleRegion sampleRegionFromLocale()
 {
     const QString country = QLocale::territoryToString(QLocale::system().territory());
     return country == QLatin1String("Canada") ? SampleRegion::Canada : SampleRegion::Generic;
 }
 
-QString SampleCompanyTitle(SampleRegion region)
+QString sampleCompanyTitle(SampleRegion region)
 {
     return region == SampleRegion::Canada ? QStringLiteral("Sample Data (Canadian)")
                                           : QStringLiteral("Sample Data");

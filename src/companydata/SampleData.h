@@ -16,10 +16,10 @@ enum class SampleRegion
 };
 
 // Canada when the system's country is Canada, else the generic variant.
-SampleRegion SampleRegionFromLocale();
+SampleRegion sampleRegionFromLocale();
 
 // The sample company's name in each variant.
-QString SampleCompanyTitle(SampleRegion region);
+QString sampleCompanyTitle(SampleRegion region);
 
 // Writes the sample into an empty company, all in one transaction, with
 // every date anchored to the month of `today`. Throws DbError.

@@ -162,9 +162,9 @@ public:
         if (m_copying) {
             // Abandoned (an exception is on its way): end the COPY with an
             // error so the connection is usable for the rollback.
-            Pq().PQputCopyEnd(m_connection, "abandoned");
-            while (PGresult *r = Pq().PQgetResult(m_connection))
-                Pq().PQclear(r);
+            pq().PQputCopyEnd(m_connection, "abandoned");
+            while (PGresult *r = pq().PQgetResult(m_connection))
+                pq().PQclear(r);
         }
     }
 
@@ -195,17 +195,17 @@ public:
         }
         if (!m_copying) return;
         m_copying = false;
-        if (Pq().PQputCopyEnd(m_connection, nullptr) != 1) failConnection();
-        PGresult *result = Pq().PQgetResult(m_connection);
-        const bool ok = result && Pq().PQresultStatus(result) == PGRES_COMMAND_OK;
+        if (pq().PQputCopyEnd(m_connection, nullptr) != 1) failConnection();
+        PGresult *result = pq().PQgetResult(m_connection);
+        const bool ok = result && pq().PQresultStatus(result) == PGRES_COMMAND_OK;
         QString sqlState, text;
         if (!ok && result) {
-            sqlState = QString::fromUtf8(Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE));
-            text = QString::fromUtf8(Pq().PQresultErrorMessage(result)).trimmed();
+            sqlState = QString::fromUtf8(pq().PQresultErrorField(result, PG_DIAG_SQLSTATE));
+            text = QString::fromUtf8(pq().PQresultErrorMessage(result)).trimmed();
         }
-        Pq().PQclear(result);
-        while (PGresult *r = Pq().PQgetResult(m_connection))
-            Pq().PQclear(r);
+        pq().PQclear(result);
+        while (PGresult *r = pq().PQgetResult(m_connection))
+            pq().PQclear(r);
         if (!ok)
             m_db.fail(QSqlError(QString(), text.isEmpty() ? connectionText() : text,
                                 QSqlError::StatementError, sqlState),
@@ -304,19 +304,19 @@ private:
     void send()
     {
         if (!m_copying) {
-            PGresult *result = Pq().PQexec(m_connection, m_copySql.constData());
-            const bool ok = Pq().PQresultStatus(result) == PGRES_COPY_IN;
-            const QString sqlState = QString::fromUtf8(Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE));
-            const QString text = QString::fromUtf8(Pq().PQresultErrorMessage(result)).trimmed();
-            Pq().PQclear(result);
+            PGresult *result = pq().PQexec(m_connection, m_copySql.constData());
+            const bool ok = pq().PQresultStatus(result) == PGRES_COPY_IN;
+            const QString sqlState = QString::fromUtf8(pq().PQresultErrorField(result, PG_DIAG_SQLSTATE));
+            const QString text = QString::fromUtf8(pq().PQresultErrorMessage(result)).trimmed();
+            pq().PQclear(result);
             if (!ok) m_db.fail(QSqlError(QString(), text, QSqlError::StatementError, sqlState), m_table);
             m_copying = true;
         }
-        if (Pq().PQputCopyData(m_connection, m_buffer.constData(), int(m_buffer.size())) != 1)
+        if (pq().PQputCopyData(m_connection, m_buffer.constData(), int(m_buffer.size())) != 1)
             failConnection();
         m_buffer.clear();
     }
-    QString connectionText() const { return QString::fromUtf8(Pq().PQerrorMessage(m_connection)).trimmed(); }
+    QString connectionText() const { return QString::fromUtf8(pq().PQerrorMessage(m_connection)).trimmed(); }
     [[noreturn]] void failConnection()
     {
         m_db.fail(QSqlError(QString(), connectionText(), QSqlError::ConnectionError), m_table);

@@ -10,7 +10,7 @@
 
 namespace kor {
 
-CompanyFileKind ProbeCompanyFile(const QString &dataFile)
+CompanyFileKind probeCompanyFile(const QString &dataFile)
 {
     sqlite3 *db = nullptr;
     // Immutable: no locks, no journal, no write-ahead files beside it; the
@@ -40,11 +40,11 @@ CompanyFileKind ProbeCompanyFile(const QString &dataFile)
     return companyTables == 5 ? CompanyFileKind::Company : CompanyFileKind::NotCompany;
 }
 
-std::optional<CutShortFile> ProbeCutShort(const QString &dataFile)
+std::optional<CutShortFile> probeCutShort(const QString &dataFile)
 {
     if (QFileInfo(dataFile + QStringLiteral("-journal")).size() > 0) return std::nullopt;
     QFile f;
-    if (!OpenRegularFile(f, dataFile).isEmpty()) return std::nullopt;
+    if (!openRegularFile(f, dataFile).isEmpty()) return std::nullopt;
     const QByteArray h = f.read(100);
     if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return std::nullopt;
     const auto be32 = [&](int at) { return qFromBigEndian<quint32>(h.constData() + at); };

@@ -18,7 +18,7 @@ enum class CompanyFileKind
     Unknown
 };
 
-CompanyFileKind ProbeCompanyFile(const QString &dataFile);
+CompanyFileKind probeCompanyFile(const QString &dataFile);
 
 // A data file shorter than its own header says it is: a copy or a full disk
 // stopped early. The engine then refuses the whole file, though the pages it
@@ -33,6 +33,6 @@ struct CutShortFile
 
 // Empty when the file is whole, is no database, or has a journal beside it
 // (the engine rolls that back first, which may restore the length itself).
-std::optional<CutShortFile> ProbeCutShort(const QString &dataFile);
+std::optional<CutShortFile> probeCutShort(const QString &dataFile);
 
 } // namespace kor

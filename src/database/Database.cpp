@@ -85,7 +85,7 @@ void quietNotices(QSqlDatabase &db)
     // Set only once the driver has connected; the connect options below
     // keep the server from sending them in the meantime.
     if (PGconn *conn = serverHandle(db))
-        Pq().PQsetNoticeProcessor(
+        pq().PQsetNoticeProcessor(
             conn, [](void *, const char *) {}, nullptr);
 }
 
@@ -163,7 +163,7 @@ void Database::connectFolderFile(const QString &file, bool readOnly)
     sqlite3 *native = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
                           ? *static_cast<sqlite3 *const *>(handle.data())
                           : nullptr;
-    if (!native || !RegisterFoldedCollation(native))
+    if (!native || !registerFoldedCollation(native))
         throw DbError(DbErrorKind::Other,
                       QStringLiteral("The company database's comparison rule could not be set up."));
     // A rollback journal with full syncs is safe on a folder that several
@@ -190,7 +190,7 @@ void Database::connectServer(const QString &host, const QString &database)
     // service file and password file, never from Kor's settings.
     m_db.setConnectOptions(serverConnectOptions());
     if (!m_db.open())
-        throw serverUnreachable(serverName(), m_location, ServerUnreachableCause(m_db.lastError().text()));
+        throw serverUnreachable(serverName(), m_location, serverUnreachableCause(m_db.lastError().text()));
     quietNotices(m_db);
 }
 
@@ -263,7 +263,7 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder, Opening op
                       QStringLiteral("The folder '%1' does not hold a company.").arg(folder));
     const QString file = dir.filePath(dataFileName());
     // Another program's file is left exactly as it is.
-    if (ProbeCompanyFile(file) == CompanyFileKind::NotCompany)
+    if (probeCompanyFile(file) == CompanyFileKind::NotCompany)
         throw DbError(
             DbErrorKind::Other,
             QStringLiteral("The folder '%1' does not hold a company: its %2 is not a company database.")
@@ -277,13 +277,13 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder, Opening op
         db->connectFolderFile(file, readOnly);
     } catch (const DbError &e) {
         const std::optional<CutShortFile> cut =
-            e.kind() == DbErrorKind::Corrupt ? ProbeCutShort(file) : std::nullopt;
+            e.kind() == DbErrorKind::Corrupt ? probeCutShort(file) : std::nullopt;
         if (!cut) throw;
         db->restoreLength(file, *cut, opening == Opening::ForRepair && !readOnly);
     }
     if (!readOnly) db->ensureAuditTable();
     if (!readOnly) db->m_audit->seal();
-    if (!readOnly) EnsureKorTables(*db);
+    if (!readOnly) ensureKorTables(*db);
     if (!readOnly) db->m_audit->keepRowStates();
     if (!readOnly) db->upgradeCaseFolding();
     return db;
@@ -367,7 +367,7 @@ public:
         if (!m_db.open())
             throw DbError(DbErrorKind::Other,
                           QStringLiteral("Unable to connect to the database server '%1': %2.")
-                              .arg(host, ServerUnreachableCause(m_db.lastError().text())));
+                              .arg(host, serverUnreachableCause(m_db.lastError().text())));
         quietNotices(m_db);
     }
     ~MaintenanceConnection()
@@ -386,7 +386,7 @@ public:
         if (!q.exec())
             throw DbError(DbErrorKind::Other,
                           QStringLiteral("Unable to connect to the database server '%1': %2.")
-                              .arg(m_db.hostName(), ServerUnreachableCause(q.lastError().text())));
+                              .arg(m_db.hostName(), serverUnreachableCause(q.lastError().text())));
         return q.next() ? q.value(0).toString() : QString();
     }
     void run(const QString &sql)
@@ -448,7 +448,7 @@ std::unique_ptr<Database> Database::openServer(const ServerLocation &location)
     if (db->tableExists(u"Company")) {
         db->ensureAuditTable();
         db->m_audit->seal();
-        EnsureKorTables(*db);
+        ensureKorTables(*db);
         db->m_audit->keepRowStates();
         db->upgradeCaseFolding();
     }
@@ -504,7 +504,7 @@ void Database::createCompanyTables()
     AuditLog::createTable(*this);
     AuditRows::createTables(*this);
     for (const TableLayout &t : korTables())
-        CreateKorTable(*this, t);
+        createKorTable(*this, t);
     tx.commit();
 }
 
@@ -549,18 +549,18 @@ void Database::ensureConnected()
             // most likely the server ending the session (a restart, an
             // administrator): one round trip then shows whether it is still
             // there, before a statement is sent into a closed connection.
-            pollfd ready{Pq().PQsocket(conn), POLLIN, 0};
-            if (Pq().PQtransactionStatus(conn) == PQTRANS_IDLE && ::poll(&ready, 1, 0) > 0 &&
-                Pq().PQconsumeInput(conn))
-                Pq().PQclear(Pq().PQexec(conn, "SELECT 1"));
-            lost = Pq().PQstatus(conn) != CONNECTION_OK;
+            pollfd ready{pq().PQsocket(conn), POLLIN, 0};
+            if (pq().PQtransactionStatus(conn) == PQTRANS_IDLE && ::poll(&ready, 1, 0) > 0 &&
+                pq().PQconsumeInput(conn))
+                pq().PQclear(pq().PQexec(conn, "SELECT 1"));
+            lost = pq().PQstatus(conn) != CONNECTION_OK;
         }
     }
     if (lost) {
         m_db.close();
         if (!m_db.open())
             throw serverUnreachable(serverName(), m_location,
-                                    ServerUnreachableCause(m_db.lastError().text()));
+                                    serverUnreachableCause(m_db.lastError().text()));
         quietNotices(m_db);
         m_connectionLost = false;
     }
@@ -803,7 +803,7 @@ void Database::failSqlite(int extended, const QString &text, const TableLayout *
                 .arg(text),
             tableName);
     case SQLITE_READONLY:
-        if (m_readOnly) throw DbError(DbErrorKind::Other, ReadOnlyFolderMessage(m_location), tableName);
+        if (m_readOnly) throw DbError(DbErrorKind::Other, readOnlyFolderMessage(m_location), tableName);
         break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
@@ -939,7 +939,7 @@ void Database::Transaction::commit()
     m_db.commitTransaction();
 }
 
-bool RegisterFoldedCollation(sqlite3 *connection)
+bool registerFoldedCollation(sqlite3 *connection)
 {
     const auto compare = [](void *, int size1, const void *text1, int size2, const void *text2) {
         const QStringView a(static_cast<const char16_t *>(text1), size1 / 2);

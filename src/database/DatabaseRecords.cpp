@@ -553,7 +553,7 @@ Record Database::insert(const Record &record, LockOwnerId owner)
     if (!owner) owner = m_sessionOwner;
     const int tn = tableNumber(t);
     const LockResult lock = m_locks->lockTableForStore(owner, tn);
-    if (lock.status == LockStatus::Refused) throw TableLockedError(t.name);
+    if (lock.status == LockStatus::Refused) throw tableLockedError(t.name);
     if (!lock.granted()) throw DbError(DbErrorKind::Other, lock.message, t.name);
     const LockGuard unlock = unlockStoreOnExit(owner, tn);
 
@@ -679,7 +679,7 @@ void Database::lockTable(QStringView table, LockOwnerId owner, RetryPolicy retry
 {
     const TableLayout &t = layout(table);
     const LockResult r = m_locks->lockTable(owner, tableNumber(t), retry);
-    if (r.status == LockStatus::Refused) throw TableLockedError(t.name);
+    if (r.status == LockStatus::Refused) throw tableLockedError(t.name);
     if (!r.granted()) throw DbError(DbErrorKind::Other, r.message, t.name);
 }
 

@@ -8,7 +8,7 @@ DbError::DbError(DbErrorKind kind, QString message, QString table, QString detai
 {
 }
 
-QString TableLockRefusal(QStringView table)
+QString tableLockRefusal(QStringView table)
 {
     // The names bookkeepers know the tables by; others by their own name.
     static const std::pair<const char *, const char *> known[] = {
@@ -26,9 +26,9 @@ QString TableLockRefusal(QStringView table)
     return QStringLiteral("Unable to lock %1 table... this table is being updated by another job.").arg(name);
 }
 
-DbError TableLockedError(QStringView table)
+DbError tableLockedError(QStringView table)
 {
-    return DbError(DbErrorKind::TableLocked, TableLockRefusal(table), table.toString());
+    return DbError(DbErrorKind::TableLocked, tableLockRefusal(table), table.toString());
 }
 
 } // namespace kor

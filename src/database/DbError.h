@@ -40,7 +40,7 @@ private:
 
 // What every user is told when another job holds a whole table, whether a
 // posting, an import or a window's store met the lock: one text for all.
-QString TableLockRefusal(QStringView table);
-DbError TableLockedError(QStringView table);
+QString tableLockRefusal(QStringView table);
+DbError tableLockedError(QStringView table);
 
 } // namespace kor

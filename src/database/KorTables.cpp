@@ -134,7 +134,7 @@ std::vector<TableLayout> buildLayouts()
 
 } // namespace
 
-void CreateKorTable(Database &db, const TableLayout &t)
+void createKorTable(Database &db, const TableLayout &t)
 {
     // Definitions go to the connection as they stand: the server prepares
     // no CREATE statement.
@@ -154,7 +154,7 @@ std::span<const TableLayout> korTables()
     return layouts;
 }
 
-void EnsureKorTables(Database &db)
+void ensureKorTables(Database &db)
 {
     const auto missing = [&db] {
         std::vector<const TableLayout *> tables;
@@ -168,7 +168,7 @@ void EnsureKorTables(Database &db)
         // Looked at again under the write lock: another user may have just
         // opened the same company.
         for (const TableLayout *t : missing())
-            CreateKorTable(db, *t);
+            createKorTable(db, *t);
         tx.commit();
     } catch (const DbError &) {
         // Two first openings at once on a server: the other one made them.

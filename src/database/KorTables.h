@@ -17,11 +17,11 @@ class Database;
 std::span<const TableLayout> korTables();
 
 // Creates one of them with its indexes, inside the caller's transaction.
-void CreateKorTable(Database &db, const TableLayout &t);
+void createKorTable(Database &db, const TableLayout &t);
 
 // Creates those of Kor's own tables that the company lacks (a company made
 // by an earlier version, or by another program of the suite), in one
 // transaction. Called when a company is opened for writing.
-void EnsureKorTables(Database &db);
+void ensureKorTables(Database &db);
 
 } // namespace kor

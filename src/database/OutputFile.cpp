@@ -9,9 +9,9 @@
 
 namespace kor {
 
-QString CompanyFileRefusal(const QString &path)
+QString companyFileRefusal(const QString &path)
 {
-    const QString name = QFileInfo(RealPath(path)).fileName();
+    const QString name = QFileInfo(realPath(path)).fileName();
     const QString data = Database::dataFileName();
     const auto is = [&](const QString &companyFile) {
         return name.compare(companyFile, Qt::CaseInsensitive) == 0;
@@ -23,10 +23,10 @@ QString CompanyFileRefusal(const QString &path)
     return {};
 }
 
-QString WriteOutputFile(const QString &path, const std::function<bool(QIODevice &)> &write)
+QString writeOutputFile(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
-    if (QString no = CompanyFileRefusal(path); !no.isEmpty()) return no;
-    return WriteFileAtomically(path, write);
+    if (QString no = companyFileRefusal(path); !no.isEmpty()) return no;
+    return writeFileAtomically(path, write);
 }
 
 } // namespace kor

@@ -13,10 +13,10 @@
 namespace kor {
 
 // Why `path` may not be written ("it is a company's own file"), or empty.
-QString CompanyFileRefusal(const QString &path);
+QString companyFileRefusal(const QString &path);
 
 // Writes `path` whole or not at all after the check above; empty when the
 // file was written, else the reason it was not (the earlier file stays).
-QString WriteOutputFile(const QString &path, const std::function<bool(QIODevice &)> &write);
+QString writeOutputFile(const QString &path, const std::function<bool(QIODevice &)> &write);
 
 } // namespace kor

@@ -20,7 +20,7 @@ constexpr auto kSqliteEmpty = "-9e999";
 
 // A text folded for comparison on PostgreSQL: lowered for every letter,
 // ordered by code point.
-QString PgFolded(const QString &expression)
+QString pgFolded(const QString &expression)
 {
     return QStringLiteral("(lower(%1 COLLATE \"und-x-icu\") COLLATE \"C\")").arg(expression);
 }
@@ -194,14 +194,14 @@ QString SqlDialect::keyExpr(const FieldDef &f, bool caseInsensitive) const
     // SQLite gets the program's collation (Database registers it on every
     // connection) and PostgreSQL lowers under ICU's root locale, then orders
     // the result by code point as SQLite does.
-    return isSqlite() ? column(f) + QStringLiteral(" COLLATE KOR_NOCASE") : PgFolded(column(f));
+    return isSqlite() ? column(f) + QStringLiteral(" COLLATE KOR_NOCASE") : pgFolded(column(f));
 }
 
 QString SqlDialect::keyParam(const FieldDef &f, bool caseInsensitive, const QString &placeholder) const
 {
     if (isSqlite()) return placeholder;
     const QString cast = QStringLiteral("CAST(%1 AS %2)").arg(placeholder, pgCast(f.type));
-    return caseInsensitive && isText(f.type) ? PgFolded(cast) : cast;
+    return caseInsensitive && isText(f.type) ? pgFolded(cast) : cast;
 }
 
 QString SqlDialect::orderTerm(const FieldDef &f, bool caseInsensitive, bool descending) const

@@ -9,6 +9,6 @@ struct sqlite3;
 namespace kor {
 
 // False when SQLite refused the registration.
-bool RegisterFoldedCollation(sqlite3 *connection);
+bool registerFoldedCollation(sqlite3 *connection);
 
 } // namespace kor

@@ -20,12 +20,12 @@ void throwDamagedAmount(const QVariant &stored, QStringView table, QStringView f
 
 namespace {
 
-QString Named(const QString &field, const QVariant &v)
+QString named(const QString &field, const QVariant &v)
 {
     return field + u' ' + (v.isNull() ? QStringLiteral("(empty)") : v.toString());
 }
 
-QString KeyText(const Record &record)
+QString keyText(const Record &record)
 {
     const TableLayout &table = record.table();
     std::vector<QString> fields;
@@ -36,7 +36,7 @@ QString KeyText(const Record &record)
             fields.push_back(table.fields[i].name);
     QStringList parts;
     for (const QString &field : fields) {
-        parts << Named(field, record.value(field));
+        parts << named(field, record.value(field));
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -45,7 +45,7 @@ QString KeyText(const Record &record)
 
 std::optional<Money> readAmount(const Record &record, QStringView field)
 {
-    return readAmount(record.value(field), record.table().name, field, [&] { return KeyText(record); });
+    return readAmount(record.value(field), record.table().name, field, [&] { return keyText(record); });
 }
 
 std::optional<Money> readAmount(const QSqlRecord &row, int column, QStringView table,
@@ -54,7 +54,7 @@ std::optional<Money> readAmount(const QSqlRecord &row, int column, QStringView t
     return readAmount(row.value(column), table, row.fieldName(column), [&] {
         QStringList parts;
         for (const int key : keyColumns)
-            parts << Named(row.fieldName(key), row.value(key));
+            parts << named(row.fieldName(key), row.value(key));
         return parts.join(QStringLiteral(", "));
     });
 }

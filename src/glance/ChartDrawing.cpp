@@ -20,13 +20,13 @@ ChartPicture chartPicture(const GlanceFigures &figures, ChartKind kind)
 {
     ChartPicture picture;
     picture.kind = kind;
-    picture.title = ChartTitle(kind, figures.year);
+    picture.title = chartTitle(kind, figures.year);
     if (kind == ChartKind::Expenses && figures.largestExpenses.empty())
         picture.title += QStringLiteral(" (none)");
     if (kind == ChartKind::Cash && figures.cash.empty())
         picture.title += QStringLiteral(" (no bank and no account marked as cash)");
-    picture.categories = ChartCategories(figures, kind);
-    for (const ChartSeries &s : ChartSeriesOf(figures, kind)) {
+    picture.categories = chartCategories(figures, kind);
+    for (const ChartSeries &s : chartSeriesOf(figures, kind)) {
         ChartPicture::Series &drawn = picture.series.emplace_back();
         drawn.name = s.name;
         drawn.line = s.line;
@@ -59,10 +59,10 @@ QString writeChartFile(const GlanceFigures &figures, const std::vector<ChartKind
     for (ChartKind kind : kinds)
         charts.push_back(chartPicture(figures, kind));
     const QString title =
-        kinds.size() == 1 ? ChartTitle(kinds.front(), figures.year) : GlanceModel::caption();
+        kinds.size() == 1 ? chartTitle(kinds.front(), figures.year) : GlanceModel::caption();
     const QByteArray bytes = theChartDrawing().drawFile(charts, title, options, locale);
     if (bytes.isEmpty()) return QStringLiteral("the chart could not be drawn");
-    return WriteOutputFile(options.path, [&](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+    return writeOutputFile(options.path, [&](QIODevice &file) { return file.write(bytes) == bytes.size(); });
 }
 
 } // namespace kor

@@ -38,7 +38,7 @@ struct ChartPicture
 };
 
 // What a bar or point under the pointer reports: the series and category
-// as the model numbers them (ChartSeriesOf, ChartCategories).
+// as the model numbers them (chartSeriesOf, chartCategories).
 struct ChartEvents
 {
     std::function<void(int series, int index, bool entered)> hovered;

@@ -24,7 +24,7 @@ struct AccountYears
     PeriodFigures budget;
 };
 
-QString AmountColumns()
+QString amountColumns()
 {
     QString columns;
     for (int p = 1; p <= 12; ++p)
@@ -33,12 +33,12 @@ QString AmountColumns()
 }
 
 // Columns: GLAccountID, GLYear, AccountType, OpeningBal, Amount1..Amount12.
-void ReadTotals(
+void readTotals(
     Database &db, const QString &table, int firstYear, int lastYear,
     const std::function<void(int id, int year, int type, Money opening, const PeriodFigures &)> &row)
 {
     Database::Statement q = db.statement(
-        QStringLiteral("SELECT r.GLAccountID, r.GLYear, a.AccountType, r.OpeningBal") + AmountColumns() +
+        QStringLiteral("SELECT r.GLAccountID, r.GLYear, a.AccountType, r.OpeningBal") + amountColumns() +
             QStringLiteral(" FROM %1 r LEFT JOIN GLAccnt a ON a.GLAccountID = r.GLAccountID"
                            " WHERE r.GLYear >= ? AND r.GLYear <= ?")
                 .arg(table),
@@ -69,7 +69,7 @@ struct AccountText
     int type = 0;
 };
 
-std::map<int, AccountText> AccountTexts(Database &db)
+std::map<int, AccountText> accountTexts(Database &db)
 {
     std::map<int, AccountText> texts;
     Database::Statement q =
@@ -82,13 +82,13 @@ std::map<int, AccountText> AccountTexts(Database &db)
     return texts;
 }
 
-void Add(PeriodFigures &sum, const PeriodFigures &amounts)
+void add(PeriodFigures &sum, const PeriodFigures &amounts)
 {
     for (size_t p = 0; p < 12; ++p)
         sum[p] += amounts[p];
 }
 
-PeriodFigures Negated(const PeriodFigures &amounts)
+PeriodFigures negated(const PeriodFigures &amounts)
 {
     PeriodFigures out;
     for (size_t p = 0; p < 12; ++p)
@@ -96,7 +96,7 @@ PeriodFigures Negated(const PeriodFigures &amounts)
     return out;
 }
 
-PeriodFigures Difference(const PeriodFigures &a, const PeriodFigures &b)
+PeriodFigures difference(const PeriodFigures &a, const PeriodFigures &b)
 {
     PeriodFigures out;
     for (size_t p = 0; p < 12; ++p)
@@ -104,7 +104,7 @@ PeriodFigures Difference(const PeriodFigures &a, const PeriodFigures &b)
     return out;
 }
 
-PeriodFigures BalancesAtPeriodEnds(const AccountYears &a)
+PeriodFigures balancesAtPeriodEnds(const AccountYears &a)
 {
     PeriodFigures balance;
     Money running = a.opening;
@@ -117,7 +117,7 @@ PeriodFigures BalancesAtPeriodEnds(const AccountYears &a)
 
 // The banks' GL accounts in the order of their names; banks sharing an
 // account give one line named after all of them.
-std::vector<CashAccount> BankAccounts(Database &db)
+std::vector<CashAccount> bankAccounts(Database &db)
 {
     std::vector<CashAccount> accounts;
     Database::Statement q = db.statement(
@@ -141,7 +141,7 @@ std::vector<CashAccount> BankAccounts(Database &db)
 
 } // namespace
 
-QString ChartKindName(ChartKind kind)
+QString chartKindName(ChartKind kind)
 {
     switch (kind) {
     case ChartKind::Income:
@@ -156,14 +156,14 @@ QString ChartKindName(ChartKind kind)
     return {};
 }
 
-std::optional<ChartKind> ChartKindNamed(const QString &name)
+std::optional<ChartKind> chartKindNamed(const QString &name)
 {
     for (ChartKind kind : AllChartKinds)
-        if (ChartKindName(kind) == name) return kind;
+        if (chartKindName(kind) == name) return kind;
     return std::nullopt;
 }
 
-QString ChartTitle(ChartKind kind, int year)
+QString chartTitle(ChartKind kind, int year)
 {
     switch (kind) {
     case ChartKind::Income:
@@ -178,62 +178,62 @@ QString ChartTitle(ChartKind kind, int year)
     return {};
 }
 
-bool CashFromBanks(Database &db)
+bool cashFromBanks(Database &db)
 {
-    return !BankAccounts(db).empty();
+    return !bankAccounts(db).empty();
 }
 
-GlanceFigures ComputeGlanceFigures(Database &db, int year, const std::vector<int> &markedCash)
+GlanceFigures computeGlanceFigures(Database &db, int year, const std::vector<int> &markedCash)
 {
     GlanceFigures f;
     f.year = year;
     std::map<int, AccountYears> accounts;
-    ReadTotals(db, QStringLiteral("GLActual"), year - 1, year,
+    readTotals(db, QStringLiteral("GLActual"), year - 1, year,
                [&](int id, int rowYear, int type, Money opening, const PeriodFigures &amounts) {
                    AccountYears &a = accounts[id];
                    a.type = type;
                    if (rowYear == year) {
                        a.opening += opening;
-                       Add(a.actual, amounts);
+                       add(a.actual, amounts);
                    } else {
-                       Add(a.lastYear, amounts);
+                       add(a.lastYear, amounts);
                    }
                });
-    ReadTotals(db, QStringLiteral("GLBudget"), year, year,
+    readTotals(db, QStringLiteral("GLBudget"), year, year,
                [&](int id, int, int type, Money, const PeriodFigures &amounts) {
                    AccountYears &a = accounts[id];
                    a.type = type;
-                   Add(a.budget, amounts);
+                   add(a.budget, amounts);
                });
 
     // The income statement's revenue rule: revenue's credits print positive.
     PeriodFigures revenue, expenses, revenueBudget, expensesBudget, revenueLastYear, expensesLastYear;
     for (const auto &[id, a] : accounts) {
         if (a.type == Revenue) {
-            Add(revenue, a.actual);
-            Add(revenueBudget, a.budget);
-            Add(revenueLastYear, a.lastYear);
+            add(revenue, a.actual);
+            add(revenueBudget, a.budget);
+            add(revenueLastYear, a.lastYear);
         } else if (a.type == Expense) {
-            Add(expenses, a.actual);
-            Add(expensesBudget, a.budget);
-            Add(expensesLastYear, a.lastYear);
+            add(expenses, a.actual);
+            add(expensesBudget, a.budget);
+            add(expensesLastYear, a.lastYear);
         }
     }
-    f.revenue = Negated(revenue);
-    f.revenueBudget = Negated(revenueBudget);
+    f.revenue = negated(revenue);
+    f.revenueBudget = negated(revenueBudget);
     f.expenses = expenses;
     f.expensesBudget = expensesBudget;
-    f.netIncome = Difference(f.revenue, f.expenses);
-    f.netIncomeBudget = Difference(f.revenueBudget, f.expensesBudget);
-    f.netIncomeLastYear = Difference(Negated(revenueLastYear), expensesLastYear);
+    f.netIncome = difference(f.revenue, f.expenses);
+    f.netIncomeBudget = difference(f.revenueBudget, f.expensesBudget);
+    f.netIncomeLastYear = difference(negated(revenueLastYear), expensesLastYear);
 
-    const std::map<int, AccountText> texts = AccountTexts(db);
+    const std::map<int, AccountText> texts = accountTexts(db);
     auto text = [&texts](int id) {
         const auto it = texts.find(id);
         return it == texts.end() ? AccountText{} : it->second;
     };
 
-    f.cash = BankAccounts(db);
+    f.cash = bankAccounts(db);
     f.cashFromBanks = !f.cash.empty();
     if (!f.cashFromBanks)
         for (int id : markedCash)
@@ -246,7 +246,7 @@ GlanceFigures ComputeGlanceFigures(Database &db, int year, const std::vector<int
         c.number = t.number;
         c.name = t.name;
         const auto it = accounts.find(c.GLAccountID);
-        if (it != accounts.end()) c.balance = BalancesAtPeriodEnds(it->second);
+        if (it != accounts.end()) c.balance = balancesAtPeriodEnds(it->second);
     }
 
     if (!f.cashFromBanks)
@@ -275,7 +275,7 @@ GlanceFigures ComputeGlanceFigures(Database &db, int year, const std::vector<int
     return f;
 }
 
-CsvRows GlanceCsv(const GlanceFigures &figures, ChartKind kind)
+CsvRows glanceCsv(const GlanceFigures &figures, ChartKind kind)
 {
     auto f = std::make_shared<const GlanceFigures>(figures);
     auto next = std::make_shared<size_t>(0);

@@ -30,10 +30,10 @@ inline constexpr ChartKind AllChartKinds[] = {ChartKind::Income, ChartKind::Cash
                                               ChartKind::Compare};
 
 // "income", "cash", "expenses", "compare": the kinds as `kor chart --kind` names them.
-QString ChartKindName(ChartKind kind);
-std::optional<ChartKind> ChartKindNamed(const QString &name);
+QString chartKindName(ChartKind kind);
+std::optional<ChartKind> chartKindNamed(const QString &name);
 // The chart's title on the page.
-QString ChartTitle(ChartKind kind, int year);
+QString chartTitle(ChartKind kind, int year);
 
 using PeriodFigures = std::array<Money, 12>;
 
@@ -74,14 +74,14 @@ inline constexpr int LargestExpenseCount = 10;
 
 // `markedCash`: GLAccountIDs the user marked as cash, used when the company
 // has no bank; accounts that are missing or not Asset accounts are left out.
-GlanceFigures ComputeGlanceFigures(Database &db, int year, const std::vector<int> &markedCash);
+GlanceFigures computeGlanceFigures(Database &db, int year, const std::vector<int> &markedCash);
 
 // Whether a bank names a GL account: the cash chart then shows the banks'
 // accounts and the marks are not used.
-bool CashFromBanks(Database &db);
+bool cashFromBanks(Database &db);
 
 // The figures of one chart as rows: a header, then one row per period (per
 // account for the expenses chart); amounts exact, a minus sign for negatives.
-CsvRows GlanceCsv(const GlanceFigures &figures, ChartKind kind);
+CsvRows glanceCsv(const GlanceFigures &figures, ChartKind kind);
 
 } // namespace kor

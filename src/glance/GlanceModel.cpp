@@ -12,24 +12,24 @@ namespace {
 
 constexpr int RevenueType = 3, ExpenseType = 4;
 
-std::vector<Money> Values(const PeriodFigures &figures)
+std::vector<Money> values(const PeriodFigures &figures)
 {
     return {figures.begin(), figures.end()};
 }
 
-QString ExpenseLabel(const ExpenseAccount &e)
+QString expenseLabel(const ExpenseAccount &e)
 {
     return e.GLAccountID ? e.number + QStringLiteral(" ") + e.name : e.name;
 }
 
 } // namespace
 
-QStringList ChartCategories(const GlanceFigures &figures, ChartKind kind)
+QStringList chartCategories(const GlanceFigures &figures, ChartKind kind)
 {
     QStringList categories;
     if (kind == ChartKind::Expenses) {
         for (const ExpenseAccount &e : figures.largestExpenses)
-            categories << ExpenseLabel(e);
+            categories << expenseLabel(e);
         return categories;
     }
     for (int p = 1; p <= 12; ++p)
@@ -37,19 +37,19 @@ QStringList ChartCategories(const GlanceFigures &figures, ChartKind kind)
     return categories;
 }
 
-std::vector<ChartSeries> ChartSeriesOf(const GlanceFigures &f, ChartKind kind)
+std::vector<ChartSeries> chartSeriesOf(const GlanceFigures &f, ChartKind kind)
 {
     switch (kind) {
     case ChartKind::Income:
-        return {{QStringLiteral("Revenue"), Values(f.revenue)},
-                {QStringLiteral("Revenue Budget"), Values(f.revenueBudget)},
-                {QStringLiteral("Expenses"), Values(f.expenses)},
-                {QStringLiteral("Expenses Budget"), Values(f.expensesBudget)},
-                {QStringLiteral("Net Income"), Values(f.netIncome), true}};
+        return {{QStringLiteral("Revenue"), values(f.revenue)},
+                {QStringLiteral("Revenue Budget"), values(f.revenueBudget)},
+                {QStringLiteral("Expenses"), values(f.expenses)},
+                {QStringLiteral("Expenses Budget"), values(f.expensesBudget)},
+                {QStringLiteral("Net Income"), values(f.netIncome), true}};
     case ChartKind::Cash: {
         std::vector<ChartSeries> series;
         for (const CashAccount &c : f.cash)
-            series.push_back({c.label, Values(c.balance), true});
+            series.push_back({c.label, values(c.balance), true});
         return series;
     }
     case ChartKind::Expenses: {
@@ -59,13 +59,13 @@ std::vector<ChartSeries> ChartSeriesOf(const GlanceFigures &f, ChartKind kind)
         return {bars};
     }
     case ChartKind::Compare:
-        return {{QString::number(f.year), Values(f.netIncome), true},
-                {QString::number(f.year - 1), Values(f.netIncomeLastYear), true}};
+        return {{QString::number(f.year), values(f.netIncome), true},
+                {QString::number(f.year - 1), values(f.netIncomeLastYear), true}};
     }
     return {};
 }
 
-QString ChartAmountText(const AmountFormatter &format, ChartKind kind, Money amount)
+QString chartAmountText(const AmountFormatter &format, ChartKind kind, Money amount)
 {
     return kind == ChartKind::Cash ? format.cr(amount) : format.parens(amount);
 }
@@ -73,11 +73,11 @@ QString ChartAmountText(const AmountFormatter &format, ChartKind kind, Money amo
 GlanceModel::GlanceModel(Database &db, int fiscalYear, const QLocale &locale)
     : m_db(db), m_fiscalYear(fiscalYear), m_format(locale)
 {
-    ReadYears();
-    SetYear(fiscalYear > 0 ? fiscalYear : (m_years.isEmpty() ? 0 : m_years.first()));
+    readYears();
+    setYear(fiscalYear > 0 ? fiscalYear : (m_years.isEmpty() ? 0 : m_years.first()));
 }
 
-void GlanceModel::ReadYears()
+void GlanceModel::readYears()
 {
     QList<int> years;
     if (m_fiscalYear > 0) years << m_fiscalYear;
@@ -93,29 +93,29 @@ void GlanceModel::ReadYears()
     m_years = years;
 }
 
-void GlanceModel::SetYear(int year)
+void GlanceModel::setYear(int year)
 {
-    m_figures = ComputeGlanceFigures(m_db, year, ReadCashAccounts(m_db));
+    m_figures = computeGlanceFigures(m_db, year, readCashAccounts(m_db));
 }
 
-void GlanceModel::Refresh()
+void GlanceModel::refresh()
 {
-    ReadYears();
-    SetYear(year());
+    readYears();
+    setYear(year());
 }
 
-QString GlanceModel::PointText(ChartKind kind, int series, int index) const
+QString GlanceModel::pointText(ChartKind kind, int series, int index) const
 {
-    const std::vector<ChartSeries> all = ChartSeriesOf(m_figures, kind);
+    const std::vector<ChartSeries> all = chartSeriesOf(m_figures, kind);
     if (series < 0 || size_t(series) >= all.size() || index < 0 ||
         size_t(index) >= all[size_t(series)].values.size())
         return {};
     const ChartSeries &s = all[size_t(series)];
     const Money amount = s.values[size_t(index)];
-    const QString figure = ChartAmountText(m_format, kind, amount);
+    const QString figure = chartAmountText(m_format, kind, amount);
     switch (kind) {
     case ChartKind::Expenses:
-        return ExpenseLabel(m_figures.largestExpenses[size_t(index)]) + QStringLiteral(": ") + figure;
+        return expenseLabel(m_figures.largestExpenses[size_t(index)]) + QStringLiteral(": ") + figure;
     case ChartKind::Compare: {
         const int year = series == 0 ? m_figures.year : m_figures.year - 1;
         return QStringLiteral("Net Income, %1: %2").arg(Periodppyyyy(index + 1, year), figure);
@@ -125,9 +125,9 @@ QString GlanceModel::PointText(ChartKind kind, int series, int index) const
     }
 }
 
-std::optional<ChartTarget> GlanceModel::Target(ChartKind kind, int series, int index) const
+std::optional<ChartTarget> GlanceModel::target(ChartKind kind, int series, int index) const
 {
-    if (PointText(kind, series, index).isEmpty()) return std::nullopt;
+    if (pointText(kind, series, index).isEmpty()) return std::nullopt;
     const int year = m_figures.year;
     const QString totals = QStringLiteral("GL/Totals"), history = QStringLiteral("GL/History");
     switch (kind) {
@@ -155,9 +155,9 @@ std::optional<ChartTarget> GlanceModel::Target(ChartKind kind, int series, int i
     return std::nullopt;
 }
 
-std::vector<GlanceModel::CashChoice> GlanceModel::CashChoices() const
+std::vector<GlanceModel::CashChoice> GlanceModel::cashChoices() const
 {
-    const std::vector<int> marked = ReadCashAccounts(m_db);
+    const std::vector<int> marked = readCashAccounts(m_db);
     std::vector<CashChoice> choices;
     Database::Statement q =
         m_db.statement(QStringLiteral("SELECT GLAccountID, GLAccount, AccountName FROM GLAccnt"
@@ -176,20 +176,20 @@ std::vector<GlanceModel::CashChoice> GlanceModel::CashChoices() const
     return choices;
 }
 
-void GlanceModel::SetCashAccounts(const std::vector<int> &glAccountIds)
+void GlanceModel::setCashAccounts(const std::vector<int> &glAccountIds)
 {
-    StoreCashAccounts(m_db, glAccountIds);
-    SetYear(year());
+    storeCashAccounts(m_db, glAccountIds);
+    setYear(year());
 }
 
 bool GlanceModel::showAtOpening() const
 {
-    return ReadShowAtOpening(m_db);
+    return readShowAtOpening(m_db);
 }
 
-void GlanceModel::SetShowAtOpening(bool show)
+void GlanceModel::setShowAtOpening(bool show)
 {
-    StoreShowAtOpening(m_db, show);
+    storeShowAtOpening(m_db, show);
 }
 
 } // namespace kor

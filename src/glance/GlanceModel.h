@@ -20,11 +20,11 @@ struct ChartSeries
 };
 
 // The chart's categories: the periods "1".."12", or the expense accounts.
-QStringList ChartCategories(const GlanceFigures &figures, ChartKind kind);
+QStringList chartCategories(const GlanceFigures &figures, ChartKind kind);
 // Income: Revenue, Revenue Budget, Expenses, Expenses Budget (bars), then
 // Net Income (a line). Cash: one line per account. Expenses: one series of
 // bars. Compare: this year, then last year (lines).
-std::vector<ChartSeries> ChartSeriesOf(const GlanceFigures &figures, ChartKind kind);
+std::vector<ChartSeries> chartSeriesOf(const GlanceFigures &figures, ChartKind kind);
 
 // An area command and its argument: what a click opens.
 struct ChartTarget
@@ -35,7 +35,7 @@ struct ChartTarget
 
 // How a figure is shown: balances as the trial balance prints them
 // (1,234.50CR), income figures as the statements do ((1,234.50)).
-QString ChartAmountText(const AmountFormatter &format, ChartKind kind, Money amount);
+QString chartAmountText(const AmountFormatter &format, ChartKind kind, Money amount);
 
 class GlanceModel
 {
@@ -48,16 +48,16 @@ public:
     const QList<int> &years() const { return m_years; }
     int year() const { return m_figures.year; }
     // Computes the figures of `year`.
-    void SetYear(int year);
+    void setYear(int year);
     // Reads the years and the figures again.
-    void Refresh();
+    void refresh();
     const GlanceFigures &figures() const { return m_figures; }
 
     // "Revenue, 3/2026: 1,250.00": the figure under the pointer.
-    QString PointText(ChartKind kind, int series, int index) const;
+    QString pointText(ChartKind kind, int series, int index) const;
     // What a click on that bar or point opens: an account's history in the
     // period (or year), or the GL Totals of a whole-company figure.
-    std::optional<ChartTarget> Target(ChartKind kind, int series, int index) const;
+    std::optional<ChartTarget> target(ChartKind kind, int series, int index) const;
 
     // The cash marks are offered only when there is no bank.
     bool cashFromBanks() const { return m_figures.cashFromBanks; }
@@ -68,14 +68,14 @@ public:
         bool marked = false;
     };
     // Every Asset account, marked or not, in account-number order.
-    std::vector<CashChoice> CashChoices() const;
-    void SetCashAccounts(const std::vector<int> &glAccountIds);
+    std::vector<CashChoice> cashChoices() const;
+    void setCashAccounts(const std::vector<int> &glAccountIds);
 
     bool showAtOpening() const;
-    void SetShowAtOpening(bool show);
+    void setShowAtOpening(bool show);
 
 private:
-    void ReadYears();
+    void readYears();
 
     Database &m_db;
     int m_fiscalYear;

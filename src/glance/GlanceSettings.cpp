@@ -14,7 +14,7 @@ const QString Table = QStringLiteral("KorSet");
 const QString CashAccounts = QStringLiteral("GlanceCashAccounts");
 const QString ShowAtOpening = QStringLiteral("GlanceAtOpening");
 
-std::optional<QString> ReadSetting(Database &db, const QString &name)
+std::optional<QString> readSetting(Database &db, const QString &name)
 {
     // A company opened read-only by an older program may lack the table.
     if (!db.tableExists(Table)) return std::nullopt;
@@ -23,7 +23,7 @@ std::optional<QString> ReadSetting(Database &db, const QString &name)
     return r->text(u"SetValue");
 }
 
-void StoreSetting(Database &db, const QString &name, const QString &value)
+void storeSetting(Database &db, const QString &name, const QString &value)
 {
     Database::Transaction tx(db);
     AuditScope scope(db, QStringLiteral("Setting changed"), Table, name);
@@ -41,11 +41,11 @@ void StoreSetting(Database &db, const QString &name, const QString &value)
 
 } // namespace
 
-std::vector<int> ReadCashAccounts(Database &db)
+std::vector<int> readCashAccounts(Database &db)
 {
     std::vector<int> ids;
     for (const QString &id :
-         ReadSetting(db, CashAccounts).value_or(QString()).split(u' ', Qt::SkipEmptyParts)) {
+         readSetting(db, CashAccounts).value_or(QString()).split(u' ', Qt::SkipEmptyParts)) {
         bool ok = false;
         const int value = id.toInt(&ok);
         if (ok) ids.push_back(value);
@@ -53,7 +53,7 @@ std::vector<int> ReadCashAccounts(Database &db)
     return ids;
 }
 
-void StoreCashAccounts(Database &db, const std::vector<int> &glAccountIds)
+void storeCashAccounts(Database &db, const std::vector<int> &glAccountIds)
 {
     std::vector<int> ids;
     for (int id : glAccountIds)
@@ -64,13 +64,13 @@ void StoreCashAccounts(Database &db, const std::vector<int> &glAccountIds)
     QStringList text;
     for (int id : ids)
         text << QString::number(id);
-    StoreSetting(db, CashAccounts, text.join(u' '));
+    storeSetting(db, CashAccounts, text.join(u' '));
 }
 
-CashAccountChoice ChooseCashAccounts(Database &db, const QStringList &accountNumbers)
+CashAccountChoice chooseCashAccounts(Database &db, const QStringList &accountNumbers)
 {
     CashAccountChoice choice;
-    if (CashFromBanks(db)) {
+    if (cashFromBanks(db)) {
         choice.refusal = QStringLiteral("the company has a bank: the cash chart shows the banks' accounts");
         return choice;
     }
@@ -90,14 +90,14 @@ CashAccountChoice ChooseCashAccounts(Database &db, const QStringList &accountNum
     return choice;
 }
 
-bool ReadShowAtOpening(Database &db)
+bool readShowAtOpening(Database &db)
 {
-    return ReadSetting(db, ShowAtOpening) == QStringLiteral("1");
+    return readSetting(db, ShowAtOpening) == QStringLiteral("1");
 }
 
-void StoreShowAtOpening(Database &db, bool show)
+void storeShowAtOpening(Database &db, bool show)
 {
-    StoreSetting(db, ShowAtOpening, show ? QStringLiteral("1") : QStringLiteral("0"));
+    storeSetting(db, ShowAtOpening, show ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace kor

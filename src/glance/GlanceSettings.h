@@ -14,9 +14,9 @@ namespace kor {
 class Database;
 
 // The GLAccountIDs marked as cash; none when nothing was marked.
-std::vector<int> ReadCashAccounts(Database &db);
+std::vector<int> readCashAccounts(Database &db);
 // Replaces the marks; an ID that is not an Asset account is left out.
-void StoreCashAccounts(Database &db, const std::vector<int> &glAccountIds);
+void storeCashAccounts(Database &db, const std::vector<int> &glAccountIds);
 
 // Account numbers typed to be marked as cash, checked as the window offers
 // them: main Asset accounts only, and only while no bank names a GL account.
@@ -26,9 +26,9 @@ struct CashAccountChoice
     std::vector<int> glAccountIds;
     QString refusal; // empty when every number can be marked
 };
-CashAccountChoice ChooseCashAccounts(Database &db, const QStringList &accountNumbers);
+CashAccountChoice chooseCashAccounts(Database &db, const QStringList &accountNumbers);
 
-bool ReadShowAtOpening(Database &db);
-void StoreShowAtOpening(Database &db, bool show);
+bool readShowAtOpening(Database &db);
+void storeShowAtOpening(Database &db, bool show);
 
 } // namespace kor

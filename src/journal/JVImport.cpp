@@ -70,7 +70,7 @@ public:
     {
         const QString account = columns.cell(row, QStringLiteral("GLAccount"));
         if (account.isEmpty()) return QStringLiteral("Field 'GL Account' must have a value");
-        if (QString no = CheckImportCode(account, QStringLiteral("GL Account"), m_accountSize); !no.isEmpty())
+        if (QString no = checkImportCode(account, QStringLiteral("GL Account"), m_accountSize); !no.isEmpty())
             return no;
         const auto found = m_accounts.find(account);
         if (found == m_accounts.end()) return QStringLiteral("GL Account not found... (%1)").arg(account);
@@ -79,7 +79,7 @@ public:
         for (int level = 1; level <= 3; ++level) {
             const QString code = columns.cell(row, QStringLiteral("Sub%1").arg(level));
             if (code.isEmpty()) continue;
-            if (QString no = CheckImportCode(code, QStringLiteral("Sub%1").arg(level), m_subSize);
+            if (QString no = checkImportCode(code, QStringLiteral("Sub%1").arg(level), m_subSize);
                 !no.isEmpty())
                 return no;
             const auto &codes = m_subs[size_t(level - 1)];
@@ -163,7 +163,7 @@ public:
                 if (const auto seen = m_started.constFind(key); seen != m_started.cend()) {
                     refuse(row.line,
                            QStringLiteral("the lines of JV '%1' must follow each other (it began on line %2)")
-                               .arg(Echo(key))
+                               .arg(echo(key))
                                .arg(*seen));
                     continue;
                 }
@@ -184,7 +184,7 @@ public:
     }
 
 private:
-    void refuse(int line, const QString &message) { m_result.refused.push_back({line, OneLine(message)}); }
+    void refuse(int line, const QString &message) { m_result.refused.push_back({line, oneLine(message)}); }
     void refuse(ImportJV &jv, int line, const QString &message)
     {
         jv.refused = true;
@@ -209,24 +209,24 @@ private:
         jv.year = yearText.toInt(&okY);
         jv.date = QDate::fromString(dateText, Qt::ISODate);
         jv.description = jv.headerCells[3];
-        const std::optional<bool> reverse = ReadImportFlag(jv.headerCells[4]);
+        const std::optional<bool> reverse = readImportFlag(jv.headerCells[4]);
         QString warning;
-        if (!okP || !IsValidGLPeriod(jv.period))
-            refuseHeader(jv, row.line, QStringLiteral("Period '%1' is not 1 to 12").arg(Echo(periodText)));
+        if (!okP || !isValidGLPeriod(jv.period))
+            refuseHeader(jv, row.line, QStringLiteral("Period '%1' is not 1 to 12").arg(echo(periodText)));
         else if (!okY || jv.year < 1000 || jv.year > 9999)
             refuseHeader(jv, row.line,
-                         QStringLiteral("Year '%1' is not a four-digit year").arg(Echo(yearText)));
+                         QStringLiteral("Year '%1' is not a four-digit year").arg(echo(yearText)));
         else if (!jv.date.isValid())
             refuseHeader(jv, row.line,
-                         QStringLiteral("Date '%1' is not a date (YYYY-MM-DD)").arg(Echo(dateText)));
+                         QStringLiteral("Date '%1' is not a date (YYYY-MM-DD)").arg(echo(dateText)));
         else if (jv.description.isEmpty())
             refuseHeader(jv, row.line, QStringLiteral("Field 'Description' must have a value"));
-        else if (const QString no = FitImportName(jv.description, QStringLiteral("Description"),
+        else if (const QString no = fitImportName(jv.description, QStringLiteral("Description"),
                                                   m_descriptionSize, &warning);
                  !no.isEmpty())
             refuseHeader(jv, row.line, no);
         else if (!reverse)
-            refuseHeader(jv, row.line, ImportFlagError(QStringLiteral("AutoReverse"), jv.headerCells[4]));
+            refuseHeader(jv, row.line, importFlagError(QStringLiteral("AutoReverse"), jv.headerCells[4]));
         else
             jv.autoReverse = *reverse;
         if (!warning.isEmpty()) m_result.warnings.push_back({row.line, warning});
@@ -241,7 +241,7 @@ private:
             if (!cell.isEmpty() && cell.compare(jv.headerCells[i], Qt::CaseInsensitive) != 0)
                 refuse(jv, row.line,
                        QStringLiteral("%1 '%2' differs from the JV's first line (line %3)")
-                           .arg(kHeaderColumns[i], Echo(cell))
+                           .arg(kHeaderColumns[i], echo(cell))
                            .arg(jv.line));
         }
     }
@@ -253,7 +253,7 @@ private:
             refuse(jv, row.line, no);
             return;
         }
-        const auto amount = ReadImportAmount(m_columns.cell(row, QStringLiteral("Amount")));
+        const auto amount = readImportAmount(m_columns.cell(row, QStringLiteral("Amount")));
         if (!amount) {
             refuse(jv, row.line, amount.error());
             return;
@@ -269,7 +269,7 @@ private:
     {
         if (jv.headerRefused) return;
         if (jv.refused) {
-            const JVCheckResult period = CheckJVHeader(m_rules, jv.year, jv.period, Money::fromUnits(1),
+            const JVCheckResult period = checkJVHeader(m_rules, jv.year, jv.period, Money::fromUnits(1),
                                                        Money::fromUnits(-1), m_acceptWarnings);
             if (period.outcome != JVCheck::Ok && period.focus == QLatin1String("Period"))
                 refuse(jv.line, period.message + (period.outcome == JVCheck::Warning
@@ -285,8 +285,8 @@ private:
             refuse(jv, jv.line, QStringLiteral("The JV's total would be larger than the largest amount"));
             return;
         }
-        JVCheckResult check = CheckJVHeader(m_rules, jv.year, jv.period, debit, credit, m_acceptWarnings);
-        if (check.outcome == JVCheck::Ok) check = CheckJVReversal(jv.year, jv.period, jv.autoReverse);
+        JVCheckResult check = checkJVHeader(m_rules, jv.year, jv.period, debit, credit, m_acceptWarnings);
+        if (check.outcome == JVCheck::Ok) check = checkJVReversal(jv.year, jv.period, jv.autoReverse);
         if (check.outcome == JVCheck::Warning)
             refuse(jv, jv.line, check.message + QStringLiteral(" (accept with --accept-warnings)"));
         else if (check.outcome == JVCheck::Refused)
@@ -377,7 +377,7 @@ void sortByLine(std::vector<JVImportRefusal> &list)
 
 } // namespace
 
-JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings)
+JVImportResult importJVs(Database &db, QIODevice &csv, bool acceptWarnings)
 {
     JVImportResult result;
     const ChartCodes chart(db);
@@ -401,11 +401,11 @@ JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings)
     const LockOwnerId owner = db.locks().newOwner();
     const Database::LockGuard release = db.releaseOwnerOnExit(owner);
     if (!db.locks().lockTableForStore(owner, tableNumber(Database::layout(u"JV"))).granted())
-        throw TableLockedError(u"JV");
+        throw tableLockedError(u"JV");
     // Numbers are drawn before the import's transaction opens: the drawing
     // commits on its own while it holds the control record, so two imports
     // at once can never be handed the same numbers.
-    const JVNumbers numbers = AllocateJVNumbers(db, count);
+    const JVNumbers numbers = allocateJVNumbers(db, count);
 
     // Second reading: the same JVs, stored as they are read, checked against
     // the period settings as the storing transaction reads them. A year
@@ -438,12 +438,12 @@ JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings)
     return result;
 }
 
-JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnings)
+JVImportResult importJVs(Database &db, const QString &csvText, bool acceptWarnings)
 {
     QByteArray bytes = csvText.toUtf8();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ImportJVs(db, buffer, acceptWarnings);
+    return importJVs(db, buffer, acceptWarnings);
 }
 
 } // namespace kor

@@ -32,7 +32,7 @@ struct JVImportResult
 // decimal, debit positive, never empty). The header values come from a
 // JV's first line; a later line leaves them empty or repeats them.
 // `csv` must be seekable (a file or a buffer).
-JVImportResult ImportJVs(Database &db, QIODevice &csv, bool acceptWarnings);
-JVImportResult ImportJVs(Database &db, const QString &csvText, bool acceptWarnings);
+JVImportResult importJVs(Database &db, QIODevice &csv, bool acceptWarnings);
+JVImportResult importJVs(Database &db, const QString &csvText, bool acceptWarnings);
 
 } // namespace kor

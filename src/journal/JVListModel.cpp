@@ -43,7 +43,7 @@ QString JVListModel::caption() const
                              : QStringLiteral("Journal Vouchers");
 }
 
-QString JVListIndex(JVListModel::Order order)
+QString jvListIndex(JVListModel::Order order)
 {
     switch (order) {
     case JVListModel::Order::PeriodAscending:
@@ -58,7 +58,7 @@ QString JVListIndex(JVListModel::Order order)
 
 QString JVListModel::indexName() const
 {
-    return JVListIndex(m_order);
+    return jvListIndex(m_order);
 }
 
 Selection JVListModel::selection() const
@@ -94,7 +94,7 @@ QVariant JVListModel::data(const QModelIndex &index, int role) const
     case SourceColumn:
         return SourceType(jv.text(u"Source"), jv.text(u"TransType"));
     case DateColumn:
-        return FormatShortDate(jv.date(u"TransDate"));
+        return formatShortDate(jv.date(u"TransDate"));
     case DescriptionColumn:
         return jv.text(u"TransDescription");
     case AmountColumn:
@@ -132,7 +132,7 @@ void JVListModel::fetchMore(const QModelIndex &parent)
         // Another user's long update, a lost server: the list keeps what it
         // shows and reads no further until it is read again.
         m_atEnd = true;
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return;
     }
     if (int(page.size()) < PageSize) m_atEnd = true;
@@ -210,7 +210,7 @@ JVListModel::FindResult JVListModel::find(const QString &numberText, const QStri
         result.row = rowWhere(QStringLiteral("GLYear = :findYear AND GLPeriod = :findPeriod"), params);
         if (result.row < 0) result.message = QStringLiteral("No JVs found in period '%1'").arg(periodText);
     }
-    if (!result.message.isEmpty()) m_prompts.error(ProgramTitle(), result.message);
+    if (!result.message.isEmpty()) m_prompts.error(programTitle(), result.message);
     return result;
 }
 
@@ -220,27 +220,27 @@ bool JVListModel::deleteJV(int row)
     const Record shown = m_rows[size_t(row)];
     const QString number = shown.value(u"JVNumber").toString();
     const QString unable = QStringLiteral("Unable to delete JV '%1'...\r").arg(number);
-    if (m_prompts.question(Icon::Confirmation, ProgramTitle(), QStringLiteral("Delete JV '%1'?").arg(number),
+    if (m_prompts.question(Icon::Confirmation, programTitle(), QStringLiteral("Delete JV '%1'?").arg(number),
                            Buttons::OkCancel) != Answer::Ok)
         return false;
     if (shown.text(u"Source") != SourceGL) {
-        m_prompts.error(ProgramTitle(), QString(unable + QStringLiteral("Its source is not GL")));
+        m_prompts.error(programTitle(), QString(unable + QStringLiteral("Its source is not GL")));
         return false;
     }
     Record current;
-    if (!WithEditError(
+    if (!withEditError(
             m_prompts, QStringLiteral("tblJV"), [&] { current = m_db.beginEdit(shown, m_owner); },
             [&] { reload(); }))
         return false;
     const Database::LockGuard unlock = m_db.endEditOnExit(current, m_owner);
     if (current.boolean(u"Posted")) {
-        m_prompts.error(ProgramTitle(),
+        m_prompts.error(programTitle(),
                         QString(unable + QStringLiteral("It has already been posted.\r(Posted JVs can be "
                                                         "unposted from the \"Edit\" screen).")));
         return false;
     }
     try {
-        AuditScope audit(m_db, QStringLiteral("JV deleted"), QStringLiteral("JV"), AuditJVKey(current));
+        AuditScope audit(m_db, QStringLiteral("JV deleted"), QStringLiteral("JV"), auditJVKey(current));
         Database::Transaction tx(m_db);
         m_db.execute(QStringLiteral("DELETE FROM JVDet WHERE JVID = :id"),
                      {{QStringLiteral("id"), *current.integer(u"JVID")}});
@@ -266,7 +266,7 @@ QString JVListModel::copyRefusal(const Record &jv)
 void JVListModel::showUnpostInformation()
 {
     m_prompts.information(
-        ProgramTitle(),
+        programTitle(),
         QStringLiteral("Posted JVs (except those from prior years or automatically created by AP or "
                        "AR)\rcan be unposted from the \u201CEdit\u201D screen if they need to be edited "
                        "or deleted."));

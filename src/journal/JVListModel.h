@@ -85,6 +85,6 @@ private:
 };
 
 // The JV index that lists JVs in `order`, for the list and its report.
-QString JVListIndex(JVListModel::Order order);
+QString jvListIndex(JVListModel::Order order);
 
 } // namespace kor

@@ -20,13 +20,13 @@ bool JVPostModel::run(const std::function<void(int, int)> &progress)
     if (m_count == 0) return false;
     if (m_windows.find(jvWindowName())) {
         m_prompts.error(
-            ProgramTitle(),
+            programTitle(),
             QStringLiteral("A conflicting program is running...\rPlease close 'Journal Voucher' form"));
         return false;
     }
     bool locked = false;
     const LockRetry retry = [this](const QString &message) {
-        return m_prompts.question(Icon::Error, ProgramTitle(), message, Buttons::RetryCancel) ==
+        return m_prompts.question(Icon::Error, programTitle(), message, Buttons::RetryCancel) ==
                Answer::Retry;
     };
     // Both locks are taken before the first progress step, so the first call
@@ -39,14 +39,14 @@ bool JVPostModel::run(const std::function<void(int, int)> &progress)
         m_result = JVPosting(m_db, m_owner).postAll(retry, step);
         locked = true;
     } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return locked || e.kind() != DbErrorKind::TableLocked;
     }
     if (!m_result.notPosted.empty()) {
         QStringList lines;
         for (const NotPosted &n : m_result.notPosted)
             lines << n.jv + QStringLiteral(": ") + n.reason;
-        m_prompts.warning(ProgramTitle(),
+        m_prompts.warning(programTitle(),
                           QString(QStringLiteral("These JVs were not posted:\r") + lines.join(u'\r')));
     }
     return true;

@@ -102,7 +102,7 @@ QString postingRefusal(const Record &jv, const std::vector<Line> &lines, int fis
 {
     const int period = jv.integer(u"GLPeriod").value_or(0);
     const int year = jv.integer(u"GLYear").value_or(0);
-    if (jv.isNull(u"GLYear") || !IsValidGLPeriod(period) || year < 1000 || year > 9999)
+    if (jv.isNull(u"GLYear") || !isValidGLPeriod(period) || year < 1000 || year > 9999)
         return QStringLiteral("its period is not valid");
     if (fiscalYear > 0 && year < fiscalYear)
         return QStringLiteral("its year %1 is closed (the fiscal year is %2)").arg(year).arg(fiscalYear);

@@ -56,8 +56,8 @@ public:
     // Told only when unposting is tried, so the user reads the reason.
     QString clearedRefusal(const Record &jv);
 
-    static QString lockJVsMessage() { return TableLockRefusal(u"JV"); }
-    static QString lockActualMessage() { return TableLockRefusal(u"GLActual"); }
+    static QString lockJVsMessage() { return tableLockRefusal(u"JV"); }
+    static QString lockActualMessage() { return tableLockRefusal(u"GLActual"); }
 
 private:
     void lockWithRetry(const QString &table, const QString &message, const LockRetry &retry);

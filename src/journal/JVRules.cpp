@@ -19,12 +19,12 @@ PeriodRules PeriodRules::fromCompany(const std::optional<Record> &company)
     return r;
 }
 
-QString JVWarningText()
+QString jvWarningText()
 {
     return QStringLiteral("GL Period is not within expected range \ras defined by \"Your Company\".");
 }
 
-JVCheckResult CheckJVReversal(int year, int period, bool autoReverse)
+JVCheckResult checkJVReversal(int year, int period, bool autoReverse)
 {
     if (autoReverse && year >= 9999 && period >= 12)
         return {JVCheck::Refused,
@@ -33,7 +33,7 @@ JVCheckResult CheckJVReversal(int year, int period, bool autoReverse)
     return {};
 }
 
-JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, Money debit, Money credit,
+JVCheckResult checkJVHeader(const PeriodRules &rules, int year, int period, Money debit, Money credit,
                             bool warningAccepted)
 {
     const int key = PeriodKey(year, period);
@@ -50,7 +50,7 @@ JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, Mone
                 QStringLiteral("GL Period is not within allowed range \ras defined by \"Your Company\""),
                 QStringLiteral("Period")};
     if (!warningAccepted && (key < rules.warnFrom || (rules.warnTo > 0 && rules.warnTo < key)))
-        return {JVCheck::Warning, JVWarningText(), QStringLiteral("Period")};
+        return {JVCheck::Warning, jvWarningText(), QStringLiteral("Period")};
     if (!(debit + credit).isZero())
         return {JVCheck::Refused, QStringLiteral("Debits and Credits are out of balance"),
                 QStringLiteral("Grid")};
@@ -95,7 +95,7 @@ int FreeJVNumbers::claim(int year, int period, int drawn)
     return number;
 }
 
-JVNumbers AllocateJVNumbers(Database &db, int count)
+JVNumbers allocateJVNumbers(Database &db, int count)
 {
     const Record before = db.allocate(
         u"JVCtl", [](Record &) {},
@@ -116,7 +116,7 @@ JVNumbers AllocateJVNumbers(Database &db, int count)
     return out;
 }
 
-QString CheckLineAccount(Database &db, int level, const QVariant &id)
+QString checkLineAccount(Database &db, int level, const QVariant &id)
 {
     if (id.isNull() || id.toInt() == 0) return {};
     const QString table = level == 0 ? QStringLiteral("GLAccnt") : QStringLiteral("GLAcSub%1").arg(level);

@@ -38,15 +38,15 @@ struct JVCheckResult
 // The header checks in the order the window runs them; debit >= 0 and
 // credit <= 0 are the running totals. A Warning asks the user; after OK the
 // checks run again with `warningAccepted`.
-JVCheckResult CheckJVHeader(const PeriodRules &rules, int year, int period, Money debit, Money credit,
+JVCheckResult checkJVHeader(const PeriodRules &rules, int year, int period, Money debit, Money credit,
                             bool warningAccepted = false);
 
 // An Auto-Reverse JV is reversed in the following period, which must still
 // be a four-digit year: refused for period 12 of 9999.
-JVCheckResult CheckJVReversal(int year, int period, bool autoReverse);
+JVCheckResult checkJVReversal(int year, int period, bool autoReverse);
 
 // The warning question's text and caption.
-QString JVWarningText();
+QString jvWarningText();
 
 // JV IDs and numbers handed out together from JVCtl.
 struct JVNumbers
@@ -58,7 +58,7 @@ struct JVNumbers
 // Allocates `count` JVs at once: IDs from NextJVID (empty counts as 0) and
 // numbers from NextJVNumber, which restarts at 1001 below 1001 and above
 // 10000000. Never hands out the same values twice, even to two users at once.
-JVNumbers AllocateJVNumbers(Database &db, int count = 1);
+JVNumbers allocateJVNumbers(Database &db, int count = 1);
 
 // After the wrap at 10000000 a drawn number may already belong to a JV of
 // the period it is used in: then the next free number of that period is
@@ -77,6 +77,6 @@ private:
 
 // The check of an account or sub-account ID set on a line: empty when
 // accepted, else the message. `level` 0 is the account, 1-3 a sub-account.
-QString CheckLineAccount(Database &db, int level, const QVariant &id);
+QString checkLineAccount(Database &db, int level, const QVariant &id);
 
 } // namespace kor

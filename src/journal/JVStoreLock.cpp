@@ -10,7 +10,7 @@ JVStoreLock::JVStoreLock(Database &db, LockOwnerId owner, const Record *edited)
         m_edited = *edited;
     } else {
         const LockResult lock = m_db.locks().lockTableForStore(m_owner, m_table);
-        if (lock.status == LockStatus::Refused) throw TableLockedError(u"JV");
+        if (lock.status == LockStatus::Refused) throw tableLockedError(u"JV");
         if (!lock.granted()) throw DbError(DbErrorKind::Other, lock.message, QStringLiteral("JV"));
     }
     try {
@@ -41,7 +41,7 @@ QString JVStoreLock::refusal(int year, int period) const
 {
     // A one-unit balance passes the amount checks: only the period is asked.
     const JVCheckResult r =
-        CheckJVHeader(m_rules, year, period, Money::fromUnits(1), Money::fromUnits(-1), true);
+        checkJVHeader(m_rules, year, period, Money::fromUnits(1), Money::fromUnits(-1), true);
     return r.outcome == JVCheck::Refused ? r.message : QString();
 }
 

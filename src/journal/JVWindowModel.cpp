@@ -50,20 +50,20 @@ QVariant toId(const QVariant &v)
 
 namespace {
 
-QString LookUpTable(int level)
+QString lookUpTable(int level)
 {
     return level == 0 ? QStringLiteral("GLAccnt") : QStringLiteral("GLAcSub%1").arg(level);
 }
 
 } // namespace
 
-QString DateEntryMask(const QLocale &locale)
+QString dateEntryMask(const QLocale &locale)
 {
-    const QString separator = DateSeparator(locale);
+    const QString separator = dateSeparator(locale);
     return QStringLiteral("00") + separator + QStringLiteral("00") + separator + QStringLiteral("00;_");
 }
 
-QString DateEntryText(const QDate &date, const QLocale &locale)
+QString dateEntryText(const QDate &date, const QLocale &locale)
 {
     if (!date.isValid()) return {};
     const auto two = [](int n) -> QString {
@@ -72,8 +72,8 @@ QString DateEntryText(const QDate &date, const QLocale &locale)
     const QString day = two(date.day());
     const QString month = two(date.month());
     const QString year = two(date.year());
-    const QString separator = DateSeparator(locale);
-    switch (ShortDateOrder(locale)) {
+    const QString separator = dateSeparator(locale);
+    switch (shortDateOrder(locale)) {
     case DateOrder::DayMonthYear:
         return day + separator + month + separator + year;
     case DateOrder::YearMonthDay:
@@ -91,16 +91,16 @@ JVWindowModel::JVWindowModel(Database &db, std::optional<Record> company, Prompt
 {
     // Accounts change more often than the window lives: read them afresh;
     // the sub-account levels are opened if no one has yet.
-    m_lookups.reread(LookUpTable(0));
+    m_lookups.reread(lookUpTable(0));
     for (int level = 1; level <= 3; ++level)
-        m_lookups.rows(LookUpTable(level));
+        m_lookups.rows(lookUpTable(level));
 }
 
 // --- starting -----------------------------------------------------------------
 
 void JVWindowModel::startNew()
 {
-    const JVNumbers numbers = AllocateJVNumbers(m_db, 1);
+    const JVNumbers numbers = allocateJVNumbers(m_db, 1);
     Record h(Database::layout(u"JV"));
     h.setValue(u"JVID", numbers.firstJvId);
     h.setValue(u"TransDate", QDate::currentDate());
@@ -235,7 +235,7 @@ bool JVWindowModel::beginHeaderChange()
     }
     if (readOnly()) {
         m_prompts.information(
-            ProgramTitle(),
+            programTitle(),
             posted() ? QStringLiteral(
                            "Posted JVs cannot be changed...\r\rTo make changes you need to unpost the JV "
                            "using the button at the top right (not available for JVs created by AP or AR, "
@@ -245,7 +245,7 @@ bool JVWindowModel::beginHeaderChange()
     }
     // The header is held against other users while it changes; the lock also
     // re-reads it, so a JV posted meanwhile is caught here.
-    const bool locked = WithEditError(
+    const bool locked = withEditError(
         m_prompts, QStringLiteral("tblJV"), [&] { m_header = m_db.beginEdit(*m_stored, m_owner); },
         [&] { reloadHeader(); });
     if (!locked) return false;
@@ -270,7 +270,7 @@ bool JVWindowModel::setPeriodText(const QString &text)
     const QString t = text.trimmed();
     bool isNumber = false;
     const int period = t.toInt(&isNumber);
-    if (!t.isEmpty() && (!isNumber || !IsValidGLPeriod(period))) {
+    if (!t.isEmpty() && (!isNumber || !isValidGLPeriod(period))) {
         error(QStringLiteral("'%1' is not a valid value for field 'Period'. The allowed range is 1 to 12.")
                   .arg(t));
         return false;
@@ -297,7 +297,7 @@ bool JVWindowModel::setYearText(const QString &text)
             error(QStringLiteral("Period invalid...\rEnter year as 2 digits"));
             return false;
         }
-        year = YearFromTwoDigits(n);
+        year = yearFromTwoDigits(n);
     }
     if (!beginHeaderChange()) return false;
     m_header.setValue(u"GLYear", year);
@@ -370,7 +370,7 @@ QString JVWindowModel::yearText(bool editing) const
 {
     const std::optional<int> year = m_header.integer(u"GLYear");
     if (!year) return {};
-    return editing ? TwoDigitYearText(*year) : QString::number(*year);
+    return editing ? twoDigitYearText(*year) : QString::number(*year);
 }
 
 QString JVWindowModel::periodText() const
@@ -381,7 +381,7 @@ QString JVWindowModel::periodText() const
 
 QString JVWindowModel::dateText() const
 {
-    return FormatShortDate(m_header.date(u"TransDate"));
+    return formatShortDate(m_header.date(u"TransDate"));
 }
 
 QString JVWindowModel::descriptionDisplay() const
@@ -445,7 +445,7 @@ bool JVWindowModel::beginLineChange(int row)
 QString JVWindowModel::lookupText(int level, const QVariant &id, bool name) const
 {
     if (id.isNull()) return {};
-    const QString table = LookUpTable(level);
+    const QString table = lookUpTable(level);
     const Record *r = m_lookups.find(table, id.toInt());
     // An ID the shared table does not know yet (added by another user since
     // it was read, or just chosen in a search) makes it read again, once.
@@ -501,7 +501,7 @@ bool JVWindowModel::setAmountText(int row, const QString &text)
 
 bool JVWindowModel::setAccountId(int row, int level, const QVariant &id)
 {
-    if (const QString refusal = CheckLineAccount(m_db, level, id); !refusal.isEmpty()) {
+    if (const QString refusal = checkLineAccount(m_db, level, id); !refusal.isEmpty()) {
         error(refusal);
         return false;
     }
@@ -702,16 +702,16 @@ bool JVWindowModel::saveHeader()
         const PeriodRules rules = PeriodRules::fromCompany(m_company);
         const int year = m_header.integer(u"GLYear").value_or(0);
         const int period = m_header.integer(u"GLPeriod").value_or(0);
-        JVCheckResult r = CheckJVHeader(rules, year, period, m_debit, m_credit);
+        JVCheckResult r = checkJVHeader(rules, year, period, m_debit, m_credit);
         if (r.outcome == JVCheck::Warning) {
             if (m_prompts.question(Icon::Warning, QStringLiteral("Warning"), r.message, Buttons::OkCancel,
                                    Answer::Cancel) != Answer::Ok) {
                 focus(JVFocus::Period);
                 return false;
             }
-            r = CheckJVHeader(rules, year, period, m_debit, m_credit, true);
+            r = checkJVHeader(rules, year, period, m_debit, m_credit, true);
         }
-        if (r.outcome == JVCheck::Ok) r = CheckJVReversal(year, period, m_header.boolean(u"AutoReverse"));
+        if (r.outcome == JVCheck::Ok) r = checkJVReversal(year, period, m_header.boolean(u"AutoReverse"));
         if (r.outcome == JVCheck::Refused) {
             error(r.message);
             focus(r.focus == QLatin1String("Grid") ? JVFocus::Grid : JVFocus::Period);
@@ -741,7 +741,7 @@ bool JVWindowModel::saveHeader()
         // entry in the audit trail.
         std::optional<AuditScope> audit;
         if (m_copySource) {
-            audit.emplace(m_db, QStringLiteral("JV copied"), QStringLiteral("JV"), AuditJVKey(*m_copySource));
+            audit.emplace(m_db, QStringLiteral("JV copied"), QStringLiteral("JV"), auditJVKey(*m_copySource));
             audit->note(QStringLiteral("copyJVID"), jvId());
         }
         JVStoreLock store(m_db, m_owner, m_state == State::Inserting ? nullptr : &*m_stored);
@@ -821,7 +821,7 @@ bool JVWindowModel::cancel()
     } catch (const DbError &e) {
         // The database is busy with another user's update or gone: the JV
         // stays as it is on screen, and Cancel can be pressed again.
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return false;
     }
     m_locked = false;
@@ -837,18 +837,18 @@ bool JVWindowModel::requestClose()
     if (m_state == State::Browsing && m_editRow < 0) return true;
     if (m_state == State::Inserting && !m_modified) return cancel();
     bool discarded = true;
-    return AskToSaveChanges(
+    return askToSaveChanges(
                m_prompts, [this] { return ok(); }, [&] { discarded = cancel(); }) &&
            discarded;
 }
 
 void JVWindowModel::unpost()
 {
-    if (m_prompts.question(Icon::Confirmation, ProgramTitle(), QStringLiteral("Unpost this JV?"),
+    if (m_prompts.question(Icon::Confirmation, programTitle(), QStringLiteral("Unpost this JV?"),
                            Buttons::YesNo) != Answer::Yes)
         return;
     const LockRetry retry = [this](const QString &message) {
-        return m_prompts.question(Icon::Error, ProgramTitle(), message, Buttons::RetryCancel) ==
+        return m_prompts.question(Icon::Error, programTitle(), message, Buttons::RetryCancel) ==
                Answer::Retry;
     };
     m_unposting = true;
@@ -876,7 +876,7 @@ void JVWindowModel::changed()
 
 void JVWindowModel::error(const QString &text)
 {
-    m_prompts.error(ProgramTitle(), text);
+    m_prompts.error(programTitle(), text);
 }
 
 } // namespace kor

@@ -22,10 +22,10 @@ class LookUps;
 // date parts and the year, in the order of the locale's short date format
 // and with its separator; a blank position may stay blank, and the typed
 // text is read by ParseEnteredDate. In QLineEdit's terms "00/00/00;_".
-QString DateEntryMask(const QLocale &locale = QLocale());
+QString dateEntryMask(const QLocale &locale = QLocale());
 // A date as that mask holds it ("03/05/04" for 5 Mar 2004 in en_US); empty
 // for no date.
-QString DateEntryText(const QDate &date, const QLocale &locale = QLocale());
+QString dateEntryText(const QDate &date, const QLocale &locale = QLocale());
 
 // The grid's columns, in order.
 enum class JVColumn
@@ -125,7 +125,7 @@ public:
     QString yearText(bool editing) const;
     QString periodText() const;
     QString dateText() const; // "dd mmm yy"
-    QString dateEntryText() const { return kor::DateEntryText(m_header.date(u"TransDate")); }
+    QString dateEntryText() const { return kor::dateEntryText(m_header.date(u"TransDate")); }
     // The description as shown: AP and AR JVs name their vendor or customer.
     QString descriptionDisplay() const;
     QString caption() const;

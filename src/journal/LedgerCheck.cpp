@@ -324,7 +324,7 @@ void findJVsUnlikeTheirHistory(Database &db, QStringList &problems)
 
 } // namespace
 
-QStringList CheckLedger(Database &db)
+QStringList checkLedger(Database &db)
 {
     QStringList problems;
     findNonIntegerMoney(db, problems);

@@ -8,6 +8,6 @@
 namespace kor {
 
 // Each discrepancy as one line of text; empty when the ledger holds.
-QStringList CheckLedger(Database &db);
+QStringList checkLedger(Database &db);
 
 } // namespace kor

@@ -6,13 +6,13 @@
 
 namespace kor {
 
-void AccountTexts::Reread()
+void AccountTexts::reread()
 {
     m_read = false;
-    EnsureRead();
+    ensureRead();
 }
 
-void AccountTexts::EnsureRead()
+void AccountTexts::ensureRead()
 {
     if (m_read) return;
     m_accounts.clear();
@@ -35,50 +35,50 @@ void AccountTexts::EnsureRead()
     m_read = true;
 }
 
-QString AccountTexts::AccountNo(int glAccountId)
+QString AccountTexts::accountNo(int glAccountId)
 {
-    EnsureRead();
+    ensureRead();
     return m_accounts.value(glAccountId).code;
 }
 
-QString AccountTexts::AccountName(int glAccountId)
+QString AccountTexts::accountName(int glAccountId)
 {
-    EnsureRead();
+    ensureRead();
     return m_accounts.value(glAccountId).name;
 }
 
-std::optional<int> AccountTexts::AccountType(int glAccountId)
+std::optional<int> AccountTexts::accountType(int glAccountId)
 {
-    EnsureRead();
+    ensureRead();
     const auto it = m_accounts.constFind(glAccountId);
     if (it == m_accounts.constEnd()) return std::nullopt;
     return it->type;
 }
 
-QString AccountTexts::SubAccountNo(int level, const std::optional<int> &id)
+QString AccountTexts::subAccountNo(int level, const std::optional<int> &id)
 {
-    EnsureRead();
+    ensureRead();
     return id && level >= 1 && level <= 3 ? m_subs[size_t(level - 1)].value(*id).code : QString();
 }
 
-QString AccountTexts::SubAccountName(int level, const std::optional<int> &id)
+QString AccountTexts::subAccountName(int level, const std::optional<int> &id)
 {
-    EnsureRead();
+    ensureRead();
     return id && level >= 1 && level <= 3 ? m_subs[size_t(level - 1)].value(*id).name : QString();
 }
 
 QString AccountTexts::GLAccountwSubs(const Record &r)
 {
     return kor::GLAccountwSubs(
-        AccountNo(r.integer(u"GLAccountID").value_or(0)), SubAccountNo(1, r.integer(u"SubAccount1ID")),
-        SubAccountNo(2, r.integer(u"SubAccount2ID")), SubAccountNo(3, r.integer(u"SubAccount3ID")));
+        accountNo(r.integer(u"GLAccountID").value_or(0)), subAccountNo(1, r.integer(u"SubAccount1ID")),
+        subAccountNo(2, r.integer(u"SubAccount2ID")), subAccountNo(3, r.integer(u"SubAccount3ID")));
 }
 
 QString AccountTexts::AccountNamewSubs(const Record &r)
 {
     return kor::AccountNamewSubs(
-        AccountName(r.integer(u"GLAccountID").value_or(0)), SubAccountName(1, r.integer(u"SubAccount1ID")),
-        SubAccountName(2, r.integer(u"SubAccount2ID")), SubAccountName(3, r.integer(u"SubAccount3ID")));
+        accountName(r.integer(u"GLAccountID").value_or(0)), subAccountName(1, r.integer(u"SubAccount1ID")),
+        subAccountName(2, r.integer(u"SubAccount2ID")), subAccountName(3, r.integer(u"SubAccount3ID")));
 }
 
 } // namespace kor

@@ -18,14 +18,14 @@ public:
     explicit AccountTexts(Database &db) : m_db(db) {}
 
     // Reads the account and sub-account tables again.
-    void Reread();
+    void reread();
 
-    QString AccountNo(int glAccountId);
-    QString AccountName(int glAccountId);
+    QString accountNo(int glAccountId);
+    QString accountName(int glAccountId);
     // Nothing when the account is not in the chart.
-    std::optional<int> AccountType(int glAccountId);
-    QString SubAccountNo(int level, const std::optional<int> &id);
-    QString SubAccountName(int level, const std::optional<int> &id);
+    std::optional<int> accountType(int glAccountId);
+    QString subAccountNo(int level, const std::optional<int> &id);
+    QString subAccountName(int level, const std::optional<int> &id);
 
     // GLAccountwSubs and AccountNamewSubs of a record holding an AccountKey.
     QString GLAccountwSubs(const Record &r);
@@ -37,7 +37,7 @@ private:
         QString code, name;
         int type = 0;
     };
-    void EnsureRead();
+    void ensureRead();
 
     Database &m_db;
     bool m_read = false;

@@ -4,19 +4,19 @@
 
 namespace kor {
 
-void AllBox::SetAll(bool all, int fill)
+void AllBox::setAll(bool all, int fill)
 {
     m_all = all;
     m_text = all ? AllText : QString::number(fill);
 }
 
-void AllBox::Typed(const QString &text)
+void AllBox::typed(const QString &text)
 {
     m_all = false;
     m_text = text;
 }
 
-void AllBox::Arrow(int step, std::optional<int> arrowStart)
+void AllBox::arrow(int step, std::optional<int> arrowStart)
 {
     bool ok = false;
     int value = m_text.trimmed().toInt(&ok);
@@ -29,18 +29,18 @@ void AllBox::Arrow(int step, std::optional<int> arrowStart)
     m_text = QString::number(std::clamp(value, m_min, m_max));
 }
 
-void AllBox::Leave()
+void AllBox::leave()
 {
-    if (m_text.trimmed().isEmpty()) Clear();
+    if (m_text.trimmed().isEmpty()) clear();
 }
 
-void AllBox::SetValue(int value)
+void AllBox::setValue(int value)
 {
     m_all = false;
     m_text = QString::number(value);
 }
 
-AllBox::Value AllBox::Read(const QString &boxName) const
+AllBox::Value AllBox::read(const QString &boxName) const
 {
     if (m_all || m_text == AllText) return {};
     bool ok = false;

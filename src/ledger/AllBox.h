@@ -21,18 +21,18 @@ public:
 
     // The check box clicked (the box itself not having the focus); `fill` is
     // what unchecking writes.
-    void SetAll(bool all, int fill);
+    void setAll(bool all, int fill);
     // A key typed in the box: the new text, "All" unchecked.
-    void Typed(const QString &text);
+    void typed(const QString &text);
     // An up (+1) or down (-1) arrow; on "<All>" the box shows `arrowStart`
     // (nothing: the box's minimum).
-    void Arrow(int step, std::optional<int> arrowStart);
+    void arrow(int step, std::optional<int> arrowStart);
     // Leaving the box: empty text checks "All".
-    void Leave();
+    void leave();
     // Checks "All" (Reset, or a filter reset by an opener).
-    void Clear() { m_all = true, m_text = AllText; }
+    void clear() { m_all = true, m_text = AllText; }
     // Sets a value ("All" unchecked).
-    void SetValue(int value);
+    void setValue(int value);
 
     // The value as a whole number: nothing while "All" is checked; an error
     // text naming the box when the text is not a whole number.
@@ -41,7 +41,7 @@ public:
         std::optional<int> value;
         QString error;
     };
-    Value Read(const QString &boxName) const;
+    Value read(const QString &boxName) const;
 
 private:
     int m_min, m_max;

@@ -31,19 +31,19 @@ QString subAccountTable(int level)
 
 } // namespace
 
-QString BudgetAmountField(int index)
+QString budgetAmountField(int index)
 {
     return index == 0 ? QStringLiteral("OpeningBal") : QStringLiteral("Amount%1").arg(index);
 }
 
 BudgetAccountModel::BudgetAccountModel(Database &db, Prompts &prompts, std::optional<int> presetAccount)
     : m_db(db), m_prompts(prompts), m_owner(db.locks().newOwner()), m_record(Database::layout(u"GLBudget")),
-      m_inserting(true), m_scale(NewRecordSliderScale())
+      m_inserting(true), m_scale(newRecordSliderScale())
 {
     m_record.setValue(u"ActualBudget", QStringLiteral("B"));
     if (presetAccount) m_record.setValue(u"GLAccountID", *presetAccount);
     m_original = m_record;
-    FollowAccount();
+    followAccount();
 }
 
 BudgetAccountModel::BudgetAccountModel(Database &db, Prompts &prompts, const AccountKey &key, int year)
@@ -57,18 +57,18 @@ BudgetAccountModel::BudgetAccountModel(Database &db, Prompts &prompts, const Acc
         throw DbError(DbErrorKind::RecordChanged, QStringLiteral("Budget record not found"),
                       QStringLiteral("GLBudget"));
     m_original = m_record = *found;
-    m_direction = AccountDirection();
+    m_direction = accountDirection();
     BudgetAmounts amounts;
     for (int i = 0; i < 13; ++i)
         amounts[size_t(i)] = amount(i);
-    m_scale = SliderScale(amounts, m_direction);
-    FollowAccount();
+    m_scale = sliderScale(amounts, m_direction);
+    followAccount();
 }
 
 BudgetAccountModel::~BudgetAccountModel()
 {
     try {
-        EndEdit();
+        endEdit();
     } catch (const DbError &) {
         // The lock goes with the session when it cannot be given back now.
     }
@@ -98,15 +98,15 @@ std::optional<int> BudgetAccountModel::subAccountId(int level) const
 
 QString BudgetAccountModel::yearEditText() const
 {
-    return year() ? TwoDigitYearText(*year()) : QString();
+    return year() ? twoDigitYearText(*year()) : QString();
 }
 
 std::optional<Money> BudgetAccountModel::amount(int index) const
 {
-    return readAmount(m_record, BudgetAmountField(index));
+    return readAmount(m_record, budgetAmountField(index));
 }
 
-bool BudgetAccountModel::BeginChange()
+bool BudgetAccountModel::beginChange()
 {
     if (m_inserting || m_editing) {
         m_changed = true;
@@ -114,7 +114,7 @@ bool BudgetAccountModel::BeginChange()
     }
     // An existing record is locked when its editing starts.
     Record current;
-    const bool locked = WithEditError(
+    const bool locked = withEditError(
         m_prompts, QStringLiteral("tblGLBudget"), [&] { current = m_db.beginEdit(m_original, m_owner); },
         [this] {
             if (onReread) onReread();
@@ -126,138 +126,138 @@ bool BudgetAccountModel::BeginChange()
     return true;
 }
 
-void BudgetAccountModel::EndEdit()
+void BudgetAccountModel::endEdit()
 {
     if (!m_editing) return;
     m_editing = false;
     m_db.endEdit(m_original, m_owner);
 }
 
-void BudgetAccountModel::Refuse(Box box, const QString &message, int amountIndex)
+void BudgetAccountModel::refuse(Box box, const QString &message, int amountIndex)
 {
     m_focus = box;
     m_focusAmount = amountIndex;
-    if (!message.isEmpty()) m_prompts.error(ProgramTitle(), message);
+    if (!message.isEmpty()) m_prompts.error(programTitle(), message);
 }
 
-NormalDirection BudgetAccountModel::AccountDirection() const
+NormalDirection BudgetAccountModel::accountDirection() const
 {
     std::optional<int> type;
     if (const auto id = glAccountId())
         if (const auto account = m_db.findByKey(u"GLAccnt", {*id})) type = account->integer(u"AccountType");
-    return NormalDirectionOf(type);
+    return normalDirectionOf(type);
 }
 
-void BudgetAccountModel::FollowAccount()
+void BudgetAccountModel::followAccount()
 {
-    m_direction = AccountDirection();
+    m_direction = accountDirection();
     for (int i = 0; i < 13; ++i)
-        m_positions[size_t(i)] = kor::SliderPosition(amount(i), m_scale, m_direction);
+        m_positions[size_t(i)] = kor::sliderPosition(amount(i), m_scale, m_direction);
 }
 
-bool BudgetAccountModel::LeaveAccountNumber(const QString &text)
+bool BudgetAccountModel::leaveAccountNumber(const QString &text)
 {
     if (text == accountNumber()) return true;
-    if (text.isEmpty()) return SetAccount(std::nullopt);
+    if (text.isEmpty()) return setAccount(std::nullopt);
     const std::optional<Record> account = m_db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {text});
     if (!account) {
-        Refuse(Box::AccountNumber,
+        refuse(Box::AccountNumber,
                QStringLiteral("Account no. '%1' not found...\rEnter a different account number "
                               "or press Esc to undo")
                    .arg(text));
         return false;
     }
-    return SetAccount(account->integer(u"GLAccountID"));
+    return setAccount(account->integer(u"GLAccountID"));
 }
 
-bool BudgetAccountModel::SetAccount(std::optional<int> id)
+bool BudgetAccountModel::setAccount(std::optional<int> id)
 {
     if (id && !m_db.findByKey(u"GLAccnt", {*id})) {
-        Refuse(Box::AccountNumber, QStringLiteral("Account not found"));
+        refuse(Box::AccountNumber, QStringLiteral("Account not found"));
         return false;
     }
     if (id == glAccountId()) return true;
-    if (!BeginChange()) return false;
+    if (!beginChange()) return false;
     m_record.setValue(u"GLAccountID", optionalInt(id));
-    FollowAccount();
+    followAccount();
     return true;
 }
 
-void BudgetAccountModel::SetSubAccount(int level, std::optional<int> id)
+void BudgetAccountModel::setSubAccount(int level, std::optional<int> id)
 {
-    if (id == subAccountId(level) || !BeginChange()) return;
+    if (id == subAccountId(level) || !beginChange()) return;
     m_record.setValue(subAccountField(level), optionalInt(id));
 }
 
-bool BudgetAccountModel::TypeYear(const QString &text)
+bool BudgetAccountModel::typeYear(const QString &text)
 {
     const QString typed = text.trimmed();
     if (typed.isEmpty()) {
-        SetYear(std::nullopt);
+        setYear(std::nullopt);
         return true;
     }
     bool ok = false;
     const int n = typed.toInt(&ok);
     if (!ok) {
-        Refuse(Box::Year, QStringLiteral("'%1' is not a valid integer value").arg(typed));
+        refuse(Box::Year, QStringLiteral("'%1' is not a valid integer value").arg(typed));
         return false;
     }
     if (n < 0 || n > 99) {
-        Refuse(Box::Year, QStringLiteral("Year invalid...\rEnter year as 2 digits"));
+        refuse(Box::Year, QStringLiteral("Year invalid...\rEnter year as 2 digits"));
         return false;
     }
-    SetYear(YearFromTwoDigits(n));
+    setYear(yearFromTwoDigits(n));
     return true;
 }
 
-void BudgetAccountModel::SetYear(std::optional<int> year)
+void BudgetAccountModel::setYear(std::optional<int> year)
 {
-    if (year == this->year() || !BeginChange()) return;
+    if (year == this->year() || !beginChange()) return;
     m_record.setValue(u"GLYear", optionalInt(year));
 }
 
-void BudgetAccountModel::SetAmount(int index, std::optional<Money> value)
+void BudgetAccountModel::setAmount(int index, std::optional<Money> value)
 {
-    if (value == amount(index) || !BeginChange()) return;
-    m_record.setValue(BudgetAmountField(index), value ? QVariant(value->units()) : QVariant());
-    m_positions[size_t(index)] = kor::SliderPosition(value, m_scale, m_direction);
+    if (value == amount(index) || !beginChange()) return;
+    m_record.setValue(budgetAmountField(index), value ? QVariant(value->units()) : QVariant());
+    m_positions[size_t(index)] = kor::sliderPosition(value, m_scale, m_direction);
 }
 
-bool BudgetAccountModel::TypeAmount(int index, const QString &text)
+bool BudgetAccountModel::typeAmount(int index, const QString &text)
 {
     const auto parsed = Money::parse(text);
     if (!parsed) {
-        Refuse(Box::Amount, parsed.error(), index);
+        refuse(Box::Amount, parsed.error(), index);
         return false;
     }
-    SetAmount(index, *parsed);
+    setAmount(index, *parsed);
     return true;
 }
 
-void BudgetAccountModel::MoveSlider(int index, int position)
+void BudgetAccountModel::moveSlider(int index, int position)
 {
-    if (!BeginChange()) return;
+    if (!beginChange()) return;
     m_positions[size_t(index)] = position;
-    m_record.setValue(BudgetAmountField(index), SliderAmount(position, m_scale, m_direction).units());
+    m_record.setValue(budgetAmountField(index), sliderAmount(position, m_scale, m_direction).units());
 }
 
-bool BudgetAccountModel::Ok()
+bool BudgetAccountModel::ok()
 {
     if (!m_inserting && !m_editing) return true;
     m_focus = Box::None;
     const auto id = glAccountId();
     if (!id) {
-        Refuse(Box::AccountNumber, QStringLiteral("Field 'Account' must have a value"));
+        refuse(Box::AccountNumber, QStringLiteral("Field 'Account' must have a value"));
         return false;
     }
     if (!m_db.findByKey(u"GLAccnt", {*id})) {
-        Refuse(Box::AccountNumber, QStringLiteral("GL Account no longer exists"));
+        refuse(Box::AccountNumber, QStringLiteral("GL Account no longer exists"));
         return false;
     }
     for (int level = 1; level <= 3; ++level) {
         const auto sub = subAccountId(level);
         if (sub && !m_db.findByKey(subAccountTable(level), {*sub})) {
-            Refuse(Box(int(Box::SubAccount1) + level - 1),
+            refuse(Box(int(Box::SubAccount1) + level - 1),
                    QStringLiteral("Subaccount %1 no longer exists").arg(level));
             return false;
         }
@@ -272,21 +272,21 @@ bool BudgetAccountModel::Ok()
                                    "minus)...\rYou have entered a debit.");
         if (m_prompts.question(Icon::Warning, QStringLiteral("Warning"), warning, Buttons::OkCancel,
                                Answer::Cancel) != Answer::Ok) {
-            Refuse(Box::Amount, {}, i);
+            refuse(Box::Amount, {}, i);
             return false;
         }
         break;
     }
     if (!year()) {
-        Refuse(Box::Year, QStringLiteral("Field 'Year' must have a value"));
+        refuse(Box::Year, QStringLiteral("Field 'Year' must have a value"));
         return false;
     }
-    if (!Store()) return false;
+    if (!store()) return false;
     if (onSaved) onSaved(AccountKey{*id, subAccountId(1), subAccountId(2), subAccountId(3)}, *year());
     return true;
 }
 
-bool BudgetAccountModel::Store()
+bool BudgetAccountModel::store()
 {
     m_storeFailure.reset();
     try {
@@ -294,17 +294,17 @@ bool BudgetAccountModel::Store()
             m_db.insert(m_record, m_owner);
         } else {
             m_db.update(m_original, m_record, m_owner);
-            EndEdit();
+            endEdit();
         }
     } catch (const DbError &e) {
         if (e.kind() == DbErrorKind::DuplicateKey) {
-            Refuse(Box::AccountNumber, QStringLiteral("Budget for this account and year already exists"));
+            refuse(Box::AccountNumber, QStringLiteral("Budget for this account and year already exists"));
             return false;
         }
         if (e.kind() != DbErrorKind::RecordLocked && e.kind() != DbErrorKind::RecordChanged &&
             e.kind() != DbErrorKind::RequiredField)
             m_storeFailure = e;
-        Refuse(Box::None, e.message());
+        refuse(Box::None, e.message());
         return false;
     }
     m_original = m_record;
@@ -313,19 +313,19 @@ bool BudgetAccountModel::Store()
     return true;
 }
 
-void BudgetAccountModel::Cancel()
+void BudgetAccountModel::cancel()
 {
-    EndEdit();
+    endEdit();
     m_record = m_original;
     m_changed = false;
-    FollowAccount();
+    followAccount();
 }
 
-bool BudgetAccountModel::Close()
+bool BudgetAccountModel::close()
 {
     if (!m_editing && !(m_inserting && m_changed)) return true;
-    return AskToSaveChanges(
-        m_prompts, [this] { return Ok(); }, [this] { Cancel(); });
+    return askToSaveChanges(
+        m_prompts, [this] { return ok(); }, [this] { cancel(); });
 }
 
 } // namespace kor

@@ -58,28 +58,28 @@ public:
     // Leaving the number box with `text`: empty clears the account, else the
     // account of that number is chosen; false (with the message, the focus
     // kept) when there is none.
-    bool LeaveAccountNumber(const QString &text);
+    bool leaveAccountNumber(const QString &text);
     // The pick list's choice; false after "Account not found".
-    bool SetAccount(std::optional<int> glAccountId);
-    void SetSubAccount(int level, std::optional<int> subAccountId);
+    bool setAccount(std::optional<int> glAccountId);
+    void setSubAccount(int level, std::optional<int> subAccountId);
     // Two digits: 0..49 are 2000..2049, 50..99 1950..1999, empty clears.
-    bool TypeYear(const QString &text);
+    bool typeYear(const QString &text);
     // A full year, for callers that already hold one (the import).
-    void SetYear(std::optional<int> year);
+    void setYear(std::optional<int> year);
     // An amount box's value; its slider follows.
-    void SetAmount(int index, std::optional<Money> amount);
+    void setAmount(int index, std::optional<Money> amount);
     // An amount box's typed text (the locale's form); false after the
     // message when it is not an amount.
-    bool TypeAmount(int index, const QString &text);
+    bool typeAmount(int index, const QString &text);
     // The user moving a slider: the amount follows, the slider is not fed back.
-    void MoveSlider(int index, int position);
+    void moveSlider(int index, int position);
 
     // OK: the checks and the store; true when the dialog closes.
-    bool Ok();
+    bool ok();
     // Cancel: drops the changes.
-    void Cancel();
+    void cancel();
     // Closing by the close box: asks when there are changes; true when it may close.
-    bool Close();
+    bool close();
     // Why the last OK failed when the store itself failed (a disk or engine
     // error, not a rule the record broke); an import ends there.
     const std::optional<DbError> &storeFailure() const { return m_storeFailure; }
@@ -90,13 +90,13 @@ public:
     std::function<void()> onReread;
 
 private:
-    bool BeginChange();
-    void Refuse(Box box, const QString &message, int amountIndex = -1);
-    NormalDirection AccountDirection() const;
+    bool beginChange();
+    void refuse(Box box, const QString &message, int amountIndex = -1);
+    NormalDirection accountDirection() const;
     // The direction of the chosen account, and every slider from its amount.
-    void FollowAccount();
-    bool Store();
-    void EndEdit();
+    void followAccount();
+    bool store();
+    void endEdit();
 
     Database &m_db;
     Prompts &m_prompts;
@@ -115,6 +115,6 @@ private:
 };
 
 // The field of amount box `index`: OpeningBal, Amount1 ... Amount12.
-QString BudgetAmountField(int index);
+QString budgetAmountField(int index);
 
 } // namespace kor

@@ -56,7 +56,7 @@ constexpr int LastBudgetYear = 2049;
 
 } // namespace
 
-BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarnings)
+BudgetImportResult importBudget(Database &db, QIODevice &csv, bool acceptWarnings)
 {
     BudgetImportResult result;
     CsvStream stream(csv);
@@ -81,7 +81,7 @@ BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarning
     for (CsvRow row; stream.next(row);) {
         const auto field = [&](const QString &name) { return columns.cell(row, name); };
         const auto refuse = [&](const QString &message) {
-            result.refused.push_back({row.line, OneLine(message)});
+            result.refused.push_back({row.line, oneLine(message)});
         };
         if (const QString wide = columns.checkWidth(row); !wide.isEmpty()) {
             refuse(wide);
@@ -91,7 +91,7 @@ BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarning
         Database::Transaction one(db);
         RowPrompts prompts(acceptWarnings);
         BudgetAccountModel dialog(db, prompts, std::nullopt);
-        if (!dialog.LeaveAccountNumber(field(QStringLiteral("GLAccount")))) {
+        if (!dialog.leaveAccountNumber(field(QStringLiteral("GLAccount")))) {
             refuse(prompts.refusal);
             continue;
         }
@@ -102,17 +102,17 @@ BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarning
             const auto sub =
                 db.locate(QStringLiteral("GLAcSub%1").arg(level), {QStringLiteral("SubAccount")}, {code});
             if (!sub) {
-                refuse(QStringLiteral("Subaccount %1 '%2' not found").arg(level).arg(Echo(code)));
+                refuse(QStringLiteral("Subaccount %1 '%2' not found").arg(level).arg(echo(code)));
                 ok = false;
             } else {
-                dialog.SetSubAccount(level, sub->integer(u"SubAccountID"));
+                dialog.setSubAccount(level, sub->integer(u"SubAccountID"));
             }
         }
         const QString yearText = field(QStringLiteral("Year"));
         bool yearOk = false;
         const int year = yearText.toInt(&yearOk);
         if (ok && !yearText.isEmpty() && (!yearOk || yearText.size() != 4)) {
-            refuse(QStringLiteral("Year '%1' is not a four-digit year").arg(Echo(yearText)));
+            refuse(QStringLiteral("Year '%1' is not a four-digit year").arg(echo(yearText)));
             ok = false;
         } else if (ok && yearOk && (year < FirstBudgetYear || year > LastBudgetYear)) {
             refuse(QStringLiteral("Year %1 is outside %2 to %3, the years a budget can have")
@@ -121,24 +121,24 @@ BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarning
                        .arg(LastBudgetYear));
             ok = false;
         }
-        if (ok && yearOk) dialog.SetYear(year);
+        if (ok && yearOk) dialog.setYear(year);
         for (int i = 0; i < 13 && ok; ++i) {
-            const QString name = BudgetAmountField(i);
+            const QString name = budgetAmountField(i);
             const QString text = field(name);
             if (text.isEmpty()) {
-                dialog.SetAmount(i, std::nullopt);
+                dialog.setAmount(i, std::nullopt);
                 continue;
             }
-            const auto parsed = ReadImportAmount(text, name);
+            const auto parsed = readImportAmount(text, name);
             if (!parsed) {
                 refuse(QStringLiteral("%1: %2").arg(name, parsed.error()));
                 ok = false;
             } else {
-                dialog.SetAmount(i, *parsed);
+                dialog.setAmount(i, *parsed);
             }
         }
         if (!ok) continue;
-        if (!dialog.Ok()) {
+        if (!dialog.ok()) {
             // A disk or engine failure is no fault of the row: the import
             // ends, and nothing of it is kept.
             if (dialog.storeFailure()) throw *dialog.storeFailure();
@@ -154,12 +154,12 @@ BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarning
     return result;
 }
 
-BudgetImportResult ImportBudget(Database &db, const QString &csvText, bool acceptWarnings)
+BudgetImportResult importBudget(Database &db, const QString &csvText, bool acceptWarnings)
 {
     QByteArray bytes = csvText.toUtf8();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ImportBudget(db, buffer, acceptWarnings);
+    return importBudget(db, buffer, acceptWarnings);
 }
 
 } // namespace kor

@@ -25,7 +25,7 @@ struct BudgetImportResult
 // codes), Year (four digits), OpeningBal, Amount1 ... Amount12 (plain
 // decimals, debit positive; empty stays empty). The direction warnings
 // refuse a row unless `acceptWarnings`. The file is read a row at a time.
-BudgetImportResult ImportBudget(Database &db, QIODevice &csv, bool acceptWarnings);
-BudgetImportResult ImportBudget(Database &db, const QString &csvText, bool acceptWarnings);
+BudgetImportResult importBudget(Database &db, QIODevice &csv, bool acceptWarnings);
+BudgetImportResult importBudget(Database &db, const QString &csvText, bool acceptWarnings);
 
 } // namespace kor

@@ -104,7 +104,7 @@ bool BudgetListModel::readPage()
 {
     if (m_atEnd) return false;
     const std::vector<QVariant> after = m_rows.empty() ? std::vector<QVariant>() : m_rows.back().sortKeys;
-    std::vector<BudgetRow> page = ReadBudgetRows(m_db, m_filter, m_order, after, PageSize);
+    std::vector<BudgetRow> page = readBudgetRows(m_db, m_filter, m_order, after, PageSize);
     m_atEnd = page.size() < size_t(PageSize);
     if (page.empty()) return false;
     const int first = int(m_rows.size());
@@ -152,7 +152,7 @@ BudgetListModel::EditTarget BudgetListModel::editTarget(int row) const
 int BudgetListModel::find(int glAccountId, const QString &accountName)
 {
     const int row = rowOfAccount(glAccountId);
-    if (row < 0) m_prompts.error(ProgramTitle(), QStringLiteral("'%1' not found in list").arg(accountName));
+    if (row < 0) m_prompts.error(programTitle(), QStringLiteral("'%1' not found in list").arg(accountName));
     return row;
 }
 
@@ -171,10 +171,10 @@ int BudgetListModel::deleteBudget(int row)
         const QString question = QStringLiteral("Delete %1 budget for '%2: %3'?")
                                      .arg(*r.year)
                                      .arg(r.accountWithSubs(), r.nameWithSubs());
-        if (m_prompts.question(Icon::Confirmation, ProgramTitle(), question, Buttons::OkCancel) != Answer::Ok)
+        if (m_prompts.question(Icon::Confirmation, programTitle(), question, Buttons::OkCancel) != Answer::Ok)
             return -1;
         const LockOwnerId owner = m_db.locks().newOwner();
-        if (!WithEditError(m_prompts, QStringLiteral("tblGLBudget"), [&] {
+        if (!withEditError(m_prompts, QStringLiteral("tblGLBudget"), [&] {
                 const Record current = m_db.beginEdit(*budget, owner);
                 const Database::LockGuard unlock = m_db.endEditOnExit(current, owner);
                 m_db.remove(current, owner);

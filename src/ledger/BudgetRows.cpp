@@ -55,7 +55,7 @@ std::optional<int> optionalInt(const QVariant &v)
 
 } // namespace
 
-std::vector<BudgetRow> ReadBudgetRows(Database &db, const BudgetListFilter &filter, BudgetOrder order,
+std::vector<BudgetRow> readBudgetRows(Database &db, const BudgetListFilter &filter, BudgetOrder order,
                                       const std::vector<QVariant> &after, int limit)
 {
     const SqlDialect &d = db.dialect();
@@ -136,12 +136,12 @@ std::vector<BudgetRow> ReadBudgetRows(Database &db, const BudgetListFilter &filt
     return rows;
 }
 
-void ForEachBudgetRow(Database &db, const BudgetListFilter &filter, BudgetOrder order,
+void forEachBudgetRow(Database &db, const BudgetListFilter &filter, BudgetOrder order,
                       const std::function<bool(const BudgetRow &)> &row)
 {
     std::vector<QVariant> after;
     for (;;) {
-        const std::vector<BudgetRow> page = ReadBudgetRows(db, filter, order, after, 500);
+        const std::vector<BudgetRow> page = readBudgetRows(db, filter, order, after, 500);
         for (const BudgetRow &r : page)
             if (!row(r)) return;
         if (page.size() < 500) return;

@@ -49,10 +49,10 @@ enum class BudgetOrder
 
 // Reads up to `limit` rows after `after` (the sortKeys of the last row read;
 // empty for the first page).
-std::vector<BudgetRow> ReadBudgetRows(Database &db, const BudgetListFilter &filter, BudgetOrder order,
+std::vector<BudgetRow> readBudgetRows(Database &db, const BudgetListFilter &filter, BudgetOrder order,
                                       const std::vector<QVariant> &after, int limit);
 // Every row in order, page by page; `row` returns false to stop.
-void ForEachBudgetRow(Database &db, const BudgetListFilter &filter, BudgetOrder order,
+void forEachBudgetRow(Database &db, const BudgetListFilter &filter, BudgetOrder order,
                       const std::function<bool(const BudgetRow &)> &row);
 
 } // namespace kor

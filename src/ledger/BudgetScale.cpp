@@ -7,17 +7,17 @@ namespace {
 __extension__ typedef __int128 Wide;
 } // namespace
 
-NormalDirection NormalDirectionOf(std::optional<int> accountType)
+NormalDirection normalDirectionOf(std::optional<int> accountType)
 {
     return accountType == 1 || accountType == 4 ? NormalDirection::Debit : NormalDirection::Credit;
 }
 
-Money NewRecordSliderScale()
+Money newRecordSliderScale()
 {
     return Money::fromWhole(10000);
 }
 
-Money SliderScale(const BudgetAmounts &amounts, NormalDirection direction)
+Money sliderScale(const BudgetAmounts &amounts, NormalDirection direction)
 {
     Money largest; // 0 takes part
     for (const std::optional<Money> &amount : amounts) {
@@ -35,7 +35,7 @@ Money SliderScale(const BudgetAmounts &amounts, NormalDirection direction)
     return Money::fromWhole((hundredThousands + 1) * 100000);
 }
 
-int SliderPosition(const std::optional<Money> &amount, Money scale, NormalDirection direction)
+int sliderPosition(const std::optional<Money> &amount, Money scale, NormalDirection direction)
 {
     const Money value = amount.value_or(Money());
     const Money normal = direction == NormalDirection::Debit ? value : -value;
@@ -50,7 +50,7 @@ int SliderPosition(const std::optional<Money> &amount, Money scale, NormalDirect
     return int(position);
 }
 
-Money SliderAmount(int position, Money scale, NormalDirection direction)
+Money sliderAmount(int position, Money scale, NormalDirection direction)
 {
     // S is a whole multiple of 2,000, so S / 10000 is exact in ten-thousandths.
     const Money amount = Money::fromUnits(scale.units() / SliderMaximum * position);

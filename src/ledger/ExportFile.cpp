@@ -6,24 +6,24 @@
 
 namespace kor {
 
-QChar ExportSeparator(const QString &path)
+QChar exportSeparator(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0 ? u'\t' : u',';
 }
 
-void WriteExportFile(const QString &path, const QStringList &lines)
+void writeExportFile(const QString &path, const QStringList &lines)
 {
     qsizetype i = 0;
-    WriteExportFile(path, [&](QString &line) {
+    writeExportFile(path, [&](QString &line) {
         if (i >= lines.size()) return false;
         line = lines[i++];
         return true;
     });
 }
 
-void WriteExportFile(const QString &path, const std::function<bool(QString &line)> &next)
+void writeExportFile(const QString &path, const std::function<bool(QString &line)> &next)
 {
-    const QString error = WriteOutputFile(path, [&](QIODevice &file) {
+    const QString error = writeOutputFile(path, [&](QIODevice &file) {
         QString line;
         QByteArray data;
         while (next(line)) {

@@ -20,10 +20,10 @@ public:
     explicit ExportError(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
-QChar ExportSeparator(const QString &path);
-void WriteExportFile(const QString &path, const QStringList &lines);
+QChar exportSeparator(const QString &path);
+void writeExportFile(const QString &path, const QStringList &lines);
 // The same for lines handed out one at a time (`next` says false at the
 // end), so a long list is never held whole.
-void WriteExportFile(const QString &path, const std::function<bool(QString &line)> &next);
+void writeExportFile(const QString &path, const std::function<bool(QString &line)> &next);
 
 } // namespace kor

@@ -4,7 +4,7 @@
 
 namespace kor {
 
-QString ExportPathOfType(const QString &path, const QString &chosenFilter)
+QString exportPathOfType(const QString &path, const QString &chosenFilter)
 {
     if (!QFileInfo(path).suffix().isEmpty()) return path;
     // No type chosen (a dialog that reports none) is the first one offered.

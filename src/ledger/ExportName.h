@@ -8,6 +8,6 @@
 
 namespace kor {
 
-QString ExportPathOfType(const QString &path, const QString &chosenFilter);
+QString exportPathOfType(const QString &path, const QString &chosenFilter);
 
 } // namespace kor

@@ -10,7 +10,7 @@
 
 namespace kor {
 
-QString GLHistoryExportHeader(QChar separator)
+QString glHistoryExportHeader(QChar separator)
 {
     return QStringList{
         QStringLiteral("GLAccount"), QStringLiteral("Sub1"),        QStringLiteral("Sub2"),
@@ -21,7 +21,7 @@ QString GLHistoryExportHeader(QChar separator)
         .join(separator);
 }
 
-QString GLHistoryExportLine(const Record &line, AccountTexts &texts, QChar separator, const QLocale &locale)
+QString glHistoryExportLine(const Record &line, AccountTexts &texts, QChar separator, const QLocale &locale)
 {
     const int account = line.integer(u"GLAccountID").value_or(0);
     const std::optional<int> subs[3] = {line.integer(u"SubAccount1ID"), line.integer(u"SubAccount2ID"),
@@ -30,12 +30,12 @@ QString GLHistoryExportLine(const Record &line, AccountTexts &texts, QChar separ
         const std::optional<int> v = line.integer(field);
         return v ? QString::number(*v) : QString();
     };
-    QStringList fields{QuoteExportText(texts.AccountNo(account))};
+    QStringList fields{QuoteExportText(texts.accountNo(account))};
     for (int level = 1; level <= 3; ++level)
-        fields << QuoteExportText(texts.SubAccountNo(level, subs[level - 1]));
-    fields << QuoteExportText(texts.AccountName(account));
+        fields << QuoteExportText(texts.subAccountNo(level, subs[level - 1]));
+    fields << QuoteExportText(texts.accountName(account));
     for (int level = 1; level <= 3; ++level)
-        fields << QuoteExportText(texts.SubAccountName(level, subs[level - 1]));
+        fields << QuoteExportText(texts.subAccountName(level, subs[level - 1]));
     const std::optional<Money> amount = readAmount(line, u"Amount");
     const QDate date = line.date(u"TransDate");
     fields << whole(u"GLYear") << whole(u"GLPeriod")
@@ -46,19 +46,19 @@ QString GLHistoryExportLine(const Record &line, AccountTexts &texts, QChar separ
     return fields.join(separator);
 }
 
-void WriteGLHistoryExport(Database &db, const GLHistoryFilter &filter, AccountTexts &texts,
+void writeGLHistoryExport(Database &db, const GLHistoryFilter &filter, AccountTexts &texts,
                           const QString &path)
 {
-    const QChar separator = ExportSeparator(path);
+    const QChar separator = exportSeparator(path);
     Selection s = filter.selection();
     s.limit = 2000;
     std::vector<Record> page;
     size_t next = 0;
     bool header = true, exhausted = false;
-    WriteExportFile(path, [&](QString &out) {
+    writeExportFile(path, [&](QString &out) {
         if (header) {
             header = false;
-            out = GLHistoryExportHeader(separator);
+            out = glHistoryExportHeader(separator);
             return true;
         }
         if (next >= page.size()) {
@@ -69,7 +69,7 @@ void WriteGLHistoryExport(Database &db, const GLHistoryFilter &filter, AccountTe
             exhausted = int(page.size()) < s.limit;
             if (page.empty()) return false;
         }
-        out = GLHistoryExportLine(page[next++], texts, separator);
+        out = glHistoryExportLine(page[next++], texts, separator);
         return true;
     });
 }

@@ -11,13 +11,13 @@ namespace kor {
 class AccountTexts;
 struct GLHistoryFilter;
 
-QString GLHistoryExportHeader(QChar separator);
-QString GLHistoryExportLine(const Record &line, AccountTexts &texts, QChar separator,
+QString glHistoryExportHeader(QChar separator);
+QString glHistoryExportLine(const Record &line, AccountTexts &texts, QChar separator,
                             const QLocale &locale = QLocale::system());
 
 // Writes the export of every record under the filter, in the list's order,
 // reading it page by page. Throws ExportError.
-void WriteGLHistoryExport(Database &db, const GLHistoryFilter &filter, AccountTexts &texts,
+void writeGLHistoryExport(Database &db, const GLHistoryFilter &filter, AccountTexts &texts,
                           const QString &path);
 
 } // namespace kor

@@ -2,13 +2,13 @@
 
 namespace kor {
 
-QStringList HistorySourceTexts()
+QStringList historySourceTexts()
 {
     return {QStringLiteral("AP Invoices"), QStringLiteral("AP Cheques"), QStringLiteral("AR Invoices"),
             QStringLiteral("AR Payments"), QStringLiteral("GL JVs")};
 }
 
-GLHistoryFilter GLHistoryFilter::ForAccount(int accountId, const QString &accountNo, std::optional<int> year)
+GLHistoryFilter GLHistoryFilter::forAccount(int accountId, const QString &accountNo, std::optional<int> year)
 {
     GLHistoryFilter f;
     f.accountId = accountId;
@@ -21,7 +21,7 @@ namespace {
 
 // Source and TransType of each choice; an empty TransType takes any type
 // (GL JVs include the reversal records).
-std::pair<QString, QString> SourceCodes(HistorySource source)
+std::pair<QString, QString> sourceCodes(HistorySource source)
 {
     switch (source) {
     case HistorySource::APInvoices:
@@ -63,7 +63,7 @@ Selection GLHistoryFilter::selection() const
         conditions << QStringLiteral("GLPeriod = :period");
         s.filterParams[QStringLiteral("period")] = *period;
     }
-    const auto [sourceCode, transType] = SourceCodes(source);
+    const auto [sourceCode, transType] = sourceCodes(source);
     if (!sourceCode.isEmpty()) {
         conditions << QStringLiteral("Source = :source");
         s.filterParams[QStringLiteral("source")] = sourceCode;

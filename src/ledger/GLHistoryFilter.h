@@ -20,7 +20,7 @@ enum class HistorySource
 };
 
 // "AP Invoices" .. "GL JVs", the source drop-down's texts in its order.
-QStringList HistorySourceTexts();
+QStringList historySourceTexts();
 
 inline constexpr char PeriodDateJVDESC[] = "PeriodDateJVDESC";
 inline constexpr char GLAccntIDPeriodDateJVDESC[] = "GLAccntIDPeriodDateJVDESC";
@@ -39,7 +39,7 @@ struct GLHistoryFilter
         return accountId || accountType || source != HistorySource::None || year || period;
     }
     // ShowAccountHistory's filter: the account, and the year when given.
-    static GLHistoryFilter ForAccount(int accountId, const QString &accountNo, std::optional<int> year);
+    static GLHistoryFilter forAccount(int accountId, const QString &accountNo, std::optional<int> year);
 
     // The list's selection: newest first, over the account index when an
     // account is set; the year and period as a key range where the index

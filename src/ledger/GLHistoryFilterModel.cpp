@@ -11,7 +11,7 @@ GLHistoryFilterModel::GLHistoryFilterModel(Database &db, Prompts &prompts, int f
 {
 }
 
-std::vector<HistoryAccountChoice> GLHistoryFilterModel::Accounts()
+std::vector<HistoryAccountChoice> GLHistoryFilterModel::accounts()
 {
     std::vector<HistoryAccountChoice> out;
     m_db.forEach(Selection{.table = QStringLiteral("GLAccnt"), .index = QStringLiteral("AccountName1")},
@@ -23,7 +23,7 @@ std::vector<HistoryAccountChoice> GLHistoryFilterModel::Accounts()
     return out;
 }
 
-std::optional<HistoryAccountChoice> GLHistoryFilterModel::AccountByNumber(const QString &number)
+std::optional<HistoryAccountChoice> GLHistoryFilterModel::accountByNumber(const QString &number)
 {
     if (number.isEmpty()) return std::nullopt;
     const std::optional<Record> r = m_db.locate(u"GLAccnt", {QStringLiteral("GLAccount")}, {number});
@@ -32,11 +32,11 @@ std::optional<HistoryAccountChoice> GLHistoryFilterModel::AccountByNumber(const 
                                 r->text(u"AccountName")};
 }
 
-std::optional<HistoryAccountChoice> GLHistoryFilterModel::AccountNoTyped(const QString &text)
+std::optional<HistoryAccountChoice> GLHistoryFilterModel::accountNoTyped(const QString &text)
 {
     m_accountNo = text;
     // The name list follows the number, so the account is what it shows.
-    const std::optional<HistoryAccountChoice> found = AccountByNumber(text);
+    const std::optional<HistoryAccountChoice> found = accountByNumber(text);
     if (found)
         m_accountId = found->id;
     else
@@ -44,16 +44,16 @@ std::optional<HistoryAccountChoice> GLHistoryFilterModel::AccountNoTyped(const Q
     return found;
 }
 
-bool GLHistoryFilterModel::LeaveAccountNo()
+bool GLHistoryFilterModel::leaveAccountNo()
 {
     if (m_accountNo.isEmpty()) {
         m_accountId.reset();
         return true;
     }
-    const std::optional<HistoryAccountChoice> found = AccountByNumber(m_accountNo);
+    const std::optional<HistoryAccountChoice> found = accountByNumber(m_accountNo);
     if (!found) {
         m_accountId.reset();
-        m_prompts.error(ProgramTitle(), QStringLiteral("Account no. '%1' not found").arg(m_accountNo));
+        m_prompts.error(programTitle(), QStringLiteral("Account no. '%1' not found").arg(m_accountNo));
         return false;
     }
     m_accountId = found->id;
@@ -61,7 +61,7 @@ bool GLHistoryFilterModel::LeaveAccountNo()
     return true;
 }
 
-void GLHistoryFilterModel::ChooseAccount(std::optional<HistoryAccountChoice> account)
+void GLHistoryFilterModel::chooseAccount(std::optional<HistoryAccountChoice> account)
 {
     if (!account) {
         m_accountId.reset();
@@ -73,7 +73,7 @@ void GLHistoryFilterModel::ChooseAccount(std::optional<HistoryAccountChoice> acc
     m_type.reset();
 }
 
-void GLHistoryFilterModel::ChooseType(std::optional<int> type)
+void GLHistoryFilterModel::chooseType(std::optional<int> type)
 {
     m_type = type;
     if (type) {
@@ -82,12 +82,12 @@ void GLHistoryFilterModel::ChooseType(std::optional<int> type)
     }
 }
 
-GLHistoryFilterModel::State GLHistoryFilterModel::Current() const
+GLHistoryFilterModel::State GLHistoryFilterModel::current() const
 {
     return {m_accountId, m_accountNo, m_type, m_source, m_year, m_period};
 }
 
-void GLHistoryFilterModel::Restore(const State &s)
+void GLHistoryFilterModel::restore(const State &s)
 {
     m_accountId = s.accountId;
     m_accountNo = s.accountNo;
@@ -97,49 +97,49 @@ void GLHistoryFilterModel::Restore(const State &s)
     m_period = s.period;
 }
 
-void GLHistoryFilterModel::Shown()
+void GLHistoryFilterModel::shown()
 {
-    m_saved = Current();
+    m_saved = current();
 }
 
-void GLHistoryFilterModel::Cancel()
+void GLHistoryFilterModel::cancel()
 {
-    Restore(m_saved);
+    restore(m_saved);
 }
 
-void GLHistoryFilterModel::Reset()
+void GLHistoryFilterModel::reset()
 {
     m_accountId.reset();
     m_accountNo.clear();
     m_type.reset();
     m_source = HistorySource::None;
-    m_year.Clear();
-    m_period.Clear();
+    m_year.clear();
+    m_period.clear();
 }
 
-void GLHistoryFilterModel::Load(const GLHistoryFilter &filter)
+void GLHistoryFilterModel::load(const GLHistoryFilter &filter)
 {
-    Reset();
+    reset();
     m_accountId = filter.accountId;
     m_accountNo = filter.accountNo;
     m_type = filter.accountType;
     m_source = filter.source;
-    if (filter.year) m_year.SetValue(*filter.year);
-    if (filter.period) m_period.SetValue(*filter.period);
+    if (filter.year) m_year.setValue(*filter.year);
+    if (filter.period) m_period.setValue(*filter.period);
 }
 
-std::optional<GLHistoryFilter> GLHistoryFilterModel::Ok()
+std::optional<GLHistoryFilter> GLHistoryFilterModel::ok()
 {
-    if (!m_accountNo.isEmpty() && !m_accountId && !LeaveAccountNo()) return std::nullopt;
+    if (!m_accountNo.isEmpty() && !m_accountId && !leaveAccountNo()) return std::nullopt;
     if (m_accountNo.isEmpty()) m_accountId.reset();
     if (m_accountId) m_type.reset();
-    m_year.Leave();
-    m_period.Leave();
-    const AllBox::Value year = m_year.Read(QStringLiteral("year"));
-    const AllBox::Value period = m_period.Read(QStringLiteral("period"));
+    m_year.leave();
+    m_period.leave();
+    const AllBox::Value year = m_year.read(QStringLiteral("year"));
+    const AllBox::Value period = m_period.read(QStringLiteral("period"));
     for (const QString &error : {year.error, period.error})
         if (!error.isEmpty()) {
-            m_prompts.error(ProgramTitle(), error);
+            m_prompts.error(programTitle(), error);
             return std::nullopt;
         }
     GLHistoryFilter f;

@@ -23,7 +23,7 @@ public:
     GLHistoryFilterModel(Database &db, Prompts &prompts, int fiscalYear = 0);
 
     // The name drop-down: every account by name.
-    std::vector<HistoryAccountChoice> Accounts();
+    std::vector<HistoryAccountChoice> accounts();
 
     std::optional<int> accountId() const { return m_accountId; }
     const QString &accountNo() const { return m_accountNo; }
@@ -31,38 +31,38 @@ public:
     HistorySource source() const { return m_source; }
     AllBox &year() { return m_year; }
     AllBox &period() { return m_period; }
-    void SetFiscalYear(int fiscalYear) { m_fiscalYear = fiscalYear; }
+    void setFiscalYear(int fiscalYear) { m_fiscalYear = fiscalYear; }
 
     // A key typed in the number box: the account whose number is exactly
     // the text becomes the account shown in the name list (none: cleared).
-    std::optional<HistoryAccountChoice> AccountNoTyped(const QString &text);
+    std::optional<HistoryAccountChoice> accountNoTyped(const QString &text);
     // Leaving the number box: false after the "not found" error (the box
     // keeps the focus with its text selected and the account cleared).
-    bool LeaveAccountNo();
+    bool leaveAccountNo();
     // A name chosen (or Delete: nothing) in the drop-down.
-    void ChooseAccount(std::optional<HistoryAccountChoice> account);
-    void ChooseType(std::optional<int> type);
-    void ChooseSource(HistorySource source) { m_source = source; }
+    void chooseAccount(std::optional<HistoryAccountChoice> account);
+    void chooseType(std::optional<int> type);
+    void chooseSource(HistorySource source) { m_source = source; }
 
-    void SetAllYears(bool all) { m_year.SetAll(all, m_fiscalYear >= 1 ? m_fiscalYear : 1997); }
-    void YearArrow(int step)
+    void setAllYears(bool all) { m_year.setAll(all, m_fiscalYear >= 1 ? m_fiscalYear : 1997); }
+    void yearArrow(int step)
     {
-        m_year.Arrow(step, m_fiscalYear > 0 ? std::optional<int>(m_fiscalYear) : std::nullopt);
+        m_year.arrow(step, m_fiscalYear > 0 ? std::optional<int>(m_fiscalYear) : std::nullopt);
     }
-    void SetAllPeriods(bool all) { m_period.SetAll(all, 1); }
-    void PeriodArrow(int step) { m_period.Arrow(step, 1); }
+    void setAllPeriods(bool all) { m_period.setAll(all, 1); }
+    void periodArrow(int step) { m_period.arrow(step, 1); }
 
     // The dialog is shown: what Cancel restores.
-    void Shown();
-    void Cancel();
+    void shown();
+    void cancel();
     // Clears account, type and source and checks both "All" boxes.
-    void Reset();
+    void reset();
     // Sets everything from a filter (an opener's account and year).
-    void Load(const GLHistoryFilter &filter);
+    void load(const GLHistoryFilter &filter);
 
     // OK: the filter, or nothing after an error was shown (an unknown
     // account number, a year or period that is not a whole number).
-    std::optional<GLHistoryFilter> Ok();
+    std::optional<GLHistoryFilter> ok();
 
 private:
     struct State
@@ -73,9 +73,9 @@ private:
         HistorySource source = HistorySource::None;
         AllBox year{0, 2050}, period{1, 12};
     };
-    State Current() const;
-    void Restore(const State &s);
-    std::optional<HistoryAccountChoice> AccountByNumber(const QString &number);
+    State current() const;
+    void restore(const State &s);
+    std::optional<HistoryAccountChoice> accountByNumber(const QString &number);
 
     Database &m_db;
     Prompts &m_prompts;

@@ -11,7 +11,7 @@
 
 namespace kor {
 
-HistoryJV FindHistoryJV(Database &db, const Record &line)
+HistoryJV findHistoryJV(Database &db, const Record &line)
 {
     const std::optional<int> number = line.integer(u"JVNumber");
     if (!number) return {};
@@ -41,27 +41,27 @@ QString GLHistoryModel::caption() const
 
 void GLHistoryModel::ShowAllHistory()
 {
-    SetFilter({});
+    setFilter({});
 }
 
 void GLHistoryModel::ShowAccountHistory(int glAccountId, const QString &glAccount, std::optional<int> year)
 {
-    SetFilter(GLHistoryFilter::ForAccount(glAccountId, glAccount, year));
+    setFilter(GLHistoryFilter::forAccount(glAccountId, glAccount, year));
 }
 
-void GLHistoryModel::SetFilter(const GLHistoryFilter &filter)
+void GLHistoryModel::setFilter(const GLHistoryFilter &filter)
 {
     m_filter = filter;
-    Reload();
+    reload();
 }
 
-void GLHistoryModel::Refresh()
+void GLHistoryModel::refresh()
 {
-    m_texts.Reread();
-    Reload();
+    m_texts.reread();
+    reload();
 }
 
-void GLHistoryModel::Reload()
+void GLHistoryModel::reload()
 {
     beginResetModel();
     m_pages.reset(selection());
@@ -74,27 +74,27 @@ const Record *GLHistoryModel::line(int row) const
     return m_pages.at(row);
 }
 
-std::optional<int> GLHistoryModel::JVToOpen(int row, bool sourceOnly)
+std::optional<int> GLHistoryModel::jvToOpen(int row, bool sourceOnly)
 {
     const Record *r = line(row);
     if (!r) return std::nullopt;
     if (sourceOnly && r->text(u"Source") != SourceGL) return std::nullopt;
-    const HistoryJV jv = FindHistoryJV(m_db, *r);
+    const HistoryJV jv = findHistoryJV(m_db, *r);
     if (jv.kind == HistoryJV::Kind::Found) return jv.jvId;
     if (jv.kind == HistoryJV::Kind::NotFound)
-        m_prompts.information(ProgramTitle(),
+        m_prompts.information(programTitle(),
                               QStringLiteral("JV '%1' not found...\rIt may have been deleted or purged.")
                                   .arg(r->integer(u"JVNumber").value_or(0)));
     return std::nullopt;
 }
 
-bool GLHistoryModel::ExportFile(const QString &path)
+bool GLHistoryModel::exportFile(const QString &path)
 {
     try {
-        WriteGLHistoryExport(m_db, m_filter, m_texts, path);
+        writeGLHistoryExport(m_db, m_filter, m_texts, path);
         return true;
     } catch (const ExportError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return false;
     }
 }
@@ -129,7 +129,7 @@ QVariant GLHistoryModel::data(const QModelIndex &index, int role) const
     case PeriodColumn:
         return Periodppyyyy(r->integer(u"GLPeriod").value_or(0), r->integer(u"GLYear").value_or(0));
     case DateColumn:
-        return FormatShortDate(r->date(u"TransDate"));
+        return formatShortDate(r->date(u"TransDate"));
     case NumberColumn:
         return r->value(u"JVNumber");
     case SourceColumn:

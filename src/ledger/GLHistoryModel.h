@@ -29,7 +29,7 @@ struct HistoryJV
 
 // By JVID when the line has one, else by year, period and number; a JVR
 // line sits in the period after its JV, so the period before is searched.
-HistoryJV FindHistoryJV(Database &db, const Record &line);
+HistoryJV findHistoryJV(Database &db, const Record &line);
 
 class GLHistoryModel : public QAbstractTableModel
 {
@@ -58,19 +58,19 @@ public:
     // One account (every sub-account combination), and one year when given.
     void ShowAccountHistory(int glAccountId, const QString &glAccount, std::optional<int> year = {});
     // The filter dialog's OK.
-    void SetFilter(const GLHistoryFilter &filter);
+    void setFilter(const GLHistoryFilter &filter);
     // F5: the account texts and the list read again from the first record.
-    void Refresh();
+    void refresh();
 
     const Record *line(int row) const;
     AccountTexts &texts() { return m_texts; }
     // The JV to open for a row: shows the "not found" information when it
     // is gone. View > Source opens only GL lines (`sourceOnly`).
-    std::optional<int> JVToOpen(int row, bool sourceOnly = false);
+    std::optional<int> jvToOpen(int row, bool sourceOnly = false);
 
     // Writes every record of the list (reading the rest of it); the
     // system's error is shown on failure.
-    bool ExportFile(const QString &path);
+    bool exportFile(const QString &path);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -85,7 +85,7 @@ public:
     int pagesHeld() const { return m_pages.pagesHeld(); }
 
 private:
-    void Reload();
+    void reload();
 
     Database &m_db;
     Prompts &m_prompts;

@@ -24,7 +24,7 @@ bool GLTotalsRow::sameRow(const GLTotalsRow &other) const
     return GLAccountID == other.GLAccountID && SubAccountID == other.SubAccountID && GLYear == other.GLYear;
 }
 
-QString DataMenuText(GLTotalsData data)
+QString dataMenuText(GLTotalsData data)
 {
     switch (data) {
     case GLTotalsData::Balance:
@@ -37,7 +37,7 @@ QString DataMenuText(GLTotalsData data)
     return QStringLiteral("&Auto (Balance or Net Change)");
 }
 
-QString DataLabel(GLTotalsData data)
+QString dataLabel(GLTotalsData data)
 {
     switch (data) {
     case GLTotalsData::Balance:
@@ -50,7 +50,7 @@ QString DataLabel(GLTotalsData data)
     return QStringLiteral("Data: Auto (Balance or Net Change)");
 }
 
-PeriodAmounts PeriodColumns(const GLTotalsRow &row, GLTotalsData data)
+PeriodAmounts periodColumns(const GLTotalsRow &row, GLTotalsData data)
 {
     const bool netChange = data == GLTotalsData::NetChange ||
                            (data == GLTotalsData::Auto && (row.AccountType == 3 || row.AccountType == 4));
@@ -80,20 +80,20 @@ enum QueryColumn
     ColSub1Code = ColAmount1 + 12, // then Sub1Name, Sub2Code, Sub2Name, ...
 };
 
-std::optional<int> IntAt(const QSqlRecord &r, int column)
+std::optional<int> intAt(const QSqlRecord &r, int column)
 {
     const QVariant v = r.value(column);
     if (v.isNull()) return std::nullopt;
     return v.toInt();
 }
 
-std::optional<Money> MoneyAt(const QSqlRecord &r, int column)
+std::optional<Money> moneyAt(const QSqlRecord &r, int column)
 {
     return readAmount(r, column, u"GLActual",
                       {ColAccountID, ColSub1ID, ColSub1ID + 1, ColSub1ID + 2, ColGLYear});
 }
 
-GLTotalsRow RowOf(const QSqlRecord &r)
+GLTotalsRow rowOf(const QSqlRecord &r)
 {
     GLTotalsRow row;
     row.GLAccountID = r.value(ColAccountID).toInt();
@@ -101,36 +101,36 @@ GLTotalsRow RowOf(const QSqlRecord &r)
     row.AccountName = r.value(ColAccountName).toString();
     row.AccountType = r.value(ColAccountType).toInt();
     for (int level = 0; level < 3; ++level) {
-        row.SubAccountID[size_t(level)] = IntAt(r, ColSub1ID + level);
+        row.SubAccountID[size_t(level)] = intAt(r, ColSub1ID + level);
         row.SubAccount[size_t(level)] = r.value(ColSub1Code + 2 * level).toString();
         row.SubAccountName[size_t(level)] = r.value(ColSub1Code + 2 * level + 1).toString();
     }
-    row.GLYear = IntAt(r, ColGLYear);
-    row.OpeningBal = MoneyAt(r, ColOpeningBal);
+    row.GLYear = intAt(r, ColGLYear);
+    row.OpeningBal = moneyAt(r, ColOpeningBal);
     for (int i = 0; i < 12; ++i)
-        row.Amount[size_t(i)] = MoneyAt(r, ColAmount1 + i);
+        row.Amount[size_t(i)] = moneyAt(r, ColAmount1 + i);
     return row;
 }
 
 // Exact comparison for numbers and codes, ignoring case for names (as the
 // name index compares); an empty code or name sorts first.
-int CompareText(const QString &a, const QString &b, Qt::CaseSensitivity cs)
+int compareText(const QString &a, const QString &b, Qt::CaseSensitivity cs)
 {
     const int c = QString::compare(a, b, cs);
     return c != 0 || cs == Qt::CaseSensitive ? c : QString::compare(a, b);
 }
 
-bool Before(const GLTotalsRow &a, const GLTotalsRow &b, GLTotalsOrder order)
+bool before(const GLTotalsRow &a, const GLTotalsRow &b, GLTotalsOrder order)
 {
     const bool byName = order == GLTotalsOrder::Name;
     const Qt::CaseSensitivity cs = byName ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    if (int c = CompareText(byName ? a.AccountName : a.GLAccount, byName ? b.AccountName : b.GLAccount, cs))
+    if (int c = compareText(byName ? a.AccountName : a.GLAccount, byName ? b.AccountName : b.GLAccount, cs))
         return c < 0;
     if (a.GLAccountID != b.GLAccountID) return a.GLAccountID < b.GLAccountID;
     for (size_t level = 0; level < 3; ++level) {
         const QString &x = byName ? a.SubAccountName[level] : a.SubAccount[level];
         const QString &y = byName ? b.SubAccountName[level] : b.SubAccount[level];
-        if (int c = CompareText(x, y, cs)) return c < 0;
+        if (int c = compareText(x, y, cs)) return c < 0;
         if (a.SubAccountID[level] != b.SubAccountID[level])
             return a.SubAccountID[level] < b.SubAccountID[level];
     }
@@ -139,7 +139,7 @@ bool Before(const GLTotalsRow &a, const GLTotalsRow &b, GLTotalsOrder order)
 
 } // namespace
 
-std::vector<GLTotalsRow> ReadGLTotals(Database &db, const GLTotalsFilter &filter, GLTotalsOrder order)
+std::vector<GLTotalsRow> readGLTotals(Database &db, const GLTotalsFilter &filter, GLTotalsOrder order)
 {
     QString sql = QStringLiteral(
         "SELECT a.GLAccountID AS AccountID, a.GLAccount, a.AccountName, a.AccountType, "
@@ -166,12 +166,12 @@ std::vector<GLTotalsRow> ReadGLTotals(Database &db, const GLTotalsFilter &filter
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     std::vector<GLTotalsRow> rows;
     db.forEachRow(sql, params, [&](const QSqlRecord &r) {
-        rows.push_back(RowOf(r));
+        rows.push_back(rowOf(r));
         return true;
     });
     // Sorted here so both engines give one order whatever their collation.
     std::stable_sort(rows.begin(), rows.end(),
-                     [order](const GLTotalsRow &a, const GLTotalsRow &b) { return Before(a, b, order); });
+                     [order](const GLTotalsRow &a, const GLTotalsRow &b) { return before(a, b, order); });
     return rows;
 }
 

@@ -56,16 +56,16 @@ struct GLTotalsRow
 };
 
 // "&Auto (Balance or Net Change)" and the others, as the View menu shows them.
-QString DataMenuText(GLTotalsData data);
+QString dataMenuText(GLTotalsData data);
 // "Data: Auto (Balance or Net Change)", the report's label.
-QString DataLabel(GLTotalsData data);
+QString dataLabel(GLTotalsData data);
 
 // Period 1..12 of a row under a data choice. Balances run from the opening
 // balance with empty amounts counting as 0; a balance whose amount is empty
 // and which is exactly 0 stays empty.
-PeriodAmounts PeriodColumns(const GLTotalsRow &row, GLTotalsData data);
+PeriodAmounts periodColumns(const GLTotalsRow &row, GLTotalsData data);
 
 // Reads the rows under the filter, in the order.
-std::vector<GLTotalsRow> ReadGLTotals(Database &db, const GLTotalsFilter &filter, GLTotalsOrder order);
+std::vector<GLTotalsRow> readGLTotals(Database &db, const GLTotalsFilter &filter, GLTotalsOrder order);
 
 } // namespace kor

@@ -7,14 +7,14 @@ namespace kor {
 
 namespace {
 
-QString Plain(const std::optional<Money> &amount)
+QString plain(const std::optional<Money> &amount)
 {
     return amount ? amount->toPlainString() : QString();
 }
 
 } // namespace
 
-QStringList GLTotalsExportLines(const std::vector<GLTotalsRow> &rows, QChar separator)
+QStringList glTotalsExportLines(const std::vector<GLTotalsRow> &rows, QChar separator)
 {
     QStringList header{
         QStringLiteral("GLAccount"), QStringLiteral("Sub1"),        QStringLiteral("Sub2"),
@@ -31,10 +31,10 @@ QStringList GLTotalsExportLines(const std::vector<GLTotalsRow> &rows, QChar sepa
         fields << QuoteExportText(row.AccountName);
         for (const QString &name : row.SubAccountName)
             fields << QuoteExportText(name);
-        fields << AccountTypeCaption(row.AccountType)
-               << (row.GLYear ? QString::number(*row.GLYear) : QString()) << Plain(row.OpeningBal);
+        fields << accountTypeCaption(row.AccountType)
+               << (row.GLYear ? QString::number(*row.GLYear) : QString()) << plain(row.OpeningBal);
         for (const std::optional<Money> &amount : row.Amount)
-            fields << Plain(amount);
+            fields << plain(amount);
         lines << fields.join(separator);
     }
     return lines;

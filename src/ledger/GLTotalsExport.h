@@ -7,6 +7,6 @@
 
 namespace kor {
 
-QStringList GLTotalsExportLines(const std::vector<GLTotalsRow> &rows, QChar separator);
+QStringList glTotalsExportLines(const std::vector<GLTotalsRow> &rows, QChar separator);
 
 } // namespace kor

@@ -2,10 +2,10 @@
 
 namespace kor {
 
-GLTotalsFilterModel::Result GLTotalsFilterModel::Ok()
+GLTotalsFilterModel::Result GLTotalsFilterModel::ok()
 {
-    m_year.Leave();
-    const AllBox::Value year = m_year.Read(QStringLiteral("year"));
+    m_year.leave();
+    const AllBox::Value year = m_year.read(QStringLiteral("year"));
     if (!year.error.isEmpty()) return {std::nullopt, year.error};
     return {GLTotalsFilter{m_type, year.value}, {}};
 }

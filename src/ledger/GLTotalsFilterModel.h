@@ -15,27 +15,27 @@ public:
     explicit GLTotalsFilterModel(int fiscalYear = 0) : m_fiscalYear(fiscalYear) {}
 
     std::optional<int> type() const { return m_type; }
-    void SetType(std::optional<int> type) { m_type = type; }
+    void setType(std::optional<int> type) { m_type = type; }
     AllBox &year() { return m_year; }
     const AllBox &year() const { return m_year; }
-    void SetFiscalYear(int fiscalYear) { m_fiscalYear = fiscalYear; }
+    void setFiscalYear(int fiscalYear) { m_fiscalYear = fiscalYear; }
 
     // Unchecking "All" writes the fiscal year, or 1997 when none is set;
     // an arrow on "<All>" starts from the fiscal year when there is one.
-    void SetAllYears(bool all) { m_year.SetAll(all, m_fiscalYear >= 1 ? m_fiscalYear : 1997); }
-    void YearArrow(int step)
+    void setAllYears(bool all) { m_year.setAll(all, m_fiscalYear >= 1 ? m_fiscalYear : 1997); }
+    void yearArrow(int step)
     {
-        m_year.Arrow(step, m_fiscalYear > 0 ? std::optional<int>(m_fiscalYear) : std::nullopt);
+        m_year.arrow(step, m_fiscalYear > 0 ? std::optional<int>(m_fiscalYear) : std::nullopt);
     }
 
     // The dialog is shown: what Cancel goes back to.
-    void Shown() { m_saved = {m_type, m_year}; }
-    void Cancel() { std::tie(m_type, m_year) = m_saved; }
+    void shown() { m_saved = {m_type, m_year}; }
+    void cancel() { std::tie(m_type, m_year) = m_saved; }
     // Clears the type and checks "All", without applying.
-    void Reset()
+    void reset()
     {
         m_type.reset();
-        m_year.Clear();
+        m_year.clear();
     }
 
     // OK: the filter, or the error to show when the year is not a whole
@@ -45,7 +45,7 @@ public:
         std::optional<GLTotalsFilter> filter;
         QString error;
     };
-    Result Ok();
+    Result ok();
 
 private:
     int m_fiscalYear;

@@ -17,47 +17,47 @@ const GLTotalsRow *GLTotalsModel::row(int index) const
     return index >= 0 && index < int(m_rows.size()) ? &m_rows[size_t(index)] : nullptr;
 }
 
-void GLTotalsModel::Read()
+void GLTotalsModel::read()
 {
     beginResetModel();
-    m_rows = ReadGLTotals(m_db, m_filter, m_order);
+    m_rows = readGLTotals(m_db, m_filter, m_order);
     m_periods.clear();
     m_periods.reserve(m_rows.size());
     for (const GLTotalsRow &r : m_rows)
-        m_periods.push_back(PeriodColumns(r, m_data));
+        m_periods.push_back(periodColumns(r, m_data));
     endResetModel();
 }
 
-void GLTotalsModel::ResetForOpening()
+void GLTotalsModel::resetForOpening()
 {
-    SetFilter({});
+    setFilter({});
 }
 
-void GLTotalsModel::SetFilter(const GLTotalsFilter &filter)
+void GLTotalsModel::setFilter(const GLTotalsFilter &filter)
 {
     m_filter = filter;
-    Read();
+    read();
     m_current = m_rows.empty() ? -1 : 0;
 }
 
-void GLTotalsModel::SetOrder(GLTotalsOrder order)
+void GLTotalsModel::setOrder(GLTotalsOrder order)
 {
     m_order = order;
-    Read();
+    read();
     m_current = m_rows.empty() ? -1 : 0;
 }
 
-void GLTotalsModel::SetData(GLTotalsData data)
+void GLTotalsModel::chooseData(GLTotalsData data)
 {
     m_data = data;
-    Refresh();
+    refresh();
 }
 
-void GLTotalsModel::Refresh()
+void GLTotalsModel::refresh()
 {
     const std::optional<GLTotalsRow> kept =
         row(m_current) ? std::optional<GLTotalsRow>(*row(m_current)) : std::nullopt;
-    Read();
+    read();
     if (kept)
         for (size_t i = 0; i < m_rows.size(); ++i)
             if (m_rows[i].sameRow(*kept)) {
@@ -72,31 +72,31 @@ QString GLTotalsModel::caption() const
     return m_filter.active() ? QStringLiteral("GL Totals (Filtered)") : QStringLiteral("GL Totals");
 }
 
-int GLTotalsModel::RowOfAccount(int glAccountId) const
+int GLTotalsModel::rowOfAccount(int glAccountId) const
 {
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (m_rows[i].GLAccountID == glAccountId) return int(i);
     return -1;
 }
 
-bool GLTotalsModel::FoundAccount(int glAccountId, const QString &accountName)
+bool GLTotalsModel::foundAccount(int glAccountId, const QString &accountName)
 {
-    const int found = RowOfAccount(glAccountId);
+    const int found = rowOfAccount(glAccountId);
     if (found < 0) {
-        m_prompts.error(ProgramTitle(), u'\'' + accountName + QStringLiteral("' not found in list"));
+        m_prompts.error(programTitle(), u'\'' + accountName + QStringLiteral("' not found in list"));
         return false;
     }
     m_current = found;
     return true;
 }
 
-bool GLTotalsModel::ExportFile(const QString &path)
+bool GLTotalsModel::exportFile(const QString &path)
 {
     try {
-        WriteExportFile(path, GLTotalsExportLines(m_rows, ExportSeparator(path)));
+        writeExportFile(path, glTotalsExportLines(m_rows, exportSeparator(path)));
         return true;
     } catch (const ExportError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return false;
     }
 }

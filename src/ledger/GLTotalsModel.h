@@ -38,26 +38,26 @@ public:
 
     // Opening from the menu or the accounts window: filter off, re-read,
     // first row.
-    void ResetForOpening();
+    void resetForOpening();
     // The filter dialog's OK: re-read, first row.
-    void SetFilter(const GLTotalsFilter &filter);
+    void setFilter(const GLTotalsFilter &filter);
     // A new order: re-read, first row.
-    void SetOrder(GLTotalsOrder order);
+    void setOrder(GLTotalsOrder order);
     // A new data choice: re-read keeping the position.
-    void SetData(GLTotalsData data);
+    void chooseData(GLTotalsData data);
     // F5: re-read keeping the position (wherever re-reading left it when the
     // row is gone).
-    void Refresh();
+    void refresh();
     QString caption() const;
 
     // The first row of an account, or -1.
-    int RowOfAccount(int glAccountId) const;
+    int rowOfAccount(int glAccountId) const;
     // After Find: moves to the account's first row, else says
     // "'name' not found in list"; false then.
-    bool FoundAccount(int glAccountId, const QString &accountName);
+    bool foundAccount(int glAccountId, const QString &accountName);
     // Writes the export file; the system's error is shown on failure. The
     // current row stays where it was.
-    bool ExportFile(const QString &path);
+    bool exportFile(const QString &path);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -65,7 +65,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void Read();
+    void read();
 
     Database &m_db;
     Prompts &m_prompts;

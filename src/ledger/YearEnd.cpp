@@ -247,7 +247,7 @@ YearEndResult YearEnd::run(int fiscalYear, const std::function<void(const QStrin
     return result;
 }
 
-QString CloseFiscalYear(Database &db, int fiscalYear, const std::function<void()> &storeCompany,
+QString closeFiscalYear(Database &db, int fiscalYear, const std::function<void()> &storeCompany,
                         YearEndResult *result)
 {
     YearEnd run(db, db.locks().newOwner());

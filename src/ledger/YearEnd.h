@@ -77,7 +77,7 @@ private:
 // again and runs `storeCompany` (the company record with the next fiscal
 // year) in one transaction. Returns the refusal's text (nothing changed),
 // empty when closed; throws DbError, lock errors included.
-QString CloseFiscalYear(Database &db, int fiscalYear, const std::function<void()> &storeCompany,
+QString closeFiscalYear(Database &db, int fiscalYear, const std::function<void()> &storeCompany,
                         YearEndResult *result = nullptr);
 
 } // namespace kor

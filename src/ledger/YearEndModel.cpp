@@ -12,13 +12,13 @@ YearEndModel::YearEndModel(Database &db, Prompts &prompts, int fiscalYear)
 {
 }
 
-bool YearEndModel::Ok()
+bool YearEndModel::ok()
 {
     YearEnd yearEnd(m_db, m_db.locks().newOwner());
     try {
         yearEnd.lock();
     } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return false;
     }
     const auto report = [this] {
@@ -44,7 +44,7 @@ bool YearEndModel::Ok()
         // A refusal, a lock or a total past the money range: nothing was
         // carried, and the user is told why in the error's own words.
         m_result = Result::Cancel;
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
     }
     yearEnd.unlock();
     return true;

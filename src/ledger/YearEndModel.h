@@ -34,7 +34,7 @@ public:
 
     // OK: true when the dialog ends (see result()); false when it stays open
     // because the lock could not be had.
-    bool Ok();
+    bool ok();
 
 private:
     Database &m_db;

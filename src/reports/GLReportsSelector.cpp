@@ -15,7 +15,7 @@ const QString PostFirstText = QStringLiteral("This report shows data from posted
                                              "Would you like to post some JVs before running this report?");
 
 // The box rule: text that is not a whole number counts as 0.
-int WholeNumber(const QString &text)
+int wholeNumber(const QString &text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -35,7 +35,7 @@ GLReportsSelector::GLReportsSelector(Database &db, Prompts &prompts, PrintingSys
                 {r.integer(u"SubAccountID").value_or(0), r.text(u"SubAccountName")});
 }
 
-FiscalPeriod GLReportsSelector::DefaultReportPeriod(const std::optional<Record> &company, QDate today)
+FiscalPeriod GLReportsSelector::defaultReportPeriod(const std::optional<Record> &company, QDate today)
 {
     int period = company ? company->integer(u"DefaultPeriodPP").value_or(0) : 0;
     int year = company ? company->integer(u"DefaultPeriodYYYY").value_or(0) : 0;
@@ -45,7 +45,7 @@ FiscalPeriod GLReportsSelector::DefaultReportPeriod(const std::optional<Record> 
     return FiscalPeriod{year, period}.previous();
 }
 
-QString GLReportsSelector::SubAccountCaption(const std::array<QString, 3> &names)
+QString GLReportsSelector::subAccountCaption(const std::array<QString, 3> &names)
 {
     QStringList chosen;
     for (const QString &name : names)
@@ -53,7 +53,7 @@ QString GLReportsSelector::SubAccountCaption(const std::array<QString, 3> &names
     return chosen.join(QStringLiteral(" - "));
 }
 
-void GLReportsSelector::Show(const std::optional<Record> &company, QDate today)
+void GLReportsSelector::show(const std::optional<Record> &company, QDate today)
 {
     m_page = Page::Reports;
     m_report = Report::GeneralLedger;
@@ -67,9 +67,9 @@ void GLReportsSelector::Show(const std::optional<Record> &company, QDate today)
             list.push_back({r.integer(u"SubAccountID").value_or(0), r.text(u"SubAccountName")});
     }
     m_validate = true;
-    RefreshStatements();
+    refreshStatements();
     m_current = m_statements.empty() ? -1 : 0;
-    m_period = DefaultReportPeriod(company, today);
+    m_period = defaultReportPeriod(company, today);
 }
 
 std::vector<GLReportsSelector::Report> GLReportsSelector::reports() const
@@ -79,7 +79,7 @@ std::vector<GLReportsSelector::Report> GLReportsSelector::reports() const
     return list;
 }
 
-QString GLReportsSelector::ReportName(Report report)
+QString GLReportsSelector::reportName(Report report)
 {
     switch (report) {
     case Report::GeneralLedger:
@@ -102,7 +102,7 @@ void GLReportsSelector::setCurrentStatement(int row)
     m_current = row >= 0 && row < int(m_statements.size()) ? row : (m_statements.empty() ? -1 : 0);
 }
 
-void GLReportsSelector::RefreshStatements()
+void GLReportsSelector::refreshStatements()
 {
     const std::optional<int> currentId = m_current >= 0 && m_current < int(m_statements.size())
                                              ? std::optional(m_statements[size_t(m_current)].stmtId)
@@ -116,42 +116,42 @@ void GLReportsSelector::RefreshStatements()
         if (m_statements[i].stmtId == *currentId) m_current = int(i);
 }
 
-void GLReportsSelector::NewStatement()
+void GLReportsSelector::newStatement()
 {
     if (m_hooks.editStatement) m_hooks.editStatement(std::nullopt);
 }
 
-void GLReportsSelector::EditStatement()
+void GLReportsSelector::editStatement()
 {
-    if (m_current < 0) return NewStatement();
+    if (m_current < 0) return newStatement();
     if (m_hooks.editStatement) m_hooks.editStatement(m_statements[size_t(m_current)].stmtId);
 }
 
-void GLReportsSelector::DeleteStatement()
+void GLReportsSelector::deleteStatement()
 {
     if (m_current < 0 || !m_hooks.removeStatement) return;
-    if (m_hooks.removeStatement(m_statements[size_t(m_current)].stmtId)) RefreshStatements();
+    if (m_hooks.removeStatement(m_statements[size_t(m_current)].stmtId)) refreshStatements();
 }
 
-bool GLReportsSelector::LeavePeriodBox(const QString &text)
+bool GLReportsSelector::leavePeriodBox(const QString &text)
 {
-    const int value = WholeNumber(text);
-    if (!IsValidGLPeriod(value)) {
-        m_prompts.error(ProgramTitle(), QStringLiteral("Period must be between 1 and 12"));
+    const int value = wholeNumber(text);
+    if (!isValidGLPeriod(value)) {
+        m_prompts.error(programTitle(), QStringLiteral("Period must be between 1 and 12"));
         return false;
     }
     m_period.period = value;
     return true;
 }
 
-bool GLReportsSelector::LeaveYearBox(const QString &text)
+bool GLReportsSelector::leaveYearBox(const QString &text)
 {
-    const int value = WholeNumber(text);
+    const int value = wholeNumber(text);
     if (value < 0 || value > 99) {
-        m_prompts.error(ProgramTitle(), QStringLiteral("Period invalid...\rEnter year as 2 digits"));
+        m_prompts.error(programTitle(), QStringLiteral("Period invalid...\rEnter year as 2 digits"));
         return false;
     }
-    m_period.year = YearFromTwoDigits(value);
+    m_period.year = yearFromTwoDigits(value);
     return true;
 }
 
@@ -164,10 +164,10 @@ QString GLReportsSelector::optionsTitle() const
 {
     if (m_report == Report::FinancialStatements)
         return m_current >= 0 ? m_statements[size_t(m_current)].title : QString();
-    return ReportName(m_report);
+    return reportName(m_report);
 }
 
-GLReportsSelector::Box GLReportsSelector::Next(Box focused, const QString &text)
+GLReportsSelector::Box GLReportsSelector::next(Box focused, const QString &text)
 {
     switch (m_page) {
     case Page::Reports:
@@ -179,19 +179,19 @@ GLReportsSelector::Box GLReportsSelector::Next(Box focused, const QString &text)
     case Page::Options:
         break;
     }
-    if (!PrinterOrSay()) return Box::None;
-    if (focused == Box::Period && !LeavePeriodBox(text)) return Box::Period;
-    if (focused == Box::Year && !LeaveYearBox(text)) return Box::Year;
+    if (!printerOrSay()) return Box::None;
+    if (focused == Box::Period && !leavePeriodBox(text)) return Box::Period;
+    if (focused == Box::Year && !leaveYearBox(text)) return Box::Year;
     try {
-        RunReport();
+        runReport();
     } catch (const std::exception &e) {
         // The selector stays on its page; the user is told why.
-        m_prompts.error(ProgramTitle(), QString::fromUtf8(e.what()));
+        m_prompts.error(programTitle(), QString::fromUtf8(e.what()));
     }
     return Box::None;
 }
 
-void GLReportsSelector::Back()
+void GLReportsSelector::back()
 {
     if (m_page == Page::Options && m_report == Report::FinancialStatements)
         m_page = Page::Statements;
@@ -199,44 +199,44 @@ void GLReportsSelector::Back()
         m_page = Page::Reports;
 }
 
-bool GLReportsSelector::PrinterOrSay()
+bool GLReportsSelector::printerOrSay()
 {
     if (PrinterInstalled(m_printing)) return true;
-    m_prompts.error(ProgramTitle(), NoPrinterMessage());
+    m_prompts.error(programTitle(), noPrinterMessage());
     return false;
 }
 
-void GLReportsSelector::RunReport()
+void GLReportsSelector::runReport()
 {
     switch (m_report) {
     case Report::GeneralLedger:
-        return RunGeneralLedger();
+        return runGeneralLedger();
     case Report::TrialBalance: {
-        auto report = TrialBalanceReport(ComputeTrialBalance(m_db, m_period), settings);
-        Back();
+        auto report = trialBalanceReport(computeTrialBalance(m_db, m_period), settings);
+        back();
         m_hooks.preview(std::move(report));
         return;
     }
     case Report::FinancialStatements:
-        return RunStatement();
+        return runStatement();
     }
 }
 
-void GLReportsSelector::RunGeneralLedger()
+void GLReportsSelector::runGeneralLedger()
 {
-    auto report = GeneralLedgerReport(m_db, m_period, settings);
+    auto report = generalLedgerReport(m_db, m_period, settings);
     if (!m_db.first(Selection{.table = QStringLiteral("GLHist")}) &&
-        m_prompts.question(Icon::Confirmation, ProgramTitle(), PostFirstText, Buttons::YesNo) ==
+        m_prompts.question(Icon::Confirmation, programTitle(), PostFirstText, Buttons::YesNo) ==
             Answer::Yes) {
         report.reset();
         if (m_hooks.postJVs) m_hooks.postJVs();
         return;
     }
-    Back();
+    back();
     m_hooks.preview(std::move(report));
 }
 
-void GLReportsSelector::RunStatement()
+void GLReportsSelector::runStatement()
 {
     if (m_current < 0) return;
     const int stmtId = m_statements[size_t(m_current)].stmtId;
@@ -249,8 +249,8 @@ void GLReportsSelector::RunStatement()
         run.subAccountIds[level - 1] = subAccounts(level)[size_t(row)].id;
         names[size_t(level - 1)] = subAccounts(level)[size_t(row)].name;
     }
-    run.subAccountCaption = SubAccountCaption(names);
-    Back();
+    run.subAccountCaption = subAccountCaption(names);
+    back();
     m_hooks.previewStatement(run);
 }
 

@@ -78,17 +78,17 @@ public:
 
     // The company's default period (DefaultPeriodPP/YYYY, each replaced by
     // today's month or year when 0 or less), stepped back one period.
-    static FiscalPeriod DefaultReportPeriod(const std::optional<Record> &company, QDate today);
+    static FiscalPeriod defaultReportPeriod(const std::optional<Record> &company, QDate today);
     // The chosen sub-accounts' names in level order joined by " - ".
-    static QString SubAccountCaption(const std::array<QString, 3> &names);
+    static QString subAccountCaption(const std::array<QString, 3> &names);
 
     // Each time the window is shown: the reports page with "General Ledger",
     // no sub-accounts, Validate ticked, the statements re-read, the default period.
-    void Show(const std::optional<Record> &company, QDate today);
+    void show(const std::optional<Record> &company, QDate today);
 
     // Reports page.
     std::vector<Report> reports() const;
-    static QString ReportName(Report report);
+    static QString reportName(Report report);
     Report report() const { return m_report; }
     void setReport(Report report) { m_report = report; }
 
@@ -96,22 +96,22 @@ public:
     const std::vector<Statement> &statements() const { return m_statements; }
     int currentStatement() const { return m_current; } // -1 when the list is empty
     void setCurrentStatement(int row);
-    void RefreshStatements();
+    void refreshStatements();
     bool statementsBuiltIn() const;
-    void NewStatement();
-    void EditStatement();
-    void DeleteStatement();
+    void newStatement();
+    void editStatement();
+    void deleteStatement();
 
     // Options page.
     GLPeriod period() const { return m_period.period; }
     GLYear year() const { return m_period.year; }
     QString periodText() const { return QString::number(m_period.period); }
     QString yearText() const { return QString::number(m_period.year); }
-    QString EnterPeriodBox() const { return periodText(); }
-    QString EnterYearBox() const { return TwoDigitYearText(m_period.year); }
+    QString enterPeriodBox() const { return periodText(); }
+    QString enterYearBox() const { return twoDigitYearText(m_period.year); }
     // False (the user told) when the text is refused; the box keeps the focus.
-    bool LeavePeriodBox(const QString &text);
-    bool LeaveYearBox(const QString &text);
+    bool leavePeriodBox(const QString &text);
+    bool leaveYearBox(const QString &text);
     const std::vector<SubAccount> &subAccounts(int level) const
     {
         return m_subAccounts.at(size_t(level - 1));
@@ -131,16 +131,16 @@ public:
     // With the focus in a period or year box (`focused`, holding `text`) that
     // box is checked first. Returns the box to put the focus back in when it
     // was refused, else Box::None.
-    Box Next(Box focused = Box::None, const QString &text = {});
-    void Back();
+    Box next(Box focused = Box::None, const QString &text = {});
+    void back();
 
     ReportSettings settings;
 
 private:
-    void RunReport();
-    void RunGeneralLedger();
-    void RunStatement();
-    bool PrinterOrSay();
+    void runReport();
+    void runGeneralLedger();
+    void runStatement();
+    bool printerOrSay();
 
     Database &m_db;
     Prompts &m_prompts;

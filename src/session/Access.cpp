@@ -9,12 +9,12 @@
 namespace kor {
 
 namespace {
-QString SecurityCaption()
+QString securityCaption()
 {
-    return ProgramTitle() + QStringLiteral(" Security");
+    return programTitle() + QStringLiteral(" Security");
 }
 
-void InitSodium()
+void initSodium()
 {
     static const bool ready = sodium_init() >= 0;
     if (!ready) throw ShellError(QStringLiteral("The password library could not be started."));
@@ -31,7 +31,7 @@ namespace {
 constexpr char kHashMark[] = "$k1$";
 constexpr size_t kSeedBytes = 6, kKeptBytes = 12;
 
-QByteArray DeriveKey(const QByteArray &utf8, const QByteArray &seed)
+QByteArray deriveKey(const QByteArray &utf8, const QByteArray &seed)
 {
     unsigned char salt[crypto_pwhash_SALTBYTES];
     crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char *>(seed.constData()),
@@ -45,33 +45,33 @@ QByteArray DeriveKey(const QByteArray &utf8, const QByteArray &seed)
 }
 } // namespace
 
-QString HashPassword(const QString &password)
+QString hashPassword(const QString &password)
 {
-    InitSodium();
+    initSodium();
     QByteArray seed(int(kSeedBytes), Qt::Uninitialized);
     randombytes_buf(seed.data(), size_t(seed.size()));
-    const QByteArray key = DeriveKey(password.toUtf8(), seed);
+    const QByteArray key = deriveKey(password.toUtf8(), seed);
     const auto b64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
     return QString::fromLatin1(kHashMark + seed.toBase64(b64) + key.toBase64(b64));
 }
 
-bool IsPasswordHash(const QString &stored)
+bool isPasswordHash(const QString &stored)
 {
     return stored.startsWith(QLatin1String(kHashMark)) && stored.size() == 28;
 }
 
-QString StoredPassword(const QString &stored)
+QString storedPassword(const QString &stored)
 {
-    return stored.isEmpty() || IsPasswordHash(stored) ? stored : HashPassword(stored);
+    return stored.isEmpty() || isPasswordHash(stored) ? stored : hashPassword(stored);
 }
 
-bool CheckUserPassword(Database &db, const Record &user, const QString &typed)
+bool checkUserPassword(Database &db, const Record &user, const QString &typed)
 {
     const QString stored = user.text(u"Password");
-    if (IsPasswordHash(stored)) return VerifyPassword(typed, stored);
+    if (isPasswordHash(stored)) return verifyPassword(typed, stored);
     if (typed != stored) return false;
     Record upgraded = user;
-    upgraded.setValue(u"Password", HashPassword(typed));
+    upgraded.setValue(u"Password", hashPassword(typed));
     // The login stands even where the hash cannot be stored now (a folder
     // this user may only read, the record held by another): the next login
     // stores it.
@@ -82,7 +82,7 @@ bool CheckUserPassword(Database &db, const Record &user, const QString &typed)
     return true;
 }
 
-void CheckUserName(const QString &userName)
+void checkUserName(const QString &userName)
 {
     if (userName.isEmpty()) throw ShellError(QStringLiteral("Field 'User Name' must have a value"));
     const int size = Database::layout(u"Users").field(u"UserName")->size;
@@ -90,21 +90,21 @@ void CheckUserName(const QString &userName)
         throw ShellError(QStringLiteral("The user name can have at most %1 characters.").arg(size));
 }
 
-bool VerifyPassword(const QString &password, const QString &storedHash)
+bool verifyPassword(const QString &password, const QString &storedHash)
 {
-    InitSodium();
-    if (!IsPasswordHash(storedHash)) return false;
+    initSodium();
+    if (!isPasswordHash(storedHash)) return false;
     const QByteArray stored = storedHash.toLatin1();
     const auto b64 = QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors;
     const auto seed = QByteArray::fromBase64Encoding(stored.mid(4, 8), b64);
     const auto kept = QByteArray::fromBase64Encoding(stored.mid(12), b64);
     if (!seed || !kept || seed.decoded.size() != int(kSeedBytes) || kept.decoded.size() != int(kKeptBytes))
         return false;
-    const QByteArray key = DeriveKey(password.toUtf8(), seed.decoded);
+    const QByteArray key = deriveKey(password.toUtf8(), seed.decoded);
     return sodium_memcmp(key.constData(), kept.decoded.constData(), kKeptBytes) == 0;
 }
 
-QStringList RightNames()
+QStringList rightNames()
 {
     QStringList names;
     const TableLayout &users = Database::layout(u"Users");
@@ -127,15 +127,15 @@ bool Access::LoginUser(const LoginDialog &dialog, const QString &systemUserName)
         if (!typed) return false;
         m_company.currentUserName = typed->first;
         const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {typed->first});
-        if (user && CheckUserPassword(db, *user, typed->second)) {
+        if (user && checkUserPassword(db, *user, typed->second)) {
             db.audit().setUser(typed->first);
             return true;
         }
-        m_prompts.error(SecurityCaption(), QStringLiteral("Invalid User Name or Password."));
+        m_prompts.error(securityCaption(), QStringLiteral("Invalid User Name or Password."));
     }
 }
 
-bool Access::HasAccess(const QString &right)
+bool Access::hasAccess(const QString &right)
 {
     if (!m_company.securityActive || m_company.currentUserName.isEmpty()) return true;
     Database &db = *m_company.database;
@@ -146,8 +146,8 @@ bool Access::HasAccess(const QString &right)
 
 bool Access::CheckAccess(const QString &right, const QString &area)
 {
-    if (HasAccess(right)) return true;
-    m_prompts.error(SecurityCaption(), QStringLiteral("%1 is not allowed access to %2.")
+    if (hasAccess(right)) return true;
+    m_prompts.error(securityCaption(), QStringLiteral("%1 is not allowed access to %2.")
                                            .arg(m_company.currentUserName, area.isEmpty() ? right : area));
     return false;
 }
@@ -158,26 +158,26 @@ bool Access::HasSecurityUser()
     if (db.recordCount(u"Users") == 0) return true;
     if (db.recordCount(u"Users", QStringLiteral("Security = :yes"), {{QStringLiteral("yes"), true}}) > 0)
         return true;
-    m_prompts.error(ProgramTitle(),
+    m_prompts.error(programTitle(),
                     QStringLiteral("Exit not allowed yet...\r\rIf security is active (one or more "
                                    "users specified), then at least one user must be allowed access "
                                    "to Security."));
     return false;
 }
 
-void Access::AddUser(const QString &userName, const QString &password, const QStringList &rights)
+void Access::addUser(const QString &userName, const QString &password, const QStringList &rights)
 {
-    CheckUserName(userName);
+    checkUserName(userName);
     if (password.size() > 30)
         throw ShellError(QStringLiteral("The password can have at most 30 characters."));
     Database &db = *m_company.database;
     if (db.locate(u"Users", {QStringLiteral("UserName")}, {userName}))
         throw ShellError(QStringLiteral("User already exists"));
-    const QString hash = HashPassword(password);
+    const QString hash = hashPassword(password);
     Record user(Database::layout(u"Users"));
     user.setValue(u"UserName", userName);
     user.setValue(u"Password", hash);
-    for (const QString &right : RightNames())
+    for (const QString &right : rightNames())
         user.setValue(right, rights.contains(right));
     db.insert(user);
 }

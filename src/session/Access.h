@@ -11,19 +11,19 @@
 namespace kor {
 
 // An Argon2id hash string of the password (libsodium's own format).
-QString HashPassword(const QString &password);
-bool VerifyPassword(const QString &password, const QString &storedHash);
+QString hashPassword(const QString &password);
+bool verifyPassword(const QString &password, const QString &storedHash);
 // Whether a stored password is in the hashed form; another program of the
 // suite, or an older version, may have stored one as typed.
-bool IsPasswordHash(const QString &stored);
+bool isPasswordHash(const QString &stored);
 // The stored form of a password read from elsewhere: a hash stays as it is,
 // a password kept as typed is hashed (an empty one stays empty).
-QString StoredPassword(const QString &stored);
+QString storedPassword(const QString &stored);
 // Whether `typed` is `user`'s password. A password stored as typed is
 // compared once and, when it matches, replaced by its hash in `db`.
-bool CheckUserPassword(Database &db, const Record &user, const QString &typed);
+bool checkUserPassword(Database &db, const Record &user, const QString &typed);
 // Refuses an empty user name or one longer than the Users field.
-void CheckUserName(const QString &userName);
+void checkUserName(const QString &userName);
 
 // What the login dialog returns: the typed user name and password, or
 // nothing on Cancel. It is shown with the last typed name and an empty password.
@@ -41,13 +41,13 @@ public:
     // Whether the current user may open an area; shows the refusal.
     bool CheckAccess(const QString &right, const QString &area = {});
     // The same without a word: for what opens by itself, never on request.
-    bool HasAccess(const QString &right);
+    bool hasAccess(const QString &right);
     // Whether someone can still reach the Security window; shows why not.
     bool HasSecurityUser();
 
     // The user dialog's store: refuses an empty or existing name; the
     // password is stored hashed. Rights not named stay false.
-    void AddUser(const QString &userName, const QString &password, const QStringList &rights);
+    void addUser(const QString &userName, const QString &password, const QStringList &rights);
 
 private:
     CompanyContext &m_company;
@@ -55,6 +55,6 @@ private:
 };
 
 // The 36 rights in stored order.
-QStringList RightNames();
+QStringList rightNames();
 
 } // namespace kor

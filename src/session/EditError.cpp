@@ -10,7 +10,7 @@ EditErrorAction EditError(Prompts &prompts, const DbError &error, const QString 
     switch (error.kind()) {
     case DbErrorKind::RecordLocked: {
         const Answer a = prompts.question(
-            Icon::Warning, ProgramTitle(),
+            Icon::Warning, programTitle(),
             QStringLiteral(
                 "The '%1' record you are trying to edit or delete is currently locked. Do you want to "
                 "try again?")
@@ -20,19 +20,19 @@ EditErrorAction EditError(Prompts &prompts, const DbError &error, const QString 
     }
     case DbErrorKind::RecordChanged:
         prompts.warning(
-            ProgramTitle(),
+            programTitle(),
             QStringLiteral("A record you are trying to edit or delete on '%1' has been changed or "
                            "deleted since last retrieved.\rData will now be refreshed.")
                 .arg(tableObject));
         if (reread) reread();
         return EditErrorAction::Abandon;
     default:
-        prompts.error(ProgramTitle(), error.message());
+        prompts.error(programTitle(), error.message());
         return EditErrorAction::Abandon;
     }
 }
 
-bool WithEditError(Prompts &prompts, const QString &tableObject, const std::function<void()> &attempt,
+bool withEditError(Prompts &prompts, const QString &tableObject, const std::function<void()> &attempt,
                    const std::function<void()> &reread)
 {
     for (;;) {

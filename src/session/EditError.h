@@ -23,7 +23,7 @@ EditErrorAction EditError(Prompts &prompts, const DbError &error, const QString 
 
 // Runs `attempt`, asking through EditError after each failure, until it
 // succeeds (true) or the user abandons it (false).
-bool WithEditError(Prompts &prompts, const QString &tableObject, const std::function<void()> &attempt,
+bool withEditError(Prompts &prompts, const QString &tableObject, const std::function<void()> &attempt,
                    const std::function<void()> &reread = {});
 
 } // namespace kor

@@ -14,15 +14,15 @@ bool PrinterInstalled(PrintingSystem &printing)
     }
 }
 
-QString NoPrinterMessage()
+QString noPrinterMessage()
 {
     return QStringLiteral("You do not have a default printer defined.\r\rTo preview or print reports a "
                           "printer must be defined, though not necessarily attached.");
 }
 
-void RequirePrinter(PrintingSystem &printing)
+void requirePrinter(PrintingSystem &printing)
 {
-    if (!PrinterInstalled(printing)) throw ShellError(NoPrinterMessage());
+    if (!PrinterInstalled(printing)) throw ShellError(noPrinterMessage());
 }
 
 } // namespace kor

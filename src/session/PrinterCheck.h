@@ -18,8 +18,8 @@ public:
 
 bool PrinterInstalled(PrintingSystem &printing);
 // The refusal when there is no default printer.
-QString NoPrinterMessage();
+QString noPrinterMessage();
 // Throws ShellError with the refusal when PrinterInstalled is false.
-void RequirePrinter(PrintingSystem &printing);
+void requirePrinter(PrintingSystem &printing);
 
 } // namespace kor

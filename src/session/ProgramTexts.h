@@ -8,21 +8,21 @@
 
 namespace kor {
 
-inline QString ProgramTitle()
+inline QString programTitle()
 {
     return QStringLiteral(KOR_PROGRAM_TITLE);
 }
 // Also the version stamp a company database must carry to be opened.
-inline QString ProgramVersion()
+inline QString programVersion()
 {
     return QStringLiteral(KOR_VERSION);
 }
-inline QString SampleCompanyName()
+inline QString sampleCompanyName()
 {
     return QStringLiteral("Sample Data");
 }
 // Messages use "\r" for a line break; Qt boxes need "\n".
-inline QString LineBreaks(QString text)
+inline QString lineBreaks(QString text)
 {
     return text.replace(u'\r', u'\n');
 }

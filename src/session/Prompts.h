@@ -32,7 +32,7 @@ enum class Icon
 };
 
 // The button Enter presses when a question names no other.
-constexpr Answer FirstButton(Buttons buttons)
+constexpr Answer firstButton(Buttons buttons)
 {
     switch (buttons) {
     case Buttons::Ok:

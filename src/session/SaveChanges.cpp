@@ -4,10 +4,10 @@
 
 namespace kor {
 
-bool AskToSaveChanges(Prompts &prompts, const std::function<bool()> &save,
+bool askToSaveChanges(Prompts &prompts, const std::function<bool()> &save,
                       const std::function<void()> &discard)
 {
-    switch (prompts.question(Icon::Warning, ProgramTitle(), QStringLiteral("Do you want to save changes?"),
+    switch (prompts.question(Icon::Warning, programTitle(), QStringLiteral("Do you want to save changes?"),
                              Buttons::YesNoCancel)) {
     case Answer::Yes:
         return save();

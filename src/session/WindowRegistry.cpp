@@ -9,14 +9,14 @@ namespace kor {
 
 namespace {
 // The main window and the dialogs through which a company is chosen or created.
-bool SurvivesCompanyChange(const QString &name)
+bool survivesCompanyChange(const QString &name)
 {
     static const QStringList names{QStringLiteral("frmKor"), QStringLiteral("frmCompanyDatabase"),
                                    QStringLiteral("frmOrganizeCompanies"), QStringLiteral("frmSelectCompany"),
                                    QStringLiteral("frmWelcome")};
     return names.contains(name);
 }
-bool KeptForReuse(const QString &name)
+bool keptForReuse(const QString &name)
 {
     static const QStringList names{QStringLiteral("frmCalendar"), QStringLiteral("frmDialer"),
                                    QStringLiteral("frmPreview")};
@@ -46,7 +46,7 @@ void WindowRegistry::closeCompanyWindows(const std::function<void()> &pendingEve
     std::vector<ShellWindow *> asked;
     const std::vector<ShellWindow *> snapshot = m_windows;
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-        if (!SurvivesCompanyChange((*it)->windowName()) && (*it)->isShown()) {
+        if (!survivesCompanyChange((*it)->windowName()) && (*it)->isShown()) {
             asked.push_back(*it);
             (*it)->requestClose();
         }
@@ -58,7 +58,7 @@ void WindowRegistry::closeCompanyWindows(const std::function<void()> &pendingEve
     const std::vector<ShellWindow *> remaining = m_windows;
     for (auto it = remaining.rbegin(); it != remaining.rend(); ++it) {
         const QString name = (*it)->windowName();
-        if (!SurvivesCompanyChange(name) && !KeptForReuse(name)) {
+        if (!survivesCompanyChange(name) && !keptForReuse(name)) {
             ShellWindow *w = *it;
             remove(w);
             w->destroyWindow();

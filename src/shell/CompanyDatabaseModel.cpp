@@ -17,11 +17,11 @@ CompanyDatabaseModel::CompanyDatabaseModel(Mode mode, CompanyRegistry &companies
       m_remoteHost(std::move(remoteHost))
 {
     if (m_mode == Mode::Sample) {
-        name = SampleCompanyName();
+        name = sampleCompanyName();
         nameReadOnly = true;
         database = m_programFolder + QStringLiteral("Data");
     } else if (m_mode == Mode::Add && !serverMode()) {
-        database = ProposeDirectory(m_programFolder);
+        database = proposeDirectory(m_programFolder);
     }
 }
 
@@ -43,7 +43,7 @@ QString CompanyDatabaseModel::databaseLabel() const
     return serverMode() ? QStringLiteral("Database Name:") : QStringLiteral("Database Directory:");
 }
 
-QString CompanyDatabaseModel::ProposeDirectory(const QString &programFolder)
+QString CompanyDatabaseModel::proposeDirectory(const QString &programFolder)
 {
     for (int n = 1; n <= 999; ++n) {
         const QString candidate = programFolder + QStringLiteral("Data%1").arg(n);
@@ -52,34 +52,34 @@ QString CompanyDatabaseModel::ProposeDirectory(const QString &programFolder)
     return {};
 }
 
-CompanyDatabaseModel::Result CompanyDatabaseModel::Refuse(const QString &message, Focus focus)
+CompanyDatabaseModel::Result CompanyDatabaseModel::refuse(const QString &message, Focus focus)
 {
     m_focus = focus;
-    m_prompts.error(ProgramTitle(), message);
+    m_prompts.error(programTitle(), message);
     return Result::Stay;
 }
 
-CompanyDatabaseModel::Result CompanyDatabaseModel::Accept()
+CompanyDatabaseModel::Result CompanyDatabaseModel::accept()
 {
     m_focus = Focus::None;
     if (name.isEmpty() && database.isEmpty()) return Result::Cancelled;
-    if (name.isEmpty()) return Refuse(QStringLiteral("Company Name must be entered"), Focus::Name);
+    if (name.isEmpty()) return refuse(QStringLiteral("Company Name must be entered"), Focus::Name);
     if (name.contains(u'&'))
-        return Refuse(QStringLiteral("Company Name must not contain character '&'."), Focus::Name);
-    if (!nameReadOnly && name.compare(SampleCompanyName(), Qt::CaseInsensitive) == 0)
-        return Refuse(
+        return refuse(QStringLiteral("Company Name must not contain character '&'."), Focus::Name);
+    if (!nameReadOnly && name.compare(sampleCompanyName(), Qt::CaseInsensitive) == 0)
+        return refuse(
             QStringLiteral("Company Name 'Sample Data' is reserved for system generated sample data"),
             Focus::Name);
     if (database.isEmpty())
-        return Refuse(serverMode() ? QStringLiteral("Database Name must be entered")
+        return refuse(serverMode() ? QStringLiteral("Database Name must be entered")
                                    : QStringLiteral("Database Directory must be entered"),
                       Focus::Database);
     if (!serverMode() && database.size() < 4)
-        return Refuse(QStringLiteral("Database Directory invalid"), Focus::Database);
+        return refuse(QStringLiteral("Database Directory invalid"), Focus::Database);
 
     if (serverMode()) {
         if (!Database::serverDatabaseExists(m_remoteHost, database))
-            return Refuse(
+            return refuse(
                 QStringLiteral("The specified database does not exist on the server.\r\rThe database name "
                                "must previously have been added via the Server Administration Utility."),
                 Focus::Database);
@@ -88,18 +88,18 @@ CompanyDatabaseModel::Result CompanyDatabaseModel::Accept()
             QStringLiteral("\r\rThis option will not move or create a database, but it can be used "
                            "to update a company shortcut after a database has been moved.");
         if (!QFileInfo(database).isDir())
-            return Refuse(
+            return refuse(
                 QStringLiteral("The specified directory does not exist. The directory must exist and "
                                "contain an existing database.") +
                     tail,
                 Focus::Database);
         if (!Database::folderHoldsCompany(database))
-            return Refuse(QStringLiteral("The specified directory does not contain an existing database.") +
+            return refuse(QStringLiteral("The specified directory does not contain an existing database.") +
                               tail,
                           Focus::Database);
     } else if (Database::folderHoldsCompany(database)) {
         const Answer a = m_prompts.question(
-            Icon::Confirmation, ProgramTitle(),
+            Icon::Confirmation, programTitle(),
             QStringLiteral(
                 "The specified directory already contains a database. Create a company shortcut to "
                 "it?\r\rThis would be expected if setting up multiple workstations to access a shared "
@@ -111,21 +111,21 @@ CompanyDatabaseModel::Result CompanyDatabaseModel::Accept()
         }
     }
 
-    if (m_mode != Mode::Edit && name != SampleCompanyName() && m_companies.contains(name))
-        return Refuse(QStringLiteral("Company Name '%1' already exists").arg(name), Focus::Name);
+    if (m_mode != Mode::Edit && name != sampleCompanyName() && m_companies.contains(name))
+        return refuse(QStringLiteral("Company Name '%1' already exists").arg(name), Focus::Name);
 
     // Created only once every check passed, so a refusal leaves no folder behind.
     if (!serverMode() && m_mode != Mode::Edit && !QDir().mkpath(database))
-        return Refuse(QStringLiteral("The directory '%1' cannot be created.").arg(database), Focus::Database);
+        return refuse(QStringLiteral("The directory '%1' cannot be created.").arg(database), Focus::Database);
     if (m_mode == Mode::Edit && !originalName.isEmpty()) m_companies.remove(originalName);
     m_companies.setEntry(name, database);
     return Result::Registered;
 }
 
-void CompanyDatabaseModel::CreateAndOpen(CompanySession &session, const std::function<bool()> &login,
+void CompanyDatabaseModel::createAndOpen(CompanySession &session, const std::function<bool()> &login,
                                          const std::function<void(const QString &)> &wizard)
 {
-    const bool sample = m_mode == Mode::Sample || (m_mode == Mode::Edit && name == SampleCompanyName());
+    const bool sample = m_mode == Mode::Sample || (m_mode == Mode::Edit && name == sampleCompanyName());
     if (m_mode == Mode::Edit && !sample) return; // only the shortcut changed; the open company is untouched
     bool hasCompany = false;
     try {
@@ -138,18 +138,18 @@ void CompanyDatabaseModel::CreateAndOpen(CompanySession &session, const std::fun
                 Database::createServer({m_remoteHost, database});
             else if (sample) // a folder gets the sample before its data file appears
                 Database::createFolder(database,
-                                       [](Database &db) { LoadSampleData(db, SampleRegionFromLocale()); });
+                                       [](Database &db) { LoadSampleData(db, sampleRegionFromLocale()); });
             else
                 Database::createFolder(database);
         }
     } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return;
     } catch (const ShellError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return;
     } catch (const CompanyDataError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return;
     }
     if (!session.OpenCompany(name, database)) {
@@ -159,7 +159,7 @@ void CompanyDatabaseModel::CreateAndOpen(CompanySession &session, const std::fun
     if (sample) {
         // No login after the sample is made: it has no users.
         session.SetCompanyMenusEnabled(true);
-        if (!hasCompany && serverMode()) LoadSample(session);
+        if (!hasCompany && serverMode()) loadSample(session);
         return;
     }
     if (login && !login()) {
@@ -170,14 +170,14 @@ void CompanyDatabaseModel::CreateAndOpen(CompanySession &session, const std::fun
     if (session.companyEmpty() && wizard) wizard(name);
 }
 
-void CompanyDatabaseModel::LoadSample(CompanySession &session)
+void CompanyDatabaseModel::loadSample(CompanySession &session)
 {
     try {
-        LoadSampleData(*session.context().database, SampleRegionFromLocale());
+        LoadSampleData(*session.context().database, sampleRegionFromLocale());
     } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
     } catch (const CompanyDataError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
     }
     // Whatever was stored before an error is what the company now shows.
     session.context().refreshCompany();

@@ -51,22 +51,22 @@ public:
 
     // The first program folder + "DataN" (N = 1..999) that does not exist;
     // empty when all do.
-    static QString ProposeDirectory(const QString &programFolder);
+    static QString proposeDirectory(const QString &programFolder);
 
     // OK: checks, shows the first refusal and keeps the dialog (Stay), or
     // writes the entry (Registered). Both boxes empty is Cancelled.
-    Result Accept();
+    Result accept();
 
     // After Registered: creates the tables where the mode says so and opens
     // the company through the session. `login` asks for the login and
     // `wizard` runs the New Company Wizard on an empty company with the name.
     // Errors of creation are shown; the entry stays written.
-    void CreateAndOpen(CompanySession &session, const std::function<bool()> &login,
+    void createAndOpen(CompanySession &session, const std::function<bool()> &login,
                        const std::function<void(const QString &name)> &wizard);
 
 private:
-    void LoadSample(CompanySession &session);
-    Result Refuse(const QString &message, Focus focus);
+    void loadSample(CompanySession &session);
+    Result refuse(const QString &message, Focus focus);
 
     Mode m_mode;
     CompanyRegistry &m_companies;

@@ -6,10 +6,10 @@ namespace kor {
 
 CompanyListSearch::CompanyListSearch(QStringList sortedNames) : m_names(std::move(sortedNames))
 {
-    if (!m_names.isEmpty()) Select(0);
+    if (!m_names.isEmpty()) select(0);
 }
 
-void CompanyListSearch::Select(int row)
+void CompanyListSearch::select(int row)
 {
     if (row < 0 || row >= m_names.size()) return;
     m_selected = row;
@@ -18,17 +18,17 @@ void CompanyListSearch::Select(int row)
     selectionLength = int(text.size());
 }
 
-void CompanyListSearch::Down()
+void CompanyListSearch::down()
 {
-    Select(std::min(m_selected + 1, int(m_names.size()) - 1));
+    select(std::min(m_selected + 1, int(m_names.size()) - 1));
 }
 
-void CompanyListSearch::Up()
+void CompanyListSearch::up()
 {
-    Select(std::max(m_selected - 1, 0));
+    select(std::max(m_selected - 1, 0));
 }
 
-bool CompanyListSearch::Type(QChar c, bool &handled)
+bool CompanyListSearch::type(QChar c, bool &handled)
 {
     const bool backspace = c == u'\b';
     QString prospective;
@@ -56,7 +56,7 @@ bool CompanyListSearch::Type(QChar c, bool &handled)
     return false;
 }
 
-void CompanyListSearch::RemoveSelected()
+void CompanyListSearch::removeSelected()
 {
     if (m_selected < 0) return;
     m_names.removeAt(m_selected);
@@ -66,10 +66,10 @@ void CompanyListSearch::RemoveSelected()
         selectionStart = selectionLength = 0;
         return;
     }
-    Select(std::min(m_selected, int(m_names.size()) - 1));
+    select(std::min(m_selected, int(m_names.size()) - 1));
 }
 
-void CompanyListSearch::Add(const QString &name)
+void CompanyListSearch::add(const QString &name)
 {
     const auto at =
         std::lower_bound(m_names.begin(), m_names.end(), name, [](const QString &a, const QString &b) {
@@ -77,7 +77,7 @@ void CompanyListSearch::Add(const QString &name)
         });
     const int row = int(at - m_names.begin());
     m_names.insert(row, name);
-    Select(row);
+    select(row);
 }
 
 } // namespace kor

@@ -19,16 +19,16 @@ public:
     int selectionStart = 0;
     int selectionLength = 0;
 
-    void Select(int row); // copies the name into the box and selects it all
-    void Down();
-    void Up();
+    void select(int row); // copies the name into the box and selects it all
+    void down();
+    void up();
     // A typed character (or Backspace, '\b'). False means "beep": no name
     // continues the text, and nothing changed. `handled` tells the box to
     // swallow the key (everything but a matching Backspace).
-    bool Type(QChar c, bool &handled);
+    bool type(QChar c, bool &handled);
 
-    void RemoveSelected();         // after a delete: the same position, else the one before
-    void Add(const QString &name); // inserted in order and selected
+    void removeSelected();         // after a delete: the same position, else the one before
+    void add(const QString &name); // inserted in order and selected
 
 private:
     QStringList m_names;

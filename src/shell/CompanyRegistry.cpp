@@ -41,19 +41,19 @@ void CompanyRegistry::remove(const QString &name)
 
 void CompanyRegistry::ensureSample(const QString &programFolder)
 {
-    if (directory(SampleCompanyName()).isEmpty())
-        setEntry(SampleCompanyName(), programFolder + QStringLiteral("Data"));
+    if (directory(sampleCompanyName()).isEmpty())
+        setEntry(sampleCompanyName(), programFolder + QStringLiteral("Data"));
 }
 
-QStringList CompanyMenuCaptions(const QStringList &sortedNames)
+QStringList companyMenuCaptions(const QStringList &sortedNames)
 {
     QStringList captions;
     for (int i = 0; i < sortedNames.size() && i < 6; ++i)
-        captions << (i == 5 ? MoreCaption() : sortedNames[i]);
+        captions << (i == 5 ? moreCaption() : sortedNames[i]);
     return captions;
 }
 
-QString CaptionToCompanyName(QString caption)
+QString captionToCompanyName(QString caption)
 {
     const qsizetype amp = caption.indexOf(u'&');
     if (amp >= 0) caption.remove(amp, 1);

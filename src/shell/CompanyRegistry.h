@@ -30,10 +30,10 @@ private:
 
 // The captions of the company items of File > Companies: at most five names,
 // then "&More..." when there are six or more companies.
-QStringList CompanyMenuCaptions(const QStringList &sortedNames);
+QStringList companyMenuCaptions(const QStringList &sortedNames);
 // The company name behind a menu caption: its first "&" removed.
-QString CaptionToCompanyName(QString caption);
-inline QString MoreCaption()
+QString captionToCompanyName(QString caption);
+inline QString moreCaption()
 {
     return QStringLiteral("&More...");
 }

@@ -18,20 +18,20 @@ CompanySession::CompanySession(Prompts &prompts, WindowRegistry &windows, QStrin
                                            ? Database::openServer({m_remoteHost, path})
                                            : Database::openFolder(path, Database::Opening::ForRepair);
         try {
-            RepairTable(*db, QStringLiteral("Company"), ProgramTitle());
+            repairTable(*db, QStringLiteral("Company"), programTitle());
         } catch (const CompanyDataError &e) {
             throw DbError(DbErrorKind::Other, e.message(), QStringLiteral("Company"));
         }
     };
 }
 
-QString CompanySession::OpeningPrefix(const QString &name, const QString &path) const
+QString CompanySession::openingPrefix(const QString &name, const QString &path) const
 {
     if (name.isEmpty()) return QStringLiteral("Error opening database '%1'...").arg(path);
     return QStringLiteral("Error opening company '%1', database '%2'...").arg(name, path);
 }
 
-void CompanySession::Connect(const QString &path)
+void CompanySession::connect(const QString &path)
 {
     m_context.database =
         serverMode() ? Database::openServer({m_remoteHost, path}) : Database::openFolder(path);
@@ -48,7 +48,7 @@ bool CompanySession::OpenCompany(const QString &name, const QString &path)
         else if (!Database::folderHoldsCompany(path))
             reason = QStringLiteral("The specified directory does not contain a database.");
         if (!reason.isEmpty()) {
-            m_prompts.error(ProgramTitle(), OpeningPrefix(name, path) + u'\r' + reason);
+            m_prompts.error(programTitle(), openingPrefix(name, path) + u'\r' + reason);
             return false;
         }
     }
@@ -56,43 +56,43 @@ bool CompanySession::OpenCompany(const QString &name, const QString &path)
         try {
             CloseCompany();
         } catch (const ShellError &e) {
-            m_prompts.error(ProgramTitle(), e.message());
+            m_prompts.error(programTitle(), e.message());
             return false;
         }
     }
     m_context.databasePath = path;
     try {
-        Connect(path);
-        if (IsPreviousVersionCompany(m_context.company)) {
+        connect(path);
+        if (isPreviousVersionCompany(m_context.company)) {
             // The table stays open: importing is the way forward.
-            m_prompts.error(ProgramTitle(), PreviousVersionMessage(path));
+            m_prompts.error(programTitle(), previousVersionMessage(path));
             return false;
         }
         return true;
     } catch (const DbError &e) {
-        if (e.kind() == DbErrorKind::Corrupt) return RepairAndOpen(name, path, e.message());
+        if (e.kind() == DbErrorKind::Corrupt) return repairAndOpen(name, path, e.message());
         m_context.database.reset();
         m_context.company.reset();
-        m_prompts.error(ProgramTitle(), OpeningPrefix(name, path) + QStringLiteral("\r\r") + e.message());
+        m_prompts.error(programTitle(), openingPrefix(name, path) + QStringLiteral("\r\r") + e.message());
         return false;
     }
 }
 
-bool CompanySession::RepairAndOpen(const QString &name, const QString &path, const QString &message)
+bool CompanySession::repairAndOpen(const QString &name, const QString &path, const QString &message)
 {
     m_context.database.reset();
     m_context.company.reset();
-    m_prompts.warning(ProgramTitle(), OpeningPrefix(name, path) + QStringLiteral("\r\r") + message +
+    m_prompts.warning(programTitle(), openingPrefix(name, path) + QStringLiteral("\r\r") + message +
                                           QStringLiteral("\r\rThe program will now attempt to repair it."));
     try {
         if (!repairCompanyTable)
             throw DbError(DbErrorKind::Corrupt,
                           QStringLiteral("No repair tool is available for this company."));
         repairCompanyTable(path);
-        Connect(path);
+        connect(path);
         if (!m_context.company) {
             // What was lost must be typed again; the placeholder says so.
-            Record placeholder = NewCompanyRecord(1990);
+            Record placeholder = newCompanyRecord(1990);
             placeholder.setValue(u"CompanyName", QStringLiteral("Data lost: please re-enter"));
             m_context.database->insert(placeholder);
             m_context.refreshCompany();
@@ -102,7 +102,7 @@ bool CompanySession::RepairAndOpen(const QString &name, const QString &path, con
     } catch (const DbError &e) {
         m_context.database.reset();
         m_context.company.reset();
-        m_prompts.error(ProgramTitle(), OpeningPrefix(name, path) + QStringLiteral("\r\r") + e.message());
+        m_prompts.error(programTitle(), openingPrefix(name, path) + QStringLiteral("\r\r") + e.message());
         return false;
     }
 }
@@ -121,19 +121,19 @@ void CompanySession::SetCompanyMenusEnabled(bool enabled)
     if (onMenusEnabledChanged) onMenusEnabledChanged(enabled);
 }
 
-bool IsPreviousVersionCompany(const std::optional<Record> &company)
+bool isPreviousVersionCompany(const std::optional<Record> &company)
 {
-    return company && company->text(u"ApplicationVersion") != ProgramVersion();
+    return company && company->text(u"ApplicationVersion") != programVersion();
 }
 
-QString PreviousVersionMessage(const QString &path)
+QString previousVersionMessage(const QString &path)
 {
     return QStringLiteral("Database '%1' was created by a previous version...").arg(path) +
            QStringLiteral("\r\rData entered to a previous version must be imported so as to be "
                           "compatible with the new version.\rPlease see readme.txt for instructions.");
 }
 
-Record NewCompanyRecord(int fiscalYear)
+Record newCompanyRecord(int fiscalYear)
 {
     Record r(Database::layout(u"Company"));
     r.setValue(u"CompanyNo", 1);
@@ -142,7 +142,7 @@ Record NewCompanyRecord(int fiscalYear)
     r.setValue(u"APInvDescriptions", false);
     r.setValue(u"ARInvoiceStyle", 0);
     r.setValue(u"ARInvoiceCopies", 1);
-    r.setValue(u"ApplicationVersion", ProgramVersion());
+    r.setValue(u"ApplicationVersion", programVersion());
     return r;
 }
 

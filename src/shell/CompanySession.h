@@ -51,9 +51,9 @@ public:
     bool companyEmpty() const { return isOpen() && !m_context.company; }
 
 private:
-    QString OpeningPrefix(const QString &name, const QString &path) const;
-    void Connect(const QString &path);
-    bool RepairAndOpen(const QString &name, const QString &path, const QString &message);
+    QString openingPrefix(const QString &name, const QString &path) const;
+    void connect(const QString &path);
+    bool repairAndOpen(const QString &name, const QString &path, const QString &message);
 
     Prompts &m_prompts;
     WindowRegistry &m_windows;
@@ -63,12 +63,12 @@ private:
 };
 
 // The record the Your Company window gives a new Company record.
-Record NewCompanyRecord(int fiscalYear);
+Record newCompanyRecord(int fiscalYear);
 
 // Whether the company was created by another version of the program, whose
 // data must be imported before this one works on it.
-bool IsPreviousVersionCompany(const std::optional<Record> &company);
+bool isPreviousVersionCompany(const std::optional<Record> &company);
 // The refusal shown then, naming the company's folder or database.
-QString PreviousVersionMessage(const QString &path);
+QString previousVersionMessage(const QString &path);
 
 } // namespace kor

@@ -8,30 +8,30 @@
 namespace kor {
 
 namespace {
-BackupOnExit StoredChoice(CompanyContext &context)
+BackupOnExit storedChoice(CompanyContext &context)
 {
     context.refreshCompany();
-    return context.company ? BackupOnExitFrom(context.company->value(u"BackupOnExit")) : BackupOnExit::Never;
+    return context.company ? backupOnExitFrom(context.company->value(u"BackupOnExit")) : BackupOnExit::Never;
 }
 } // namespace
 
-ExitBackupOutcome RunExitBackup(CompanySession &session, const ExitBackupSteps &steps, const QDate &today)
+ExitBackupOutcome runExitBackup(CompanySession &session, const ExitBackupSteps &steps, const QDate &today)
 {
     if (session.serverMode() || !session.isOpen()) return ExitBackupOutcome::Nothing;
     // Closing must end the program whatever goes wrong here, so every error
     // is swallowed: a failed backup is retried at the next exit.
     try {
         CompanyContext &context = session.context();
-        BackupOnExit choice = StoredChoice(context);
+        BackupOnExit choice = storedChoice(context);
         if (context.company && choice == BackupOnExit::NotChosen && steps.chooseOptions) {
             steps.chooseOptions();
-            choice = StoredChoice(context);
+            choice = storedChoice(context);
         }
         Database &db = *context.database;
         switch (choice) {
         case BackupOnExit::Always:
             try {
-                BackupCompany(db, DefaultBackupFolder(db.location(), today), ProgramTitle(), steps.progress);
+                backupCompany(db, defaultBackupFolder(db.location(), today), programTitle(), steps.progress);
                 return ExitBackupOutcome::BackedUp;
             } catch (...) {
                 return ExitBackupOutcome::Failed;

@@ -32,7 +32,7 @@ enum class ExitBackupOutcome
 };
 
 // Runs after the company windows were closed. `today` names the weekday folder.
-ExitBackupOutcome RunExitBackup(CompanySession &session, const ExitBackupSteps &steps,
+ExitBackupOutcome runExitBackup(CompanySession &session, const ExitBackupSteps &steps,
                                 const QDate &today = QDate::currentDate());
 
 } // namespace kor

@@ -17,7 +17,7 @@ using IniFile = CSimpleIniA; // SimpleIni: "A" ignores case, "CaseA" does not
 // The file as text the parser reads whole: a NUL would end it early and a
 // later write would drop every entry after it, so NULs and other control
 // bytes (all but tab and line ends) are skipped rather than trusted.
-QByteArray CleanText(QByteArray data)
+QByteArray cleanText(QByteArray data)
 {
     data.removeIf([](char c) {
         const auto b = static_cast<unsigned char>(c);
@@ -26,7 +26,7 @@ QByteArray CleanText(QByteArray data)
     return data;
 }
 
-void Load(IniFile &ini, const QString &path)
+void load(IniFile &ini, const QString &path)
 {
     ini.SetUnicode(true);
     ini.SetSpaces(false);
@@ -36,9 +36,9 @@ void Load(IniFile &ini, const QString &path)
     // A missing file is an empty one: the program writes it on first use.
     if (!QFileInfo::exists(path)) return;
     // Anything but a regular file (a FIFO would block start-up) is refused.
-    if (!OpenRegularFile(file, path).isEmpty())
+    if (!openRegularFile(file, path).isEmpty())
         throw ShellError(QStringLiteral("Cannot read the settings file '%1'.").arg(path));
-    const QByteArray text = CleanText(file.readAll());
+    const QByteArray text = cleanText(file.readAll());
     if (ini.LoadData(text.constData(), size_t(text.size())) < 0)
         throw ShellError(QStringLiteral("Cannot read the settings file '%1'.").arg(path));
 }
@@ -49,7 +49,7 @@ template <typename Ini> void KorIni::load(Ini &ini) const
 {
     if (!m_inMemory) {
         try {
-            return kor::Load(ini, m_path);
+            return kor::load(ini, m_path);
         } catch (const ShellError &e) {
             if (!onUnusable) throw;
             // What cannot be read counts as empty; the run goes on in memory.

@@ -19,25 +19,25 @@ MainWindowModel::MainWindowModel(KorIni &ini, QString programFolder, double scal
     m_confirmExit = m_ini.readBool(General, QStringLiteral("ViewConfirmExit"), false);
 }
 
-void MainWindowModel::ToggleCompanyName()
+void MainWindowModel::toggleCompanyName()
 {
     m_viewCompanyName = !m_viewCompanyName;
     m_ini.writeBool(General, QStringLiteral("ViewCompanyName"), m_viewCompanyName);
 }
 
-void MainWindowModel::ToggleToolbarText()
+void MainWindowModel::toggleToolbarText()
 {
     m_toolbarText = !m_toolbarText;
     m_ini.writeBool(General, QStringLiteral("ToolbarText"), m_toolbarText);
 }
 
-void MainWindowModel::ToggleConfirmExit()
+void MainWindowModel::toggleConfirmExit()
 {
     m_confirmExit = !m_confirmExit;
     m_ini.writeBool(General, QStringLiteral("ViewConfirmExit"), m_confirmExit);
 }
 
-int MainWindowModel::Scaled(int pixels) const
+int MainWindowModel::scaled(int pixels) const
 {
     return int(std::lround(pixels * m_scale));
 }
@@ -54,8 +54,8 @@ std::vector<ToolbarButton> MainWindowModel::ArrangeToolbar() const
     for (const auto &b : buttons) {
         ToolbarButton t;
         t.hint = QString::fromLatin1(b.hint);
-        t.left = Scaled(left);
-        t.width = Scaled(m_toolbarText ? b.width : 26);
+        t.left = scaled(left);
+        t.width = scaled(m_toolbarText ? b.width : 26);
         t.caption = m_toolbarText ? t.hint : QString();
         t.hintPopsUp = !m_toolbarText;
         left += m_toolbarText ? b.width : 26;
@@ -64,31 +64,31 @@ std::vector<ToolbarButton> MainWindowModel::ArrangeToolbar() const
     return result;
 }
 
-int MainWindowModel::ClientWidth() const
+int MainWindowModel::clientWidth() const
 {
-    if (!m_toolbarText) return Scaled(224);
-    return Scaled(4 + 85 + 56 + 75 + 79 + 62 + 4);
+    if (!m_toolbarText) return scaled(224);
+    return scaled(4 + 85 + 56 + 75 + 79 + 62 + 4);
 }
 
-int MainWindowModel::ClientHeight(int toolbarPanelHeight, int topRuleHeight) const
+int MainWindowModel::clientHeight(int toolbarPanelHeight, int topRuleHeight) const
 {
-    return toolbarPanelHeight + topRuleHeight + (m_viewCompanyName ? Scaled(22) : 0);
+    return toolbarPanelHeight + topRuleHeight + (m_viewCompanyName ? scaled(22) : 0);
 }
 
-bool MainWindowModel::OpenAtStart(const QString &currentDatabasePath, bool namedOnCommandLine) const
+bool MainWindowModel::openAtStart(const QString &currentDatabasePath, bool namedOnCommandLine) const
 {
     if (currentDatabasePath.isEmpty()) return false;
     return namedOnCommandLine || m_companies.names().size() != 1;
 }
 
-bool MainWindowModel::ConfirmClose(Prompts &prompts) const
+bool MainWindowModel::confirmClose(Prompts &prompts) const
 {
     if (!m_confirmExit) return true;
-    return prompts.question(Icon::Confirmation, ProgramTitle(), QStringLiteral("Close application?"),
+    return prompts.question(Icon::Confirmation, programTitle(), QStringLiteral("Close application?"),
                             Buttons::YesNo) == Answer::Yes;
 }
 
-void MainWindowModel::SaveOnClose(const QString &currentDatabasePath)
+void MainWindowModel::saveOnClose(const QString &currentDatabasePath)
 {
     if (!currentDatabasePath.isEmpty())
         m_ini.writeString(General, QStringLiteral("Database"), currentDatabasePath);

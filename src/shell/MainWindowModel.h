@@ -28,26 +28,26 @@ public:
     bool viewCompanyName() const { return m_viewCompanyName; }
     bool toolbarText() const { return m_toolbarText; }
     bool confirmExit() const { return m_confirmExit; }
-    void ToggleCompanyName();
-    void ToggleToolbarText();
-    void ToggleConfirmExit();
+    void toggleCompanyName();
+    void toggleToolbarText();
+    void toggleConfirmExit();
 
     double scaleFactor() const { return m_scale; }
-    int Scaled(int pixels) const;
+    int scaled(int pixels) const;
     std::vector<ToolbarButton> ArrangeToolbar() const;
-    int ClientWidth() const;
-    int ClientHeight(int toolbarPanelHeight, int topRuleHeight) const;
+    int clientWidth() const;
+    int clientHeight(int toolbarPanelHeight, int topRuleHeight) const;
 
     // Whether start-up opens a company itself rather than showing Welcome.
     // A database named on the command line is always opened: it was asked
     // for. The one stored from the last run is opened only when more than
     // the sample is registered, so a first user still meets Welcome.
-    bool OpenAtStart(const QString &currentDatabasePath, bool namedOnCommandLine) const;
+    bool openAtStart(const QString &currentDatabasePath, bool namedOnCommandLine) const;
 
     // The close sequence after the security check: the Confirm Exit
     // question, then Database written when a company path is known.
-    bool ConfirmClose(Prompts &prompts) const;
-    void SaveOnClose(const QString &currentDatabasePath);
+    bool confirmClose(Prompts &prompts) const;
+    void saveOnClose(const QString &currentDatabasePath);
 
     CompanyRegistry &companies() { return m_companies; }
     KorIni &ini() { return m_ini; }

@@ -8,7 +8,7 @@
 
 namespace kor {
 
-const std::vector<StarterAccount> &StarterAccounts()
+const std::vector<StarterAccount> &starterAccounts()
 {
     static const std::vector<StarterAccount> accounts{
         {1, "1006", "Bank", 1, false},
@@ -71,10 +71,10 @@ QString NewCompanyWizard::forwardCaption() const
 QString NewCompanyWizard::finishText()
 {
     return QStringLiteral("You have now entered all the basic information to begin using %1.")
-        .arg(ProgramTitle());
+        .arg(programTitle());
 }
 
-std::optional<NewCompanyWizard::Refusal> NewCompanyWizard::Check() const
+std::optional<NewCompanyWizard::Refusal> NewCompanyWizard::check() const
 {
     if (companyName.trimmed().isEmpty())
         return Refusal{QStringLiteral("Field 'Company Name' must have a value"), Focus::Name};
@@ -83,23 +83,23 @@ std::optional<NewCompanyWizard::Refusal> NewCompanyWizard::Check() const
     return std::nullopt;
 }
 
-std::optional<NewCompanyWizard::Refusal> NewCompanyWizard::Next()
+std::optional<NewCompanyWizard::Refusal> NewCompanyWizard::next()
 {
     if (m_page == Page::Company) {
-        if (auto refusal = Check()) return refusal;
+        if (auto refusal = check()) return refusal;
         m_page = Page::Finish;
         return std::nullopt;
     }
-    Finish();
+    finish();
     return std::nullopt;
 }
 
-void NewCompanyWizard::Back()
+void NewCompanyWizard::back()
 {
     m_page = Page::Company;
 }
 
-void NewCompanyWizard::Finish()
+void NewCompanyWizard::finish()
 {
     Database &db = *m_company.database;
     // All or nothing: a half-made chart would block the next attempt with
@@ -107,7 +107,7 @@ void NewCompanyWizard::Finish()
     AuditScope audit(db, QStringLiteral("Company set up"), QStringLiteral("Company"));
     Database::Transaction tx(db);
     const TableLayout &accounts = Database::layout(u"GLAccnt");
-    for (const StarterAccount &a : StarterAccounts()) {
+    for (const StarterAccount &a : starterAccounts()) {
         Record r(accounts);
         r.setValue(u"GLAccountID", a.id);
         r.setValue(u"GLAccount", QString::fromLatin1(a.number));
@@ -117,7 +117,7 @@ void NewCompanyWizard::Finish()
         r.setValue(u"Suspended", false);
         db.insert(r);
     }
-    Record company = NewCompanyRecord(fiscalYear);
+    Record company = newCompanyRecord(fiscalYear);
     company.setValue(u"CompanyName", companyName);
     const char16_t *lines[] = {u"AddressLine1", u"AddressLine2", u"AddressLine3"};
     for (int i = 0; i < 3; ++i)

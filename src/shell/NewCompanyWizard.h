@@ -17,7 +17,7 @@ struct StarterAccount
     bool retainedEarnings;
 };
 // The starter chart, in the order it is stored.
-const std::vector<StarterAccount> &StarterAccounts();
+const std::vector<StarterAccount> &starterAccounts();
 
 class NewCompanyWizard
 {
@@ -53,12 +53,12 @@ public:
     // "&Next >" on the company page checks and moves on; on the finish page
     // it is "&Finish" and stores everything (DbError on failure, the wizard
     // staying open). Returns the refusal of the company page.
-    std::optional<Refusal> Next();
-    void Back();
+    std::optional<Refusal> next();
+    void back();
     // Checks the company page's fields.
-    std::optional<Refusal> Check() const;
+    std::optional<Refusal> check() const;
     // Stores the accounts and the Company record in one transaction.
-    void Finish();
+    void finish();
 
 private:
     CompanyContext &m_company;

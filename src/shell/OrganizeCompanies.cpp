@@ -11,19 +11,19 @@ OrganizeCompanies::OrganizeCompanies(CompanyRegistry &companies, Prompts &prompt
 
 bool OrganizeCompanies::deleteEnabled() const
 {
-    return m_list.selected() >= 0 && m_list.selectedName() != SampleCompanyName();
+    return m_list.selected() >= 0 && m_list.selectedName() != sampleCompanyName();
 }
 
-void OrganizeCompanies::Remove()
+void OrganizeCompanies::remove()
 {
     if (!deleteEnabled()) return;
     const QString name = m_list.selectedName();
-    if (m_prompts.question(Icon::Confirmation, ProgramTitle(),
+    if (m_prompts.question(Icon::Confirmation, programTitle(),
                            QStringLiteral("Delete shortcut to company '%1'?").arg(name),
                            Buttons::OkCancel) != Answer::Ok)
         return;
     m_companies.remove(name);
-    m_list.RemoveSelected();
+    m_list.removeSelected();
     m_changed = true;
 }
 

@@ -17,9 +17,9 @@ public:
     bool editEnabled() const { return !m_list.names().isEmpty(); }
     bool deleteEnabled() const;
     // Asks, then removes the key only: the company's folder is not touched.
-    void Remove();
+    void remove();
     // New or Edit returned OK.
-    void MarkChanged() { m_changed = true; }
+    void markChanged() { m_changed = true; }
     bool changed() const { return m_changed; }
     CompanyRegistry &companies() { return m_companies; }
 

@@ -7,29 +7,29 @@
 namespace kor {
 
 namespace {
-QString WithSlash(QString folder)
+QString withSlash(QString folder)
 {
     if (!folder.endsWith(u'/')) folder += u'/';
     return folder;
 }
 } // namespace
 
-QString ProgramFolder(const QString &executableFolder)
+QString programFolderFor(const QString &executableFolder)
 {
     const QString home = qEnvironmentVariable("KOR_HOME");
     if (!home.isEmpty()) {
         QDir().mkpath(home);
-        return WithSlash(QDir(home).absolutePath());
+        return withSlash(QDir(home).absolutePath());
     }
     const QFileInfo exe(executableFolder);
-    if (exe.isDir() && exe.isWritable()) return WithSlash(exe.absoluteFilePath());
+    if (exe.isDir() && exe.isWritable()) return withSlash(exe.absoluteFilePath());
     const QString data =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kor");
     QDir().mkpath(data);
-    return WithSlash(data);
+    return withSlash(data);
 }
 
-QString PrivateFolder(const QString &programFolder, const QString &given)
+QString privateFolder(const QString &programFolder, const QString &given)
 {
     const QString folder = given.isEmpty() ? programFolder + QStringLiteral("Priv") : given;
     // Only the last level: a mistyped parent stays an error the engine reports.

@@ -7,10 +7,10 @@ namespace kor {
 
 // KOR_HOME when set; else the executable's folder when it is writable; else
 // $XDG_DATA_HOME/kor/. Created when missing; ends with "/".
-QString ProgramFolder(const QString &executableFolder);
+QString programFolderFor(const QString &executableFolder);
 
 // The folder of the session's private files: the given one, else the
 // program folder + "Priv". The last level is created when missing.
-QString PrivateFolder(const QString &programFolder, const QString &given);
+QString privateFolder(const QString &programFolder, const QString &given);
 
 } // namespace kor

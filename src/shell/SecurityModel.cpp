@@ -9,10 +9,10 @@ namespace kor {
 SecurityModel::SecurityModel(CompanyContext &company, Prompts &prompts)
     : m_company(company), m_prompts(prompts)
 {
-    Refresh();
+    refresh();
 }
 
-void SecurityModel::Refresh()
+void SecurityModel::refresh()
 {
     const QString keep = currentUser();
     m_names.clear();
@@ -24,27 +24,27 @@ void SecurityModel::Refresh()
     m_current = m_names.isEmpty() ? -1 : std::max(0, int(m_names.indexOf(keep)));
 }
 
-void SecurityModel::SetCurrentRow(int row)
+void SecurityModel::setCurrentRow(int row)
 {
     if (row >= 0 && row < m_names.size()) m_current = row;
 }
 
-void SecurityModel::MoveTo(const QString &userName)
+void SecurityModel::moveTo(const QString &userName)
 {
-    Refresh();
+    refresh();
     const int row = int(m_names.indexOf(userName));
     if (row >= 0) m_current = row;
 }
 
-bool SecurityModel::Remove()
+bool SecurityModel::remove()
 {
     const QString name = currentUser();
     if (name.isEmpty()) return false;
-    if (m_prompts.question(Icon::Confirmation, ProgramTitle(), QStringLiteral("Delete '%1'?").arg(name),
+    if (m_prompts.question(Icon::Confirmation, programTitle(), QStringLiteral("Delete '%1'?").arg(name),
                            Buttons::OkCancel) != Answer::Ok)
         return false;
     Database &db = *m_company.database;
-    const bool deleted = WithEditError(
+    const bool deleted = withEditError(
         m_prompts, QStringLiteral("tblUsers"),
         [&] {
             const auto user = db.locate(u"Users", {QStringLiteral("UserName")}, {name});
@@ -54,14 +54,14 @@ bool SecurityModel::Remove()
                               QStringLiteral("Users"));
             db.remove(*user);
         },
-        [this] { Refresh(); });
+        [this] { refresh(); });
     const int row = m_current;
-    Refresh();
+    refresh();
     if (!m_names.isEmpty()) m_current = std::min(row, int(m_names.size()) - 1);
     return deleted;
 }
 
-bool SecurityModel::CanClose()
+bool SecurityModel::canClose()
 {
     return Access(m_company, m_prompts).HasSecurityUser();
 }

@@ -15,21 +15,21 @@ public:
 
     // Re-reads the list (F5 and every showing); keeps the current user when
     // it still exists, else goes to the first.
-    void Refresh();
+    void refresh();
     const QStringList &userNames() const { return m_names; }
     int currentRow() const { return m_current; }
     QString currentUser() const { return m_names.value(m_current); }
-    void SetCurrentRow(int row);
+    void setCurrentRow(int row);
     // Moves to a user after the user dialog stored it.
-    void MoveTo(const QString &userName);
+    void moveTo(const QString &userName);
 
     // The name the Edit command opens, empty for New (an empty list).
-    QString EditTarget() const { return currentUser(); }
+    QString editTarget() const { return currentUser(); }
     // Asks "Delete '<name>'?" and deletes on OK; true when a user was deleted.
-    bool Remove();
+    bool remove();
     // Closing the window: refused (with the message) while users exist and
     // none of them has the Security right.
-    bool CanClose();
+    bool canClose();
 
 private:
     CompanyContext &m_company;

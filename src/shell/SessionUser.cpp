@@ -4,7 +4,7 @@
 
 namespace kor {
 
-QString SessionUserName()
+QString sessionUserName()
 {
     const QString user = qEnvironmentVariable("USER");
     return user.isEmpty() ? AuditLog::systemUser() : user;

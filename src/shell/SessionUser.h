@@ -8,6 +8,6 @@
 
 namespace kor {
 
-QString SessionUserName();
+QString sessionUserName();
 
 } // namespace kor

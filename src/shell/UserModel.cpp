@@ -11,7 +11,7 @@ namespace kor {
 namespace {
 const QString kTableObject = QStringLiteral("tblUsers");
 
-RightTab Tab(const char *caption, std::initializer_list<std::pair<const char *, const char *>> rights)
+RightTab tab(const char *caption, std::initializer_list<std::pair<const char *, const char *>> rights)
 {
     RightTab tab{QString::fromLatin1(caption), {}};
     for (const auto &[text, field] : rights)
@@ -20,10 +20,10 @@ RightTab Tab(const char *caption, std::initializer_list<std::pair<const char *, 
 }
 } // namespace
 
-const std::vector<RightTab> &UserRightTabs()
+const std::vector<RightTab> &userRightTabs()
 {
     static const std::vector<RightTab> tabs{
-        Tab("General", {{"Your Company", "YourCompany"},
+        tab("General", {{"Your Company", "YourCompany"},
                         {"Banks", "Banks"},
                         {"Bank Book", "BankBook"},
                         {"Bank Reconciliation", "BankRec"},
@@ -31,25 +31,25 @@ const std::vector<RightTab> &UserRightTabs()
                         {"Pack/Repair", "PackRepair"},
                         {"Import", "Import"},
                         {"Security", "Security"}}),
-        Tab("AP", {{"Vendors", "Vendors"},
+        tab("AP", {{"Vendors", "Vendors"},
                    {"AP Invoices", "APInvoices"},
                    {"AP Cheques", "APCheques"},
                    {"AP Reports", "APReports"},
                    {"Vendor Types", "VendorTypes"}}),
-        Tab("AR", {{"Customers", "Customers"},
+        tab("AR", {{"Customers", "Customers"},
                    {"AR Invoices", "ARInvoices"},
                    {"AR Payments", "ARPayments"},
                    {"AR Reports", "ARReports"},
                    {"Salesmen", "Salesmen"},
                    {"Customer Types", "CustomerTypes"},
                    {"Taxes", "Taxes"}}),
-        Tab("GL", {{"GL Accounts", "GLAccounts"},
+        tab("GL", {{"GL Accounts", "GLAccounts"},
                    {"JVs", "JVs"},
                    {"GL Budget", "GLBudget"},
                    {"GL Reports", "GLReports"},
                    {"GL Totals", "GLBalances"},
                    {"GL History", "GLHistory"}}),
-        Tab("Inventory", {{"Items", "Items"},
+        tab("Inventory", {{"Items", "Items"},
                           {"Receipts", "InvReceipts"},
                           {"Adjustments", "InvAdjustments"},
                           {"Inventory Reports", "InvReports"},
@@ -57,7 +57,7 @@ const std::vector<RightTab> &UserRightTabs()
                           {"Warehouses", "Warehouses"},
                           {"Inventory Totals", "InvTotals"},
                           {"Inventory History", "InvHistory"}}),
-        Tab("Sales Analysis", {{"Sales History", "SalesHistory"}, {"Sales Reports", "SalesReports"}})};
+        tab("Sales Analysis", {{"Sales History", "SalesHistory"}, {"Sales Reports", "SalesReports"}})};
     return tabs;
 }
 
@@ -71,7 +71,7 @@ UserModel::UserModel(CompanyContext &company, Prompts &prompts, const QString &u
         m_original = m_record = *stored;
     } else {
         m_isNew = true;
-        for (const QString &right : RightNames())
+        for (const QString &right : rightNames())
             m_record.setValue(right, false);
         m_original = m_record;
     }
@@ -89,17 +89,17 @@ QString UserModel::caption() const
     return userName();
 }
 
-bool UserModel::StartEdit()
+bool UserModel::startEdit()
 {
     if (m_isNew || m_locked) return true;
-    const bool locked = WithEditError(
+    const bool locked = withEditError(
         m_prompts, kTableObject, [this] { m_original = m_record = m_db->beginEdit(m_original, m_owner); },
-        [this] { Reread(); });
+        [this] { reread(); });
     m_locked = locked;
     return locked;
 }
 
-void UserModel::Reread()
+void UserModel::reread()
 {
     if (const auto current =
             m_db->locate(u"Users", {QStringLiteral("UserName")}, {m_original.value(u"UserName")}))
@@ -109,81 +109,81 @@ void UserModel::Reread()
     m_editing = false;
 }
 
-void UserModel::ReleaseLock()
+void UserModel::releaseLock()
 {
     if (!m_locked) return;
     m_db->endEdit(m_original, m_owner);
     m_locked = false;
 }
 
-bool UserModel::SetUserName(const QString &name)
+bool UserModel::setUserName(const QString &name)
 {
     if (name == userName()) return true;
-    if (!StartEdit()) return false;
+    if (!startEdit()) return false;
     m_record.setValue(u"UserName", name.isEmpty() ? QVariant() : QVariant(name));
     m_editing = true;
     return true;
 }
 
-bool UserModel::SetPassword(const QString &password)
+bool UserModel::setPassword(const QString &password)
 {
     if (m_passwordTyped && password == m_password) return true;
-    if (!StartEdit()) return false;
+    if (!startEdit()) return false;
     m_password = password;
     m_passwordTyped = true;
     m_editing = true;
     return true;
 }
 
-bool UserModel::SetRight(const QString &field, bool granted)
+bool UserModel::setRight(const QString &field, bool granted)
 {
     if (right(field) == granted && !m_record.value(field).isNull()) return true;
-    if (!StartEdit()) return false;
+    if (!startEdit()) return false;
     m_record.setValue(field, granted);
     m_editing = true;
     return true;
 }
 
-bool UserModel::SetTabRights(int tab, bool granted)
+bool UserModel::setTabRights(int tab, bool granted)
 {
-    for (const RightCheck &check : UserRightTabs().at(size_t(tab)).rights)
-        if (!SetRight(check.field, granted)) return false;
+    for (const RightCheck &check : userRightTabs().at(size_t(tab)).rights)
+        if (!setRight(check.field, granted)) return false;
     return true;
 }
 
-bool UserModel::Ok()
+bool UserModel::ok()
 {
     m_focus = Focus::None;
     if (!m_editing && !m_isNew) {
-        ReleaseLock();
+        releaseLock();
         return true;
     }
     const QString name = userName();
     if (name.isEmpty()) {
         m_focus = Focus::Name;
-        m_prompts.error(ProgramTitle(), QStringLiteral("Field 'User Name' must have a value"));
+        m_prompts.error(programTitle(), QStringLiteral("Field 'User Name' must have a value"));
         return false;
     }
     try {
-        CheckUserName(name);
+        checkUserName(name);
     } catch (const ShellError &e) {
         m_focus = Focus::Name;
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return false;
     }
     const bool renamed = m_isNew || name != m_original.text(u"UserName");
     if (renamed && m_db->locate(u"Users", {QStringLiteral("UserName")}, {name})) {
         m_focus = Focus::Name;
-        m_prompts.error(ProgramTitle(), QStringLiteral("User already exists"));
+        m_prompts.error(programTitle(), QStringLiteral("User already exists"));
         return false;
     }
     if (m_password.size() > 30) {
-        m_prompts.error(ProgramTitle(), QStringLiteral("The password can have at most 30 characters."));
+        m_prompts.error(programTitle(), QStringLiteral("The password can have at most 30 characters."));
         return false;
     }
     Record toStore = m_record;
-    if (m_passwordTyped || m_isNew) toStore.setValue(u"Password", HashPassword(m_password));
-    const bool stored = WithEditError(
+    if (m_passwordTyped || m_isNew) toStore.setValue(u"Password", hashPassword(m_password));
+    const bool stored = withEditError(
         m_prompts, kTableObject,
         [&] {
             if (m_isNew)
@@ -191,9 +191,9 @@ bool UserModel::Ok()
             else
                 m_db->update(m_original, toStore, m_owner);
         },
-        [this] { Reread(); });
+        [this] { reread(); });
     if (!stored) return false;
-    ReleaseLock();
+    releaseLock();
     m_original = m_record = toStore;
     m_stored = true;
     m_isNew = false;
@@ -203,23 +203,23 @@ bool UserModel::Ok()
     return true;
 }
 
-void UserModel::Cancel()
+void UserModel::cancel()
 {
-    ReleaseLock();
+    releaseLock();
     m_record = m_original;
     m_password.clear();
     m_passwordTyped = false;
     m_editing = false;
 }
 
-bool UserModel::Close()
+bool UserModel::close()
 {
     if (!m_editing) {
-        Cancel();
+        cancel();
         return true;
     }
-    return AskToSaveChanges(
-        m_prompts, [this] { return Ok(); }, [this] { Cancel(); });
+    return askToSaveChanges(
+        m_prompts, [this] { return ok(); }, [this] { cancel(); });
 }
 
 } // namespace kor

@@ -21,7 +21,7 @@ struct RightTab
     std::vector<RightCheck> rights;
 };
 // The tabs of the user dialog and the rights each one groups.
-const std::vector<RightTab> &UserRightTabs();
+const std::vector<RightTab> &userRightTabs();
 
 class UserModel
 {
@@ -51,25 +51,25 @@ public:
 
     // Each change of an existing user first takes its record lock; false
     // when that was refused (EditError has asked) and nothing changed.
-    bool SetUserName(const QString &name);
+    bool setUserName(const QString &name);
     // The typed password; an existing user keeps the stored one until a
     // password is typed.
-    bool SetPassword(const QString &password);
-    bool SetRight(const QString &field, bool granted);
+    bool setPassword(const QString &password);
+    bool setRight(const QString &field, bool granted);
     // The All and None buttons of a tab.
-    bool SetTabRights(int tab, bool granted);
+    bool setTabRights(int tab, bool granted);
 
     // OK: stores a new or changed user; true when the dialog may close.
-    bool Ok();
+    bool ok();
     // Cancel: drops the changes and the lock.
-    void Cancel();
+    void cancel();
     // Closing any other way: asks about unsaved changes; true when it may close.
-    bool Close();
+    bool close();
 
 private:
-    bool StartEdit();
-    void Reread();
-    void ReleaseLock();
+    bool startEdit();
+    void reread();
+    void releaseLock();
 
     CompanyContext &m_company;
     Prompts &m_prompts;

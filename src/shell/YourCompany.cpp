@@ -11,7 +11,7 @@ namespace kor {
 
 namespace {
 
-QString YearLabel(QStringView field)
+QString yearLabel(QStringView field)
 {
     static const std::pair<const char16_t *, const char *> labels[] = {
         {u"FiscalYear", "Current Fiscal Year"},      {u"DefaultPeriodYYYY", "Default Period"},
@@ -30,13 +30,13 @@ YourCompany::YourCompany(CompanyContext &company, Prompts &prompts) : m_company(
     if (m_company.company) {
         m_original = m_record = *m_company.company;
     } else {
-        m_record = NewCompanyRecord(QDate::currentDate().year());
+        m_record = newCompanyRecord(QDate::currentDate().year());
         m_isNew = true;
     }
     m_yearAtEditStart = m_record.integer(u"FiscalYear").value_or(0);
 }
 
-void YourCompany::SetField(QStringView field, const QVariant &value)
+void YourCompany::setField(QStringView field, const QVariant &value)
 {
     if (m_record.value(field) == value && m_record.value(field).isNull() == value.isNull()) return;
     if (!m_editing && !m_isNew) m_yearAtEditStart = m_record.integer(u"FiscalYear").value_or(0);
@@ -44,12 +44,12 @@ void YourCompany::SetField(QStringView field, const QVariant &value)
     m_editing = true;
 }
 
-QString YourCompany::EditText(const QVariant &year)
+QString YourCompany::editText(const QVariant &year)
 {
     return year.isNull() ? QString() : year.toString().mid(2, 2);
 }
 
-std::optional<QString> YourCompany::ForwardRefusal() const
+std::optional<QString> YourCompany::forwardRefusal() const
 {
     static const std::pair<const char16_t *, const char *> tables[] = {{u"JV", "Journal Voucher(s) exist."},
                                                                        {u"APInv", "AP Invoice(s) exist."},
@@ -60,40 +60,40 @@ std::optional<QString> YourCompany::ForwardRefusal() const
     return std::nullopt;
 }
 
-bool YourCompany::TypeYear(QStringView field, const QString &text, bool cancelHasFocus)
+bool YourCompany::typeYear(QStringView field, const QString &text, bool cancelHasFocus)
 {
     if (text.trimmed().isEmpty()) {
-        SetField(field, QVariant());
+        setField(field, QVariant());
         return true;
     }
     bool ok = false;
     const int digits = text.trimmed().toInt(&ok);
     if (!ok) {
-        m_prompts.error(ProgramTitle(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+        m_prompts.error(programTitle(), QStringLiteral("'%1' is not a valid integer value").arg(text));
         return false;
     }
     if (digits < 0 || digits > 99) {
-        m_prompts.error(ProgramTitle(),
-                        YearLabel(field) + QStringLiteral(" invalid...\rEnter year as 2 digits"));
+        m_prompts.error(programTitle(),
+                        yearLabel(field) + QStringLiteral(" invalid...\rEnter year as 2 digits"));
         return false;
     }
-    return SetYear(field, digits < 50 ? 2000 + digits : 1900 + digits, cancelHasFocus);
+    return setYear(field, digits < 50 ? 2000 + digits : 1900 + digits, cancelHasFocus);
 }
 
-bool YourCompany::SetYear(QStringView field, std::optional<int> year, bool cancelHasFocus)
+bool YourCompany::setYear(QStringView field, std::optional<int> year, bool cancelHasFocus)
 {
     if (!year) {
-        SetField(field, QVariant());
+        setField(field, QVariant());
         return true;
     }
     const bool fiscal = field == u"FiscalYear";
     if (fiscal && !m_isNew && !m_yearEndRunning && !cancelHasFocus) {
         const int before = m_editing ? m_yearAtEditStart : m_record.integer(u"FiscalYear").value_or(0);
         if (*year > before) {
-            if (const auto reason = ForwardRefusal()) {
+            if (const auto reason = forwardRefusal()) {
                 m_focus = Focus::FiscalYear;
                 m_prompts.error(
-                    ProgramTitle(),
+                    programTitle(),
                     QStringLiteral("Fiscal Year cannot be changed forward by typing here...\r") + *reason +
                         QStringLiteral("\rPress Esc to undo.\rUse the Year-End button to move the year "
                                        "forward"));
@@ -101,24 +101,24 @@ bool YourCompany::SetYear(QStringView field, std::optional<int> year, bool cance
             }
         }
     }
-    SetField(field, *year);
+    setField(field, *year);
     return true;
 }
 
-void YourCompany::YearEnd(const std::function<bool()> &yearEndDialog)
+void YourCompany::yearEnd(const std::function<bool()> &yearEndDialog)
 {
     if (m_editing || m_isNew) {
         if (m_prompts.question(
-                Icon::Confirmation, ProgramTitle(),
+                Icon::Confirmation, programTitle(),
                 QStringLiteral("Changes must be saved before year-end can proceed...\rSave now?"),
                 Buttons::YesNo) != Answer::Yes)
             return;
-        if (!Store()) return;
+        if (!store()) return;
     }
     if (!yearEndDialog || !yearEndDialog()) return;
     const int fy = m_record.integer(u"FiscalYear").value_or(0);
     if (m_prompts.question(
-            Icon::Confirmation, ProgramTitle(),
+            Icon::Confirmation, programTitle(),
             QStringLiteral("Year End: Permanently close %1?\r\rGL balances have been carried forward, "
                            "etc. so you can now print financial statements for %2.  You can leave %1 "
                            "open if there will be more transactions.")
@@ -128,20 +128,20 @@ void YourCompany::YearEnd(const std::function<bool()> &yearEndDialog)
         return;
     m_yearEndRunning = true;
     const int next = fy + 1;
-    SetField(u"FiscalYear", next);
-    if (m_record.integer(u"DefaultPeriodYYYY").value_or(0) > 0) SetField(u"DefaultPeriodYYYY", next);
-    if (m_record.integer(u"DefaultPeriodPP").value_or(0) > 0) SetField(u"DefaultPeriodPP", 1);
+    setField(u"FiscalYear", next);
+    if (m_record.integer(u"DefaultPeriodYYYY").value_or(0) > 0) setField(u"DefaultPeriodYYYY", next);
+    if (m_record.integer(u"DefaultPeriodPP").value_or(0) > 0) setField(u"DefaultPeriodPP", 1);
     for (const char16_t *bound : {u"WPeriodFrom", u"WPeriodTo", u"EPeriodFrom", u"EPeriodTo"}) {
         const QString name = QString::fromUtf16(bound);
-        SetField(QString(name + QStringLiteral("YYYY")), next);
-        SetField(QString(name + QStringLiteral("PP")), 1);
+        setField(QString(name + QStringLiteral("YYYY")), next);
+        setField(QString(name + QStringLiteral("PP")), 1);
     }
     m_yearAtEditStart = next;
     m_yearEndRunning = false;
     m_closing = fy;
 }
 
-void YourCompany::Reread()
+void YourCompany::reread()
 {
     // Someone else stored the record meanwhile: show theirs, drop ours.
     m_company.refreshCompany();
@@ -155,18 +155,18 @@ void YourCompany::Reread()
     if (onReread) onReread();
 }
 
-bool YourCompany::Store()
+bool YourCompany::store()
 {
     m_focus = Focus::None;
     if (m_record.text(u"CompanyName").isEmpty()) {
         m_focus = Focus::Name;
-        m_prompts.error(ProgramTitle(), QStringLiteral("Field 'Company Name' must have a value"));
+        m_prompts.error(programTitle(), QStringLiteral("Field 'Company Name' must have a value"));
         return false;
     }
     const int fy = m_record.integer(u"FiscalYear").value_or(0);
     if (fy < 1989 || fy > 2050) {
         m_focus = Focus::FiscalYear;
-        m_prompts.error(ProgramTitle(), QStringLiteral("Fiscal Year must be between 1989 and 2050"));
+        m_prompts.error(programTitle(), QStringLiteral("Fiscal Year must be between 1989 and 2050"));
         return false;
     }
     Database &db = *m_company.database;
@@ -176,7 +176,7 @@ bool YourCompany::Store()
     const bool closing = m_closing && !m_isNew && closeYear && fy == *m_closing + 1 &&
                          m_original.integer(u"FiscalYear").value_or(0) == *m_closing;
     QString refusal;
-    const bool stored = WithEditError(
+    const bool stored = withEditError(
         m_prompts, QStringLiteral("tblCompany"),
         [&] {
             if (m_isNew)
@@ -186,11 +186,11 @@ bool YourCompany::Store()
             else
                 db.update(m_original, m_record);
         },
-        [this] { Reread(); });
+        [this] { reread(); });
     if (!stored) return false;
     if (!refusal.isEmpty()) {
         m_focus = Focus::FiscalYear;
-        m_prompts.error(ProgramTitle(), refusal);
+        m_prompts.error(programTitle(), refusal);
         return false;
     }
     m_closing.reset();
@@ -202,17 +202,17 @@ bool YourCompany::Store()
     return true;
 }
 
-bool YourCompany::Ok()
+bool YourCompany::ok()
 {
     if (!m_editing && !m_isNew) return true;
-    return Store();
+    return store();
 }
 
-bool YourCompany::Close()
+bool YourCompany::close()
 {
     if (!m_editing) return true; // unchanged, or a new record never touched: discarded silently
-    return AskToSaveChanges(
-        m_prompts, [this] { return Ok(); }, [] {});
+    return askToSaveChanges(
+        m_prompts, [this] { return ok(); }, [] {});
 }
 
 } // namespace kor

@@ -29,20 +29,20 @@ public:
     bool isNew() const { return m_isNew; }
     Focus focus() const { return m_focus; }
 
-    void SetField(QStringView field, const QVariant &value);
+    void setField(QStringView field, const QVariant &value);
     // A year box's typed text: empty clears it, 0..99 become 2000..2049 and
     // 1950..1999; anything else is refused with the label's message. The
     // fiscal year also refuses a forward move when entries exist. False
     // when refused (message shown, value unchanged).
-    bool TypeYear(QStringView field, const QString &text, bool cancelHasFocus = false);
+    bool typeYear(QStringView field, const QString &text, bool cancelHasFocus = false);
     // A full year for a year field, with the fiscal year's forward check.
-    bool SetYear(QStringView field, std::optional<int> year, bool cancelHasFocus = false);
+    bool setYear(QStringView field, std::optional<int> year, bool cancelHasFocus = false);
     // The text a year box shows while edited: the last two digits.
-    static QString EditText(const QVariant &year);
+    static QString editText(const QVariant &year);
 
     // The year-end button; `yearEndDialog` shows the Year-End dialog and
     // returns true on OK. Leaves the record in editing with the new year.
-    void YearEnd(const std::function<bool()> &yearEndDialog);
+    void yearEnd(const std::function<bool()> &yearEndDialog);
     bool yearEndEnabled() const { return m_record.integer(u"FiscalYear").value_or(0) > 0; }
 
     // Told when a store found the record changed by someone else and the
@@ -58,14 +58,14 @@ public:
     std::function<QString(int fiscalYear, const std::function<void()> &storeRecord)> closeYear;
 
     // OK: checks and stores; true when the window may close.
-    bool Ok();
+    bool ok();
     // Closing by the close box: true when the window may close.
-    bool Close();
+    bool close();
 
 private:
-    bool Store();
-    void Reread();
-    std::optional<QString> ForwardRefusal() const;
+    bool store();
+    void reread();
+    std::optional<QString> forwardRefusal() const;
 
     CompanyContext &m_company;
     Prompts &m_prompts;

@@ -6,14 +6,14 @@
 
 namespace kor {
 
-std::vector<ChartAccount> ReadChart(Database &db)
+std::vector<ChartAccount> readChart(Database &db)
 {
     std::vector<ChartAccount> accounts;
     for (const Record &r : db.select({.table = QStringLiteral("GLAccnt")}))
         accounts.push_back(
             {r.text(u"GLAccount"), r.text(u"AccountName"), r.integer(u"AccountType").value_or(0)});
     std::sort(accounts.begin(), accounts.end(), [](const ChartAccount &a, const ChartAccount &b) {
-        return CompareAccountNumbers(a.number, b.number) < 0;
+        return compareAccountNumbers(a.number, b.number) < 0;
     });
     return accounts;
 }
@@ -72,7 +72,7 @@ private:
     int m_lineNo = 1;
 };
 
-void IncomeStatement(Generator &g)
+void incomeStatement(Generator &g)
 {
     g.heading(QStringLiteral("Revenue"));
     g.accountLines(3, LineTypes::DetailRevenue, {100, 102});
@@ -85,7 +85,7 @@ void IncomeStatement(Generator &g)
     g.total(QStringLiteral("Net Income"), LineTypes::TotalRevenue, 102);
 }
 
-void BalanceSheet(Generator &g)
+void balanceSheet(Generator &g)
 {
     g.heading(QStringLiteral("ASSETS"));
     g.accountLines(1, LineTypes::Detail, {100});
@@ -108,7 +108,7 @@ void BalanceSheet(Generator &g)
 
 } // namespace
 
-GeneratedStatement GenerateStatement(StatementKind kind, const QString &title, const QString &format,
+GeneratedStatement generateStatement(StatementKind kind, const QString &title, const QString &format,
                                      const std::vector<ChartAccount> &accounts)
 {
     GeneratedStatement result;
@@ -118,13 +118,13 @@ GeneratedStatement GenerateStatement(StatementKind kind, const QString &title, c
         const bool keepTitle =
             title.startsWith(QStringLiteral("Income")) || title.startsWith(QStringLiteral("Profit"));
         def.title = keepTitle ? title : QStringLiteral("Income Statement");
-        def.format = IsIncomeStatementFormat(format) ? format : ColumnFormats::NetSimple;
-        IncomeStatement(g);
+        def.format = isIncomeStatementFormat(format) ? format : ColumnFormats::NetSimple;
+        incomeStatement(g);
         result.nextSeq = g.n() + 103;
     } else {
         def.title = title.startsWith(QStringLiteral("Balance")) ? title : QStringLiteral("Balance Sheet");
-        def.format = IsBalanceFormat(format) ? format : ColumnFormats::BalanceSimple;
-        BalanceSheet(g);
+        def.format = isBalanceFormat(format) ? format : ColumnFormats::BalanceSimple;
+        balanceSheet(g);
         result.nextSeq = g.n() + 104;
     }
     result.nextLineNo = g.lineNo();

@@ -22,7 +22,7 @@ struct ChartAccount
 };
 
 // Every GL account in account-number order.
-std::vector<ChartAccount> ReadChart(Database &db);
+std::vector<ChartAccount> readChart(Database &db);
 
 struct GeneratedStatement
 {
@@ -33,7 +33,7 @@ struct GeneratedStatement
 
 // The title and format rules, then the lines. `accounts` in account-number
 // order; N, the offset of the totals' Seq values, is their number.
-GeneratedStatement GenerateStatement(StatementKind kind, const QString &title, const QString &format,
+GeneratedStatement generateStatement(StatementKind kind, const QString &title, const QString &format,
                                      const std::vector<ChartAccount> &accounts);
 
 } // namespace kor

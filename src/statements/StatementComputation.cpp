@@ -17,7 +17,7 @@ namespace {
 using Slots = std::array<Money, 13>; // [0] opening balance, [1..12] periods
 
 // A sum that left the range of Money, with the figure it was adding up;
-// ComputeStatement adds the line it was computing.
+// computeStatement adds the line it was computing.
 struct FigureOverflow
 {
     const char *figure;
@@ -25,14 +25,14 @@ struct FigureOverflow
 
 const char LargestAmount[] = "922,337,203,685,477.5807";
 
-[[noreturn]] void ThrowLineOverflow(const QString &heading, const char *figure)
+[[noreturn]] void throwLineOverflow(const QString &heading, const char *figure)
 {
     throw StatementOverflowError(QStringLiteral("The statement line '%1' cannot be computed: its %2 go past "
                                                 "the largest amount, %3.")
                                      .arg(heading, QLatin1String(figure), QLatin1String(LargestAmount)));
 }
 
-void AddSlots(Slots &to, const Slots &from, const char *figure)
+void addSlots(Slots &to, const Slots &from, const char *figure)
 {
     try {
         for (size_t i = 0; i < 13; ++i)
@@ -50,20 +50,20 @@ struct AmountSet
 
     AmountSet &operator+=(const AmountSet &o)
     {
-        AddSlots(a, o.a, "actual amounts");
-        AddSlots(l, o.l, "last year's amounts");
-        AddSlots(b, o.b, "budget amounts");
+        addSlots(a, o.a, "actual amounts");
+        addSlots(l, o.l, "last year's amounts");
+        addSlots(b, o.b, "budget amounts");
         return *this;
     }
 };
 
-void Negate(Slots &s)
+void negate(Slots &s)
 {
     for (Money &m : s)
         m = -m;
 }
 
-Money Sum(const Slots &s, int from, int to)
+Money sum(const Slots &s, int from, int to)
 {
     Money total;
     for (int i = from; i <= to; ++i)
@@ -79,7 +79,7 @@ struct SubAccountFilter
     std::vector<QVariant> binds;
 };
 
-SubAccountFilter FilterOf(const StatementRun &run)
+SubAccountFilter filterOf(const StatementRun &run)
 {
     SubAccountFilter f;
     for (int level = 0; level < 3; ++level) {
@@ -98,7 +98,7 @@ struct ChartEntry
 
 // The amounts of every account of the two years, keyed by GLAccountID:
 // each GLActual (GLBudget) row is read once.
-void ReadAmounts(Database &db, const QString &table, const StatementRun &run, const SubAccountFilter &filter,
+void readAmounts(Database &db, const QString &table, const StatementRun &run, const SubAccountFilter &filter,
                  bool budget, const std::vector<ChartEntry> &chart, std::unordered_map<int, AmountSet> &sets)
 {
     QString sql = QStringLiteral("SELECT GLAccountID, GLYear, OpeningBal");
@@ -107,7 +107,7 @@ void ReadAmounts(Database &db, const QString &table, const StatementRun &run, co
     sql += QStringLiteral(" FROM %1 WHERE GLYear BETWEEN ? AND ?").arg(table) + filter.condition;
     std::vector<QVariant> binds{budget ? run.year : run.year - 1, run.year};
     binds.insert(binds.end(), filter.binds.begin(), filter.binds.end());
-    ForEachStatementRow(db, sql, binds, [&](const Database::Statement &row) {
+    forEachStatementRow(db, sql, binds, [&](const Database::Statement &row) {
         AmountSet &set = sets[row.value(0).toInt()];
         const bool reportYear = row.value(1).toInt() == run.year;
         Slots &target = budget ? set.b : (reportYear ? set.a : set.l);
@@ -138,7 +138,7 @@ void ReadAmounts(Database &db, const QString &table, const StatementRun &run, co
 }
 
 // Per Seq: the raw amounts of the line's ranges (an account covered twice counts twice).
-std::map<int, AmountSet> RangeSums(const StatementDefinition &def, std::vector<ChartEntry> chart,
+std::map<int, AmountSet> sumRanges(const StatementDefinition &def, std::vector<ChartEntry> chart,
                                    const std::unordered_map<int, AmountSet> &amounts)
 {
     std::sort(chart.begin(), chart.end(),
@@ -159,12 +159,12 @@ std::map<int, AmountSet> RangeSums(const StatementDefinition &def, std::vector<C
             }
         } catch (const FigureOverflow &o) {
             const StatementLine *line = def.lineBySeq(r.seq);
-            ThrowLineOverflow(line ? line->heading : QString(), o.figure);
+            throwLineOverflow(line ? line->heading : QString(), o.figure);
         }
     return sums;
 }
 
-void Fill(ComputedLine &line, const AmountSet &s, int m, const QString &format)
+void fill(ComputedLine &line, const AmountSet &s, int m, const QString &format)
 {
     // Each figure names itself when its sum or difference overflows.
     const auto set = [&line](StatementField f, const char *figure, const auto &compute) {
@@ -179,13 +179,13 @@ void Fill(ComputedLine &line, const AmountSet &s, int m, const QString &format)
     set(F::ActChgLastMon, "actual amounts of the period before",
         [&] { return m == 1 ? s.l[12] : s.a[size_t(m - 1)]; });
     set(F::ActChgThisMonLastYr, "actual amounts of the period last year", [&] { return s.l[size_t(m)]; });
-    set(F::ActChgYTD, "actual amounts of the year to date", [&] { return Sum(s.a, 1, m); });
-    set(F::ActChgYTDLastYr, "actual amounts of the year to date last year", [&] { return Sum(s.l, 1, m); });
-    set(F::ActBalThisMon, "actual amounts of the balance", [&] { return Sum(s.a, 0, m); });
-    set(F::ActBalThisMonLastYr, "actual amounts of the balance last year", [&] { return Sum(s.l, 0, m); });
+    set(F::ActChgYTD, "actual amounts of the year to date", [&] { return sum(s.a, 1, m); });
+    set(F::ActChgYTDLastYr, "actual amounts of the year to date last year", [&] { return sum(s.l, 1, m); });
+    set(F::ActBalThisMon, "actual amounts of the balance", [&] { return sum(s.a, 0, m); });
+    set(F::ActBalThisMonLastYr, "actual amounts of the balance last year", [&] { return sum(s.l, 0, m); });
     set(F::BudChgThisMon, "budget amounts of the period", [&] { return s.b[size_t(m)]; });
-    set(F::BudChgYTD, "budget amounts of the year to date", [&] { return Sum(s.b, 1, m); });
-    set(F::BudBalThisMon, "budget amounts of the balance", [&] { return Sum(s.b, 0, m); });
+    set(F::BudChgYTD, "budget amounts of the year to date", [&] { return sum(s.b, 1, m); });
+    set(F::BudBalThisMon, "budget amounts of the balance", [&] { return sum(s.b, 0, m); });
     auto v = [&line](StatementField f) { return *line.value(f); };
     const auto variance = [&](StatementField f, StatementField x, StatementField y) {
         set(f, "variance figures", [&] { return v(x) - v(y); });
@@ -207,7 +207,7 @@ void Fill(ComputedLine &line, const AmountSet &s, int m, const QString &format)
 
 } // namespace
 
-std::vector<StatementColumn> StatementColumnsOf(const QString &format)
+std::vector<StatementColumn> statementColumnsOf(const QString &format)
 {
     using F = StatementField;
     auto c = [](F f, const char *caption) { return StatementColumn{f, QString::fromLatin1(caption)}; };
@@ -232,12 +232,12 @@ std::vector<StatementColumn> StatementColumnsOf(const QString &format)
     return {};
 }
 
-QString StatementPeriodLabel(int period, int year)
+QString statementPeriodLabel(int period, int year)
 {
     return QStringLiteral("Period: %1/%2").arg(period, 2, 10, QLatin1Char('0')).arg(year);
 }
 
-ComputedStatement ComputeStatement(Database &db, const StatementRun &run)
+ComputedStatement computeStatement(Database &db, const StatementRun &run)
 {
     if (run.period < 1 || run.period > 12)
         throw std::invalid_argument("a statement is computed for a period from 1 to 12");
@@ -245,21 +245,21 @@ ComputedStatement ComputeStatement(Database &db, const StatementRun &run)
     ComputedStatement result;
     result.title = def.title;
     result.format = def.format;
-    result.periodLabel = StatementPeriodLabel(run.period, run.year);
+    result.periodLabel = statementPeriodLabel(run.period, run.year);
     result.subAccountCaption = run.subAccountCaption;
-    result.columns = StatementColumnsOf(def.format);
+    result.columns = statementColumnsOf(def.format);
 
     std::vector<ChartEntry> chart;
-    ForEachStatementRow(db, QStringLiteral("SELECT GLAccountID, GLAccount FROM GLAccnt"), {},
+    forEachStatementRow(db, QStringLiteral("SELECT GLAccountID, GLAccount FROM GLAccnt"), {},
                         [&](const Database::Statement &r) {
                             chart.push_back({r.value(1).toString().toUtf8(), r.value(0).toInt()});
                         });
-    const SubAccountFilter filter = FilterOf(run);
+    const SubAccountFilter filter = filterOf(run);
     std::unordered_map<int, AmountSet> amounts;
-    ReadAmounts(db, QStringLiteral("GLActual"), run, filter, false, chart, amounts);
-    if (IsBudgetFormat(def.format))
-        ReadAmounts(db, QStringLiteral("GLBudget"), run, filter, true, chart, amounts);
-    const std::map<int, AmountSet> rangeSums = RangeSums(def, std::move(chart), amounts);
+    readAmounts(db, QStringLiteral("GLActual"), run, filter, false, chart, amounts);
+    if (isBudgetFormat(def.format))
+        readAmounts(db, QStringLiteral("GLBudget"), run, filter, true, chart, amounts);
+    const std::map<int, AmountSet> rangeSums = sumRanges(def, std::move(chart), amounts);
     auto rangeSum = [&rangeSums](int seq) {
         const auto it = rangeSums.find(seq);
         return it == rangeSums.end() ? AmountSet() : it->second;
@@ -269,22 +269,22 @@ ComputedStatement ComputeStatement(Database &db, const StatementRun &run)
         ComputedLine out{line.heading, line.type, {}};
         if (line.type != LineTypes::Heading) try {
                 AmountSet set;
-                if (IsTotalType(line.type)) {
+                if (isTotalType(line.type)) {
                     for (int detail : def.detailsInto(line.seq))
                         set += rangeSum(detail);
                 } else {
                     set = rangeSum(line.seq);
                 }
-                if (IsRevenueType(line.type) && IsNetFormat(def.format)) {
-                    Negate(set.a);
-                    Negate(set.l);
-                    if (def.format == ColumnFormats::NetCompareBudget) Negate(set.b);
+                if (isRevenueType(line.type) && isNetFormat(def.format)) {
+                    negate(set.a);
+                    negate(set.l);
+                    if (def.format == ColumnFormats::NetCompareBudget) negate(set.b);
                 }
-                Fill(out, set, run.period, def.format);
+                fill(out, set, run.period, def.format);
             } catch (const FigureOverflow &o) {
-                ThrowLineOverflow(line.heading, o.figure);
+                throwLineOverflow(line.heading, o.figure);
             } catch (const MoneyOverflowError &) {
-                ThrowLineOverflow(line.heading, "amounts");
+                throwLineOverflow(line.heading, "amounts");
             }
         result.lines.push_back(std::move(out));
     }

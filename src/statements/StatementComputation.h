@@ -39,7 +39,7 @@ struct StatementColumn
 };
 
 // The printed columns of a format, in print order (one to six).
-std::vector<StatementColumn> StatementColumnsOf(const QString &format);
+std::vector<StatementColumn> statementColumnsOf(const QString &format);
 
 struct ComputedLine
 {
@@ -72,9 +72,9 @@ public:
 // Reads the definition, the chart and each account's GLActual (and, for the
 // budget formats, GLBudget) rows of the two years once, under the run's
 // sub-account filter. Throws StatementOverflowError.
-ComputedStatement ComputeStatement(Database &db, const StatementRun &run);
+ComputedStatement computeStatement(Database &db, const StatementRun &run);
 
 // "Period: " + the period in two digits + "/" + the year.
-QString StatementPeriodLabel(int period, int year);
+QString statementPeriodLabel(int period, int year);
 
 } // namespace kor

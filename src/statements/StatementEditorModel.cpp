@@ -49,7 +49,7 @@ void StatementEditorModel::reload()
 
 void StatementEditorModel::fail(const QString &message)
 {
-    m_prompts.error(ProgramTitle(), message);
+    m_prompts.error(programTitle(), message);
 }
 
 bool StatementEditorModel::attempt(const std::function<void()> &store)
@@ -84,7 +84,7 @@ bool StatementEditorModel::beginChange()
         return true;
     }
     Record locked;
-    const bool got = WithEditError(
+    const bool got = withEditError(
         m_prompts, QStringLiteral("tblFStmt"), [&] { locked = m_db.beginEdit(*m_header, m_owner); },
         [this] {
             // Someone stored the statement meanwhile: show theirs.
@@ -129,7 +129,7 @@ bool StatementEditorModel::setTitle(const QString &title)
 bool StatementEditorModel::setFormat(const QString &format)
 {
     if (format == m_format) return true;
-    if (!IsColumnFormat(format)) {
+    if (!isColumnFormat(format)) {
         fail(StatementMessages::ChooseFromList);
         return false;
     }
@@ -146,7 +146,7 @@ const StatementLine *StatementEditorModel::lineAt(int row) const
 
 std::optional<int> StatementEditorModel::appendLine(const QString &heading, const QString &type)
 {
-    if (!IsLineType(type)) {
+    if (!isLineType(type)) {
         fail(StatementMessages::ChooseFromList);
         return std::nullopt;
     }
@@ -176,14 +176,14 @@ bool StatementEditorModel::setLineType(int row, const QString &type)
 {
     const StatementLine *line = lineAt(row);
     if (!line) return false;
-    if (!IsLineType(type)) {
+    if (!isLineType(type)) {
         m_refusedLine = row;
         fail(StatementMessages::ChooseFromList);
         return false;
     }
     if (line->type == type) return true;
     const int seq = line->seq;
-    if (IsDetailType(line->type) && !IsDetailType(type) &&
+    if (isDetailType(line->type) && !isDetailType(type) &&
         (!m_body.rangesOf(seq).empty() || !m_body.totalsOf(seq).empty())) {
         m_refusedLine = row;
         fail(StatementMessages::DeletePropertiesFirst);
@@ -203,7 +203,7 @@ bool StatementEditorModel::deleteLine(int row)
     if (!line) return false;
     if (!beginChange()) return false;
     const int seq = line->seq;
-    const bool total = IsTotalType(line->type);
+    const bool total = isTotalType(line->type);
     const QVariantMap params{{QStringLiteral("id"), m_stmtId}, {QStringLiteral("seq"), seq}};
     return attempt([&] {
         Database::Transaction t(m_db);
@@ -263,7 +263,7 @@ std::vector<AccountRange> StatementEditorModel::ranges(int row) const
 bool StatementEditorModel::addRange(int row, const AccountRange &range)
 {
     const StatementLine *line = lineAt(row);
-    if (!line || !IsDetailType(line->type)) return false;
+    if (!line || !isDetailType(line->type)) return false;
     if (range.from.isEmpty()) {
         fail(StatementMessages::FromAccountRequired);
         return false;
@@ -329,14 +329,14 @@ std::vector<TotalChoice> StatementEditorModel::totalChoices() const
 {
     std::vector<TotalChoice> choices;
     for (const StatementLine &line : m_lines)
-        if (IsTotalType(line.type)) choices.push_back({line.seq, line.heading});
+        if (isTotalType(line.type)) choices.push_back({line.seq, line.heading});
     return choices;
 }
 
 bool StatementEditorModel::addLink(int row, int totalLineSeq)
 {
     const StatementLine *line = lineAt(row);
-    if (!line || !IsDetailType(line->type) || totalLineSeq <= 0) return false;
+    if (!line || !isDetailType(line->type) || totalLineSeq <= 0) return false;
     const int seq = line->seq;
     const auto existing = m_body.totalsOf(seq);
     if (std::find(existing.begin(), existing.end(), totalLineSeq) != existing.end()) {
@@ -386,19 +386,19 @@ bool StatementEditorModel::deleteLink(int row, int totalLineSeq)
 
 StatementKind StatementEditorModel::autoCreateDefaultKind() const
 {
-    return IsBalanceFormat(m_format) ? StatementKind::BalanceSheet : StatementKind::IncomeStatement;
+    return isBalanceFormat(m_format) ? StatementKind::BalanceSheet : StatementKind::IncomeStatement;
 }
 
 bool StatementEditorModel::autoCreate(StatementKind kind)
 {
     if (!m_lines.empty() &&
-        m_prompts.question(Icon::Confirmation, ProgramTitle(), StatementMessages::AutoCreateReplaces,
+        m_prompts.question(Icon::Confirmation, programTitle(), StatementMessages::AutoCreateReplaces,
                            Buttons::OkCancel) != Answer::Ok)
         return false;
     if (!beginChange()) return false;
     GeneratedStatement generated;
     const bool stored = attempt([&] {
-        generated = GenerateStatement(kind, m_title, m_format, ReadChart(m_db));
+        generated = generateStatement(kind, m_title, m_format, readChart(m_db));
         Database::Transaction t(m_db);
         StatementStore store(m_db);
         store.deleteBody(m_stmtId);
@@ -473,7 +473,7 @@ bool StatementEditorModel::requestClose()
         cancel();
         return true;
     }
-    return AskToSaveChanges(
+    return askToSaveChanges(
         m_prompts, [this] { return ok(); }, [this] { cancel(); });
 }
 

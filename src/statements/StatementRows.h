@@ -10,7 +10,7 @@
 namespace kor {
 
 template <class F>
-void ForEachStatementRow(Database &db, const QString &sql, const std::vector<QVariant> &binds, F &&row)
+void forEachStatementRow(Database &db, const QString &sql, const std::vector<QVariant> &binds, F &&row)
 {
     Database::Statement s = db.statement(sql);
     for (size_t i = 0; i < binds.size(); ++i)

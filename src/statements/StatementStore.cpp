@@ -10,7 +10,7 @@ namespace kor {
 
 namespace {
 
-QVariantMap IdParam(int stmtId)
+QVariantMap idParam(int stmtId)
 {
     return {{QStringLiteral("id"), stmtId}};
 }
@@ -62,7 +62,7 @@ StatementDefinition StatementStore::loadBody(int stmtId)
     StatementDefinition def;
     def.stmtId = stmtId;
     using Row = Database::Statement;
-    ForEachStatementRow(
+    forEachStatementRow(
         m_db,
         QStringLiteral("SELECT Seq, LineNo, LineHeading, LineType FROM FStmtLin WHERE StmtID = ? "
                        "ORDER BY LineNo, Seq"),
@@ -70,7 +70,7 @@ StatementDefinition StatementStore::loadBody(int stmtId)
             def.lines.push_back(
                 {r.value(0).toInt(), r.value(1).toInt(), r.value(2).toString(), r.value(3).toString()});
         });
-    ForEachStatementRow(
+    forEachStatementRow(
         m_db, QStringLiteral("SELECT Seq, AccountFrom, AccountTo FROM FStmtLAc WHERE StmtID = ?"), {stmtId},
         [&](const Row &r) {
             def.ranges.push_back({r.value(0).toInt(), {r.value(1).toString(), r.value(2).toString()}});
@@ -78,9 +78,9 @@ StatementDefinition StatementStore::loadBody(int stmtId)
     std::stable_sort(def.ranges.begin(), def.ranges.end(),
                      [](const StatementRange &a, const StatementRange &b) {
                          if (a.seq != b.seq) return a.seq < b.seq;
-                         return CompareAccountNumbers(a.range.from, b.range.from) < 0;
+                         return compareAccountNumbers(a.range.from, b.range.from) < 0;
                      });
-    ForEachStatementRow(
+    forEachStatementRow(
         m_db,
         QStringLiteral("SELECT Seq, TotalLineSeq FROM FStmtLTo WHERE StmtID = ? ORDER BY Seq, SeqEntered"),
         {stmtId}, [&](const Row &r) {
@@ -130,9 +130,9 @@ void StatementStore::insertLink(int stmtId, int seq, int totalLineSeq)
 void StatementStore::deleteBody(int stmtId)
 {
     Database::Transaction t(m_db);
-    m_db.execute(QStringLiteral("DELETE FROM FStmtLAc WHERE StmtID = :id"), IdParam(stmtId));
-    m_db.execute(QStringLiteral("DELETE FROM FStmtLTo WHERE StmtID = :id"), IdParam(stmtId));
-    m_db.execute(QStringLiteral("DELETE FROM FStmtLin WHERE StmtID = :id"), IdParam(stmtId));
+    m_db.execute(QStringLiteral("DELETE FROM FStmtLAc WHERE StmtID = :id"), idParam(stmtId));
+    m_db.execute(QStringLiteral("DELETE FROM FStmtLTo WHERE StmtID = :id"), idParam(stmtId));
+    m_db.execute(QStringLiteral("DELETE FROM FStmtLin WHERE StmtID = :id"), idParam(stmtId));
     t.commit();
 }
 
@@ -182,7 +182,7 @@ std::pair<int, int> StatementStore::maxSeqAndLineNo(int stmtId)
 {
     const auto rows =
         m_db.query(QStringLiteral("SELECT MAX(Seq) AS s, MAX(LineNo) AS n FROM FStmtLin WHERE StmtID = :id"),
-                   IdParam(stmtId));
+                   idParam(stmtId));
     if (rows.empty()) return {0, 0};
     return {rows.front().value(0).toInt(), rows.front().value(1).toInt()};
 }

@@ -25,9 +25,9 @@ public:
     explicit StatementTextError(QString message) : Error(Kind::Refusal, std::move(message)) {}
 };
 
-QString WriteStatementText(const StatementDefinition &def);
+QString writeStatementText(const StatementDefinition &def);
 // Parses and checks the text by the editor's rules; Seq and LineNo are
 // numbered 1, 2, ... in file order.
-StatementDefinition ReadStatementText(const QString &text);
+StatementDefinition readStatementText(const QString &text);
 
 } // namespace kor

@@ -5,34 +5,34 @@
 
 namespace kor {
 
-const QStringList &StatementLineTypes()
+const QStringList &statementLineTypes()
 {
     static const QStringList types = {LineTypes::Heading, LineTypes::Detail, LineTypes::DetailRevenue,
                                       LineTypes::Total, LineTypes::TotalRevenue};
     return types;
 }
 
-bool IsLineType(const QString &type)
+bool isLineType(const QString &type)
 {
-    return StatementLineTypes().contains(type);
+    return statementLineTypes().contains(type);
 }
 
-bool IsDetailType(const QString &type)
+bool isDetailType(const QString &type)
 {
     return type == LineTypes::Detail || type == LineTypes::DetailRevenue;
 }
 
-bool IsTotalType(const QString &type)
+bool isTotalType(const QString &type)
 {
     return type == LineTypes::Total || type == LineTypes::TotalRevenue;
 }
 
-bool IsRevenueType(const QString &type)
+bool isRevenueType(const QString &type)
 {
     return type == LineTypes::DetailRevenue || type == LineTypes::TotalRevenue;
 }
 
-const QStringList &StatementColumnFormats()
+const QStringList &statementColumnFormats()
 {
     static const QStringList formats = {ColumnFormats::NetSimple,           ColumnFormats::NetCompareMonth,
                                         ColumnFormats::NetCompareYear,      ColumnFormats::NetCompareBudget,
@@ -41,32 +41,32 @@ const QStringList &StatementColumnFormats()
     return formats;
 }
 
-bool IsColumnFormat(const QString &format)
+bool isColumnFormat(const QString &format)
 {
-    return StatementColumnFormats().contains(format);
+    return statementColumnFormats().contains(format);
 }
 
-bool IsIncomeStatementFormat(const QString &format)
+bool isIncomeStatementFormat(const QString &format)
 {
     return format.startsWith(QStringLiteral("Net Change"));
 }
 
-bool IsBalanceFormat(const QString &format)
+bool isBalanceFormat(const QString &format)
 {
     return format.startsWith(QStringLiteral("Balance"));
 }
 
-bool IsNetFormat(const QString &format)
+bool isNetFormat(const QString &format)
 {
     return format.startsWith(QStringLiteral("Net"));
 }
 
-bool IsBudgetFormat(const QString &format)
+bool isBudgetFormat(const QString &format)
 {
     return format == ColumnFormats::NetCompareBudget || format == ColumnFormats::BalanceCompareBudget;
 }
 
-int CompareAccountNumbers(const QString &a, const QString &b)
+int compareAccountNumbers(const QString &a, const QString &b)
 {
     const QByteArray x = a.toUtf8();
     const QByteArray y = b.toUtf8();
@@ -78,13 +78,13 @@ int CompareAccountNumbers(const QString &a, const QString &b)
 bool AccountRange::coversForValidation(const QString &account) const
 {
     if (account == from) return true;
-    return CompareAccountNumbers(account, from) >= 0 && CompareAccountNumbers(account, to) <= 0;
+    return compareAccountNumbers(account, from) >= 0 && compareAccountNumbers(account, to) <= 0;
 }
 
 bool AccountRange::coversForReport(const QString &account) const
 {
     const QString &last = to.isEmpty() ? from : to;
-    return CompareAccountNumbers(account, from) >= 0 && CompareAccountNumbers(account, last) <= 0;
+    return compareAccountNumbers(account, from) >= 0 && compareAccountNumbers(account, last) <= 0;
 }
 
 } // namespace kor

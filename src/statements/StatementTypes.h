@@ -17,11 +17,11 @@ inline const QString TotalRevenue = QStringLiteral("Total Revenue");
 } // namespace LineTypes
 
 // The types in the order the editor's pick list offers them.
-const QStringList &StatementLineTypes();
-bool IsLineType(const QString &type);
-bool IsDetailType(const QString &type);
-bool IsTotalType(const QString &type);
-bool IsRevenueType(const QString &type);
+const QStringList &statementLineTypes();
+bool isLineType(const QString &type);
+bool isDetailType(const QString &type);
+bool isTotalType(const QString &type);
+bool isRevenueType(const QString &type);
 
 namespace ColumnFormats {
 inline const QString NetSimple = QStringLiteral("Net Change: Simple");
@@ -34,19 +34,19 @@ inline const QString BalanceCompareBudget = QStringLiteral("Balance: Compare bud
 } // namespace ColumnFormats
 
 // The seven formats in the order the editor offers them.
-const QStringList &StatementColumnFormats();
-bool IsColumnFormat(const QString &format);
+const QStringList &statementColumnFormats();
+bool isColumnFormat(const QString &format);
 // An income statement: the format begins with "Net Change" (validation, AutoCreate).
-bool IsIncomeStatementFormat(const QString &format);
+bool isIncomeStatementFormat(const QString &format);
 // A balance sheet for AutoCreate: the format begins with "Balance".
-bool IsBalanceFormat(const QString &format);
+bool isBalanceFormat(const QString &format);
 // The report's sign rule looks at the first three characters only.
-bool IsNetFormat(const QString &format);
-bool IsBudgetFormat(const QString &format);
+bool isNetFormat(const QString &format);
+bool isBudgetFormat(const QString &format);
 
 // Account numbers compare as byte strings (case-sensitive; a prefix sorts
 // first), the order of the account-number index: 4000 < 40000 < 4999 < 49999.
-int CompareAccountNumbers(const QString &a, const QString &b);
+int compareAccountNumbers(const QString &a, const QString &b);
 
 // One account range of a detail line; an empty To means the single account From.
 struct AccountRange

@@ -8,7 +8,7 @@
 
 namespace kor {
 
-QString ValidationTypeName(int accountType)
+QString validationTypeName(int accountType)
 {
     switch (accountType) {
     case 1:
@@ -26,13 +26,13 @@ QString ValidationTypeName(int accountType)
     }
 }
 
-StatementValidation ValidateStatement(Database &db, int stmtId)
+StatementValidation validateStatement(Database &db, int stmtId)
 {
     const StatementDefinition def = StatementStore(db).load(stmtId);
     StatementValidation result;
     result.title = def.title;
     result.caption = QStringLiteral("Financial Statement Validation: ") + def.title;
-    const bool income = IsIncomeStatementFormat(def.format);
+    const bool income = isIncomeStatementFormat(def.format);
 
     struct Account
     {
@@ -41,7 +41,7 @@ StatementValidation ValidateStatement(Database &db, int stmtId)
         int type;
     };
     std::vector<Account> accounts;
-    ForEachStatementRow(
+    forEachStatementRow(
         db, QStringLiteral("SELECT GLAccount, AccountName, AccountType FROM GLAccnt"), {},
         [&](const Database::Statement &r) {
             accounts.push_back({r.value(0).toString().toUtf8(), r.value(1).toString(), r.value(2).toInt()});
@@ -69,7 +69,7 @@ StatementValidation ValidateStatement(Database &db, int stmtId)
         count += coverage[i];
         const int type = account.type;
         const ValidationEntry entry{QString::fromUtf8(account.number), account.name,
-                                    ValidationTypeName(type)};
+                                    validationTypeName(type)};
         if (count > 1) result.moreThanOnce.push_back(entry);
         if (count >= 1 && income && (type == 1 || type == 2 || type == 5))
             result.typeDiscrepancy.push_back(entry);

@@ -31,9 +31,9 @@ struct StatementValidation
 };
 
 // Reads the statement and every GL account; only reads.
-StatementValidation ValidateStatement(Database &db, int stmtId);
+StatementValidation validateStatement(Database &db, int stmtId);
 
 // The type names validation prints ("Asset" ... "Equity"; empty for others).
-QString ValidationTypeName(int accountType);
+QString validationTypeName(int accountType);
 
 } // namespace kor

@@ -1,5 +1,5 @@
 // The busy cursor of a long run. A BusyCursor shows it for its lifetime, so
-// an early return or an exception can never leave it stuck; ShowBusy is the
+// an early return or an exception can never leave it stuck; showBusy is the
 // same pair as one function, for models that report busy and idle.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace kor {
 
-inline void ShowBusy(bool busy)
+inline void showBusy(bool busy)
 {
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -21,7 +21,7 @@ inline void ShowBusy(bool busy)
 class BusyCursor
 {
 public:
-    BusyCursor() { ShowBusy(true); }
+    BusyCursor() { showBusy(true); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;

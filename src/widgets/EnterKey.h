@@ -11,7 +11,7 @@
 
 namespace kor {
 
-template <class Slot> void OnEnter(QWidget *grid, Slot slot)
+template <class Slot> void onEnter(QWidget *grid, Slot slot)
 {
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *shortcut = new QShortcut(QKeySequence(key), grid);

@@ -11,7 +11,7 @@
 
 namespace kor {
 
-int GridHeightForRows(const QTableView *grid, int rows)
+int gridHeightForRows(const QTableView *grid, int rows)
 {
     const int header =
         grid->horizontalHeader()->isVisible() ? grid->horizontalHeader()->sizeHint().height() : 0;
@@ -32,13 +32,13 @@ void FirstSize::addPanel(QWidget *panel)
     if (panel) panel->installEventFilter(this);
 }
 
-void FirstSize::Take()
+void FirstSize::take()
 {
     // The layout must have placed the grid before its height says anything.
     if (m_window->layout()) m_window->layout()->activate();
-    const int wanted = GridHeightForRows(m_grid, m_rows);
+    const int wanted = gridHeightForRows(m_grid, m_rows);
     const QRect area = m_window->screen()->availableGeometry();
-    const QSize frame = OuterSize(m_window) - m_window->size();
+    const QSize frame = outerSize(m_window) - m_window->size();
     int width = m_window->width();
     if (m_columns > 0) {
         int columns = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
@@ -51,15 +51,15 @@ void FirstSize::Take()
     m_taken = true;
     const QSize outer = m_size + frame;
     if (m_centre)
-        KeepOnScreen(m_window, area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+        keepOnScreen(m_window, area.center() - QPoint(outer.width() / 2, outer.height() / 2));
     else
-        KeepOnScreen(m_window, m_window->pos());
+        keepOnScreen(m_window, m_window->pos());
 }
 
 bool FirstSize::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Show && !m_taken)
-        Take();
+        take();
     else if (watched != m_window && event->type() == QEvent::MouseButtonDblClick && m_taken) {
         m_window->showNormal();
         m_window->resize(m_size);

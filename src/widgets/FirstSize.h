@@ -34,7 +34,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Take();
+    void take();
 
     QWidget *m_window;
     QTableView *m_grid;
@@ -46,6 +46,6 @@ private:
 };
 
 // The pixel height of `rows` rows of `grid` with its header and frame.
-int GridHeightForRows(const QTableView *grid, int rows);
+int gridHeightForRows(const QTableView *grid, int rows);
 
 } // namespace kor

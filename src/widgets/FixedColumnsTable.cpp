@@ -28,7 +28,7 @@ FixedColumnsTable::FixedColumnsTable(int fixedColumns, QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (column < m_fixedColumns) {
             m_fixed->setColumnWidth(column, size);
-            PlaceFixedPart();
+            placeFixedPart();
         }
     });
 }
@@ -47,14 +47,14 @@ void FixedColumnsTable::setModel(QAbstractItemModel *model)
         m_fixed->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     });
     connect(m_fixed, &QTableView::doubleClicked, this, &QTableView::doubleClicked);
-    PlaceFixedPart();
+    placeFixedPart();
 }
 
 void FixedColumnsTable::setFixedPartColumnWidth(int column, int width)
 {
     setColumnWidth(column, width);
     m_fixed->setColumnWidth(column, width);
-    PlaceFixedPart();
+    placeFixedPart();
 }
 
 int FixedColumnsTable::fixedWidth() const
@@ -65,7 +65,7 @@ int FixedColumnsTable::fixedWidth() const
     return width;
 }
 
-void FixedColumnsTable::PlaceFixedPart()
+void FixedColumnsTable::placeFixedPart()
 {
     m_fixed->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     // Over the grid's header and rows, never over its scroll bar: the two
@@ -80,13 +80,13 @@ void FixedColumnsTable::PlaceFixedPart()
 void FixedColumnsTable::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    PlaceFixedPart();
+    placeFixedPart();
 }
 
 void FixedColumnsTable::updateGeometries()
 {
     QTableView::updateGeometries();
-    PlaceFixedPart();
+    placeFixedPart();
 }
 
 QModelIndex FixedColumnsTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

@@ -31,7 +31,7 @@ protected:
     void updateGeometries() override;
 
 private:
-    void PlaceFixedPart();
+    void placeFixedPart();
 
     int m_fixedColumns;
     QTableView *m_fixed;

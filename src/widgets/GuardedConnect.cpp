@@ -15,36 +15,36 @@ namespace {
 // An error raised while the box itself is shown is only logged.
 bool showing = false;
 
-void ShowError(const QString &message)
+void showError(const QString &message)
 {
     std::fprintf(stderr, "korgl: %s\n", qPrintable(message));
     if (showing) return;
     showing = true;
-    QMessageBox::critical(QApplication::activeWindow(), ProgramTitle(), message);
+    QMessageBox::critical(QApplication::activeWindow(), programTitle(), message);
     showing = false;
 }
 
 } // namespace
 
-void ShowCurrentError()
+void showCurrentError()
 {
     try {
         throw;
     } catch (const Error &e) {
-        ShowError(e.isRefusal() ? e.message()
+        showError(e.isRefusal() ? e.message()
                                 : QStringLiteral("An internal error occurred: %1").arg(e.message()));
     } catch (const std::exception &e) {
-        ShowError(QStringLiteral("An internal error occurred: %1").arg(QString::fromLocal8Bit(e.what())));
+        showError(QStringLiteral("An internal error occurred: %1").arg(QString::fromLocal8Bit(e.what())));
     }
 }
 
-bool RunGuarded(const std::function<void()> &step)
+bool runGuarded(const std::function<void()> &step)
 {
     try {
         step();
         return true;
     } catch (const std::exception &) {
-        ShowCurrentError();
+        showCurrentError();
     }
     return false;
 }

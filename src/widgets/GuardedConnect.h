@@ -16,11 +16,11 @@
 namespace kor {
 
 // Shows the exception being handled; call it only inside a catch block.
-void ShowCurrentError();
+void showCurrentError();
 
 // Runs `step` behind the barrier: false when it threw, after its error was
 // shown.
-bool RunGuarded(const std::function<void()> &step);
+bool runGuarded(const std::function<void()> &step);
 
 // `slot` behind the barrier, taking what it takes of the signal's arguments.
 template <class Slot> auto guarded(Slot slot)
@@ -29,7 +29,7 @@ template <class Slot> auto guarded(Slot slot)
         try {
             std::invoke(slot, args...);
         } catch (const std::exception &) {
-            ShowCurrentError();
+            showCurrentError();
         }
     };
 }

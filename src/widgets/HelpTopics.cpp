@@ -13,7 +13,7 @@
 
 namespace kor {
 
-QString HelpFolder()
+QString helpFolder()
 {
     // Beside the program (a copied build), then the installed share folder
     // (/usr/share/kor-general-ledger/help from the package), then the source
@@ -28,25 +28,25 @@ QString HelpFolder()
     return QStringLiteral(KOR_SOURCE_HELP_DIR);
 }
 
-bool OpenHelpTopic(int topic, Prompts &prompts, const std::function<bool(const QUrl &)> &open)
+bool openHelpTopic(int topic, Prompts &prompts, const std::function<bool(const QUrl &)> &open)
 {
     const QString page = topic == 0 ? QStringLiteral("index.html") : QStringLiteral("%1.html").arg(topic);
-    const QString file = QDir::toNativeSeparators(QDir(HelpFolder()).filePath(page));
+    const QString file = QDir::toNativeSeparators(QDir(helpFolder()).filePath(page));
     if (!QFileInfo::exists(file)) {
-        prompts.information(ProgramTitle(), QStringLiteral("The help page \"%1\" was not found.").arg(file));
+        prompts.information(programTitle(), QStringLiteral("The help page \"%1\" was not found.").arg(file));
         return false;
     }
     if (open(QUrl::fromLocalFile(file))) return true;
     prompts.information(
-        ProgramTitle(),
+        programTitle(),
         QStringLiteral("No program was found to show the help.\r\rThe help page is \"%1\".").arg(file));
     return false;
 }
 
-bool OpenHelpTopic(int topic)
+bool openHelpTopic(int topic)
 {
     QtPrompts prompts;
-    return OpenHelpTopic(topic, prompts, [](const QUrl &url) { return QDesktopServices::openUrl(url); });
+    return openHelpTopic(topic, prompts, [](const QUrl &url) { return QDesktopServices::openUrl(url); });
 }
 
 } // namespace kor

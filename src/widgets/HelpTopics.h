@@ -14,13 +14,13 @@ class Prompts;
 // The folder holding the pages: "help" beside the program, else the
 // installed share folder, else the one of the source tree the program was
 // built from.
-QString HelpFolder();
+QString helpFolder();
 // Opens topic `topic` (0: the contents page) with `open` (the desktop's
 // handler by default). When there is no page, or nothing to show it, an
 // information box says so and names the page's file, so the user can open
 // it some other way. False then.
-bool OpenHelpTopic(int topic, Prompts &prompts, const std::function<bool(const QUrl &)> &open);
+bool openHelpTopic(int topic, Prompts &prompts, const std::function<bool(const QUrl &)> &open);
 // The same with message boxes and the desktop's handler.
-bool OpenHelpTopic(int topic);
+bool openHelpTopic(int topic);
 
 } // namespace kor

@@ -9,7 +9,7 @@
 namespace kor {
 
 namespace {
-QMessageBox::Icon BoxIcon(Icon icon)
+QMessageBox::Icon boxIcon(Icon icon)
 {
     switch (icon) {
     case Icon::Error:
@@ -24,7 +24,7 @@ QMessageBox::Icon BoxIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButton StandardButton(Answer answer)
+QMessageBox::StandardButton standardButton(Answer answer)
 {
     switch (answer) {
     case Answer::Ok:
@@ -44,13 +44,13 @@ QMessageBox::StandardButton StandardButton(Answer answer)
 
 void QtPrompts::message(Icon icon, const QString &caption, const QString &text)
 {
-    QMessageBox box(BoxIcon(icon), caption, LineBreaks(text), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(boxIcon(icon), caption, lineBreaks(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
 Answer QtPrompts::question(Icon icon, const QString &caption, const QString &text, Buttons buttons)
 {
-    return question(icon, caption, text, buttons, FirstButton(buttons));
+    return question(icon, caption, text, buttons, firstButton(buttons));
 }
 
 Answer QtPrompts::question(Icon icon, const QString &caption, const QString &text, Buttons buttons,
@@ -74,8 +74,8 @@ Answer QtPrompts::question(Icon icon, const QString &caption, const QString &tex
         standard = QMessageBox::Retry | QMessageBox::Cancel;
         break;
     }
-    QMessageBox box(BoxIcon(icon), caption, LineBreaks(text), standard, QApplication::activeWindow());
-    box.setDefaultButton(StandardButton(defaultAnswer));
+    QMessageBox box(boxIcon(icon), caption, lineBreaks(text), standard, QApplication::activeWindow());
+    box.setDefaultButton(standardButton(defaultAnswer));
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;

@@ -62,7 +62,7 @@ void RecordsTableModel::fetchMore(const QModelIndex &parent)
     if (!parent.isValid()) m_rows.fetchMore();
 }
 
-RecordColumn FieldColumn(const QString &title, const QString &field)
+RecordColumn fieldColumn(const QString &title, const QString &field)
 {
     return {title, [field](const Record &r) -> QString { return r.text(field); }};
 }

@@ -38,6 +38,6 @@ private:
 };
 
 // A column showing one field's text.
-RecordColumn FieldColumn(const QString &title, const QString &field);
+RecordColumn fieldColumn(const QString &title, const QString &field);
 
 } // namespace kor

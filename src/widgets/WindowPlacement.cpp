@@ -11,7 +11,7 @@ namespace {
 
 // The window manager's frame around a top-level window, as it is drawn
 // around one that shows; none before any does.
-QSize FrameExtra(const QWidget *window)
+QSize frameExtra(const QWidget *window)
 {
     const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     for (const QWidget *shown : {owner, static_cast<const QWidget *>(QApplication::activeWindow())})
@@ -21,48 +21,48 @@ QSize FrameExtra(const QWidget *window)
 
 } // namespace
 
-QSize OuterSize(const QWidget *window)
+QSize outerSize(const QWidget *window)
 {
     if (window->isVisible()) return window->frameGeometry().size();
     QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
     size = size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
-    return size + FrameExtra(window);
+    return size + frameExtra(window);
 }
 
-void KeepOnScreen(QWidget *window, QPoint topLeft)
+void keepOnScreen(QWidget *window, QPoint topLeft)
 {
     const QScreen *screen = QGuiApplication::screenAt(topLeft);
     if (!screen) screen = QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
-    const QSize size = OuterSize(window);
+    const QSize size = outerSize(window);
     topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - size.width())));
     topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - size.height())));
     window->move(topLeft);
 }
 
-void CentreOver(QWidget *window, const QWidget *owner)
+void centreOver(QWidget *window, const QWidget *owner)
 {
-    const QSize size = OuterSize(window);
+    const QSize size = outerSize(window);
     const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : screen->availableGeometry();
-    KeepOnScreen(window, over.center() - QPoint(size.width() / 2, size.height() / 2));
+    keepOnScreen(window, over.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
-void CentreWithin(QWidget *window, const QWidget *owner)
+void centreWithin(QWidget *window, const QWidget *owner)
 {
-    const QSize size = OuterSize(window);
+    const QSize size = outerSize(window);
     const bool fits = owner && owner->isVisible() && owner->frameGeometry().width() >= size.width() &&
                       owner->frameGeometry().height() >= size.height();
     if (fits) {
-        CentreOver(window, owner);
+        centreOver(window, owner);
         return;
     }
     const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QPoint centre = screen->availableGeometry().center();
-    KeepOnScreen(window, centre - QPoint(size.width() / 2, size.height() / 2));
+    keepOnScreen(window, centre - QPoint(size.width() / 2, size.height() / 2));
 }
 
-int CaptionWidth(const QWidget *window)
+int captionWidth(const QWidget *window)
 {
     QFont font = window->font();
     font.setBold(true);

@@ -45,7 +45,7 @@ protected:
 TEST_F(SearchDialogs, TypingSearchesAndRefuses)
 {
     GLAccountSearchDialog d(*db);
-    d.SetOrder(AccountSearchOrder::Number);
+    d.setOrder(AccountSearchOrder::Number);
     d.SetCurrentAccountID(0);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
@@ -65,8 +65,8 @@ TEST_F(SearchDialogs, TypingSearchesAndRefuses)
     EXPECT_EQ(d.ChosenAccountID(), 2);
     d.hide();
 
-    d.SetFirstKey(QChar('p'));
-    d.SetOrder(AccountSearchOrder::Name);
+    d.setFirstKey(QChar('p'));
+    d.setOrder(AccountSearchOrder::Name);
     d.show();
     EXPECT_EQ(d.nameBox()->text(), "p");
     EXPECT_EQ(d.ChosenAccountNo(), "5000");
@@ -75,10 +75,10 @@ TEST_F(SearchDialogs, TypingSearchesAndRefuses)
 TEST_F(SearchDialogs, SubAccountCheckBoxMeansNoSubAccount)
 {
     GLAccountSubSearchDialog d(*db);
-    d.SetLevel(1);
+    d.setLevel(1);
     EXPECT_EQ(d.windowTitle(), "GL Subaccount 1");
     d.SetCurrentSubAccount(std::nullopt);
-    d.SetFirstKey(QChar('N'));
+    d.setFirstKey(QChar('N'));
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     EXPECT_EQ(d.codeBox()->text(), "N");
@@ -98,15 +98,15 @@ TEST_F(SearchDialogs, PlacedBelowACellStayOnTheScreen)
     const QRect area = owner.screen()->availableGeometry();
     const QRect cell(area.right() - 40, area.bottom() - 30, 60, 20);
     GLAccountSearchDialog accounts(*db, &owner);
-    accounts.SetCaption("GL Account", true);
+    accounts.setCaption("GL Account", true);
     GLAccountSubSearchDialog subs(*db, &owner);
-    subs.SetLevel(1);
+    subs.setLevel(1);
     for (QDialog *d : std::initializer_list<QDialog *>{&accounts, &subs}) {
         SCOPED_TRACE(d->objectName().toStdString());
         if (d == &accounts)
-            accounts.PlaceBelow(cell);
+            accounts.placeBelow(cell);
         else
-            subs.PlaceBelow(cell);
+            subs.placeBelow(cell);
         d->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
         EXPECT_TRUE(area.contains(d->frameGeometry()))
@@ -129,7 +129,7 @@ TEST_F(SearchDialogs, CentredOverTheOwnerOrTheScreen)
          {static_cast<const QWidget *>(&owner), static_cast<const QWidget *>(nullptr)}) {
         QDialog dialog(&owner);
         dialog.resize(200, 100);
-        CentreOver(&dialog, over);
+        centreOver(&dialog, over);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         const QPoint centre = over ? owner.frameGeometry().center() : screen.center();
@@ -138,7 +138,7 @@ TEST_F(SearchDialogs, CentredOverTheOwnerOrTheScreen)
     owner.move(screen.right() - 100, 0); // an owner at the screen's edge
     QDialog dialog(&owner);
     dialog.resize(200, 100);
-    CentreOver(&dialog, &owner);
+    centreOver(&dialog, &owner);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(screen.contains(dialog.frameGeometry()));

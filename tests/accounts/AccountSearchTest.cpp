@@ -52,58 +52,58 @@ TEST_P(AccountSearchTest, TypingMovesToTheFirstMatchOrIsRefused)
     AccountSearch s(*db);
     EXPECT_EQ(listed(s.rows(), u"GLAccount"),
               QStringList({"1000", "1200", "1250", "200", "4000", "5000", "5100", "A1", "a1"}));
-    EXPECT_TRUE(s.SearchNumber("1"));
+    EXPECT_TRUE(s.searchNumber("1"));
     EXPECT_EQ(currentNo(s), "1000");
-    EXPECT_TRUE(s.SearchNumber("12"));
+    EXPECT_TRUE(s.searchNumber("12"));
     EXPECT_EQ(currentNo(s), "1200");
-    EXPECT_FALSE(s.SearchNumber("129"));
+    EXPECT_FALSE(s.searchNumber("129"));
     EXPECT_EQ(currentNo(s), "1200"); // refused: the list stays
-    EXPECT_TRUE(s.SearchNumber("a"));
+    EXPECT_TRUE(s.searchNumber("a"));
     EXPECT_EQ(currentNo(s), "a1"); // exact case
-    EXPECT_FALSE(s.SearchNumber("a1x"));
+    EXPECT_FALSE(s.searchNumber("a1x"));
 
-    EXPECT_TRUE(s.SearchName("BANK"));
+    EXPECT_TRUE(s.searchName("BANK"));
     EXPECT_EQ(s.order(), AccountSearchOrder::Name);
     EXPECT_EQ(s.ChosenAccountNo(), "1200");
     EXPECT_EQ(s.ChosenAccountID(), 2);
-    EXPECT_TRUE(s.SearchName("p"));
+    EXPECT_TRUE(s.searchName("p"));
     EXPECT_EQ(currentNo(s), "200"); // Payables before Petty cash
-    EXPECT_TRUE(s.SearchName("pe"));
+    EXPECT_TRUE(s.searchName("pe"));
     EXPECT_EQ(currentNo(s), "1250");
-    EXPECT_FALSE(s.SearchName("pex"));
+    EXPECT_FALSE(s.searchName("pex"));
     // Letters beyond ASCII fold too: "é" finds "Éclair".
     db->insert(make(u"GLAccnt", {{"GLAccountID", 20},
                                  {"GLAccount", "6000"},
                                  {"AccountName", "Éclair supplies"},
                                  {"AccountType", 4}}));
     AccountSearch withEclair(*db);
-    EXPECT_TRUE(withEclair.SearchName("é"));
+    EXPECT_TRUE(withEclair.searchName("é"));
     EXPECT_EQ(currentNo(withEclair), "6000");
-    EXPECT_TRUE(withEclair.SearchName("ÉCL"));
+    EXPECT_TRUE(withEclair.searchName("ÉCL"));
     EXPECT_EQ(currentNo(withEclair), "6000");
     // A typed % or _ is a character, not a pattern.
-    EXPECT_FALSE(s.SearchName("%"));
-    EXPECT_FALSE(s.SearchNumber("_"));
+    EXPECT_FALSE(s.searchName("%"));
+    EXPECT_FALSE(s.searchNumber("_"));
 }
 
 TEST_P(AccountSearchTest, BaseFilterCombinesWithTheTypeChoice)
 {
     AccountSearch s(*db);
-    s.SetBaseFilter(AccountTypeCondition(4));
+    s.setBaseFilter(accountTypeCondition(4));
     EXPECT_EQ(listed(s.rows(), u"GLAccount"), QStringList({"5000", "5100", "A1", "a1"}));
-    s.SetTypeFilter(1);
+    s.setTypeFilter(1);
     EXPECT_EQ(s.filter(), "(AccountType = 4) AND (AccountType = 1)");
     EXPECT_TRUE(s.rows().isEmpty());
     EXPECT_EQ(s.ChosenAccountID(), 0);
-    EXPECT_FALSE(s.SearchNumber("1"));
-    s.SetTypeFilter(0);
+    EXPECT_FALSE(s.searchNumber("1"));
+    s.setTypeFilter(0);
     EXPECT_EQ(s.rows().count(), 4);
 
-    s.SetBaseFilter({});
-    s.SetTypeFilter(2);
+    s.setBaseFilter({});
+    s.setTypeFilter(2);
     EXPECT_EQ(s.filter(), "AccountType = 2");
     EXPECT_EQ(listed(s.rows(), u"GLAccount"), QStringList({"200"}));
-    EXPECT_FALSE(s.SearchNumber("1"));
+    EXPECT_FALSE(s.searchNumber("1"));
 }
 
 TEST_P(AccountSearchTest, PositionsByIdAndNumberReadingPagesAsNeeded)
@@ -125,18 +125,18 @@ TEST_P(AccountSearchTest, PositionsByIdAndNumberReadingPagesAsNeeded)
     EXPECT_EQ(s.ChosenAccountID(), 7);
     s.SetCurrentAccountNo("5100 ");
     EXPECT_EQ(currentNo(s), "1000");
-    s.SetOrder(AccountSearchOrder::Name);
+    s.setOrder(AccountSearchOrder::Name);
     s.SetCurrentAccountNo("5100");
-    s.SetOrder(AccountSearchOrder::Number); // keeps the account across orders
+    s.setOrder(AccountSearchOrder::Number); // keeps the account across orders
     EXPECT_EQ(currentNo(s), "5100");
-    EXPECT_TRUE(s.SearchNumber("9069"));
+    EXPECT_TRUE(s.searchNumber("9069"));
     EXPECT_EQ(currentNo(s), "90690");
 }
 
 TEST_P(AccountSearchTest, SubAccountSearchAndItsCheckBox)
 {
     SubAccountSearch s(*db);
-    s.SetLevel(2);
+    s.setLevel(2);
     EXPECT_EQ(s.caption(), "GL Subaccount 2");
     s.SetCurrentSubAccount(std::nullopt);
     EXPECT_FALSE(s.used());
@@ -146,16 +146,16 @@ TEST_P(AccountSearchTest, SubAccountSearchAndItsCheckBox)
     EXPECT_EQ(s.ChosenSubAccount(), 2);
     s.setUsed(false); // unchecked: the line gets no sub-account
     EXPECT_EQ(s.ChosenSubAccount(), std::nullopt);
-    EXPECT_FALSE(s.SearchCode("E")); // exact case
+    EXPECT_FALSE(s.searchCode("E")); // exact case
     EXPECT_FALSE(s.used());
-    EXPECT_TRUE(s.SearchCode("e"));
+    EXPECT_TRUE(s.searchCode("e"));
     EXPECT_TRUE(s.used());
     EXPECT_EQ(s.ChosenSubAccount(), 3);
-    EXPECT_TRUE(s.SearchName("SO"));
+    EXPECT_TRUE(s.searchName("SO"));
     EXPECT_EQ(s.ChosenSubAccount(), 2);
     EXPECT_TRUE(s.byName());
-    EXPECT_FALSE(s.SearchName("sox"));
-    s.SetLevel(3); // empty level
+    EXPECT_FALSE(s.searchName("sox"));
+    s.setLevel(3); // empty level
     s.SetCurrentSubAccount(1);
     EXPECT_EQ(s.ChosenSubAccount(), std::nullopt);
 }

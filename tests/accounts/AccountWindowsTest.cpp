@@ -71,7 +71,7 @@ TEST_P(AccountWindows, OrdersLevelsAndFilterWithCaption)
 {
     GLAccountsList list(company, prompts);
     EXPECT_EQ(numbers(list), QStringList({"1000", "200", "3000", "4000", "4100", "5000"})); // text order
-    list.SortByName(true);
+    list.sortByName(true);
     EXPECT_EQ(numbers(list), QStringList({"200", "3000", "1000", "4100", "4000", "5000"}));
     EXPECT_EQ(list.view().index, "AccountName1");
 
@@ -88,18 +88,18 @@ TEST_P(AccountWindows, OrdersLevelsAndFilterWithCaption)
         {0, AccountsFilter::Suspended::All, {"200", "3000", "1000", "4100", "4000", "5000"}, "GL Accounts"},
     };
     for (const Case &c : cases) {
-        list.ApplyFilter({c.type, c.suspended});
+        list.applyFilter({c.type, c.suspended});
         EXPECT_EQ(numbers(list), c.shown);
         EXPECT_EQ(list.caption(), c.caption);
         EXPECT_EQ(list.currentRow(), 0);
     }
-    list.ApplyFilter({4, AccountsFilter::Suspended::No});
+    list.applyFilter({4, AccountsFilter::Suspended::No});
     EXPECT_EQ(list.view().filterExpression, "(AccountType = 4) AND (Suspended IS NOT TRUE)");
     EXPECT_TRUE(list.view().filtered);
 
-    list.SetLevel(1);
+    list.setLevel(1);
     EXPECT_EQ(numbers(list), QStringList({"E"}));
-    list.ResetForMenu();
+    list.resetForMenu();
     EXPECT_TRUE(list.level().isMain());
     EXPECT_EQ(list.caption(), "GL Accounts");
     EXPECT_EQ(numbers(list).size(), 6);
@@ -110,13 +110,13 @@ TEST_P(AccountWindows, SubAccountLevelsRefuseTheAccountCommands)
     GLAccountsList list(company, prompts);
     NoPrinter printer;
     printer.name = "pdf";
-    list.SetLevel(2);
-    EXPECT_FALSE(list.FilterAvailable());
-    EXPECT_FALSE(list.Find(QChar('4')));
-    EXPECT_FALSE(list.Print(printer));
-    EXPECT_FALSE(list.Totals());
-    EXPECT_FALSE(list.History());
-    EXPECT_FALSE(list.TypingOpensFind());
+    list.setLevel(2);
+    EXPECT_FALSE(list.filterAvailable());
+    EXPECT_FALSE(list.find(QChar('4')));
+    EXPECT_FALSE(list.print(printer));
+    EXPECT_FALSE(list.totals());
+    EXPECT_FALSE(list.history());
+    EXPECT_FALSE(list.typingOpensFind());
     EXPECT_EQ(prompts.texts(),
               QStringList({"\"Subaccounts Filter\" may be added in a future version.",
                            "\"Subaccounts Find\" may be added in a future version.",
@@ -125,36 +125,36 @@ TEST_P(AccountWindows, SubAccountLevelsRefuseTheAccountCommands)
                            "version.",
                            "\"GL History filtered by selected subaccount\" may be added in a future "
                            "version."}));
-    EXPECT_EQ(list.Edit().id, std::nullopt); // an empty level: Edit acts as New
+    EXPECT_EQ(list.edit().id, std::nullopt); // an empty level: Edit acts as New
 }
 
 TEST_P(AccountWindows, FindPrintAndAccessOnTheAccountList)
 {
     GLAccountsList list(company, prompts);
-    list.ApplyFilter({3, AccountsFilter::Suspended::All});
-    const auto find = list.Find(QChar('4'));
+    list.applyFilter({3, AccountsFilter::Suspended::All});
+    const auto find = list.find(QChar('4'));
     ASSERT_TRUE(find);
     EXPECT_EQ(find->baseFilter, "(AccountType = 3)");
     EXPECT_EQ(find->firstKey, QChar('4'));
-    list.FoundAccount(4);
+    list.foundAccount(4);
     EXPECT_EQ(list.currentRecord()->text(u"GLAccount"), "4100");
-    list.FoundAccount(5); // filtered out
+    list.foundAccount(5); // filtered out
     EXPECT_EQ(prompts.texts().back(), "'Wages' not found in list");
 
     NoPrinter printer;
-    EXPECT_FALSE(list.Print(printer));
+    EXPECT_FALSE(list.print(printer));
     EXPECT_EQ(prompts.texts().back(),
               "You do not have a default printer defined.\r\rTo preview or print reports a "
               "printer must be defined, though not necessarily attached.");
     printer.name = "pdf";
-    const auto view = list.Print(printer);
+    const auto view = list.print(printer);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->index, "GLAccount");
     EXPECT_EQ(view->filterExpression, "(AccountType = 3)");
 
     prompts.shown.clear();
-    EXPECT_TRUE(list.Totals()); // no users: security off
-    EXPECT_TRUE(list.History());
+    EXPECT_TRUE(list.totals()); // no users: security off
+    EXPECT_TRUE(list.history());
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -163,26 +163,26 @@ TEST_P(AccountWindows, DeleteAsksChecksReferencesAndDeletesOnlyTheRecord)
     Database &data = *company.database;
     data.insert(make(u"GLBudget", {{"GLAccountID", 1}, {"GLYear", 2004}, {"ActualBudget", "B"}}));
     GLAccountsList list(company, prompts);
-    ASSERT_TRUE(list.Position(1));
+    ASSERT_TRUE(list.position(1));
     prompts.answers = {Answer::Cancel, Answer::Ok};
-    EXPECT_FALSE(list.Remove());
-    EXPECT_FALSE(list.Remove());
+    EXPECT_FALSE(list.remove());
+    EXPECT_FALSE(list.remove());
     EXPECT_EQ(prompts.texts(),
               QStringList({"Delete '1000: Cash'?", "Delete '1000: Cash'?",
                            "Unable to delete '1000: Cash'...\rBudget data exists for this account"}));
     EXPECT_EQ(data.recordCount(u"GLAccnt"), 6);
 
-    ASSERT_TRUE(list.Position(2));
+    ASSERT_TRUE(list.position(2));
     prompts.answers = {Answer::Ok};
-    EXPECT_TRUE(list.Remove());
+    EXPECT_TRUE(list.remove());
     EXPECT_EQ(data.recordCount(u"GLAccnt"), 5);
-    EXPECT_FALSE(list.Position(2));
+    EXPECT_FALSE(list.position(2));
 
-    list.SetLevel(1);
+    list.setLevel(1);
     prompts.answers = {Answer::Ok};
-    EXPECT_TRUE(list.Remove());
+    EXPECT_TRUE(list.remove());
     EXPECT_EQ(data.recordCount(u"GLAcSub1"), 0);
-    EXPECT_FALSE(list.Remove()); // empty list: nothing asked
+    EXPECT_FALSE(list.remove()); // empty list: nothing asked
     EXPECT_EQ(prompts.unexpected, 0);
 }
 
@@ -191,35 +191,35 @@ TEST_P(AccountWindows, SavesAndDeletesReachTheSharedLookups)
     Database &data = *company.database;
     LookUps lookups(company);
     company.lookups = &lookups;
-    EXPECT_EQ(lookups.AccountName(2), "Bank"); // the accounts table is read
+    EXPECT_EQ(lookups.accountName(2), "Bank"); // the accounts table is read
 
     GLAccountsList list(company, prompts);
     AccountEditor added(data, prompts, ChartLevel{0}, std::nullopt);
-    added.onSaved = [&](ChartLevel level, int id) { list.Saved(level, id); };
+    added.onSaved = [&](ChartLevel level, int id) { list.saved(level, id); };
     added.setField("GLAccount", "1100");
     added.setField("AccountName", "Petty cash");
     added.setField("AccountType", 1);
-    ASSERT_TRUE(added.Ok());
-    EXPECT_EQ(lookups.AccountName(7), "Petty cash");
+    ASSERT_TRUE(added.ok());
+    EXPECT_EQ(lookups.accountName(7), "Petty cash");
     EXPECT_EQ(list.currentRecord()->text(u"GLAccount"), "1100"); // the list moved to it
 
     AccountEditor renamed(data, prompts, ChartLevel{0}, 2);
-    renamed.onSaved = [&](ChartLevel level, int id) { list.Saved(level, id); };
+    renamed.onSaved = [&](ChartLevel level, int id) { list.saved(level, id); };
     renamed.setField("AccountName", "Bank - Domestic");
-    ASSERT_TRUE(renamed.Ok());
-    EXPECT_EQ(lookups.AccountName(2), "Bank - Domestic");
+    ASSERT_TRUE(renamed.ok());
+    EXPECT_EQ(lookups.accountName(2), "Bank - Domestic");
 
-    ASSERT_TRUE(list.Position(7));
+    ASSERT_TRUE(list.position(7));
     prompts.answers = {Answer::Ok};
-    ASSERT_TRUE(list.Remove());
-    EXPECT_EQ(lookups.AccountName(7), "");
+    ASSERT_TRUE(list.remove());
+    EXPECT_EQ(lookups.accountName(7), "");
 
     // A level nobody has read stays closed: its first use reads it.
-    list.SetLevel(1);
+    list.setLevel(1);
     prompts.answers = {Answer::Ok};
-    ASSERT_TRUE(list.Remove());
+    ASSERT_TRUE(list.remove());
     EXPECT_FALSE(lookups.isOpen("GLAcSub1"));
-    EXPECT_EQ(lookups.SubAccountName(1, 1), "");
+    EXPECT_EQ(lookups.subAccountName(1, 1), "");
     company.lookups = nullptr;
 }
 
@@ -228,20 +228,20 @@ TEST_P(AccountWindows, DialogSavesWithIdsValidationAndRetainedEarningsRule)
     Database &data = *company.database;
     AccountEditor fresh(data, prompts, ChartLevel{0}, std::nullopt);
     EXPECT_EQ(fresh.caption(), "New Account");
-    EXPECT_TRUE(fresh.RequestClose()); // untouched: nothing asked
+    EXPECT_TRUE(fresh.requestClose()); // untouched: nothing asked
     EXPECT_TRUE(prompts.shown.empty());
 
     AccountEditor added(data, prompts, ChartLevel{0}, std::nullopt);
     int savedId = 0;
     added.onSaved = [&](ChartLevel, int id) { savedId = id; };
     added.setField("GLAccount", "3100");
-    EXPECT_FALSE(added.Ok());
+    EXPECT_FALSE(added.ok());
     EXPECT_EQ(prompts.texts().back(), "Field 'Account Name' must have a value");
     EXPECT_EQ(added.focusField(), "AccountName");
     added.setField("AccountName", "CASH");
     added.setField("AccountType", 5);
     EXPECT_EQ(added.caption(), "CASH");
-    EXPECT_FALSE(added.Ok());
+    EXPECT_FALSE(added.ok());
     EXPECT_EQ(prompts.texts().back(), "Account no. and Name must be unique");
     EXPECT_EQ(added.focusField(), "GLAccount");
     added.setField("AccountName", "Retained");
@@ -252,14 +252,14 @@ TEST_P(AccountWindows, DialogSavesWithIdsValidationAndRetainedEarningsRule)
     EXPECT_FALSE(added.record().boolean(u"RetainedEarnings"));
     added.setField("AccountType", 5);
     EXPECT_FALSE(added.record().boolean(u"RetainedEarnings")); // not set again
-    EXPECT_TRUE(added.Ok());
+    EXPECT_TRUE(added.ok());
     EXPECT_EQ(savedId, 7);
 
     AccountEditor sub(data, prompts, ChartLevel{3}, std::nullopt);
     EXPECT_EQ(sub.caption(), "New Subaccount");
     sub.setField("SubAccount", "W");
     sub.setField("SubAccountName", "West");
-    EXPECT_TRUE(sub.Ok());
+    EXPECT_TRUE(sub.ok());
     EXPECT_EQ(sub.record().integer(u"SubAccountID"), 1);
 }
 
@@ -269,11 +269,11 @@ TEST_P(AccountWindows, CloseWithChangesAsksAndLocksKeepTwoUsersApart)
     {
         AccountEditor cash(data, prompts, ChartLevel{0}, 1);
         EXPECT_EQ(cash.caption(), "Cash");
-        EXPECT_TRUE(cash.RequestClose());                  // nothing typed yet
+        EXPECT_TRUE(cash.requestClose());                  // nothing typed yet
         ASSERT_TRUE(cash.setField("AccountName", "Cash")); // typed back as it was: still a change
         prompts.answers = {Answer::Cancel, Answer::No};
-        EXPECT_FALSE(cash.RequestClose());
-        EXPECT_TRUE(cash.RequestClose());
+        EXPECT_FALSE(cash.requestClose());
+        EXPECT_TRUE(cash.requestClose());
         EXPECT_EQ(prompts.texts(),
                   QStringList({"Do you want to save changes?", "Do you want to save changes?"}));
     }
@@ -297,21 +297,21 @@ TEST_P(AccountWindows, CloseWithChangesAsksAndLocksKeepTwoUsersApart)
     otherCompany.database = std::move(other);
     {
         GLAccountsList list(otherCompany, otherPrompts);
-        ASSERT_TRUE(list.Position(1));
+        ASSERT_TRUE(list.position(1));
         otherPrompts.shown.clear();
         otherPrompts.answers = {Answer::Ok};
-        EXPECT_FALSE(list.Remove()); // budget-free but locked: EditError asks, no answer scripted = give up
+        EXPECT_FALSE(list.remove()); // budget-free but locked: EditError asks, no answer scripted = give up
         EXPECT_EQ(otherPrompts.texts().back(),
                   "The 'tblGLAccnt' record you are trying to edit or delete is currently "
                   "locked. Do you want to try again?");
     }
-    EXPECT_TRUE(mine.Ok());
+    EXPECT_TRUE(mine.ok());
     EXPECT_EQ(data.lookup(u"GLAccnt", {"GLAccountID"}, {1}, u"AccountName").toString(), "Cash at bank");
 
     // Once the first user is done, the second user's edit goes through.
     AccountEditor later(*otherCompany.database, otherPrompts, ChartLevel{0}, 1);
     ASSERT_TRUE(later.setField("AccountName", "Petty cash"));
-    EXPECT_TRUE(later.Ok());
+    EXPECT_TRUE(later.ok());
     other = std::move(otherCompany.database);
 }
 
@@ -340,7 +340,7 @@ TEST_P(AccountWindows, AnEditHeldByAnotherProcessWaitsAndOffersARetry)
     other.kill(); // its locks go with it
     other.waitForFinished();
     ASSERT_TRUE(mine.setField("AccountName", "Cash at bank"));
-    EXPECT_TRUE(mine.Ok());
+    EXPECT_TRUE(mine.ok());
     EXPECT_EQ(company.database->lookup(u"GLAccnt", {"GLAccountID"}, {1}, u"AccountName").toString(),
               "Cash at bank");
 }
@@ -359,7 +359,7 @@ TEST_P(AccountWindows, AListThatCannotBeReadShowsTheErrorAndStaysUsable)
     ASSERT_TRUE(other.waitForReadyRead(20000));
     ASSERT_TRUE(other.readAllStandardOutput().startsWith("held"));
 
-    list.SetLevel(1); // waits out the busy timeout, then reports
+    list.setLevel(1); // waits out the busy timeout, then reports
     EXPECT_EQ(list.rows().loadedCount(), 0);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].icon, Icon::Error);
@@ -369,7 +369,7 @@ TEST_P(AccountWindows, AListThatCannotBeReadShowsTheErrorAndStaysUsable)
     other.write("ROLLBACK;\n.quit\n");
     other.closeWriteChannel();
     ASSERT_TRUE(other.waitForFinished(20000));
-    list.Refresh();
+    list.refresh();
     EXPECT_EQ(numbers(list), QStringList{"E"});
     EXPECT_EQ(prompts.shown.size(), 1u);
 }

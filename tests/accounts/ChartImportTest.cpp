@@ -11,7 +11,7 @@ using Import = CompanyFixture;
 
 TEST_P(Import, StoresEveryRowWithIdsInFileOrder)
 {
-    const auto r = ImportChart(*db, ChartLevel{0},
+    const auto r = importChart(*db, ChartLevel{0},
                                "AccountType,GLAccount,AccountName,RetainedEarnings,Notes\n"
                                "Asset,1000,Cash,,\n"
                                "5,3100,Retained earnings,yes,\"Closing, \"\"yearly\"\"\"\n");
@@ -26,7 +26,7 @@ TEST_P(Import, StoresEveryRowWithIdsInFileOrder)
 
 TEST_P(Import, AnyRefusedRowStoresNothingAndEveryRefusalIsListed)
 {
-    const auto r = ImportChart(*db, ChartLevel{0},
+    const auto r = importChart(*db, ChartLevel{0},
                                "GLAccount,AccountName,AccountType\n"
                                "1000,Cash,1\n"
                                "1001,CASH,1\n"
@@ -39,7 +39,7 @@ TEST_P(Import, AnyRefusedRowStoresNothingAndEveryRefusalIsListed)
     EXPECT_EQ(r.refused[2].line, 5);
     EXPECT_EQ(db->recordCount(u"GLAccnt"), 0);
 
-    const auto sub = ImportChart(*db, ChartLevel{1}, "SubAccount,SubAccountName,Extra\nE,East,1\n");
+    const auto sub = importChart(*db, ChartLevel{1}, "SubAccount,SubAccountName,Extra\nE,East,1\n");
     EXPECT_TRUE(sub.fileError.contains(QLatin1String("unknown column 'Extra'")));
 }
 
@@ -70,7 +70,7 @@ TEST_P(Import, CodesMustFitNamesAreCutWithAWarning)
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
-        const auto r = ImportChart(*db, ChartLevel{c.level}, QString::fromLatin1(c.csv));
+        const auto r = importChart(*db, ChartLevel{c.level}, QString::fromLatin1(c.csv));
         if (c.line == 0) {
             EXPECT_TRUE(r.fileError.startsWith(QLatin1String(c.message))) << r.fileError.toStdString();
         } else {
@@ -83,7 +83,7 @@ TEST_P(Import, CodesMustFitNamesAreCutWithAWarning)
     }
     EXPECT_EQ(db->recordCount(u"GLAccnt") + db->recordCount(u"GLAcSub1") + db->recordCount(u"GLAcSub2"), 0);
 
-    const auto cut = ImportChart(*db, ChartLevel{1}, "SubAccount,SubAccountName\nE,Eastern Region\nW,West\n");
+    const auto cut = importChart(*db, ChartLevel{1}, "SubAccount,SubAccountName\nE,Eastern Region\nW,West\n");
     ASSERT_TRUE(cut.refused.empty()) << cut.refused.front().message.toStdString();
     EXPECT_EQ(cut.stored, 2);
     ASSERT_EQ(cut.warnings.size(), 1u);

@@ -74,7 +74,7 @@ TEST_F(GLAccountsWindowGui, CaptionLevelsSizeAndTypingOpensFind)
     EXPECT_EQ(column(grid, 2), QStringList({"Asset", "Asset", "Revenue", "Expense"}));
     EXPECT_EQ(grid->columnWidth(0), 105); // 70 at a scale of 1.5
     EXPECT_EQ(grid->columnWidth(1), 440);
-    EXPECT_EQ(grid->height(), GridHeightForRows(grid, 12));
+    EXPECT_EQ(grid->height(), gridHeightForRows(grid, 12));
 
     // The first size comes back with a double-click on the toolbar.
     const QSize first = w->size();
@@ -124,8 +124,8 @@ TEST_F(GLAccountsWindowGui, CaptionLevelsSizeAndTypingOpensFind)
         EXPECT_EQ(grid->currentIndex().row(), t.row); // the list moved to the account found
     }
 
-    w->model().ApplyFilter(AccountsFilter{.type = 3});
-    w->RunShowStep();
+    w->model().applyFilter(AccountsFilter{.type = 3});
+    w->runShowStep();
     EXPECT_EQ(w->windowTitle(), "GL Accounts (Filtered)");
     EXPECT_EQ(column(grid, 1), QStringList({"Sales"}));
 
@@ -137,7 +137,7 @@ TEST_F(GLAccountsWindowGui, CaptionLevelsSizeAndTypingOpensFind)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // Opening from the menu again: Main, unfiltered.
-    w->ResetForMenu();
+    w->resetForMenu();
     EXPECT_EQ(w->levelBox()->currentText(), "Main");
     EXPECT_EQ(w->windowTitle(), "GL Accounts");
     EXPECT_EQ(grid->model()->rowCount(), 4);
@@ -211,7 +211,7 @@ TEST_F(GLAccountsWindowGui, EnterMovesOnInTheAccountDialogs)
         EXPECT_EQ(d->box(level == 0 ? "AccountName" : "SubAccountName")->text(), "Petty Cash");
         EXPECT_FALSE(d->suspended()->isChecked());
         EXPECT_FALSE(d->model().record().boolean(u"Suspended"));
-        d->model().Cancel();
+        d->model().cancel();
         delete raw;
     }
     EXPECT_EQ(db.recordCount(u"GLAcSub1"), 0);

@@ -14,14 +14,14 @@ TEST(LookUpFields, CalculatedTexts)
     auto rec = [](QStringView table, std::initializer_list<std::pair<const char *, QVariant>> v) {
         return CompanyFixture::make(table, v);
     };
-    EXPECT_EQ(CustomerAddress(rec(u"Customer", {{"City", "Leeds"}, {"Country", "UK"}})), ", Leeds, UK");
-    EXPECT_EQ(CustomerAddress(rec(u"Customer", {{"AddressLine1", "1 Main St"}, {"ZipCode", "12345"}})),
+    EXPECT_EQ(customerAddress(rec(u"Customer", {{"City", "Leeds"}, {"Country", "UK"}})), ", Leeds, UK");
+    EXPECT_EQ(customerAddress(rec(u"Customer", {{"AddressLine1", "1 Main St"}, {"ZipCode", "12345"}})),
               "1 Main St, 12345");
     EXPECT_EQ(
-        CustomerShipToAddress(rec(u"Customer", {{"ShipToAddressLine1", "Dock 4"}, {"ShipToCity", "Hull"}})),
+        customerShipToAddress(rec(u"Customer", {{"ShipToAddressLine1", "Dock 4"}, {"ShipToCity", "Hull"}})),
         "Dock 4, Hull");
-    EXPECT_EQ(VendorAddress(rec(u"Vendor", {})), "");
-    EXPECT_EQ(VendorAddress(rec(u"Vendor", {{"AddressLine1", QString(35, u'a')},
+    EXPECT_EQ(vendorAddress(rec(u"Vendor", {})), "");
+    EXPECT_EQ(vendorAddress(rec(u"Vendor", {{"AddressLine1", QString(35, u'a')},
                                             {"AddressLine2", QString(35, u'b')},
                                             {"City", QString(35, u'c')}}))
                   .size(),
@@ -39,15 +39,15 @@ TEST(LookUpFields, CalculatedTexts)
     };
     for (const TermsCase &c : terms)
         EXPECT_EQ(
-            VendorTerms(rec(
+            vendorTerms(rec(
                 u"Vendor",
                 {{"DiscPC", c.disc}, {"DiscDays", c.discDays}, {"NetDays", c.net}, {"DelayDays", c.delay}})),
             c.terms);
 
-    EXPECT_EQ(SalesmanFullName(rec(u"Salesman", {{"FirstName", "Ann"}, {"LastName", "Lee"}})), "Ann Lee");
-    EXPECT_EQ(SalesmanFullName(rec(u"Salesman", {{"LastName", "Lee"}})), "Lee");
-    EXPECT_EQ(SalesmanFullName(rec(u"Salesman", {{"FirstName", "Ann"}})), "Ann");
-    EXPECT_EQ(SalesmanFullName(rec(u"Salesman", {})), "");
+    EXPECT_EQ(salesmanFullName(rec(u"Salesman", {{"FirstName", "Ann"}, {"LastName", "Lee"}})), "Ann Lee");
+    EXPECT_EQ(salesmanFullName(rec(u"Salesman", {{"LastName", "Lee"}})), "Lee");
+    EXPECT_EQ(salesmanFullName(rec(u"Salesman", {{"FirstName", "Ann"}})), "Ann");
+    EXPECT_EQ(salesmanFullName(rec(u"Salesman", {})), "");
 }
 
 class LookUpsTest : public CompanyFixture
@@ -85,28 +85,28 @@ TEST_P(LookUpsTest, ResolvesIdsPickListsAndReferences)
 {
     LookUps lookups(company);
     EXPECT_FALSE(lookups.isOpen("GLAccnt"));
-    EXPECT_EQ(lookups.AccountNo(1), "1000");
-    EXPECT_EQ(lookups.AccountName(2), "bank");
-    EXPECT_EQ(lookups.AccountType(2), 1);
+    EXPECT_EQ(lookups.accountNo(1), "1000");
+    EXPECT_EQ(lookups.accountName(2), "bank");
+    EXPECT_EQ(lookups.accountType(2), 1);
     EXPECT_TRUE(lookups.isOpen("GLAccnt"));
-    EXPECT_EQ(lookups.AccountNo(99), "");
-    EXPECT_EQ(lookups.AccountType(99), std::nullopt);
-    EXPECT_EQ(lookups.SubAccountNo(2, 7), "E");
-    EXPECT_EQ(lookups.SubAccountName(1, 7), "");
-    EXPECT_EQ(lookups.Customer(3), (std::pair<QString, QString>{"Acme", "C1"}));
-    EXPECT_EQ(lookups.Vendor(3), (std::pair<QString, QString>{}));
+    EXPECT_EQ(lookups.accountNo(99), "");
+    EXPECT_EQ(lookups.accountType(99), std::nullopt);
+    EXPECT_EQ(lookups.subAccountNo(2, 7), "E");
+    EXPECT_EQ(lookups.subAccountName(1, 7), "");
+    EXPECT_EQ(lookups.customer(3), (std::pair<QString, QString>{"Acme", "C1"}));
+    EXPECT_EQ(lookups.vendor(3), (std::pair<QString, QString>{}));
 
-    const auto picks = lookups.AccountPickList(); // name order ignoring case
+    const auto picks = lookups.accountPickList(); // name order ignoring case
     ASSERT_EQ(picks.size(), 2u);
     EXPECT_EQ(picks[0].name, "bank");
     EXPECT_EQ(picks[1].name, "Cash");
-    const auto subs = lookups.SubAccountPickList(2);
+    const auto subs = lookups.subAccountPickList(2);
     ASSERT_EQ(subs.size(), 1u);
     EXPECT_EQ(subs[0].code, "E");
 
-    EXPECT_TRUE(lookups.Referenced("Tax", "TaxGLAccountID", 2));
-    EXPECT_FALSE(lookups.Referenced("Tax", "TaxGLAccountID", 1));
-    EXPECT_FALSE(lookups.Referenced("Bank", "BankGLAccountID", 1));
+    EXPECT_TRUE(lookups.referenced("Tax", "TaxGLAccountID", 2));
+    EXPECT_FALSE(lookups.referenced("Tax", "TaxGLAccountID", 1));
+    EXPECT_FALSE(lookups.referenced("Bank", "BankGLAccountID", 1));
 }
 
 TEST_P(LookUpsTest, RereadShowsNewRowsAndACompanyChangeDropsEveryTable)
@@ -114,13 +114,13 @@ TEST_P(LookUpsTest, RereadShowsNewRowsAndACompanyChangeDropsEveryTable)
     WindowRegistry windows;
     LookUps lookups(company);
     lookups.attach(windows);
-    EXPECT_EQ(lookups.AccountName(3), "");
+    EXPECT_EQ(lookups.accountName(3), "");
     company.database->insert(
         make(u"GLAccnt",
              {{"GLAccountID", 3}, {"GLAccount", "3000"}, {"AccountName", "Capital"}, {"AccountType", 5}}));
-    EXPECT_EQ(lookups.AccountName(3), ""); // cached until re-read
+    EXPECT_EQ(lookups.accountName(3), ""); // cached until re-read
     lookups.reread("GLAccnt");
-    EXPECT_EQ(lookups.AccountName(3), "Capital");
+    EXPECT_EQ(lookups.accountName(3), "Capital");
 
     ASSERT_NE(windows.find("dmLookUps"), nullptr);
     windows.closeCompanyWindows();
@@ -131,10 +131,10 @@ TEST_P(LookUpsTest, RereadShowsNewRowsAndACompanyChangeDropsEveryTable)
     QTemporaryDir other;
     std::unique_ptr<Database> first = std::move(company.database);
     company.database = Database::createFolder(other.filePath("Other"));
-    EXPECT_EQ(lookups.AccountName(1), "");
+    EXPECT_EQ(lookups.accountName(1), "");
     EXPECT_NE(windows.find("dmLookUps"), nullptr);
     company.database = std::move(first);
-    EXPECT_EQ(lookups.AccountName(1), "Cash"); // a different database object is read afresh
+    EXPECT_EQ(lookups.accountName(1), "Cash"); // a different database object is read afresh
 }
 
 KOR_ON_BOTH_BACKENDS(LookUpsTest);
@@ -163,14 +163,14 @@ TEST(SharedLookUps, AnswerForTheCompanyOpenAfterASwitch)
     makeCompany("Beta", "Cash at Beta");
 
     ASSERT_TRUE(session.OpenCompany("Acme", tmp.filePath("Acme")));
-    EXPECT_EQ(session.context().lookups->AccountName(1), "Cash at Acme");
-    EXPECT_EQ(session.context().lookups->SubAccountName(1, 1), "Acme");
+    EXPECT_EQ(session.context().lookups->accountName(1), "Cash at Acme");
+    EXPECT_EQ(session.context().lookups->subAccountName(1, 1), "Acme");
 
     ASSERT_TRUE(session.OpenCompany("Beta", tmp.filePath("Beta")));
     EXPECT_EQ(session.context().lookups, &lookups); // the same cache, not a new one
-    EXPECT_EQ(lookups.AccountName(1), "Cash at Beta");
-    EXPECT_EQ(lookups.SubAccountName(1, 1), "Beta");
-    EXPECT_EQ(lookups.AccountPickList().size(), 1u);
+    EXPECT_EQ(lookups.accountName(1), "Cash at Beta");
+    EXPECT_EQ(lookups.subAccountName(1, 1), "Beta");
+    EXPECT_EQ(lookups.accountPickList().size(), 1u);
 
     session.CloseCompany();
     EXPECT_FALSE(lookups.isOpen("GLAccnt"));

@@ -38,11 +38,11 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         context.databasePath = tmp.filePath("Company");
         context.database = Database::createFolder(context.databasePath);
-        context.database->insert(NewCompanyRecord(2004));
+        context.database->insert(newCompanyRecord(2004));
         context.refreshCompany();
         context.securityActive = true;
         context.currentUserName = "Alice";
-        RegisterAreaCommands(areas);
+        registerAreaCommands(areas);
     }
     void setRights(const QStringList &granted)
     {
@@ -51,8 +51,8 @@ protected:
             db.remove(*old);
         Record user(Database::layout(u"Users"));
         user.setValue(u"UserName", QStringLiteral("Alice"));
-        user.setValue(u"Password", HashPassword("pw"));
-        for (const QString &right : RightNames())
+        user.setValue(u"Password", hashPassword("pw"));
+        for (const QString &right : rightNames())
             user.setValue(right, granted.contains(right));
         db.insert(user);
     }
@@ -77,7 +77,7 @@ TEST_F(AreaAccessTest, EveryCommandRefusesAUserWithoutItsRightAndOpensNothing)
         const auto known = kRights.find(name);
         QStringList granted;
         if (known != kRights.end()) {
-            granted = RightNames();
+            granted = rightNames();
             granted.removeAll(known->second);
         }
         setRights(granted);

@@ -47,7 +47,7 @@ private:
 // Runs `throwing` from the event loop (a timer event, which passes no slot
 // guard), answers the error box it raises and returns the box's title and
 // text; fails when the loop stops or no box comes.
-std::pair<QString, QString> ErrorShownFor(const std::function<void()> &throwing)
+std::pair<QString, QString> errorShownFor(const std::function<void()> &throwing)
 {
     BoxAnswerer answerer;
     bool after = false;
@@ -65,13 +65,13 @@ std::pair<QString, QString> ErrorShownFor(const std::function<void()> &throwing)
 
 TEST(ErrorBarrier, AnEventHandlersErrorStopsAtTheApplicationAndTheProgramGoesOn)
 {
-    const auto [title, text] = ErrorShownFor([] {
+    const auto [title, text] = errorShownFor([] {
         throw DbError(DbErrorKind::TableLocked,
                       QStringLiteral("The table 'GLAccnt' is in use by another user."));
     });
-    EXPECT_EQ(title, ProgramTitle());
+    EXPECT_EQ(title, programTitle());
     EXPECT_EQ(text, QStringLiteral("The table 'GLAccnt' is in use by another user."));
-    const auto [title2, other] = ErrorShownFor([] { throw std::runtime_error("vector index out of range"); });
+    const auto [title2, other] = errorShownFor([] { throw std::runtime_error("vector index out of range"); });
     EXPECT_EQ(other, QStringLiteral("An internal error occurred: vector index out of range"));
 }
 
@@ -83,7 +83,7 @@ struct ClickCase
     QString shown;
 };
 
-std::vector<ClickCase> ClickCases()
+std::vector<ClickCase> clickCases()
 {
     return {
         {"refusal", [] { throw ShellError(QStringLiteral("The company 'Acme' is already in the list.")); },
@@ -99,7 +99,7 @@ std::vector<ClickCase> ClickCases()
 
 TEST(ErrorBarrier, AButtonsSlotErrorIsShownInItsOwnWordsAndTheWindowGoesOn)
 {
-    for (const ClickCase &c : ClickCases()) {
+    for (const ClickCase &c : clickCases()) {
         SCOPED_TRACE(c.name);
         QWidget window;
         auto *button = new QPushButton(QStringLiteral("Go"), &window);
@@ -117,7 +117,7 @@ TEST(ErrorBarrier, AButtonsSlotErrorIsShownInItsOwnWordsAndTheWindowGoesOn)
         BoxAnswerer answerer;
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_EQ(answerer.shown.size(), 1u);
-        EXPECT_EQ(answerer.shown[0].first, ProgramTitle());
+        EXPECT_EQ(answerer.shown[0].first, programTitle());
         EXPECT_EQ(answerer.shown[0].second, c.shown);
         EXPECT_EQ(later, 1);
         // The window still answers: the guard left it as it was.

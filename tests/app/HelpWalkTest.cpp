@@ -23,7 +23,7 @@ using namespace kor::test;
 
 namespace {
 
-bool IsHelp(const QString &text)
+bool isHelp(const QString &text)
 {
     return text.contains(QLatin1String("Help"));
 }
@@ -34,12 +34,12 @@ TEST(HelpWalk, EveryHelpItemOpensItsPage)
     CompanyContext context;
     context.databasePath = tmp.filePath("Company");
     context.database = Database::createFolder(context.databasePath);
-    context.database->insert(NewCompanyRecord(2004));
+    context.database->insert(newCompanyRecord(2004));
     context.refreshCompany();
     LookUps lookups(context);
     context.lookups = &lookups;
     AreaCommands areas;
-    RegisterAreaCommands(areas);
+    registerAreaCommands(areas);
     ScriptedPrompts prompts;
     WindowRegistry windows;
     QWidget mainWindow;
@@ -86,10 +86,10 @@ TEST(HelpWalk, EveryHelpItemOpensItsPage)
             for (QAction *menu : window->menuBar()->actions())
                 if (menu->menu())
                     for (QAction *item : menu->menu()->actions())
-                        if (IsHelp(item->text()))
+                        if (isHelp(item->text()))
                             items.push_back({item->text(), [item] { item->trigger(); }});
         for (QAbstractButton *button : w->findChildren<QAbstractButton *>())
-            if (button->isVisible() && IsHelp(button->text()))
+            if (button->isVisible() && isHelp(button->text()))
                 items.push_back({button->text(), [button] { button->click(); }});
         for (const auto &[text, press] : items) {
             shown.clear();

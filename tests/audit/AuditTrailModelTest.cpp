@@ -43,7 +43,7 @@ TEST_P(AuditTrailList, PagesNewestFirstAndFiltersAsTyped)
     EXPECT_EQ(model.rowCount(), 451);
     EXPECT_EQ(model.entry(450)->seq, 1);
 
-    const std::vector<AuditChange> changes = AuditTrailModel::Changes(*model.entry(0));
+    const std::vector<AuditChange> changes = AuditTrailModel::changes(*model.entry(0));
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].field, "AccountName");
     EXPECT_EQ(changes[0].before, "Account 1");
@@ -65,14 +65,14 @@ TEST_P(AuditTrailList, PagesNewestFirstAndFiltersAsTyped)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringList({c.since, c.user, c.table, c.jv, c.period}).join(u' ').toStdString());
-        model.ApplyFilter({}, {}, {}, {}, {});
+        model.applyFilter({}, {}, {}, {}, {});
         prompts.shown.clear();
-        const bool applied = model.ApplyFilter(c.since, c.user, c.table, c.jv, c.period);
+        const bool applied = model.applyFilter(c.since, c.user, c.table, c.jv, c.period);
         EXPECT_EQ(applied, c.rows >= 0);
         EXPECT_EQ(model.rowCount(), c.rows >= 0 ? c.rows : 200);
         EXPECT_EQ(prompts.shown.size(), c.rows >= 0 ? 0u : 1u);
     }
-    EXPECT_EQ(model.Verify(), "The audit trail is whole: 451 entries.");
+    EXPECT_EQ(model.verify(), "The audit trail is whole: 451 entries.");
 }
 
 TEST_P(AuditTrailList, TheReportPrintsTheEntriesUnderTheFilter)
@@ -82,12 +82,12 @@ TEST_P(AuditTrailList, TheReportPrintsTheEntriesUnderTheFilter)
     filter.table = QStringLiteral("GLAccnt");
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(WriteText(out, *AuditTrailReport(*db, filter, {})));
+    ASSERT_TRUE(writeText(out, *auditTrailReport(*db, filter, {})));
     const QString text = QString::fromUtf8(out.data());
     EXPECT_TRUE(text.contains(QLatin1String("Audit Trail")));
     EXPECT_TRUE(text.contains(QLatin1String("GLAccountID=2"))) << text.toStdString();
     EXPECT_LT(text.indexOf(QLatin1String("GLAccountID=2")), text.indexOf(QLatin1String("GLAccountID=1")));
-    CsvRows csv = AuditTrailCsv(*db, filter);
+    CsvRows csv = auditTrailCsv(*db, filter);
     QStringList fields;
     ASSERT_TRUE(csv.next(fields));
     EXPECT_EQ(fields.value(4), "Account added");

@@ -44,7 +44,7 @@ protected:
                                          {"AccountType", type},
                                          {"Suspended", suspended}}));
         tx.commit();
-        bank = SaveBank(*db, {QStringLiteral("Checking"), 1, std::nullopt, {}});
+        bank = saveBank(*db, {QStringLiteral("Checking"), 1, std::nullopt, {}});
     }
 
     struct Line
@@ -70,7 +70,7 @@ protected:
                  {}});
         const int target = bankId ? bankId : bank;
         const ImportOutcome o =
-            ImportStatement(*db, PreviewStatement(*db, target, QStringLiteral("s.csv"), s), false);
+            importStatement(*db, previewStatement(*db, target, QStringLiteral("s.csv"), s), false);
         EXPECT_EQ(o.added, int(lines.size()));
         std::vector<int> ids;
         for (const QSqlRecord &r : db->query(
@@ -121,7 +121,7 @@ protected:
     }
 
     Record line(int id) { return *db->findByKey(u"BankLine", {id}); }
-    BankLineState state(int id) { return BankLineStateOf(line(id).integer(u"Status").value_or(0)); }
+    BankLineState state(int id) { return bankLineStateOf(line(id).integer(u"Status").value_or(0)); }
     qint64 count(const QString &table) { return db->recordCount(table); }
 
     int bank = 0;
@@ -172,7 +172,7 @@ TEST_P(BankMatching, ALineMatchesOneBookRecordOfItsAmountNearestInTheWindow)
                                      {"AccountName", QString::fromLatin1(c.name)},
                                      {"AccountType", 1}}));
         const int caseBank =
-            SaveBank(*db, {QStringLiteral("Case %1").arg(caseNo), account, std::nullopt, {}});
+            saveBank(*db, {QStringLiteral("Case %1").arg(caseNo), account, std::nullopt, {}});
         std::vector<std::pair<bool, int>> ids; // posted?, GLHistID or JVID
         for (const Record_ &r : c.records) {
             const int on = r.account == 0 ? account : r.account;
@@ -208,7 +208,7 @@ TEST_P(BankMatching, AMatchedJVPostedLaterGainsItsRecordAndADeletedOneLetsTheLin
     db->execute(QStringLiteral("DELETE FROM JV WHERE JVID = :j"), {{QStringLiteral("j"), gone}});
     ASSERT_EQ(JVPosting(*db, db->locks().newOwner()).postAll(nullptr).posted, 1);
 
-    const MatchOutcome m = MatchBankLines(*db, bank);
+    const MatchOutcome m = matchBankLines(*db, bank);
     EXPECT_EQ(m.released, 1);
     const std::optional<Record> hist = db->first({.table = QStringLiteral("GLHist"),
                                                   .filter = QStringLiteral("JVID = :j AND GLAccountID = 1"),
@@ -225,17 +225,17 @@ TEST_P(BankMatching, AMatchedJVPostedLaterGainsItsRecordAndADeletedOneLetsTheLin
 
 TEST_P(BankMatching, AnAcceptedLineIsAnUnpostedJVThatPassesTheJVChecks)
 {
-    AddBankRule(*db, bank,
+    addBankRule(*db, bank,
                 {QStringLiteral("landlord"), RuleField::Payee, AccountKey{3}, QStringLiteral("Rent")});
     const std::vector<int> lines = importLines({{0, -95000, QStringLiteral("The Landlord Ltd")}, {2, 1234}});
     ASSERT_EQ(state(lines[0]), BankLineState::Proposed);
     EXPECT_EQ(state(lines[1]), BankLineState::Unmatched);
 
     // Nothing without an account, and nothing of the set then.
-    EXPECT_THROW(AcceptBankLines(*db, bank, {{lines[0]}, {lines[1]}}), BankingError);
+    EXPECT_THROW(acceptBankLines(*db, bank, {{lines[0]}, {lines[1]}}), BankingError);
     EXPECT_EQ(count(QStringLiteral("JV")), 0);
 
-    const AcceptOutcome out = AcceptBankLines(*db, bank, {{lines[0]}, {lines[1], AccountKey{4}}});
+    const AcceptOutcome out = acceptBankLines(*db, bank, {{lines[0]}, {lines[1], AccountKey{4}}});
     ASSERT_EQ(out.jvIds.size(), 2u);
     EXPECT_EQ(out.rulesLearned, 1);
     const Record jv = *db->findByKey(u"JV", {out.jvIds[0]});
@@ -256,7 +256,7 @@ TEST_P(BankMatching, AnAcceptedLineIsAnUnpostedJVThatPassesTheJVChecks)
     EXPECT_EQ(state(lines[0]), BankLineState::Accepted);
     EXPECT_EQ(line(lines[0]).integer(u"JVID"), out.jvIds[0]);
     // Accepted twice: refused, nothing more stored.
-    EXPECT_THROW(AcceptBankLines(*db, bank, {{lines[0]}}), BankingError);
+    EXPECT_THROW(acceptBankLines(*db, bank, {{lines[0]}}), BankingError);
     EXPECT_EQ(count(QStringLiteral("JV")), 2);
     // Posting takes them like any JV.
     EXPECT_EQ(JVPosting(*db, db->locks().newOwner()).postAll(nullptr).posted, 2);
@@ -283,7 +283,7 @@ TEST_P(BankMatching, AcceptanceIsRefusedInAClosedPeriodWithTheJVMessageAndStores
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            AcceptBankLines(*db, bank, c.choices);
+            acceptBankLines(*db, bank, c.choices);
             ADD_FAILURE() << "accepted";
         } catch (const BankingError &e) {
             EXPECT_TRUE(e.message().contains(c.message)) << e.message().toStdString();
@@ -295,15 +295,15 @@ TEST_P(BankMatching, AcceptanceIsRefusedInAClosedPeriodWithTheJVMessageAndStores
 
     // Outside the expected window: asked, and stored when accepted.
     db->execute(QStringLiteral("UPDATE Company SET WPeriodFromYYYY = 2026, WPeriodFromPP = 4"));
-    EXPECT_THROW(AcceptBankLines(*db, bank, {{lines[0], AccountKey{3}}}), BankAcceptWarning);
-    EXPECT_EQ(AcceptBankLines(*db, bank, {{lines[0], AccountKey{3}}}, true).jvIds.size(), 1u);
+    EXPECT_THROW(acceptBankLines(*db, bank, {{lines[0], AccountKey{3}}}), BankAcceptWarning);
+    EXPECT_EQ(acceptBankLines(*db, bank, {{lines[0], AccountKey{3}}}, true).jvIds.size(), 1u);
 
     // A year closed by another user after the first check: refused inside
     // the storing transaction.
     const std::vector<int> more = importLines({{5, -700}});
     db->execute(QStringLiteral("UPDATE Company SET FiscalYear = 2027"));
     try {
-        AcceptBankLines(*db, bank, {{more[0], AccountKey{3}}}, true);
+        acceptBankLines(*db, bank, {{more[0], AccountKey{3}}}, true);
         ADD_FAILURE() << "accepted";
     } catch (const BankingError &e) {
         EXPECT_TRUE(e.message().startsWith(QLatin1String("GL Period is prior to current fiscal year")));
@@ -314,8 +314,8 @@ TEST_P(BankMatching, AcceptanceIsRefusedInAClosedPeriodWithTheJVMessageAndStores
 TEST_P(BankMatching, AnAccountChosenByHandIsLearnedAndProposesTheNextLine)
 {
     const std::vector<int> first = importLines({{0, -1999, QStringLiteral("ACME Telecom")}});
-    AcceptBankLines(*db, bank, {{first[0], AccountKey{3}}});
-    const std::vector<BankRuleRow> rules = ListBankRules(*db, bank);
+    acceptBankLines(*db, bank, {{first[0], AccountKey{3}}});
+    const std::vector<BankRuleRow> rules = listBankRules(*db, bank);
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_EQ(rules[0].entry.pattern, "ACME Telecom");
     EXPECT_EQ(rules[0].entry.field, RuleField::Payee);
@@ -327,23 +327,23 @@ TEST_P(BankMatching, AnAccountChosenByHandIsLearnedAndProposesTheNextLine)
     EXPECT_EQ(line(next[0]).integer(u"BankRuleID"), rules[0].id);
     // Chosen otherwise by hand, the learned rule follows the new choice.
     const std::vector<int> third = importLines({{40, -2199, QStringLiteral("ACME Telecom")}});
-    EXPECT_EQ(AcceptBankLines(*db, bank, {{third[0], AccountKey{4}}}).rulesLearned, 0);
-    EXPECT_EQ(ListBankRules(*db, bank).at(0).entry.account, AccountKey{4});
+    EXPECT_EQ(acceptBankLines(*db, bank, {{third[0], AccountKey{4}}}).rulesLearned, 0);
+    EXPECT_EQ(listBankRules(*db, bank).at(0).entry.account, AccountKey{4});
     // The longer pattern wins over a shorter one.
-    AddBankRule(*db, bank, {QStringLiteral("acme"), RuleField::Either, AccountKey{4}, {}});
-    EXPECT_EQ(RuleFor(ListBankRules(*db, bank), {}, QStringLiteral("ACME TELECOM"))->id, rules[0].id);
-    EXPECT_EQ(RuleFor(ListBankRules(*db, bank), QStringLiteral("acme shop"), {})->entry.account,
+    addBankRule(*db, bank, {QStringLiteral("acme"), RuleField::Either, AccountKey{4}, {}});
+    EXPECT_EQ(ruleFor(listBankRules(*db, bank), {}, QStringLiteral("ACME TELECOM"))->id, rules[0].id);
+    EXPECT_EQ(ruleFor(listBankRules(*db, bank), QStringLiteral("acme shop"), {})->entry.account,
               AccountKey{4});
     // A rule deleted takes its proposals with it.
-    RemoveBankRule(*db, bank, rules[0].id);
-    MatchBankLines(*db, bank);
+    removeBankRule(*db, bank, rules[0].id);
+    matchBankLines(*db, bank);
     EXPECT_EQ(state(next[0]), BankLineState::Proposed); // now by "acme"
     EXPECT_NE(line(next[0]).integer(u"BankRuleID"), rules[0].id);
 }
 
 TEST_P(BankMatching, TheWindowModelTellsTheStatesApartAndAcceptsTheProposals)
 {
-    AddBankRule(*db, bank, {QStringLiteral("fee"), RuleField::Description, AccountKey{3}, {}});
+    addBankRule(*db, bank, {QStringLiteral("fee"), RuleField::Description, AccountKey{3}, {}});
     posted(0, -4000);
     const std::vector<int> lines = importLines({{0, -4000},
                                                 {1, -15, {}, QStringLiteral("Monthly fee")},
@@ -353,7 +353,7 @@ TEST_P(BankMatching, TheWindowModelTellsTheStatesApartAndAcceptsTheProposals)
     ScriptedPrompts prompts;
     BankLinesModel model(*db, prompts, bank);
     EXPECT_EQ(model.caption(), "Statement Lines - Checking");
-    EXPECT_TRUE(model.Ignore({4}, true));
+    EXPECT_TRUE(model.ignore({4}, true));
     ASSERT_EQ(model.rows().count(), 5);
     const auto column = [&](int c) {
         QStringList cells;
@@ -368,24 +368,24 @@ TEST_P(BankMatching, TheWindowModelTellsTheStatesApartAndAcceptsTheProposals)
     EXPECT_EQ(column(BankLinesModel::Amount)[0], "40.00CR");
     EXPECT_EQ(model.summary(), "5 line(s): 1 unmatched, 1 matched, 2 proposed, 0 accepted, 1 ignored");
 
-    model.SetFilter(BankLineState::Proposed);
+    model.setFilter(BankLineState::Proposed);
     EXPECT_EQ(model.rows().count(), 2);
-    EXPECT_TRUE(model.AcceptAllProposals());
+    EXPECT_TRUE(model.acceptAllProposals());
     EXPECT_EQ(model.rows().count(), 0);
-    model.SetFilter(std::nullopt);
+    model.setFilter(std::nullopt);
     EXPECT_TRUE(column(BankLinesModel::Book)[1].startsWith(QLatin1String("JV ")));
     EXPECT_TRUE(column(BankLinesModel::Book)[1].endsWith(QLatin1String(" unposted")));
     // A line without an account: the standard error box, nothing stored.
-    EXPECT_FALSE(model.Accept({3}));
+    EXPECT_FALSE(model.accept({3}));
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.startsWith(QLatin1String("The line has no proposed account")));
     // The expected-window question: Cancel stores nothing, OK stores.
     db->execute(QStringLiteral("UPDATE Company SET WPeriodToYYYY = 2026, WPeriodToPP = 2"));
     prompts.answers = {Answer::Cancel};
-    EXPECT_FALSE(model.AcceptWithAccount({3}, AccountKey{4}));
+    EXPECT_FALSE(model.acceptWithAccount({3}, AccountKey{4}));
     EXPECT_EQ(state(lines[3]), BankLineState::Unmatched);
     prompts.answers = {Answer::Ok};
-    EXPECT_TRUE(model.AcceptWithAccount({3}, AccountKey{4}));
+    EXPECT_TRUE(model.acceptWithAccount({3}, AccountKey{4}));
     EXPECT_EQ(prompts.shown.back().caption.toStdString(), "Warning")
         << prompts.shown.back().text.toStdString();
     EXPECT_EQ(state(lines[3]), BankLineState::Accepted);

@@ -41,7 +41,7 @@ protected:
 
     int addBank(const QString &name, int account = 1, const QString &number = {})
     {
-        return SaveBank(*db, {name, account, std::nullopt, number});
+        return saveBank(*db, {name, account, std::nullopt, number});
     }
 
     qint64 count(QStringView table, int bankId)
@@ -51,7 +51,7 @@ protected:
 
     ImportOutcome importFile(int bankId, const char *file, bool confirmed = false)
     {
-        return ImportStatement(*db, PreviewStatementFile(*db, bankId, dataFile(file)), confirmed);
+        return importStatement(*db, previewStatementFile(*db, bankId, dataFile(file)), confirmed);
     }
 };
 
@@ -75,7 +75,7 @@ TEST_P(Banking, ABankNamesAnAssetOrLiabilityAccountAndAFreeName)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry.name.toStdString());
         try {
-            SaveBank(*db, c.entry);
+            saveBank(*db, c.entry);
             ADD_FAILURE() << "stored";
         } catch (const BankingError &e) {
             EXPECT_EQ(e.message(), c.refusal);
@@ -84,15 +84,15 @@ TEST_P(Banking, ABankNamesAnAssetOrLiabilityAccountAndAFreeName)
     EXPECT_EQ(db->recordCount(u"Bank"), 2);
 
     // Renaming keeps the bank; its own number stays with it.
-    SaveBank(*db, {"Checking USD", 1, std::nullopt, "999988"}, checking);
-    const std::vector<BankRow> rows = ListBanks(*db);
+    saveBank(*db, {"Checking USD", 1, std::nullopt, "999988"}, checking);
+    const std::vector<BankRow> rows = listBanks(*db);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].name, "Checking USD");
     EXPECT_EQ(rows[0].glAccount, "1005");
     EXPECT_EQ(rows[0].accountNumber, "999988");
     EXPECT_EQ(rows[1].id, card);
     EXPECT_EQ(rows[1].glAccountName, "Credit Card");
-    EXPECT_EQ(FindBank(*db, QStringLiteral("visa")).integer(u"BankID"), card);
+    EXPECT_EQ(findBank(*db, QStringLiteral("visa")).integer(u"BankID"), card);
 }
 
 TEST_P(Banking, TheSameOrAnOverlappingOfxFileAddsOnlyNewLines)
@@ -102,9 +102,9 @@ TEST_P(Banking, TheSameOrAnOverlappingOfxFileAddsOnlyNewLines)
     EXPECT_EQ(first.added, 3);
     EXPECT_EQ(first.alreadyImported, 0);
 
-    const StatementPreview again = PreviewStatementFile(*db, bank, dataFile("checking-2026-01.ofx"));
+    const StatementPreview again = previewStatementFile(*db, bank, dataFile("checking-2026-01.ofx"));
     EXPECT_EQ(again.newLines, 0);
-    const ImportOutcome twice = ImportStatement(*db, again, false);
+    const ImportOutcome twice = importStatement(*db, again, false);
     EXPECT_EQ(twice.added, 0);
     EXPECT_EQ(count(u"BankStmt", bank), 1); // nothing new, no statement
 
@@ -124,14 +124,14 @@ TEST_P(Banking, TheSameOrAnOverlappingOfxFileAddsOnlyNewLines)
     const auto entries = db->query(
         QStringLiteral("SELECT COUNT(*) FROM AuditLog WHERE Operation = 'Bank statement imported'"));
     EXPECT_EQ(entries.front().value(0).toInt(), 2);
-    EXPECT_TRUE(CheckBanking(*db).isEmpty());
+    EXPECT_TRUE(checkBanking(*db).isEmpty());
 }
 
 TEST_P(Banking, EqualLinesWithoutIdsAreKeptByTheirOccurrence)
 {
     const int bank = addBank(QStringLiteral("Card"), 2);
-    SaveBankCsvMapping(*db, bank, debitCredit());
-    EXPECT_EQ(BankCsvMapping(*db, bank), debitCredit());
+    saveBankCsvMapping(*db, bank, debitCredit());
+    EXPECT_EQ(bankCsvMapping(*db, bank), debitCredit());
 
     EXPECT_EQ(importFile(bank, "card-debit-credit-2026-01.csv").added, 4); // both coffees
     EXPECT_EQ(importFile(bank, "card-debit-credit-2026-01.csv").added, 0);
@@ -157,13 +157,13 @@ TEST_P(Banking, AFileOfAnotherAccountIsStoredOnlyWhenConfirmed)
 {
     const int giro = addBank(QStringLiteral("Giro"), 1, QStringLiteral("DE89 3704 0044 0532 0130 00"));
     // The same IBAN written in groups is the same account.
-    EXPECT_TRUE(PreviewStatementFile(*db, giro, dataFile("giro-2026-01.xml")).otherAccount.isEmpty());
+    EXPECT_TRUE(previewStatementFile(*db, giro, dataFile("giro-2026-01.xml")).otherAccount.isEmpty());
 
     const int checking = addBank(QStringLiteral("Checking"), 1, QStringLiteral("999988"));
-    const StatementPreview card = PreviewStatementFile(*db, checking, dataFile("card-2026-01.ofx"));
+    const StatementPreview card = previewStatementFile(*db, checking, dataFile("card-2026-01.ofx"));
     EXPECT_EQ(card.otherAccount, "4111222233334444");
     try {
-        ImportStatement(*db, card, false);
+        importStatement(*db, card, false);
         ADD_FAILURE() << "stored";
     } catch (const BankingError &e) {
         EXPECT_EQ(e.message(), "The file is a statement of account 4111222233334444, but the bank 'Checking' "
@@ -171,7 +171,7 @@ TEST_P(Banking, AFileOfAnotherAccountIsStoredOnlyWhenConfirmed)
     }
     EXPECT_EQ(count(u"BankLine", checking), 0);
     EXPECT_EQ(count(u"BankStmt", checking), 0);
-    EXPECT_EQ(ImportStatement(*db, card, true).added, 2);
+    EXPECT_EQ(importStatement(*db, card, true).added, 2);
 }
 
 TEST_P(Banking, ABankWithStatementLinesStaysAndOneWithoutGoesWithItsSettings)
@@ -179,21 +179,21 @@ TEST_P(Banking, ABankWithStatementLinesStaysAndOneWithoutGoesWithItsSettings)
     const int kept = addBank(QStringLiteral("Checking"), 1, QStringLiteral("999988"));
     importFile(kept, "checking-2026-01.ofx");
     const int gone = addBank(QStringLiteral("Old bank"), 1, QStringLiteral("123"));
-    SaveBankCsvMapping(*db, gone, debitCredit());
+    saveBankCsvMapping(*db, gone, debitCredit());
 
     ScriptedPrompts prompts;
     BanksModel list(*db, prompts);
-    list.Refresh();
-    list.MoveTo(kept);
-    EXPECT_FALSE(list.Remove());
+    list.refresh();
+    list.moveTo(kept);
+    EXPECT_FALSE(list.remove());
     EXPECT_EQ(prompts.texts(),
               QStringList{"The bank cannot be deleted: it has 3 imported statement line(s)."});
-    EXPECT_THROW(RemoveBank(*db, kept), BankingError);
+    EXPECT_THROW(removeBank(*db, kept), BankingError);
 
     prompts.shown.clear();
     prompts.answers = {Answer::Ok};
-    list.MoveTo(gone);
-    EXPECT_TRUE(list.Remove());
+    list.moveTo(gone);
+    EXPECT_TRUE(list.remove());
     EXPECT_EQ(prompts.texts(), QStringList{"Delete 'Old bank'?"});
     EXPECT_FALSE(db->findByKey(u"Bank", {gone}));
     EXPECT_FALSE(db->findByKey(u"BankSet", {gone}));
@@ -203,11 +203,11 @@ TEST_P(Banking, ABankWithStatementLinesStaysAndOneWithoutGoesWithItsSettings)
     const int reconciled = addBank(QStringLiteral("Savings"), 1);
     db->insert(
         make(u"BankRecn", {{"BankID", reconciled}, {"StmtDate", QDate(2026, 1, 31)}, {"StmtBalance", 0}}));
-    EXPECT_EQ(BankDeleteRefusal(*db, reconciled), "The bank cannot be deleted: it has 1 reconciliation(s).");
+    EXPECT_EQ(bankDeleteRefusal(*db, reconciled), "The bank cannot be deleted: it has 1 reconciliation(s).");
     // So do the payables program's cheques written on it.
     const int paying = addBank(QStringLiteral("Payables"), 1);
     db->insert(make(u"APCheq", {{"ChequeID", 1}, {"ChequeNo", 100}, {"BankID", paying}}));
-    EXPECT_EQ(BankDeleteRefusal(*db, paying),
+    EXPECT_EQ(bankDeleteRefusal(*db, paying),
               "The bank cannot be deleted: 1 AP cheque(s) were written on it.");
 }
 
@@ -218,47 +218,47 @@ TEST_P(Banking, TheImportDialogPreviewsAndStoresOnlyOnImport)
     StatementImportModel model(*db, prompts, bank);
 
     // A CSV file first needs the bank's columns; the mapping is kept on import.
-    EXPECT_FALSE(model.SetFile(dataFile("card-debit-credit-2026-01.csv")));
+    EXPECT_FALSE(model.setFile(dataFile("card-debit-credit-2026-01.csv")));
     EXPECT_TRUE(model.isCsv());
     EXPECT_TRUE(model.summary().startsWith(QLatin1String("The CSV mapping names no date column.")));
-    ASSERT_TRUE(model.SetMapping(debitCredit()));
+    ASSERT_TRUE(model.setMapping(debitCredit()));
     ASSERT_EQ(model.rowCount(), 4);
     EXPECT_EQ(model.cell(1, StatementImportModel::Description), "Deposit, customer 1019");
     EXPECT_EQ(model.cell(1, StatementImportModel::State), "New");
     EXPECT_EQ(model.summary(), "4 line(s): 4 new, 0 imported before.");
     EXPECT_EQ(count(u"BankLine", bank), 0);
-    EXPECT_TRUE(model.Import());
+    EXPECT_TRUE(model.importFile());
     EXPECT_EQ(count(u"BankLine", bank), 4);
-    EXPECT_EQ(BankCsvMapping(*db, bank), debitCredit());
+    EXPECT_EQ(bankCsvMapping(*db, bank), debitCredit());
     EXPECT_EQ(model.cell(1, StatementImportModel::State), "Imported before");
 
     // Another account's file: asked, and No stores nothing.
     prompts.shown.clear();
     prompts.answers = {Answer::No};
-    ASSERT_TRUE(model.SetFile(dataFile("card-2026-01.ofx")));
+    ASSERT_TRUE(model.setFile(dataFile("card-2026-01.ofx")));
     EXPECT_FALSE(model.isCsv());
-    EXPECT_FALSE(model.Import());
+    EXPECT_FALSE(model.importFile());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].defaultAnswer, Answer::No);
     EXPECT_EQ(count(u"BankLine", bank), 4);
 
     // A malformed file is told, and nothing can be imported from it.
     prompts.shown.clear();
-    EXPECT_FALSE(model.SetFile(dataFile("missing.ofx")));
+    EXPECT_FALSE(model.setFile(dataFile("missing.ofx")));
     EXPECT_EQ(prompts.shown.size(), 1u);
-    EXPECT_FALSE(model.Import());
+    EXPECT_FALSE(model.importFile());
 }
 
 TEST_P(Banking, TheCheckNamesLinesOfMissingBanksAndStatements)
 {
-    EXPECT_TRUE(CheckBanking(*db).isEmpty());
+    EXPECT_TRUE(checkBanking(*db).isEmpty());
     const int bank = addBank(QStringLiteral("Checking"));
     importFile(bank, "checking-2026-01.ofx");
     // Another program removes the bank and a line behind Kor's back.
     db->execute(QStringLiteral("DELETE FROM Bank WHERE BankID = %1").arg(bank));
     db->execute(QStringLiteral("DELETE FROM BankLine WHERE BankRef = '20260131001'"));
     db->insert(make(u"BankClr", {{"GLHistID", 4711}, {"BankRecnID", 1}, {"BankID", bank}, {"Amount", 0}}));
-    const QStringList problems = CheckBanking(*db);
+    const QStringList problems = checkBanking(*db);
     ASSERT_EQ(problems.size(), 4) << problems.join(u'\n').toStdString();
     EXPECT_EQ(problems[0],
               QStringLiteral("BankLine: 2 statement line(s) of bank %1, which does not exist").arg(bank));

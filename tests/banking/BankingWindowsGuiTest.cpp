@@ -46,9 +46,9 @@ protected:
                                      {"AccountName", QStringLiteral("Rent on Building")},
                                      {"AccountType", 4}}));
         db->insert(make(u"Company", {{"CompanyNo", 1}, {"CompanyName", "Test"}, {"FiscalYear", 2026}}));
-        bankId = SaveBank(*db, {QStringLiteral("Checking"), 1, std::nullopt, QStringLiteral("999988")});
+        bankId = saveBank(*db, {QStringLiteral("Checking"), 1, std::nullopt, QStringLiteral("999988")});
         context.database = std::move(db);
-        RegisterBankingWindows(areas);
+        registerBankingWindows(areas);
     }
     void TearDown() override
     {
@@ -81,7 +81,7 @@ TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
 
     StatementImportDialog dialog(*context.database, prompts, bankId);
     dialog.show();
-    dialog.OpenFile(dataFile("checking-2026-01.ofx"));
+    dialog.openFile(dataFile("checking-2026-01.ofx"));
     auto *preview = dialog.findChild<QTableWidget *>(QStringLiteral("grdPreview"));
     ASSERT_EQ(preview->rowCount(), 3);
     EXPECT_EQ(preview->item(1, StatementImportModel::Payee)->text(), "Deposit");
@@ -91,10 +91,10 @@ TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
                     ->text()
                     .startsWith(QLatin1String("3 line(s): 3 new, 0 imported before.")));
     saveSnapshot(&dialog, "statement-import");
-    dialog.Import();
+    dialog.importFile();
     EXPECT_EQ(preview->item(1, StatementImportModel::State)->text(), "Imported before");
 
-    dialog.OpenFile(dataFile("card-debit-credit-2026-01.csv"));
+    dialog.openFile(dataFile("card-debit-credit-2026-01.csv"));
     EXPECT_TRUE(dialog.findChildren<QGroupBox *>().front()->isVisible());
     EXPECT_EQ(preview->rowCount(), 0);
 }
@@ -102,13 +102,13 @@ TEST_P(BankingWindowsGui, TheMenuOpensOneBanksListAndTheDialogPreviewsAFile)
 TEST_P(BankingWindowsGui, StatementLinesOpenFromTheBanksAndAcceptProposalsByTheKeyboard)
 {
     Database &db = *context.database;
-    AddBankRule(db, bankId, {QStringLiteral("rent"), RuleField::Either, AccountKey{2}, {}});
-    ImportStatement(db, PreviewStatementFile(db, bankId, dataFile("checking-2026-01.ofx")), false);
+    addBankRule(db, bankId, {QStringLiteral("rent"), RuleField::Either, AccountKey{2}, {}});
+    importStatement(db, previewStatementFile(db, bankId, dataFile("checking-2026-01.ofx")), false);
     AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     (*areas.find(QStringLiteral("General/Banks")))(env);
     auto *banks = dynamic_cast<BanksWindow *>(windows.find(QStringLiteral("frmBanks")));
     ASSERT_NE(banks, nullptr);
-    banks->StatementLines();
+    banks->statementLines();
     auto *lines = dynamic_cast<BankLinesWindow *>(windows.find(BankLinesWindow::nameFor(bankId)));
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->windowTitle(), "Statement Lines - Checking");
@@ -131,7 +131,7 @@ TEST_P(BankingWindowsGui, StatementLinesOpenFromTheBanksAndAcceptProposalsByTheK
     EXPECT_EQ(db.recordCount(u"JV"), 1);
     // Shown again for the same bank: the same window.
     env.argument = bankId;
-    (*areas.find(BankLinesCommand()))(env);
+    (*areas.find(bankLinesCommand()))(env);
     EXPECT_EQ(windows.windows().size(), 2u);
     EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front().text.toStdString();
 }

@@ -70,7 +70,7 @@ TEST_P(BankRecCli, FinishesAtZeroOnlyAndUndoThenRedoGivesTheSame)
     {
         const auto db = open();
         const int bank = db->lookup(u"Bank", {"BankName"}, {Domestic}, u"BankID").toInt();
-        Reconciliation r = Reconciliation::Open(*db, bank, QDate(2026, 12, 31));
+        Reconciliation r = Reconciliation::open(*db, bank, QDate(2026, 12, 31));
         ASSERT_EQ(r.items().size(), 4u);
         for (const ReconItem &i : r.items())
             id[i.amount.toExactString()] = i.glHistId;
@@ -86,7 +86,7 @@ TEST_P(BankRecCli, FinishesAtZeroOnlyAndUndoThenRedoGivesTheSame)
                            "'k', 1, 1, :h FROM BankStmt, (SELECT TransDate AS LineDate FROM GLHist WHERE "
                            "GLHistID = :h) t GROUP BY LineDate"),
             {{"b", bank}, {"h", id["8500.00"]}});
-        r = Reconciliation::Open(*db, bank, QDate(2026, 12, 31));
+        r = Reconciliation::open(*db, bank, QDate(2026, 12, 31));
         EXPECT_EQ(r.tickedCount(), 1);
         EXPECT_EQ(r.tickedTotal(), Money::fromWhole(8500));
     }

@@ -115,7 +115,7 @@ TEST(StatementReaders, EachFormatGivesItsLinesAndAccount)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        const ParsedStatement s = ReadStatementFile(dataFile(c.file), c.mapping);
+        const ParsedStatement s = readStatementFile(dataFile(c.file), c.mapping);
         EXPECT_EQ(s.format, c.format);
         EXPECT_EQ(s.accountNumber, c.account);
         ASSERT_EQ(s.lines.size(), c.lines);
@@ -137,7 +137,7 @@ TEST(StatementReaders, EachFormatGivesItsLinesAndAccount)
 
 TEST(StatementReaders, CamtTakesTheEndToEndIdWhenTheBankGivesNoReference)
 {
-    const ParsedStatement s = ReadCamt053(readData("giro-2026-01.xml"));
+    const ParsedStatement s = readCamt053(readData("giro-2026-01.xml"));
     ASSERT_EQ(s.lines.size(), 3u);
     EXPECT_EQ(s.lines[1].bankRef, "RENT-2026-01");
     EXPECT_EQ(s.lines[1].payee, "Vermietung Schmidt"); // the creditor of a payment
@@ -213,7 +213,7 @@ TEST(StatementReaders, AMalformedFileIsRefusedNamingWhere)
         SCOPED_TRACE(c.name);
         const QString path = write(c.name, c.content);
         try {
-            ReadStatementFile(path, c.mapping);
+            readStatementFile(path, c.mapping);
             ADD_FAILURE() << "read without a refusal";
         } catch (const StatementFileError &e) {
             EXPECT_TRUE(e.message().contains(c.message)) << e.message().toStdString();
@@ -231,9 +231,9 @@ TEST(StatementReaders, ACsvFileNeedsACompleteMapping)
     noDate.dateColumn = 0;
     for (const CsvMapping &m : {both, none, noDate}) {
         EXPECT_FALSE(m.problem().isEmpty());
-        EXPECT_THROW(ReadCsvStatement("01/04/2026,x,1,,\n", m), StatementFileError);
+        EXPECT_THROW(readCsvStatement("01/04/2026,x,1,,\n", m), StatementFileError);
     }
-    EXPECT_THROW(ReadStatementFile(dataFile("sparkasse-2026-01.csv"), std::nullopt), StatementFileError);
+    EXPECT_THROW(readStatementFile(dataFile("sparkasse-2026-01.csv"), std::nullopt), StatementFileError);
 }
 
 } // namespace

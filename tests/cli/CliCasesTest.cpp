@@ -43,14 +43,14 @@ struct Case
     std::vector<Step> steps;
 };
 
-QString CasesFolder()
+QString casesFolder()
 {
     return QStringLiteral(KOR_CLI_CASES);
 }
 
 // Splits as a shell splits a plain line: spaces apart, double quotes keep
 // what they hold together.
-QStringList SplitArguments(const QString &line)
+QStringList splitArguments(const QString &line)
 {
     QStringList args;
     QString current;
@@ -72,7 +72,7 @@ QStringList SplitArguments(const QString &line)
     return args;
 }
 
-Case ReadCase(const QString &path)
+Case readCase(const QString &path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -81,7 +81,7 @@ Case ReadCase(const QString &path)
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QLatin1String("$ "))) {
-            c.steps.push_back({SplitArguments(line.mid(2)), {}, i + 1});
+            c.steps.push_back({splitArguments(line.mid(2)), {}, i + 1});
         } else if (!c.steps.empty()) {
             c.steps.back().expected << line;
         } else if (line.startsWith(QLatin1String("<<< "))) {
@@ -104,7 +104,7 @@ Case ReadCase(const QString &path)
 }
 
 // What a step printed, in the case's own notation.
-QStringList Printed(const Step &step, const QString &dir)
+QStringList printed(const Step &step, const QString &dir)
 {
     const auto normalise = [&](QString text) {
         text.remove(u'\r');
@@ -137,7 +137,7 @@ QStringList Printed(const Step &step, const QString &dir)
     return printed;
 }
 
-void WriteBack(const QString &path, const Case &c, const std::vector<QStringList> &printed)
+void writeBack(const QString &path, const Case &c, const std::vector<QStringList> &printed)
 {
     QStringList out = c.preamble;
     while (!out.isEmpty() && out.last().isEmpty())
@@ -161,8 +161,8 @@ class CliCase : public ::testing::TestWithParam<std::string>
 TEST_P(CliCase, PrintsWhatTheCaseSays)
 {
     const QString path =
-        QDir(CasesFolder()).filePath(QString::fromStdString(GetParam()) + QStringLiteral(".test"));
-    const Case c = ReadCase(path);
+        QDir(casesFolder()).filePath(QString::fromStdString(GetParam()) + QStringLiteral(".test"));
+    const Case c = readCase(path);
     ASSERT_FALSE(c.steps.empty()) << path.toStdString() << " has no command";
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -174,26 +174,26 @@ TEST_P(CliCase, PrintsWhatTheCaseSays)
     }
     std::vector<QStringList> outputs;
     for (const Step &step : c.steps) {
-        outputs.push_back(Printed(step, dir));
+        outputs.push_back(printed(step, dir));
         EXPECT_EQ(outputs.back().join(u'\n').toStdString(), step.expected.join(u'\n').toStdString())
             << GetParam() << ".test:" << step.headerLine << ": $ " << step.command.join(u' ').toStdString();
     }
     if (qEnvironmentVariableIsSet("KOR_CASES_UPDATE")) {
-        WriteBack(path, c, outputs);
+        writeBack(path, c, outputs);
         FAIL() << "rewrote " << path.toStdString() << ": review its diff";
     }
 }
 
-std::vector<std::string> CaseNames()
+std::vector<std::string> caseNames()
 {
     std::vector<std::string> names;
     for (const QFileInfo &f :
-         QDir(CasesFolder()).entryInfoList({QStringLiteral("*.test")}, QDir::Files, QDir::Name))
+         QDir(casesFolder()).entryInfoList({QStringLiteral("*.test")}, QDir::Files, QDir::Name))
         names.push_back(f.completeBaseName().toStdString());
     return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliCase, ::testing::ValuesIn(CaseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, CliCase, ::testing::ValuesIn(caseNames()),
                          [](const ::testing::TestParamInfo<std::string> &info) {
                              std::string name = info.param;
                              for (char &ch : name)

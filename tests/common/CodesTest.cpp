@@ -19,13 +19,13 @@ TEST(AccountType, CaptionsAndCodes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption);
         const QString caption = QString::fromLatin1(c.caption);
-        EXPECT_TRUE(kor::IsValidAccountType(c.code));
-        EXPECT_EQ(kor::AccountTypeCaption(c.code), caption);
-        EXPECT_EQ(kor::AccountTypeCaption(kor::AccountType(c.code)), caption);
-        EXPECT_EQ(kor::AccountTypeCode(caption), c.code);
-        EXPECT_EQ(kor::AccountTypeCode(caption.toUpper()), c.code);
-        EXPECT_EQ(kor::AccountTypeCode(caption.toLower()), c.code);
-        EXPECT_EQ(kor::AccountTypeCode(QString(QLatin1Char(' ') + caption + QLatin1Char(' '))), c.code);
+        EXPECT_TRUE(kor::isValidAccountType(c.code));
+        EXPECT_EQ(kor::accountTypeCaption(c.code), caption);
+        EXPECT_EQ(kor::accountTypeCaption(kor::AccountType(c.code)), caption);
+        EXPECT_EQ(kor::accountTypeCode(caption), c.code);
+        EXPECT_EQ(kor::accountTypeCode(caption.toUpper()), c.code);
+        EXPECT_EQ(kor::accountTypeCode(caption.toLower()), c.code);
+        EXPECT_EQ(kor::accountTypeCode(QString(QLatin1Char(' ') + caption + QLatin1Char(' '))), c.code);
     }
     EXPECT_EQ(int(kor::AccountType::Asset), 1);
     EXPECT_EQ(int(kor::AccountType::Equity), 5);
@@ -34,11 +34,11 @@ TEST(AccountType, CaptionsAndCodes)
 TEST(AccountType, InvalidCodesAndCaptions)
 {
     for (int code : {0, 6, -1, 100}) {
-        EXPECT_FALSE(kor::IsValidAccountType(code)) << code;
-        EXPECT_TRUE(kor::AccountTypeCaption(code).isEmpty()) << code;
+        EXPECT_FALSE(kor::isValidAccountType(code)) << code;
+        EXPECT_TRUE(kor::accountTypeCaption(code).isEmpty()) << code;
     }
     for (const char16_t *text : {u"", u"Assets", u"Income", u"1", u"Ass et"})
-        EXPECT_EQ(kor::AccountTypeCode(QStringView(text)), std::nullopt);
+        EXPECT_EQ(kor::accountTypeCode(QStringView(text)), std::nullopt);
 }
 
 TEST(SourceType, Display)

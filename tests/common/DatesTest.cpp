@@ -44,8 +44,8 @@ TEST(Dates, ShortDateOrderAndSeparator)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
-        EXPECT_EQ(kor::ShortDateOrder(c.locale), c.order);
-        EXPECT_EQ(kor::DateSeparator(c.locale), QString::fromLatin1(c.sep));
+        EXPECT_EQ(kor::shortDateOrder(c.locale), c.order);
+        EXPECT_EQ(kor::dateSeparator(c.locale), QString::fromLatin1(c.sep));
     }
 }
 
@@ -156,8 +156,8 @@ TEST(Dates, FormatShortDate)
         {QDate(), ""},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(kor::FormatShortDate(c.date, enUS()), QString::fromLatin1(c.expected)) << c.expected;
-        EXPECT_EQ(kor::FormatShortDate(c.date, QLocale::c()), QString::fromLatin1(c.expected)) << c.expected;
+        EXPECT_EQ(kor::formatShortDate(c.date, enUS()), QString::fromLatin1(c.expected)) << c.expected;
+        EXPECT_EQ(kor::formatShortDate(c.date, QLocale::c()), QString::fromLatin1(c.expected)) << c.expected;
     }
 }
 

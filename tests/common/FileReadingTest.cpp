@@ -110,7 +110,7 @@ TEST(ImportCells, QuotedCellsKeepTheirSpacesAndAmountsKeepTheirDecimals)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const auto amount = ReadImportAmount(c.text);
+        const auto amount = readImportAmount(c.text);
         if (c.units == -1) {
             ASSERT_FALSE(amount);
             EXPECT_EQ(amount.error(), c.error);
@@ -119,7 +119,7 @@ TEST(ImportCells, QuotedCellsKeepTheirSpacesAndAmountsKeepTheirDecimals)
             EXPECT_EQ(amount->units(), c.units);
         }
     }
-    EXPECT_EQ(OneLine(QStringLiteral("not within range \ras defined\r\n  by you")),
+    EXPECT_EQ(oneLine(QStringLiteral("not within range \ras defined\r\n  by you")),
               QStringLiteral("not within range as defined by you"));
 }
 
@@ -135,27 +135,27 @@ TEST(SafeFiles, OnlyRegularFilesAreOpened)
     ASSERT_TRUE(QFile::link(regular, link));
     for (const QString &path : {regular, link}) {
         QFile in;
-        EXPECT_EQ(OpenRegularFile(in, path), QString());
+        EXPECT_EQ(openRegularFile(in, path), QString());
         EXPECT_EQ(in.readAll(), QByteArray("x\n"));
     }
     // A FIFO with no writer would block the open itself; a folder is no file either.
     for (const QString &path : {fifo, tmp.path()}) {
         QFile in;
-        EXPECT_EQ(OpenRegularFile(in, path), QStringLiteral("'%1' is not a regular file").arg(path));
+        EXPECT_EQ(openRegularFile(in, path), QStringLiteral("'%1' is not a regular file").arg(path));
         EXPECT_FALSE(in.isOpen());
     }
     QFile none;
-    EXPECT_TRUE(OpenRegularFile(none, tmp.filePath("missing")).startsWith(QLatin1String("cannot read")));
+    EXPECT_TRUE(openRegularFile(none, tmp.filePath("missing")).startsWith(QLatin1String("cannot read")));
 }
 
 TEST(SafeFiles, AFailedWriteLeavesTheEarlierFileByteIdentical)
 {
     QTemporaryDir tmp;
     const QString out = tmp.filePath("report.txt");
-    ASSERT_EQ(WriteFileAtomically(out, [](QIODevice &d) { return d.write("first\n") == 6; }), QString());
+    ASSERT_EQ(writeFileAtomically(out, [](QIODevice &d) { return d.write("first\n") == 6; }), QString());
 
     // The writer fails half-way, as a renderer error would.
-    EXPECT_FALSE(WriteFileAtomically(out, [](QIODevice &d) {
+    EXPECT_FALSE(writeFileAtomically(out, [](QIODevice &d) {
                      d.write(QByteArray(100000, 'x'));
                      return false;
                  }).isEmpty());
@@ -163,7 +163,7 @@ TEST(SafeFiles, AFailedWriteLeavesTheEarlierFileByteIdentical)
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0500), 0);
     if (::geteuid() != 0) { // root writes anyway
         EXPECT_FALSE(
-            WriteFileAtomically(out, [](QIODevice &d) { return d.write("second\n") == 7; }).isEmpty());
+            writeFileAtomically(out, [](QIODevice &d) { return d.write("second\n") == 7; }).isEmpty());
     }
     ::chmod(QFile::encodeName(tmp.path()).constData(), 0700);
 
@@ -182,7 +182,7 @@ TEST(SafeFiles, ADiskThatRefusesTheBufferedTextIsAFailure)
 {
     QTemporaryDir tmp;
     const QString out = tmp.filePath("report.txt");
-    ASSERT_EQ(WriteFileAtomically(out, [](QIODevice &d) { return d.write("first\n") == 6; }), QString());
+    ASSERT_EQ(writeFileAtomically(out, [](QIODevice &d) { return d.write("first\n") == 6; }), QString());
 
     struct rlimit was
     {
@@ -193,7 +193,7 @@ TEST(SafeFiles, ADiskThatRefusesTheBufferedTextIsAFailure)
     small.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const QString error =
-        WriteFileAtomically(out, [](QIODevice &d) { return d.write(QByteArray(5000, 'x')) == 5000; });
+        writeFileAtomically(out, [](QIODevice &d) { return d.write(QByteArray(5000, 'x')) == 5000; });
     ::setrlimit(RLIMIT_FSIZE, &was);
     std::signal(SIGXFSZ, signalWas);
 
@@ -211,10 +211,10 @@ TEST(SafeFiles, RealPathResolvesLinksAlsoForFilesNotYetMade)
     ASSERT_TRUE(QDir(real).mkdir("co"));
     ASSERT_TRUE(QFile::link(real + "/co", real + "/alias"));
     ASSERT_TRUE(QFile::link(real + "/co/company.DAT", real + "/dangling"));
-    EXPECT_EQ(RealPath(real + "/alias"), real + "/co");
-    EXPECT_EQ(RealPath(real + "/alias/company.DAT"), real + "/co/company.DAT");
-    EXPECT_EQ(RealPath(real + "/alias/new/deeper.txt"), real + "/co/new/deeper.txt");
-    EXPECT_EQ(RealPath(real + "/dangling"), real + "/co/company.DAT");
+    EXPECT_EQ(realPath(real + "/alias"), real + "/co");
+    EXPECT_EQ(realPath(real + "/alias/company.DAT"), real + "/co/company.DAT");
+    EXPECT_EQ(realPath(real + "/alias/new/deeper.txt"), real + "/co/new/deeper.txt");
+    EXPECT_EQ(realPath(real + "/dangling"), real + "/co/company.DAT");
 }
 
 } // namespace

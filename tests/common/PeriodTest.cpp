@@ -61,7 +61,7 @@ TEST(Period, Validity)
 {
     const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {12, true}, {13, false}, {-1, false}};
     for (const auto &[period, valid] : cases) {
-        EXPECT_EQ(kor::IsValidGLPeriod(period), valid) << period;
+        EXPECT_EQ(kor::isValidGLPeriod(period), valid) << period;
         EXPECT_EQ((FiscalPeriod{2004, period}.isValid()), valid) << period;
     }
 }
@@ -79,12 +79,12 @@ TEST(Period, TwoDigitYears)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.twoDigits);
-        EXPECT_EQ(kor::YearFromTwoDigits(c.twoDigits), c.year);
-        EXPECT_EQ(kor::TwoDigitYear(c.year), c.twoDigits);
-        EXPECT_EQ(kor::TwoDigitYearText(c.year), QString::fromLatin1(c.text));
+        EXPECT_EQ(kor::yearFromTwoDigits(c.twoDigits), c.year);
+        EXPECT_EQ(kor::twoDigitYear(c.year), c.twoDigits);
+        EXPECT_EQ(kor::twoDigitYearText(c.year), QString::fromLatin1(c.text));
     }
-    EXPECT_THROW(kor::YearFromTwoDigits(-1), std::invalid_argument);
-    EXPECT_THROW(kor::YearFromTwoDigits(100), std::invalid_argument);
+    EXPECT_THROW(kor::yearFromTwoDigits(-1), std::invalid_argument);
+    EXPECT_THROW(kor::yearFromTwoDigits(100), std::invalid_argument);
 }
 
 } // namespace

@@ -34,8 +34,8 @@ CompanyDataError::Kind failureKind(const std::function<void()> &f)
 TEST(BackupFolderTest, WeekdayFolderInTheUsersLanguage)
 {
     const QDate tuesday(2024, 6, 11);
-    EXPECT_EQ(DefaultBackupFolder("/data/Co", tuesday, QLocale(QLocale::English)), "/data/Co/backup/Tuesday");
-    EXPECT_EQ(DefaultBackupFolder("/data/Co/", tuesday, QLocale(QLocale::German)),
+    EXPECT_EQ(defaultBackupFolder("/data/Co", tuesday, QLocale(QLocale::English)), "/data/Co/backup/Tuesday");
+    EXPECT_EQ(defaultBackupFolder("/data/Co/", tuesday, QLocale(QLocale::German)),
               "/data/Co/backup/Dienstag");
 }
 
@@ -53,10 +53,10 @@ TEST(BackupFolderTest, TypedFolderChecks)
                  {"/data/Co/backup/Monday/", ""}};
     for (const auto &c : cases) {
         QString folder = QString::fromLatin1(c.typed);
-        EXPECT_EQ(CheckBackupFolder(folder, "/data/Co"), QString::fromLatin1(c.refusal)) << c.typed;
+        EXPECT_EQ(checkBackupFolder(folder, "/data/Co"), QString::fromLatin1(c.refusal)) << c.typed;
     }
     QString trailing = "/data/Co/backup/Monday/";
-    CheckBackupFolder(trailing, "/data/Co");
+    checkBackupFolder(trailing, "/data/Co");
     EXPECT_EQ(trailing, "/data/Co/backup/Monday");
 }
 
@@ -67,7 +67,7 @@ class BackupTest : public CompanyFixture
 TEST_P(BackupTest, CopyOpensAsTheSameCompany)
 {
     if (GetParam() == Backend::PostgreSQL) {
-        EXPECT_EQ(failureKind([&] { BackupCompany(*db, "/tmp/kor-never", Title); }),
+        EXPECT_EQ(failureKind([&] { backupCompany(*db, "/tmp/kor-never", Title); }),
                   CompanyDataError::Kind::Refused);
         return;
     }
@@ -76,14 +76,14 @@ TEST_P(BackupTest, CopyOpensAsTheSameCompany)
     ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
     extra.write("kept");
     extra.close();
-    const QString target = DefaultBackupFolder(folder, QDate(2024, 6, 11), QLocale(QLocale::English));
+    const QString target = defaultBackupFolder(folder, QDate(2024, 6, 11), QLocale(QLocale::English));
     QDir().mkpath(target);
     QFile stale(QDir(target).filePath(Database::dataFileName()));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("last week's copy");
     stale.close();
 
-    const BackupResult r = BackupCompany(*db, target, Title);
+    const BackupResult r = backupCompany(*db, target, Title);
     EXPECT_EQ(r.folder, target);
     EXPECT_TRUE(QFile::exists(QDir(target).filePath("notes.txt")));
     EXPECT_FALSE(QDir(target).exists("backup")); // files only
@@ -100,7 +100,7 @@ TEST_P(BackupTest, RefusedWhileAnotherUserHasTheCompanyOpen)
     const QString target = tmp.filePath("elsewhere");
     if (GetParam() == Backend::SQLite) {
         try {
-            BackupCompany(*db, target, Title);
+            backupCompany(*db, target, Title);
             FAIL();
         } catch (const CompanyDataError &e) {
             EXPECT_EQ(e.message(), "No one else can be using Kor General Ledger");
@@ -108,7 +108,7 @@ TEST_P(BackupTest, RefusedWhileAnotherUserHasTheCompanyOpen)
         EXPECT_FALSE(QDir(target).exists());
     }
     try {
-        PackCompany(*db, Title);
+        packCompany(*db, Title);
         FAIL();
     } catch (const CompanyDataError &e) {
         EXPECT_EQ(e.kind(), CompanyDataError::Kind::InUse);
@@ -119,13 +119,13 @@ TEST_P(BackupTest, PackRunsEveryTableInOrderWithFiftyFiveSteps)
 {
     LoadSampleData(*db, SampleRegion::Generic, QDate(2024, 6, 15));
     std::vector<int> steps;
-    PackCompany(*db, Title, [&](int step) { steps.push_back(step); });
+    packCompany(*db, Title, [&](int step) { steps.push_back(step); });
     ASSERT_EQ(steps.size(), size_t(PackSteps));
     for (int i = 0; i < PackSteps; ++i)
         EXPECT_EQ(steps[size_t(i)], i + 1);
-    EXPECT_EQ(PackOrder().size(), 54);
-    EXPECT_EQ(PackOrder().first(), "JVDet");
-    EXPECT_EQ(PackOrder().last(), "Logo");
+    EXPECT_EQ(packOrder().size(), 54);
+    EXPECT_EQ(packOrder().first(), "JVDet");
+    EXPECT_EQ(packOrder().last(), "Logo");
     EXPECT_EQ(db->recordCount(u"GLAccnt"), 72);
     EXPECT_NO_THROW(openAgain());
 }
@@ -180,7 +180,7 @@ TEST_P(LocalPack, PackMendsADamagedIndex)
     db = Database::openFolder(folder);
     const auto check = [&] { return db->query("PRAGMA integrity_check").front().value(0).toString(); };
     ASSERT_NE(check(), "ok");
-    PackCompany(*db, Title);
+    packCompany(*db, Title);
     EXPECT_EQ(check(), "ok");
     EXPECT_EQ(db->recordCount(u"GLAccnt"), 72);
     EXPECT_TRUE(db->locate(u"GLAccnt", {"GLAccount"}, {QStringLiteral("4000")}));
@@ -210,7 +210,7 @@ TEST_P(LocalPack, PackSalvagesEveryReadableRowOfADamagedPage)
         auto damagedDb = Database::openFolder(company);
         ASSERT_FALSE(damagedDb->integrityProblems(true).isEmpty());
 
-        const PackResult r = PackCompany(*damagedDb, Title);
+        const PackResult r = packCompany(*damagedDb, Title);
         ASSERT_EQ(r.mended.size(), 1u);
         const TableMend &mend = r.mended.front();
         EXPECT_EQ(mend.table, "GLAccnt");
@@ -222,10 +222,10 @@ TEST_P(LocalPack, PackSalvagesEveryReadableRowOfADamagedPage)
         EXPECT_TRUE(damagedDb->integrityProblems(true).isEmpty());
         // The first account sits on a sound page in every case and is found by its index.
         EXPECT_TRUE(damagedDb->locate(u"GLAccnt", {"GLAccount"}, {QStringLiteral("100000")}));
-        EXPECT_TRUE(DescribeMend(mend).startsWith("GLAccnt.DAT: "));
+        EXPECT_TRUE(describeMend(mend).startsWith("GLAccnt.DAT: "));
         // The file as it was stays in the backup folder, page for page (the
         // engine's copy renews only the file header's counters).
-        EXPECT_EQ(r.backupFolder, QDir::cleanPath(PackBackupFolder(company)));
+        EXPECT_EQ(r.backupFolder, QDir::cleanPath(packBackupFolder(company)));
         QFile kept(QDir(r.backupFolder).filePath(Database::dataFileName()));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         const QByteArray copy = kept.readAll();
@@ -270,7 +270,7 @@ TEST_P(LocalPack, PackKeepsWhatACutShortFileStillHolds)
 
     auto db = Database::openFolder(company, Database::Opening::ForRepair);
     EXPECT_EQ(QFileInfo(file).size(), full);
-    const PackResult r = PackCompany(*db, Title);
+    const PackResult r = packCompany(*db, Title);
     const auto accounts = std::find_if(r.mended.begin(), r.mended.end(),
                                        [](const TableMend &m) { return m.table == "GLAccnt"; });
     ASSERT_NE(accounts, r.mended.end());
@@ -301,7 +301,7 @@ TEST_P(LocalPack, CancelledBackupLeavesThePreviousCopyIntact)
     // Enough data that the engine copies it in several steps.
     db->insert(make(u"Logo", {{"Logo", QByteArray(3 << 20, 'L')}}));
     const QString target = tmp.filePath("backup-Tuesday");
-    BackupCompany(*db, target, Title);
+    backupCompany(*db, target, Title);
     const qint64 accounts = db->recordCount(u"GLAccnt");
     db->execute("DELETE FROM GLAccnt WHERE GLAccountID > 10");
     ASSERT_LT(db->recordCount(u"GLAccnt"), accounts);
@@ -312,7 +312,7 @@ TEST_P(LocalPack, CancelledBackupLeavesThePreviousCopyIntact)
             reports.emplace_back(done, total);
             return int(reports.size()) < stopAt;
         };
-        EXPECT_EQ(failureKind([&] { BackupCompany(*db, target, Title, progress); }),
+        EXPECT_EQ(failureKind([&] { backupCompany(*db, target, Title, progress); }),
                   CompanyDataError::Kind::Cancelled)
             << stopAt;
         ASSERT_EQ(reports.size(), size_t(stopAt));
@@ -327,7 +327,7 @@ TEST_P(LocalPack, CancelledBackupLeavesThePreviousCopyIntact)
     // The company is shared again after a cancel, and a full run reports to the end.
     EXPECT_NO_THROW(openAgain());
     qint64 last = -1, total = 0;
-    BackupCompany(*db, target, Title, [&](qint64 done, qint64 all) {
+    backupCompany(*db, target, Title, [&](qint64 done, qint64 all) {
         EXPECT_GE(done, last);
         last = done;
         total = all;

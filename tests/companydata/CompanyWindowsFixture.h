@@ -41,7 +41,7 @@ protected:
     {
         CompanyFixture::SetUp();
         if (!db) return;
-        Record company = NewCompanyRecord(2024);
+        Record company = newCompanyRecord(2024);
         company.setValue(u"CompanyName", QStringLiteral("Before"));
         db->insert(company);
         db->insert(
@@ -72,7 +72,7 @@ protected:
 };
 
 // A previous version's company folder, written with the given statements.
-inline QString WriteOldCompany(const QString &folder, const QStringList &statements)
+inline QString writeOldCompany(const QString &folder, const QStringList &statements)
 {
     QDir().mkpath(folder);
     const QString name = QUuid::createUuid().toString();

@@ -65,7 +65,7 @@ TEST_P(CompanyWindowsGui, PackFillsItsBarAndClosesEvenAfterARefusal)
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.progressBar()->maximum(), 55);
         EXPECT_EQ(window.progressBar()->value(), 55);
-        EXPECT_EQ(prompts.texts(), QStringList{PackModel::PackedMessage()});
+        EXPECT_EQ(prompts.texts(), QStringList{PackModel::packedMessage()});
     }
     prompts.shown.clear();
     const auto secondUser = openAgain();
@@ -80,7 +80,7 @@ TEST_P(CompanyWindowsGui, PackFillsItsBarAndClosesEvenAfterARefusal)
 TEST_P(CompanyWindowsGui, ImportStaysOnARefusalAndCancelsAtTheConfirmation)
 {
     QTemporaryDir oldDir;
-    const QString old = WriteOldCompany(oldDir.filePath("Data1"),
+    const QString old = writeOldCompany(oldDir.filePath("Data1"),
                                         {"CREATE TABLE Company (CompanyNo INTEGER, CompanyName TEXT)",
                                          "INSERT INTO Company VALUES (1, 'Old Books')"});
     ImportWindow window(context, windows, prompts);
@@ -112,7 +112,7 @@ TEST_P(CompanyWindowsGui, ImportStaysOnARefusalAndCancelsAtTheConfirmation)
 TEST_P(CompanyWindowsGui, ImportShowsItsLastStatusAndFullBar)
 {
     QTemporaryDir oldDir;
-    const QString old = WriteOldCompany(oldDir.filePath("Data1"),
+    const QString old = writeOldCompany(oldDir.filePath("Data1"),
                                         {"CREATE TABLE Company (CompanyNo INTEGER, CompanyName TEXT)",
                                          "INSERT INTO Company VALUES (1, 'Old Books')"});
     ImportWindow window(context, windows, prompts);
@@ -131,7 +131,7 @@ TEST_P(CompanyWindowsGui, ImportShowsItsLastStatusAndFullBar)
 TEST(CompanyWindowsOpeners, EveryCompanyDataCommandIsRegistered)
 {
     AreaCommands commands;
-    RegisterCompanyDataWindows(commands);
+    registerCompanyDataWindows(commands);
     for (const char *name :
          {"General/BackupOptions", "General/Backup", "General/PackRepair", "General/Import"})
         EXPECT_TRUE(commands.find(QString::fromLatin1(name))) << name;

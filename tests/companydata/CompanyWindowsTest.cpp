@@ -30,14 +30,14 @@ TEST_P(BackupOptionsTest, OkStoresTheChoiceAndCancelKeepsTheRecord)
     {
         BackupOptionsModel cancelled(context, prompts);
         EXPECT_EQ(cancelled.choice(), BackupOnExit::NotChosen);
-        cancelled.Choose(BackupOnExit::Always);
+        cancelled.choose(BackupOnExit::Always);
         // Closed without OK: nothing stored.
     }
     EXPECT_TRUE(context.company->isNull(u"BackupOnExit"));
     for (BackupOnExit choice : {BackupOnExit::Always, BackupOnExit::Never, BackupOnExit::Ask}) {
         BackupOptionsModel options(context, prompts);
-        options.Choose(choice);
-        ASSERT_TRUE(options.Ok());
+        options.choose(choice);
+        ASSERT_TRUE(options.ok());
         // Stored for everyone, not only in this window's copy.
         const auto other = openAgain();
         const auto stored = other->first(Selection{.table = QStringLiteral("Company")});
@@ -58,14 +58,14 @@ TEST_P(BackupOptionsTest, KeepsAnotherUsersChangeToTheRecord)
         renamed.setValue(u"CompanyName", QStringLiteral("Renamed meanwhile"));
         other->update(before, renamed);
     }
-    options.Choose(BackupOnExit::Never);
+    options.choose(BackupOnExit::Never);
     // The first OK finds the record changed: it is read again and the
     // window stays open with the choice; the next OK stores it.
-    EXPECT_FALSE(options.Ok());
+    EXPECT_FALSE(options.ok());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains("has been changed or deleted since last retrieved"));
     EXPECT_EQ(options.choice(), BackupOnExit::Never);
-    EXPECT_TRUE(options.Ok());
+    EXPECT_TRUE(options.ok());
     EXPECT_EQ(context.company->text(u"CompanyName"), "Renamed meanwhile");
     EXPECT_EQ(context.company->integer(u"BackupOnExit"), 2);
 }
@@ -89,11 +89,11 @@ TEST_P(BackupWindowTest, CopiesIntoTheWeekdayFolderThatOpensAsTheCompany)
     BackupModel backup = model();
     EXPECT_EQ(backup.folder, folder + "/backup/Tuesday");
     EXPECT_FALSE(QFileInfo::exists(backup.folder));
-    ASSERT_TRUE(backup.Ok()) << prompts.texts().join("|").toStdString();
+    ASSERT_TRUE(backup.ok()) << prompts.texts().join("|").toStdString();
     // It says it is done, and where the copy went.
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].icon, Icon::Information);
-    EXPECT_EQ(prompts.texts()[0], BackupModel::BackedUpMessage(backup.filesCopied(), backup.folder));
+    EXPECT_EQ(prompts.texts()[0], BackupModel::backedUpMessage(backup.filesCopied(), backup.folder));
     EXPECT_TRUE(prompts.texts()[0].endsWith(QDir::toNativeSeparators(folder + "/backup/Tuesday.")));
     EXPECT_GT(backup.filesCopied(), 0);
     EXPECT_TRUE(hidden.destroyed);
@@ -109,14 +109,14 @@ TEST_P(BackupWindowTest, ACancelInTheProgressWindowKeepsItOpenWithoutAMessage)
     BackupModel backup = model();
     int reports = 0;
     backup.progress = [&](qint64, qint64) { return ++reports < 2; };
-    EXPECT_FALSE(backup.Ok());
+    EXPECT_FALSE(backup.ok());
     EXPECT_EQ(reports, 2);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_TRUE(backup.focusFolder());
     EXPECT_TRUE(context.company.has_value());
     // The user may press OK again at once: the company is free and the copy completes.
     backup.progress = {};
-    ASSERT_TRUE(backup.Ok()) << prompts.texts().join("|").toStdString();
+    ASSERT_TRUE(backup.ok()) << prompts.texts().join("|").toStdString();
     EXPECT_EQ(Database::openFolder(backup.folder)->recordCount(u"GLAccnt"), 1);
 }
 
@@ -136,7 +136,7 @@ TEST_P(BackupWindowTest, RefusalsKeepTheWindowOpenAndCopyNothing)
         prompts.shown.clear();
         BackupModel backup = model();
         backup.folder = c.typed;
-        EXPECT_FALSE(backup.Ok());
+        EXPECT_FALSE(backup.ok());
         EXPECT_EQ(prompts.texts(), QStringList{c.refusal}) << c.typed.toStdString();
         EXPECT_EQ(prompts.shown.at(0).icon, Icon::Error);
         EXPECT_EQ(prompts.shown.at(0).caption, "Kor General Ledger");
@@ -152,7 +152,7 @@ TEST_P(BackupWindowTest, RefusedWhileAnotherWindowIsShownOrAnotherUserIsIn)
         StandInWindow &editor = addWindow("frmFStmt", true);
         StandInWindow &hidden = addWindow("frmJVs", false);
         BackupModel backup = model();
-        EXPECT_FALSE(backup.Ok());
+        EXPECT_FALSE(backup.ok());
         EXPECT_EQ(prompts.texts(), QStringList{AllForms});
         EXPECT_FALSE(hidden.destroyed);
         windows.remove(&editor);
@@ -161,7 +161,7 @@ TEST_P(BackupWindowTest, RefusedWhileAnotherWindowIsShownOrAnotherUserIsIn)
     prompts.shown.clear();
     const auto secondUser = openAgain();
     BackupModel backup = model();
-    EXPECT_FALSE(backup.Ok());
+    EXPECT_FALSE(backup.ok());
     EXPECT_EQ(prompts.texts(), QStringList{NoOneElse});
     EXPECT_TRUE(backup.focusFolder());
     EXPECT_FALSE(QFileInfo::exists(folder + "/backup"));
@@ -193,12 +193,12 @@ TEST_P(PackWindowTest, RunsFiftyFiveStepsAndReopensTheCompanyRecord)
     };
     pack.busy = [&](bool b) { busy.push_back(b); };
     context.company.reset(); // whatever was read before, the record is read again
-    ASSERT_TRUE(pack.Ok()) << prompts.texts().join("|").toStdString();
+    ASSERT_TRUE(pack.ok()) << prompts.texts().join("|").toStdString();
     std::vector<int> expected(56);
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(busy, (std::vector<bool>{true, false}));
-    EXPECT_EQ(prompts.texts(), QStringList{PackModel::PackedMessage()}); // it says it ended
+    EXPECT_EQ(prompts.texts(), QStringList{PackModel::packedMessage()}); // it says it ended
     EXPECT_EQ(prompts.shown.at(0).icon, Icon::Information);
     ASSERT_TRUE(context.company.has_value());
     EXPECT_EQ(context.company->text(u"CompanyName"), "Before");
@@ -219,7 +219,7 @@ TEST_P(PackWindowTest, RefusalsTouchNoTableAndReopenTheCompanyRecord)
         bool ran = false;
         pack.changed = [&] { ran = true; };
         context.company.reset();
-        EXPECT_FALSE(pack.Ok());
+        EXPECT_FALSE(pack.ok());
         EXPECT_EQ(prompts.texts(), QStringList{secondUser ? NoOneElse : AllForms});
         EXPECT_FALSE(ran);
         EXPECT_TRUE(context.company.has_value());
@@ -236,7 +236,7 @@ class ImportWindowTest : public CompanyWindowsFixture
 protected:
     QString oldFolder(const QStringList &statements)
     {
-        return WriteOldCompany(oldDir.filePath("Data1"), statements);
+        return writeOldCompany(oldDir.filePath("Data1"), statements);
     }
     // Records what the window would show while the import runs.
     void watch(ImportModel &import)
@@ -277,7 +277,7 @@ TEST_P(ImportWindowTest, ChecksInOrderBeforeAnythingIsAsked)
         prompts.shown.clear();
         ImportModel import(context, windows, prompts);
         import.folder = c.typed;
-        EXPECT_EQ(import.Ok(), ImportModel::Outcome::StayOpen) << c.typed.toStdString();
+        EXPECT_EQ(import.ok(), ImportModel::Outcome::StayOpen) << c.typed.toStdString();
         ASSERT_EQ(prompts.shown.size(), 1u) << c.typed.toStdString();
         EXPECT_TRUE(prompts.shown[0].text.startsWith(c.refusal)) << prompts.shown[0].text.toStdString();
         EXPECT_EQ(prompts.shown[0].icon, Icon::Error);
@@ -292,7 +292,7 @@ TEST_P(ImportWindowTest, AnythingButOkAtTheConfirmationCancels)
     ImportModel import(context, windows, prompts);
     import.folder = oldFolder(SmallOldCompany);
     prompts.answers = {Answer::Cancel};
-    EXPECT_EQ(import.Ok(), ImportModel::Outcome::Cancelled);
+    EXPECT_EQ(import.ok(), ImportModel::Outcome::Cancelled);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].icon, Icon::Warning);
     EXPECT_EQ(prompts.shown[0].text,
@@ -312,7 +312,7 @@ TEST_P(ImportWindowTest, RefusedAfterTheConfirmationWhenTheCompanyIsNotFree)
         ImportModel import(context, windows, prompts);
         import.folder = old;
         prompts.answers = {Answer::Ok};
-        EXPECT_EQ(import.Ok(), ImportModel::Outcome::StayOpen);
+        EXPECT_EQ(import.ok(), ImportModel::Outcome::StayOpen);
         EXPECT_EQ(prompts.texts().last(), secondUser ? NoOneElse : AllForms);
         EXPECT_TRUE(import.buttonsEnabled());
         windows.remove(&editor);
@@ -328,7 +328,7 @@ TEST_P(ImportWindowTest, ImportsWithStatusProgressAndVersionWarnings)
     watch(import);
     import.folder = oldFolder(SmallOldCompany);
     prompts.answers = {Answer::Ok};
-    ASSERT_EQ(import.Ok(), ImportModel::Outcome::Imported);
+    ASSERT_EQ(import.ok(), ImportModel::Outcome::Imported);
     EXPECT_TRUE(import.completed());
     EXPECT_FALSE(dialer.destroyed);
     EXPECT_TRUE(hidden.destroyed);
@@ -376,7 +376,7 @@ TEST_P(ImportWindowTest, DuplicateStopsWithItsMessageAndLeavesTheCompanyAsItWas)
     watch(import);
     import.folder = oldFolder(statements);
     prompts.answers = {Answer::Ok};
-    EXPECT_EQ(import.Ok(), ImportModel::Outcome::Imported); // the dialog closes with OK
+    EXPECT_EQ(import.ok(), ImportModel::Outcome::Imported); // the dialog closes with OK
     EXPECT_FALSE(import.completed());
     const auto errors = std::count_if(prompts.shown.begin(), prompts.shown.end(),
                                       [](const auto &s) { return s.icon == Icon::Error; });

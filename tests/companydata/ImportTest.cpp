@@ -84,7 +84,7 @@ protected:
     QStringList statuses;
     void import(const QString &old)
     {
-        ImportPreviousVersion(*db, old, Title,
+        importPreviousVersion(*db, old, Title,
                               {.status = [&](const QString &s) { statuses << s; },
                                .warning = [&](const QString &w) { warnings << w; }});
     }
@@ -151,15 +151,15 @@ TEST_P(ImportTest, ConvertsOlderLayouts)
 
 TEST_P(ImportTest, UsersLogInAfterwardsAndNoPasswordStaysAsTyped)
 {
-    const QString kept = HashPassword("Hashed1");
+    const QString kept = hashPassword("Hashed1");
     QStringList layouts = OldLayouts;
     layouts << "CREATE TABLE Users (UserName TEXT, Password TEXT, Security INTEGER)"
             << QString("INSERT INTO Users VALUES ('Ann', 'Secret', 1), ('Bob', '%1', 0), ('Cy', '', 0)")
                    .arg(kept);
     import(writeOldCompany(tmp.filePath("Old"), layouts));
     const QString ann = field("Users", "UserName", "Ann", "Password").toString();
-    EXPECT_TRUE(IsPasswordHash(ann));
-    EXPECT_TRUE(VerifyPassword("Secret", ann));
+    EXPECT_TRUE(isPasswordHash(ann));
+    EXPECT_TRUE(verifyPassword("Secret", ann));
     EXPECT_EQ(field("Users", "UserName", "Bob", "Password").toString(), kept);
     EXPECT_EQ(field("Users", "UserName", "Cy", "Password").toString(), "");
 }
@@ -202,10 +202,10 @@ TEST_P(ImportTest, FolderChecksTouchNothing)
     const QString empty = tmp.filePath("Empty");
     QDir().mkpath(empty);
     const QString current = GetParam() == Backend::SQLite ? folder : old + "-elsewhere";
-    EXPECT_EQ(CheckImportFolder("", current), "Database folder name must be entered");
-    EXPECT_EQ(CheckImportFolder(current, current), "Database to import from cannot be current database");
-    EXPECT_EQ(CheckImportFolder("/ab", current), "Database folder name invalid");
-    EXPECT_EQ(CheckImportFolder(tmp.filePath("Missing"), current), "The specified folder does not exist");
+    EXPECT_EQ(checkImportFolder("", current), "Database folder name must be entered");
+    EXPECT_EQ(checkImportFolder(current, current), "Database to import from cannot be current database");
+    EXPECT_EQ(checkImportFolder("/ab", current), "Database folder name invalid");
+    EXPECT_EQ(checkImportFolder(tmp.filePath("Missing"), current), "The specified folder does not exist");
     // Why the data cannot be read is said in words, not in the engine's.
     const QString notData = tmp.filePath("NotData");
     QDir().mkpath(notData);
@@ -217,11 +217,11 @@ TEST_P(ImportTest, FolderChecksTouchNothing)
     for (const auto &[place, reason] :
          {std::pair{empty, QStringLiteral("The folder holds no company data file (company.DAT).")},
           std::pair{notData, QStringLiteral("company.DAT is not a company data file, or it is damaged.")}})
-        EXPECT_EQ(CheckImportFolder(place, current),
+        EXPECT_EQ(checkImportFolder(place, current),
                   "Database data could not be read from '" + place + "'...\r\r" + reason);
-    EXPECT_EQ(CheckImportFolder(old, current), "");
+    EXPECT_EQ(checkImportFolder(old, current), "");
     if (GetParam() == Backend::SQLite) {
-        EXPECT_EQ(CheckImportFolder(folder + "/", folder),
+        EXPECT_EQ(checkImportFolder(folder + "/", folder),
                   "Database to import from cannot be current database");
     }
     EXPECT_EQ(db->first({.table = "Company"})->text(u"CompanyName"), "Before");

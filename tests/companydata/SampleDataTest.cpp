@@ -139,7 +139,7 @@ TEST_P(SampleDataTest, VerifyNamesARowEditedBehindTheProgram)
 {
     LoadSampleData(*db, SampleRegion::Generic, QDate(2024, 6, 15));
     ASSERT_GT(JVPosting(*db, db->locks().newOwner()).postAll(nullptr).posted, 0);
-    AuditCheck check = VerifyAuditChain(*db);
+    AuditCheck check = verifyAuditChain(*db);
     ASSERT_TRUE(check.whole()) << check.problem.toStdString();
     const auto one = [&](const QString &sql) { return db->query(sql).front(); };
     const QSqlRecord line = one(QStringLiteral("SELECT JVID, Seq FROM JVDet ORDER BY JVID, Seq LIMIT 1"));
@@ -178,7 +178,7 @@ TEST_P(SampleDataTest, VerifyNamesARowEditedBehindTheProgram)
         ASSERT_TRUE(q.exec(whole)) << q.lastError().text().toStdString();
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(c.table, c.set, c.where)));
         ASSERT_GT(q.numRowsAffected(), 0);
-        check = VerifyAuditChain(*db);
+        check = verifyAuditChain(*db);
         ASSERT_FALSE(check.whole());
         EXPECT_TRUE(check.problem.startsWith(QStringLiteral("table %1, row %2").arg(c.table, c.key)))
             << check.problem.toStdString();
@@ -187,7 +187,7 @@ TEST_P(SampleDataTest, VerifyNamesARowEditedBehindTheProgram)
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM %1").arg(c.table)));
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM Kept").arg(c.table)));
         ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE Kept")));
-        check = VerifyAuditChain(*db);
+        check = verifyAuditChain(*db);
         EXPECT_TRUE(check.whole()) << check.problem.toStdString();
     }
     // A row added, and one removed, behind the program.
@@ -195,11 +195,11 @@ TEST_P(SampleDataTest, VerifyNamesARowEditedBehindTheProgram)
     ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO GLAcSub1 (SubAccountID, SubAccount, SubAccountName) "
                                       "VALUES (900, '900', 'Planted')")))
         << q.lastError().text().toStdString();
-    check = VerifyAuditChain(*db);
+    check = verifyAuditChain(*db);
     EXPECT_EQ(check.problem, "table GLAcSub1, row SubAccountID=900: added outside the program");
     ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM GLAcSub1")));
     ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM JVDet WHERE ") + lineWhere));
-    check = VerifyAuditChain(*db);
+    check = verifyAuditChain(*db);
     EXPECT_TRUE(check.problem.endsWith(u"removed outside the program")) << check.problem.toStdString();
 }
 

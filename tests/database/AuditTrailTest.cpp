@@ -23,7 +23,7 @@ protected:
     {
         return db->query(QStringLiteral("SELECT count(*) FROM AuditLog")).front().value(0).toLongLong();
     }
-    AuditEntry last() { return ReadAuditEntries(*db, {}, std::nullopt, 1).at(0); }
+    AuditEntry last() { return readAuditEntries(*db, {}, std::nullopt, 1).at(0); }
     Record account(int id)
     {
         return make(u"GLAccnt", {{"GLAccountID", id},
@@ -79,11 +79,11 @@ protected:
     void rechain(qint64 from)
     {
         QString previous;
-        const std::vector<AuditEntry> entries = ReadAuditEntries(*db, {}, std::nullopt, 1000000);
+        const std::vector<AuditEntry> entries = readAuditEntries(*db, {}, std::nullopt, 1000000);
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
             const AuditEntry &e = *it;
             if (e.seq >= from) {
-                const QString hash = AuditHash(e, previous);
+                const QString hash = auditHash(e, previous);
                 tamper(QStringLiteral("UPDATE AuditLog SET Hash = '%1' WHERE Seq = %2").arg(hash).arg(e.seq));
                 previous = hash;
             } else {
@@ -112,7 +112,7 @@ TEST_P(AuditTrail, EachRecordChangeWritesOneEntryWithTheChangedFields)
     EXPECT_EQ(entries(), 3);
     EXPECT_EQ(last().operation, "Account deleted");
     EXPECT_EQ(last().user, AuditLog::systemUser());
-    EXPECT_TRUE(VerifyAuditChain(*db).whole());
+    EXPECT_TRUE(verifyAuditChain(*db).whole());
 }
 
 TEST_P(AuditTrail, AChangeThatDidNotHappenWritesNoEntry)
@@ -149,7 +149,7 @@ TEST_P(AuditTrail, AnOperationGathersItsChangesIntoOneEntryPerCommit)
         second.commit();
     }
     ASSERT_EQ(entries(), 2);
-    const auto both = ReadAuditEntries(*db, {}, std::nullopt, 2);
+    const auto both = readAuditEntries(*db, {}, std::nullopt, 2);
     EXPECT_EQ(both[1].operation, "Chart import");
     EXPECT_EQ(both[1].details, R"({"GLAccountID":[1,3],"records":{"GLAccnt":{"added":3,"changed":2}}})");
     EXPECT_EQ(both[0].details, R"({"part":2,"records":{"GLAccnt":{"deleted":1}}})");
@@ -162,7 +162,7 @@ TEST_P(AuditTrail, APasswordNeverReachesTheTrail)
     changed.setValue(u"Password", QStringLiteral("second-secret"));
     db->update(user, changed);
     db->remove(changed);
-    const auto all = ReadAuditEntries(*db, {}, std::nullopt, 10);
+    const auto all = readAuditEntries(*db, {}, std::nullopt, 10);
     ASSERT_EQ(all.size(), 3u);
     for (const AuditEntry &e : all) {
         EXPECT_FALSE(e.details.contains(QLatin1String("secret"))) << e.details.toStdString();
@@ -175,7 +175,7 @@ TEST_P(AuditTrail, TheChainNamesTheFirstEntryTamperedWith)
 {
     for (int id = 1; id <= 4; ++id)
         db->insert(account(id));
-    const AuditCheck whole = VerifyAuditChain(*db);
+    const AuditCheck whole = verifyAuditChain(*db);
     EXPECT_TRUE(whole.whole()) << whole.problem.toStdString();
     EXPECT_EQ(whole.entries, 4);
 
@@ -205,7 +205,7 @@ TEST_P(AuditTrail, TheChainNamesTheFirstEntryTamperedWith)
         tamper(QStringLiteral("INSERT INTO AuditLog SELECT * FROM AuditKeep"));
         for (const QString &sql : c.sql)
             tamper(sql);
-        const AuditCheck check = VerifyAuditChain(*db);
+        const AuditCheck check = verifyAuditChain(*db);
         ASSERT_FALSE(check.whole());
         EXPECT_EQ(*check.brokenAt, c.brokenAt) << check.problem.toStdString();
     }
@@ -218,7 +218,7 @@ TEST_P(AuditTrail, WhatIsDoneToTheTrailBehindTheProgramsBackIsFound)
 {
     for (int id = 1; id <= 4; ++id)
         db->insert(account(id));
-    const AuditCheck whole = VerifyAuditChain(*db);
+    const AuditCheck whole = verifyAuditChain(*db);
     ASSERT_TRUE(whole.whole()) << whole.problem.toStdString();
     ASSERT_TRUE(whole.head);
     EXPECT_EQ(whole.anchoredAt, 4);
@@ -241,7 +241,7 @@ TEST_P(AuditTrail, WhatIsDoneToTheTrailBehindTheProgramsBackIsFound)
         bool foundWithoutTheOwnersHead = true;
     };
     const auto cutTheAnchorBackTo = [&](qint64 seq) {
-        const AuditEntry e = ReadAuditEntries(*db, {}, seq + 1, 1).at(0);
+        const AuditEntry e = readAuditEntries(*db, {}, seq + 1, 1).at(0);
         if (sqlite()) {
             QFile f(keptFile(AuditKeeper::anchorFileName()));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -285,16 +285,16 @@ TEST_P(AuditTrail, WhatIsDoneToTheTrailBehindTheProgramsBackIsFound)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.tampering();
-        const AuditCheck alone = VerifyAuditChain(*db);
+        const AuditCheck alone = verifyAuditChain(*db);
         EXPECT_EQ(alone.whole(), !c.foundWithoutTheOwnersHead) << alone.problem.toStdString();
-        const AuditCheck check = VerifyAuditChain(*db, owners);
+        const AuditCheck check = verifyAuditChain(*db, owners);
         ASSERT_FALSE(check.whole());
         EXPECT_EQ(*check.brokenAt, c.brokenAt) << check.problem.toStdString();
         tamper(QStringLiteral("DROP TABLE IF EXISTS AuditLog"));
         tamper(QStringLiteral("CREATE TABLE AuditLog AS SELECT * FROM AuditKeep"));
         putBack(kept);
         db = openAgain();
-        ASSERT_TRUE(VerifyAuditChain(*db, owners).whole());
+        ASSERT_TRUE(verifyAuditChain(*db, owners).whole());
     }
 }
 
@@ -309,17 +309,17 @@ TEST_P(AuditTrail, OlderTrailsAndOlderCompaniesGainTheKeyWhenOpened)
     rechain(1);
     db = openAgain();
     db->insert(account(3));
-    AuditCheck check = VerifyAuditChain(*db);
+    AuditCheck check = verifyAuditChain(*db);
     EXPECT_TRUE(check.whole()) << check.problem.toStdString();
     EXPECT_EQ(check.entries, 3);
-    const std::vector<AuditEntry> all = ReadAuditEntries(*db, {}, std::nullopt, 10);
-    EXPECT_EQ(all[1].hash, AuditHash(all[1], all[2].hash)) << "entry 2 kept its plain hash";
-    EXPECT_NE(all[0].hash, AuditHash(all[0], all[1].hash)) << "entry 3 is sealed with the key";
+    const std::vector<AuditEntry> all = readAuditEntries(*db, {}, std::nullopt, 10);
+    EXPECT_EQ(all[1].hash, auditHash(all[1], all[2].hash)) << "entry 2 kept its plain hash";
+    EXPECT_NE(all[0].hash, auditHash(all[0], all[1].hash)) << "entry 3 is sealed with the key";
 
     tamper(QStringLiteral("DROP TABLE AuditLog"));
     forget();
     db = openAgain();
-    check = VerifyAuditChain(*db);
+    check = verifyAuditChain(*db);
     EXPECT_TRUE(check.whole()) << check.problem.toStdString();
     EXPECT_EQ(check.entries, 1);
     EXPECT_EQ(last().operation, "Audit trail started");
@@ -381,7 +381,7 @@ TEST_P(AuditTrail, TwoProcessesWritingAtOnceNeverForkTheChain)
         ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
     EXPECT_EQ(entries(), 3 * kEach);
-    const AuditCheck check = VerifyAuditChain(*db);
+    const AuditCheck check = verifyAuditChain(*db);
     EXPECT_TRUE(check.whole()) << check.problem.toStdString();
     EXPECT_EQ(check.entries, 3 * kEach);
 }

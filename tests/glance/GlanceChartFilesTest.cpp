@@ -26,8 +26,8 @@ protected:
         delete s_dir;
         s_dir = nullptr;
     }
-    static QString Out(const QString &name) { return s_dir->filePath(name); }
-    static KorRun Chart(QStringList args) { return runKor(QStringList{"chart", s_company} + args); }
+    static QString outFile(const QString &name) { return s_dir->filePath(name); }
+    static KorRun chart(QStringList args) { return runKor(QStringList{"chart", s_company} + args); }
 
     static inline QTemporaryDir *s_dir = nullptr;
     static inline QString s_company;
@@ -37,22 +37,22 @@ TEST_F(ChartFiles, PicturesHaveTheAskedSize)
 {
     for (const char *kind : {"income", "cash", "expenses", "compare"}) {
         SCOPED_TRACE(kind);
-        const QString png = Out(QStringLiteral("%1.png").arg(kind));
-        const KorRun run = Chart({"--kind", kind, "--out", png, "--width", "640", "--height", "480"});
+        const QString png = outFile(QStringLiteral("%1.png").arg(kind));
+        const KorRun run = chart({"--kind", kind, "--out", png, "--width", "640", "--height", "480"});
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         const QImage image(png);
         EXPECT_EQ(image.size(), QSize(640, 480));
         EXPECT_NE(image.pixel(320, 240) | image.pixel(100, 100), 0u);
     }
-    const QString svg = Out("income.svg");
-    ASSERT_EQ(Chart({"--kind", "income", "--out", svg, "--width", "900", "--height", "500"}).code, 0);
+    const QString svg = outFile("income.svg");
+    ASSERT_EQ(chart({"--kind", "income", "--out", svg, "--width", "900", "--height", "500"}).code, 0);
     QSvgRenderer renderer(svg);
     ASSERT_TRUE(renderer.isValid());
     EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 900, 500));
     EXPECT_GT(QFile(svg).size(), 2000);
 
-    const QString pdf = Out("cash.pdf");
-    ASSERT_EQ(Chart({"--kind", "cash", "--out", pdf, "--a4"}).code, 0);
+    const QString pdf = outFile("cash.pdf");
+    ASSERT_EQ(chart({"--kind", "cash", "--out", pdf, "--a4"}).code, 0);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF"));
@@ -60,8 +60,8 @@ TEST_F(ChartFiles, PicturesHaveTheAskedSize)
 
 TEST_F(ChartFiles, CsvAndRefusals)
 {
-    const QString csv = Out("expenses.csv");
-    const KorRun run = Chart({"--kind", "expenses", "--out", csv});
+    const QString csv = outFile("expenses.csv");
+    const KorRun run = chart({"--kind", "expenses", "--out", csv});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -76,26 +76,28 @@ TEST_F(ChartFiles, CsvAndRefusals)
         const char *message;
     };
     const Case cases[] = {
-        {{"--kind", "pie", "--out", Out("x.png")}, 2, "--kind takes income, cash, expenses or compare"},
-        {{"--kind", "cash", "--out", Out("x.txt")}, 2, "--out must name a .png, .svg, .pdf or .csv file"},
-        {{"--kind", "cash", "--out", Out("x.png"), "--width", "20"}, 2, "--width takes a number of pixels"},
-        {{"--kind", "cash", "--out", Out("x.pdf"), "--a4", "--letter"},
+        {{"--kind", "pie", "--out", outFile("x.png")}, 2, "--kind takes income, cash, expenses or compare"},
+        {{"--kind", "cash", "--out", outFile("x.txt")}, 2, "--out must name a .png, .svg, .pdf or .csv file"},
+        {{"--kind", "cash", "--out", outFile("x.png"), "--width", "20"},
+         2,
+         "--width takes a number of pixels"},
+        {{"--kind", "cash", "--out", outFile("x.pdf"), "--a4", "--letter"},
          2,
          "--a4 and --letter exclude each other"},
-        {{"--kind", "cash", "--year", "26", "--out", Out("x.png")}, 2, "--year needs a four-digit year"},
+        {{"--kind", "cash", "--year", "26", "--out", outFile("x.png")}, 2, "--year needs a four-digit year"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const KorRun r = Chart(c.args);
+        const KorRun r = chart(c.args);
         EXPECT_EQ(r.code, c.code) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
     }
-    EXPECT_FALSE(QFile::exists(Out("x.png")));
+    EXPECT_FALSE(QFile::exists(outFile("x.png")));
     // A company's own file is never written over, by any name.
     const QString data = s_company + "/company.DAT";
     const qint64 size = QFile(data).size();
-    ASSERT_TRUE(QFile::link(data, Out("link.png")));
-    const KorRun own = Chart({"--kind", "cash", "--out", Out("link.png")});
+    ASSERT_TRUE(QFile::link(data, outFile("link.png")));
+    const KorRun own = chart({"--kind", "cash", "--out", outFile("link.png")});
     EXPECT_EQ(own.code, 1);
     EXPECT_TRUE(own.err.contains("company")) << own.err.toStdString();
     EXPECT_EQ(QFile(data).size(), size);

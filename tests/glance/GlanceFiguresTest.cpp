@@ -19,7 +19,7 @@
 namespace kor::test {
 namespace {
 
-Money Figure(const ComputedStatement &s, const QString &heading, StatementField field)
+Money figure(const ComputedStatement &s, const QString &heading, StatementField field)
 {
     for (const ComputedLine &l : s.lines)
         if (l.heading == heading) return l.value(field).value_or(Money());
@@ -33,7 +33,7 @@ struct TrialSums
 {
     Money change, balance, budgetChange;
 };
-TrialSums Sum(const TrialBalance &tb, const std::function<bool(const TrialBalanceLine &)> &take)
+TrialSums sum(const TrialBalance &tb, const std::function<bool(const TrialBalanceLine &)> &take)
 {
     TrialSums s;
     for (const TrialBalanceLine &l : tb.lines)
@@ -44,11 +44,11 @@ TrialSums Sum(const TrialBalance &tb, const std::function<bool(const TrialBalanc
         }
     return s;
 }
-auto OfType(const char *type)
+auto ofType(const char *type)
 {
     return [type](const TrialBalanceLine &l) { return l.typeName == QLatin1String(type); };
 }
-auto OfAccount(const QString &number)
+auto ofAccount(const QString &number)
 {
     return [number](const TrialBalanceLine &l) {
         return l.number == number || l.number.startsWith(number + QLatin1Char('-'));
@@ -58,14 +58,14 @@ auto OfAccount(const QString &number)
 class GlanceFigures : public CompanyFixture
 {
 protected:
-    void Account(int id, const char *number, const char *name, int type)
+    void account(int id, const char *number, const char *name, int type)
     {
         db->insert(
             make(u"GLAccnt",
                  {{"GLAccountID", id}, {"GLAccount", number}, {"AccountName", name}, {"AccountType", type}}));
     }
     // Whole amounts: the opening balance and by period.
-    void Totals(const char *table, int account, QVariant sub1, int year, QVariant opening,
+    void totals(const char *table, int account, QVariant sub1, int year, QVariant opening,
                 std::initializer_list<std::pair<int, qint64>> amounts)
     {
         Record r =
@@ -83,42 +83,42 @@ protected:
     // A small book: two banks on one cash account, revenue on a
     // sub-account too, twelve expense accounts (so two fall into "Other"),
     // a budget, last year's figures, and periods where nothing happened.
-    void SmallBook()
+    void smallBook()
     {
-        Account(1, "1000", "Cash", 1);
-        Account(2, "1010", "Petty Cash", 1);
-        Account(3, "2000", "Payables", 2);
-        Account(4, "3000", "Capital", 5);
-        Account(5, "4000", "Sales", 3);
-        Account(6, "4100", "Services", 3);
+        account(1, "1000", "Cash", 1);
+        account(2, "1010", "Petty Cash", 1);
+        account(3, "2000", "Payables", 2);
+        account(4, "3000", "Capital", 5);
+        account(5, "4000", "Sales", 3);
+        account(6, "4100", "Services", 3);
         for (int i = 0; i < 12; ++i)
-            Account(10 + i, QStringLiteral("5%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData(),
+            account(10 + i, QStringLiteral("5%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData(),
                     QStringLiteral("Expense %1").arg(i).toLatin1().constData(), 4);
         db->insert(make(u"GLAcSub1", {{"SubAccountID", 7}, {"SubAccount", "E"}, {"SubAccountName", "East"}}));
         db->insert(make(u"Bank", {{"BankID", 1}, {"BankName", "Main"}, {"BankGLAccountID", 1}}));
         db->insert(make(u"Bank", {{"BankID", 2}, {"BankName", "Deposits"}, {"BankGLAccountID", 1}}));
 
-        Totals("GLActual", 1, {}, 2026, 5000, {{1, 1200}, {3, -300}, {12, 45}});
-        Totals("GLActual", 1, 7, 2026, 100, {{2, 10}});
-        Totals("GLActual", 2, {}, 2026, 50, {{1, 5}});
-        Totals("GLActual", 4, {}, 2026, -5150, {});
-        Totals("GLActual", 5, {}, 2026, {}, {{1, -1000}, {3, -700}, {12, -5}});
-        Totals("GLActual", 5, 7, 2026, {}, {{3, -200}});
-        Totals("GLActual", 6, {}, 2026, {}, {{2, -400}});
+        totals("GLActual", 1, {}, 2026, 5000, {{1, 1200}, {3, -300}, {12, 45}});
+        totals("GLActual", 1, 7, 2026, 100, {{2, 10}});
+        totals("GLActual", 2, {}, 2026, 50, {{1, 5}});
+        totals("GLActual", 4, {}, 2026, -5150, {});
+        totals("GLActual", 5, {}, 2026, {}, {{1, -1000}, {3, -700}, {12, -5}});
+        totals("GLActual", 5, 7, 2026, {}, {{3, -200}});
+        totals("GLActual", 6, {}, 2026, {}, {{2, -400}});
         for (int i = 0; i < 12; ++i)
-            Totals("GLActual", 10 + i, {}, 2026, {}, {{1, 100 + 10 * i}, {3, i % 3 == 0 ? -5 : 7}});
-        Totals("GLActual", 3, {}, 2026, {}, {{1, -2000}});
-        Totals("GLActual", 5, {}, 2025, {}, {{1, -800}, {7, -90}});
-        Totals("GLActual", 10, {}, 2025, {}, {{1, 300}, {12, 12}});
-        Totals("GLBudget", 5, {}, 2026, {}, {{1, -900}, {2, -900}, {3, -900}});
-        Totals("GLBudget", 11, {}, 2026, {}, {{1, 150}, {6, 150}});
+            totals("GLActual", 10 + i, {}, 2026, {}, {{1, 100 + 10 * i}, {3, i % 3 == 0 ? -5 : 7}});
+        totals("GLActual", 3, {}, 2026, {}, {{1, -2000}});
+        totals("GLActual", 5, {}, 2025, {}, {{1, -800}, {7, -90}});
+        totals("GLActual", 10, {}, 2025, {}, {{1, 300}, {12, 12}});
+        totals("GLBudget", 5, {}, 2026, {}, {{1, -900}, {2, -900}, {3, -900}});
+        totals("GLBudget", 11, {}, 2026, {}, {{1, 150}, {6, 150}});
     }
 
-    int FiscalYear() { return db->first({.table = "Company"})->integer(u"FiscalYear").value_or(0); }
+    int currentFiscalYear() { return db->first({.table = "Company"})->integer(u"FiscalYear").value_or(0); }
 
-    ComputedStatement Statement(int stmtId, int period, int year)
+    ComputedStatement statement(int stmtId, int period, int year)
     {
-        return ComputeStatement(*db, StatementRun{stmtId, period, year, {0, 0, 0}, QString()});
+        return computeStatement(*db, StatementRun{stmtId, period, year, {0, 0, 0}, QString()});
     }
 
     // One row per period: the model's series, then the reports' figures for
@@ -126,7 +126,7 @@ protected:
     struct Table
     {
         QStringList model, reports;
-        void Row(int period, const std::vector<Money> &fromModel, const std::vector<Money> &fromReports)
+        void row(int period, const std::vector<Money> &fromModel, const std::vector<Money> &fromReports)
         {
             auto line = [period](const std::vector<Money> &values) {
                 QStringList cells{QString::number(period)};
@@ -142,16 +142,16 @@ protected:
 
 TEST_P(GlanceFigures, SmallBookEqualsTheTrialBalanceAndTheStatements)
 {
-    SmallBook();
+    smallBook();
     StatementDefinition income =
-        GenerateStatement(StatementKind::IncomeStatement, {}, ColumnFormats::NetCompareBudget, ReadChart(*db))
+        generateStatement(StatementKind::IncomeStatement, {}, ColumnFormats::NetCompareBudget, readChart(*db))
             .definition;
     const int budgetStmt = StatementStore(*db).create(income);
     income.title = QStringLiteral("Income by Year");
     income.format = ColumnFormats::NetCompareYear;
     const int yearStmt = StatementStore(*db).create(income);
 
-    const kor::GlanceFigures f = ComputeGlanceFigures(*db, 2026, {});
+    const kor::GlanceFigures f = computeGlanceFigures(*db, 2026, {});
     ASSERT_EQ(f.cash.size(), 1u);
     EXPECT_EQ(f.cash[0].label, "Deposits, Main"); // two banks, one account
     EXPECT_TRUE(f.cashFromBanks);
@@ -159,22 +159,22 @@ TEST_P(GlanceFigures, SmallBookEqualsTheTrialBalanceAndTheStatements)
     Table table;
     for (int p = 1; p <= 12; ++p) {
         const size_t i = size_t(p - 1);
-        const TrialBalance tb = ComputeTrialBalance(*db, {2026, p});
-        const TrialSums revenue = Sum(tb, OfType("Revenue")), expense = Sum(tb, OfType("Expense"));
-        const ComputedStatement budget = Statement(budgetStmt, p, 2026);
-        const ComputedStatement years = Statement(yearStmt, p, 2026);
-        table.Row(p,
+        const TrialBalance tb = computeTrialBalance(*db, {2026, p});
+        const TrialSums revenue = sum(tb, ofType("Revenue")), expense = sum(tb, ofType("Expense"));
+        const ComputedStatement budget = statement(budgetStmt, p, 2026);
+        const ComputedStatement years = statement(yearStmt, p, 2026);
+        table.row(p,
                   {f.revenue[i], f.expenses[i], f.netIncome[i], f.revenueBudget[i], f.expensesBudget[i],
                    f.netIncomeBudget[i], f.cash[0].balance[i], f.netIncome[i], f.netIncomeLastYear[i],
                    f.revenue[i], f.expenses[i], f.netIncomeBudget[i]},
                   {-revenue.change, expense.change, -(revenue.change + expense.change), -revenue.budgetChange,
                    expense.budgetChange, -(revenue.budgetChange + expense.budgetChange),
-                   Sum(tb, OfAccount("1000")).balance,
-                   Figure(years, "Net Income", StatementField::ActChgThisMon),
-                   Figure(years, "Net Income", StatementField::ActChgThisMonLastYr),
-                   Figure(budget, "Total Revenue", StatementField::ActChgThisMon),
-                   Figure(budget, "Total Expenses", StatementField::ActChgThisMon),
-                   Figure(budget, "Net Income", StatementField::BudChgThisMon)});
+                   sum(tb, ofAccount("1000")).balance,
+                   figure(years, "Net Income", StatementField::ActChgThisMon),
+                   figure(years, "Net Income", StatementField::ActChgThisMonLastYr),
+                   figure(budget, "Total Revenue", StatementField::ActChgThisMon),
+                   figure(budget, "Total Expenses", StatementField::ActChgThisMon),
+                   figure(budget, "Net Income", StatementField::BudChgThisMon)});
     }
     EXPECT_EQ(table.model, table.reports);
     // Empty periods are 0, not missing: every series has all twelve.
@@ -196,15 +196,15 @@ TEST_P(GlanceFigures, SmallBookEqualsTheTrialBalanceAndTheStatements)
     for (Money m : f.expenses)
         year += m;
     EXPECT_EQ(all, year);
-    const ComputedStatement december = Statement(budgetStmt, 12, 2026);
-    EXPECT_EQ(all, Figure(december, "Total Expenses", StatementField::ActChgYTD));
+    const ComputedStatement december = statement(budgetStmt, 12, 2026);
+    EXPECT_EQ(all, figure(december, "Total Expenses", StatementField::ActChgYTD));
 }
 
 TEST_P(GlanceFigures, SampleCompanyEqualsItsOwnStatementsAndTrialBalance)
 {
     LoadSampleData(*db, SampleRegion::Generic, QDate(2024, 6, 15));
     JVPosting(*db, db->locks().newOwner()).postAll(nullptr);
-    const int fiscalYear = FiscalYear();
+    const int fiscalYear = currentFiscalYear();
     const std::optional<int> income = StatementStore(*db).findByTitle(QStringLiteral("Income Statement"));
     const std::optional<int> balance = StatementStore(*db).findByTitle(QStringLiteral("Balance Sheet"));
     ASSERT_TRUE(income && balance);
@@ -213,33 +213,33 @@ TEST_P(GlanceFigures, SampleCompanyEqualsItsOwnStatementsAndTrialBalance)
     Table table;
     bool anyFigure = false, anyBudget = false;
     for (int year : {fiscalYear, fiscalYear + 1}) {
-        const kor::GlanceFigures f = ComputeGlanceFigures(*db, year, {});
+        const kor::GlanceFigures f = computeGlanceFigures(*db, year, {});
         ASSERT_EQ(f.cash.size(), 3u); // the sample's three banks, 1005..1007
         for (int p = 1; p <= 12; ++p) {
             const size_t i = size_t(p - 1);
-            const TrialBalance tb = ComputeTrialBalance(*db, {year, p});
-            const TrialSums revenue = Sum(tb, OfType("Revenue")), expense = Sum(tb, OfType("Expense"));
-            const ComputedStatement is = Statement(*income, p, year);
-            const ComputedStatement bs = Statement(*balance, p, year);
+            const TrialBalance tb = computeTrialBalance(*db, {year, p});
+            const TrialSums revenue = sum(tb, ofType("Revenue")), expense = sum(tb, ofType("Expense"));
+            const ComputedStatement is = statement(*income, p, year);
+            const ComputedStatement bs = statement(*balance, p, year);
             std::vector<Money> model{f.revenue[i],        f.expenses[i],      f.netIncome[i],
                                      f.netIncome[i],      f.revenueBudget[i], f.expensesBudget[i],
                                      f.netIncomeBudget[i]};
             std::vector<Money> reports{-revenue.change,
                                        expense.change,
-                                       Figure(is, "Net Income", StatementField::ActChgThisMon),
+                                       figure(is, "Net Income", StatementField::ActChgThisMon),
                                        -(revenue.change + expense.change),
                                        -revenue.budgetChange,
                                        expense.budgetChange,
-                                       Figure(is, "Net Income", StatementField::BudChgThisMon)};
+                                       figure(is, "Net Income", StatementField::BudChgThisMon)};
             Money banks;
             for (const CashAccount &c : f.cash) {
                 model.push_back(c.balance[i]);
-                reports.push_back(Sum(tb, OfAccount(c.number)).balance);
+                reports.push_back(sum(tb, ofAccount(c.number)).balance);
                 banks += c.balance[i];
             }
             model.push_back(banks);
-            reports.push_back(Figure(bs, "  Banks", StatementField::ActBalThisMon));
-            table.Row(year * 100 + p, model, reports);
+            reports.push_back(figure(bs, "  Banks", StatementField::ActBalThisMon));
+            table.row(year * 100 + p, model, reports);
             anyFigure = anyFigure || !f.netIncome[i].isZero();
             anyBudget = anyBudget || !f.netIncomeBudget[i].isZero();
         }
@@ -252,15 +252,15 @@ TEST_P(GlanceFigures, SampleCompanyEqualsItsOwnStatementsAndTrialBalance)
 // the marks live with the company, and only Asset accounts are kept.
 TEST_P(GlanceFigures, MarkedAssetAccountsStandInForBanks)
 {
-    SmallBook();
+    smallBook();
     db->execute(QStringLiteral("DELETE FROM Bank"));
-    EXPECT_TRUE(ComputeGlanceFigures(*db, 2026, ReadCashAccounts(*db)).cash.empty());
+    EXPECT_TRUE(computeGlanceFigures(*db, 2026, readCashAccounts(*db)).cash.empty());
 
-    StoreCashAccounts(*db, {2, 5, 1, 2, 999}); // Sales and a missing account are not cash
-    EXPECT_EQ(ReadCashAccounts(*db), (std::vector<int>{1, 2}));
+    storeCashAccounts(*db, {2, 5, 1, 2, 999}); // Sales and a missing account are not cash
+    EXPECT_EQ(readCashAccounts(*db), (std::vector<int>{1, 2}));
     std::unique_ptr<Database> other = openAgain();
-    EXPECT_EQ(ReadCashAccounts(*other), (std::vector<int>{1, 2}));
-    const kor::GlanceFigures f = ComputeGlanceFigures(*other, 2026, ReadCashAccounts(*other));
+    EXPECT_EQ(readCashAccounts(*other), (std::vector<int>{1, 2}));
+    const kor::GlanceFigures f = computeGlanceFigures(*other, 2026, readCashAccounts(*other));
     ASSERT_EQ(f.cash.size(), 2u);
     EXPECT_FALSE(f.cashFromBanks);
     EXPECT_EQ(f.cash[1].number, "1010");
@@ -269,19 +269,19 @@ TEST_P(GlanceFigures, MarkedAssetAccountsStandInForBanks)
 
     GlanceModel model(*db, 2026);
     EXPECT_FALSE(model.showAtOpening());
-    model.SetShowAtOpening(true);
-    EXPECT_TRUE(ReadShowAtOpening(*other));
-    std::vector<GlanceModel::CashChoice> choices = model.CashChoices();
+    model.setShowAtOpening(true);
+    EXPECT_TRUE(readShowAtOpening(*other));
+    std::vector<GlanceModel::CashChoice> choices = model.cashChoices();
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_TRUE(choices[0].marked && choices[1].marked);
-    model.SetCashAccounts({});
+    model.setCashAccounts({});
     EXPECT_TRUE(model.figures().cash.empty());
 }
 
 // What the window shows under the pointer and opens on a click.
 TEST_P(GlanceFigures, PointsShowTheirFigureAndOpenWhatIsBehindThem)
 {
-    SmallBook();
+    smallBook();
     GlanceModel model(*db, 2026, QLocale::c());
     EXPECT_EQ(model.years(), (QList<int>{2026, 2025}));
     struct Case
@@ -323,25 +323,25 @@ TEST_P(GlanceFigures, PointsShowTheirFigureAndOpenWhatIsBehindThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(model.PointText(c.kind, c.series, c.index), c.text);
-        const std::optional<ChartTarget> target = model.Target(c.kind, c.series, c.index);
+        EXPECT_EQ(model.pointText(c.kind, c.series, c.index), c.text);
+        const std::optional<ChartTarget> target = model.target(c.kind, c.series, c.index);
         ASSERT_TRUE(target);
         EXPECT_EQ(target->command, c.command);
         EXPECT_EQ(target->argument, c.argument);
     }
-    EXPECT_FALSE(model.Target(ChartKind::Expenses, 0, 11));
-    EXPECT_FALSE(model.Target(ChartKind::Cash, 1, 0));
+    EXPECT_FALSE(model.target(ChartKind::Expenses, 0, 11));
+    EXPECT_FALSE(model.target(ChartKind::Cash, 1, 0));
 
-    model.SetYear(2025);
+    model.setYear(2025);
     EXPECT_EQ(model.figures().revenue[0], Money::fromWhole(800));
     EXPECT_EQ(model.figures().netIncomeLastYear, PeriodFigures{});
 }
 
 TEST_P(GlanceFigures, CsvHoldsEveryPeriodExactly)
 {
-    SmallBook();
-    const kor::GlanceFigures f = ComputeGlanceFigures(*db, 2026, {});
-    CsvRows rows = GlanceCsv(f, ChartKind::Income);
+    smallBook();
+    const kor::GlanceFigures f = computeGlanceFigures(*db, 2026, {});
+    CsvRows rows = glanceCsv(f, ChartKind::Income);
     EXPECT_EQ(rows.header.join(u','),
               "Period,Revenue,Revenue Budget,Expenses,Expenses Budget,Net Income,Net Income Budget");
     QStringList fields, lines;

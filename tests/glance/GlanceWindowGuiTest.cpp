@@ -55,7 +55,7 @@ protected:
         context.company = context.database->first({.table = "Company"});
         areas.add("GL/History", [this](AreaEnvironment &env) { opened << "GL/History" << env.argument; });
         areas.add("GL/Totals", [this](AreaEnvironment &env) { opened << "GL/Totals" << env.argument; });
-        RegisterGlanceWindows(areas);
+        registerGlanceWindows(areas);
     }
     void TearDown() override
     {
@@ -64,8 +64,11 @@ protected:
         db = std::move(context.database);
         CompanyFixture::TearDown();
     }
-    AreaEnvironment Env() { return AreaEnvironment{context, false, prompts, windows, printing, nullptr}; }
-    GlanceWindow *Window() { return dynamic_cast<GlanceWindow *>(windows.find(QStringLiteral("frmGlance"))); }
+    AreaEnvironment environment()
+    {
+        return AreaEnvironment{context, false, prompts, windows, printing, nullptr};
+    }
+    GlanceWindow *window() { return dynamic_cast<GlanceWindow *>(windows.find(QStringLiteral("frmGlance"))); }
 
     CompanyContext context;
     ScriptedPrompts prompts;
@@ -77,9 +80,9 @@ protected:
 
 TEST_P(GlanceWindowGui, ShowsFourChartsAndOpensTheFigureBehindAClick)
 {
-    AreaEnvironment env = Env();
+    AreaEnvironment env = environment();
     (*areas.find("GL/Glance"))(env);
-    GlanceWindow *w = Window();
+    GlanceWindow *w = window();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Company at a Glance");
@@ -113,12 +116,12 @@ TEST_P(GlanceWindowGui, ShowsFourChartsAndOpensTheFigureBehindAClick)
     QCoreApplication::processEvents();
     EXPECT_EQ(QToolTip::text(), "Main, 5/2026: 1,100.00");
     QTest::mouseClick(cash->viewport(), Qt::LeftButton, {}, point);
-    w->Open(ChartKind::Income, 0, 1);
+    w->open(ChartKind::Income, 0, 1);
     EXPECT_EQ(opened,
               (QVariantList{"GL/History", QVariantMap{{"GLAccountID", 1}, {"GLYear", 2026}, {"GLPeriod", 5}},
                             "GL/Totals", QVariantMap{{"GLYear", 2026}, {"AccountType", 3}}}));
 
-    w->ShowYear(2025);
+    w->showYear(2025);
     EXPECT_EQ(years->currentText(), "2025");
     EXPECT_EQ(w->model().figures().revenue[6], Money::fromWhole(400));
     EXPECT_EQ(w->findChildren<QChartView *>().size(), 4);
@@ -129,16 +132,16 @@ TEST_P(GlanceWindowGui, ShowsFourChartsAndOpensTheFigureBehindAClick)
 // window's Cash Accounts dialog; with one the dialog is not offered.
 TEST_P(GlanceWindowGui, CashAccountsAreMarkedInTheWindow)
 {
-    AreaEnvironment env = Env();
+    AreaEnvironment env = environment();
     (*areas.find("GL/Glance"))(env);
     QAction *cashAccounts = nullptr;
-    for (QAction *a : Window()->findChildren<QAction *>())
+    for (QAction *a : window()->findChildren<QAction *>())
         if (a->text() == QLatin1String("&Cash Accounts...")) cashAccounts = a;
     ASSERT_NE(cashAccounts, nullptr);
     EXPECT_FALSE(cashAccounts->isEnabled());
 
     context.database->execute("DELETE FROM Bank");
-    Window()->Refresh();
+    window()->refresh();
     ASSERT_TRUE(cashAccounts->isEnabled());
     QStringList listed;
     QTimer::singleShot(0, [&] {
@@ -154,23 +157,23 @@ TEST_P(GlanceWindowGui, CashAccountsAreMarkedInTheWindow)
     });
     cashAccounts->trigger();
     EXPECT_EQ(listed, QStringList{"1000  Cash"}); // Asset accounts only
-    EXPECT_EQ(ReadCashAccounts(*context.database), std::vector<int>{1});
-    ASSERT_EQ(Window()->model().figures().cash.size(), 1u);
-    EXPECT_EQ(Window()->model().figures().cash[0].label, "Cash");
+    EXPECT_EQ(readCashAccounts(*context.database), std::vector<int>{1});
+    ASSERT_EQ(window()->model().figures().cash.size(), 1u);
+    EXPECT_EQ(window()->model().figures().cash[0].label, "Cash");
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_P(GlanceWindowGui, ShowsItselfWhenTheCompanyAsksAndTheUserMay)
 {
-    AreaEnvironment env = Env();
+    AreaEnvironment env = environment();
     for (const AreaCommand &c : areas.companyOpened)
         c(env);
-    EXPECT_EQ(Window(), nullptr);
-    StoreShowAtOpening(*context.database, true);
+    EXPECT_EQ(window(), nullptr);
+    storeShowAtOpening(*context.database, true);
     for (const AreaCommand &c : areas.companyOpened)
         c(env);
-    ASSERT_NE(Window(), nullptr);
-    EXPECT_TRUE(Window()->isVisible());
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
     EXPECT_TRUE(prompts.shown.empty());
 }
 

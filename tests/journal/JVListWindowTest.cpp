@@ -74,7 +74,7 @@ TEST_P(JVListWindowTest, OpensAsWideAsItsColumns)
         EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width()) << scale;
         const QRect posted = grid->visualRect(grid->model()->index(0, JVListModel::PostedColumn));
         EXPECT_TRUE(grid->viewport()->rect().contains(posted)) << scale;
-        EXPECT_EQ(grid->height(), GridHeightForRows(grid, 12)) << scale;
+        EXPECT_EQ(grid->height(), gridHeightForRows(grid, 12)) << scale;
         delete list;
     }
     EXPECT_TRUE(prompts.shown.empty());
@@ -95,7 +95,7 @@ TEST_P(JVListWindowTest, DialogsShowWholeCaptionsAndTheMenuIsLabelled)
         for (QDialog *dialog : {static_cast<QDialog *>(&find), static_cast<QDialog *>(&post)}) {
             dialog->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            EXPECT_GE(dialog->width(), CaptionWidth(dialog)) << dialog->windowTitle().toStdString();
+            EXPECT_GE(dialog->width(), captionWidth(dialog)) << dialog->windowTitle().toStdString();
             dialog->hide();
         }
     }

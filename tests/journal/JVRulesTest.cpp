@@ -10,17 +10,17 @@
 namespace kor::test {
 namespace {
 
-JVCheckResult Check(const PeriodRules &rules, int year, int period, qint64 debit, qint64 credit,
+JVCheckResult check(const PeriodRules &rules, int year, int period, qint64 debit, qint64 credit,
                     bool warningAccepted = false)
 {
-    return CheckJVHeader(rules, year, period, Money::fromUnits(debit), Money::fromUnits(credit),
+    return checkJVHeader(rules, year, period, Money::fromUnits(debit), Money::fromUnits(credit),
                          warningAccepted);
 }
 
 TEST(JVRules, HeaderChecksInOrder)
 {
     PeriodRules rules;
-    EXPECT_EQ(Check(rules, 2004, 1, 100, -100).message,
+    EXPECT_EQ(check(rules, 2004, 1, 100, -100).message,
               "Current fiscal year is not yet defined...\rSee \"Your Company\"");
     rules.fiscalYear = 2004;
     rules.allowedFrom = 200401;
@@ -45,30 +45,30 @@ TEST(JVRules, HeaderChecksInOrder)
         {2004, 4, 100, -100, JVCheck::Ok, ""},
     };
     for (const Case &c : cases) {
-        const JVCheckResult r = Check(rules, c.year, c.period, c.debit, c.credit);
+        const JVCheckResult r = check(rules, c.year, c.period, c.debit, c.credit);
         EXPECT_EQ(r.outcome, c.outcome) << c.year << "/" << c.period;
         EXPECT_EQ(r.message, c.message);
     }
     // After the warning is accepted the remaining checks still run.
-    EXPECT_EQ(Check(rules, 2004, 2, 100, -60, true).message, "Debits and Credits are out of balance");
+    EXPECT_EQ(check(rules, 2004, 2, 100, -60, true).message, "Debits and Credits are out of balance");
     rules.allowedTo = 0; // no end
     rules.warnTo = 0;
-    EXPECT_EQ(Check(rules, 2009, 1, 5, -5).outcome, JVCheck::Ok);
+    EXPECT_EQ(check(rules, 2009, 1, 5, -5).outcome, JVCheck::Ok);
 }
 
 TEST(JVRules, AnAutoReverseJVMustReverseIntoAFourDigitYear)
 {
-    EXPECT_EQ(CheckJVReversal(9999, 12, true).outcome, JVCheck::Refused);
-    EXPECT_EQ(CheckJVReversal(9999, 12, true).focus, "Period");
-    EXPECT_EQ(CheckJVReversal(9999, 11, true).outcome, JVCheck::Ok);
-    EXPECT_EQ(CheckJVReversal(9999, 12, false).outcome, JVCheck::Ok);
+    EXPECT_EQ(checkJVReversal(9999, 12, true).outcome, JVCheck::Refused);
+    EXPECT_EQ(checkJVReversal(9999, 12, true).focus, "Period");
+    EXPECT_EQ(checkJVReversal(9999, 11, true).outcome, JVCheck::Ok);
+    EXPECT_EQ(checkJVReversal(9999, 12, false).outcome, JVCheck::Ok);
 }
 
 using JVNumbering = CompanyFixture;
 
 TEST_P(JVNumbering, FreshTableThenWrapAboveTenMillion)
 {
-    const JVNumbers first = AllocateJVNumbers(*db);
+    const JVNumbers first = allocateJVNumbers(*db);
     EXPECT_EQ(first.firstJvId, 0);
     EXPECT_EQ(first.jvNumbers, std::vector<int>{1001});
     const Record ctl = *db->first({.table = "JVCtl"});
@@ -76,8 +76,8 @@ TEST_P(JVNumbering, FreshTableThenWrapAboveTenMillion)
     EXPECT_EQ(ctl.integer(u"NextJVNumber"), 1002);
 
     db->execute("UPDATE JVCtl SET NextJVNumber = 9999999");
-    EXPECT_EQ(AllocateJVNumbers(*db, 3).jvNumbers, (std::vector<int>{9999999, 10000000, 1001}));
-    EXPECT_EQ(AllocateJVNumbers(*db).jvNumbers, std::vector<int>{1002});
+    EXPECT_EQ(allocateJVNumbers(*db, 3).jvNumbers, (std::vector<int>{9999999, 10000000, 1001}));
+    EXPECT_EQ(allocateJVNumbers(*db).jvNumbers, std::vector<int>{1002});
 }
 
 using JVImporting = CompanyFixture;
@@ -107,7 +107,7 @@ void prepare(Database &db)
 TEST_P(JVImporting, ImportsPostsAndBalances)
 {
     prepare(*db);
-    const JVImportResult r = ImportJVs(*db,
+    const JVImportResult r = importJVs(*db,
                                        "JV,Period,Year,Date,Description,AutoReverse,GLAccount,Sub1,Amount\n"
                                        "a,3,2004,2004-03-05,\"  Sale, cash  \",0,1000,,123.45\n"
                                        "a,,,,,,4000,E,-123.45\n"
@@ -126,13 +126,13 @@ TEST_P(JVImporting, ImportsPostsAndBalances)
     EXPECT_TRUE(db->findByKey(u"JV", {1})->boolean(u"AutoReverse"));
 
     EXPECT_EQ(JVPosting(*db, db->locks().newOwner()).postAll(nullptr).posted, 2);
-    EXPECT_TRUE(CheckLedger(*db).isEmpty());
+    EXPECT_TRUE(checkLedger(*db).isEmpty());
 }
 
 TEST_P(JVImporting, AnyRefusedJVStoresNothing)
 {
     prepare(*db);
-    const JVImportResult r = ImportJVs(*db,
+    const JVImportResult r = importJVs(*db,
                                        "JV,Period,Year,Date,Description,GLAccount,Amount\n"
                                        "a,3,2004,2004-03-05,Fine,1000,10\n"
                                        "a,,,,,4000,-10\n"
@@ -212,7 +212,7 @@ TEST_P(JVImporting, DataItMustNotGuessAtIsRefusedWithItsLine)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const JVImportResult r = ImportJVs(*db, c.csv, true);
+        const JVImportResult r = importJVs(*db, c.csv, true);
         if (c.line == 0) {
             EXPECT_TRUE(r.fileError.startsWith(QLatin1String(c.message))) << r.fileError.toStdString();
             EXPECT_LT(r.fileError.size(), 200); // the line is not echoed
@@ -234,13 +234,13 @@ TEST_P(JVImporting, DataItMustNotGuessAtIsRefusedWithItsLine)
 TEST_P(JVImporting, FlagsCutDescriptionsAndTheNextFreeNumber)
 {
     prepare(*db);
-    ASSERT_TRUE(ImportJVs(*db,
+    ASSERT_TRUE(importJVs(*db,
                           "JV,Period,Year,Date,Description,GLAccount,Amount\n"
                           "x,3,2004,2004-03-05,First,1000,1\nx,,,,,4000,-1\n",
                           false)
                     .refused.empty());
     db->execute("UPDATE JVCtl SET NextJVNumber = 10000000");
-    const JVImportResult r = ImportJVs(*db,
+    const JVImportResult r = importJVs(*db,
                                        "JV,Period,Year,Date,Description,AutoReverse,GLAccount,Amount\n"
                                        "a,3,2004,2004-03-05," +
                                            QString(70, u'd') +

@@ -263,7 +263,7 @@ TEST_P(JVWindowKeys, ClickOpensAccountSearch)
     QTableView *grid = w->grid();
     const auto click = [&](int column, bool onButton, bool twice = false) {
         const QRect cell = grid->visualRect(grid->model()->index(0, column));
-        const QPoint at = onButton ? JVCellDelegate::ButtonRect(cell).center() : cell.center();
+        const QPoint at = onButton ? JVCellDelegate::buttonRect(cell).center() : cell.center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         if (twice) QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
@@ -302,8 +302,8 @@ TEST_P(JVWindowKeys, DateMaskAndFirstSize)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // month/day/year
-    EXPECT_EQ(DateEntryMask(), "00/00/00;_");
-    EXPECT_EQ(DateEntryText(QDate(2004, 3, 5), QLocale(QLocale::English, QLocale::UnitedKingdom)),
+    EXPECT_EQ(dateEntryMask(), "00/00/00;_");
+    EXPECT_EQ(dateEntryText(QDate(2004, 3, 5), QLocale(QLocale::English, QLocale::UnitedKingdom)),
               "05/03/04");
 
     auto *w = open();
@@ -343,7 +343,7 @@ TEST_P(JVWindowKeys, DateMaskAndFirstSize)
 
     // Ten lines of the grid, and the first size back after a resize.
     QTableView *grid = w->grid();
-    EXPECT_EQ(grid->height(), GridHeightForRows(grid, 10));
+    EXPECT_EQ(grid->height(), gridHeightForRows(grid, 10));
     // The Name column has room for a name, not what the others leave of 640 pixels.
     EXPECT_GE(grid->columnWidth(JVColumnCount - 1), 220);
     // And the window opens whole on the screen.
@@ -496,7 +496,7 @@ TEST_P(JVWindowKeys, PostedJVRefusesTyping)
     const int code = grid->fontMetrics().horizontalAdvance("WWWWW");
     for (int c = 2; c <= 4; ++c) {
         const QRect cell(0, 0, grid->columnWidth(c), grid->verticalHeader()->defaultSectionSize());
-        EXPECT_GE(cell.width() - JVCellDelegate::ButtonRect(cell).width(), code + 4) << c;
+        EXPECT_GE(cell.width() - JVCellDelegate::buttonRect(cell).width(), code + 4) << c;
     }
     fresh->model().cancel();
     delete fresh;

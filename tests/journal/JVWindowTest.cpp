@@ -384,7 +384,7 @@ TEST_P(JVWindow, PostedAndPayablesJVsAreReadOnlyAndUnpostRuns)
     EXPECT_FALSE(w->posted());
     EXPECT_EQ(shownInList, 0);
     EXPECT_EQ(db->recordCount(u"GLHist"), 0);
-    EXPECT_TRUE(CheckLedger(*db).isEmpty());
+    EXPECT_TRUE(checkLedger(*db).isEmpty());
     EXPECT_TRUE(w->setDescription("Now editable"));
     w->cancel();
 
@@ -559,7 +559,7 @@ TEST_P(JVWindow, AfterALostServerTheNextRefreshAndSaveWork)
     EXPECT_THROW(other->beginEdit(*other->findByKey(u"JV", {40}), other->locks().newOwner()), DbError);
     EXPECT_TRUE(w->ok()) << prompts.texts().join(u'|').toStdString();
     EXPECT_EQ(db->findByKey(u"JV", {40})->text(u"TransDescription"), "Rent, May");
-    EXPECT_TRUE(CheckLedger(*db).isEmpty());
+    EXPECT_TRUE(checkLedger(*db).isEmpty());
 }
 
 // A lock lost with the server and taken by another user meanwhile is not

@@ -71,7 +71,7 @@ protected:
     // reverses), or unposted with none; and totals match history.
     void expectWholeJVs()
     {
-        const QStringList problems = CheckLedger(*db);
+        const QStringList problems = checkLedger(*db);
         EXPECT_TRUE(problems.isEmpty()) << problems.mid(0, 5).join(u'\n').toStdString();
         const auto rows = db->query("SELECT j.JVID, j.Posted, j.AutoReverse, "
                                     "(SELECT count(*) FROM GLHist h WHERE h.JVID = j.JVID) FROM JV j");

@@ -74,7 +74,7 @@ protected:
 
     void expectSound()
     {
-        const QStringList problems = CheckLedger(*db);
+        const QStringList problems = checkLedger(*db);
         EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     }
 };
@@ -227,7 +227,7 @@ TEST_P(Posting, PostingAndUnpostingEachWriteOneAuditEntryWithTheirChanges)
     addJV(1, 2004, 12, 1001, true, {{1, {}, 500}, {2, {}, -500}});
     addJV(2, 2004, 6, 1002, false, {{1, {}, 700}, {2, 3, -700}});
     addJV(3, 2004, 6, 1003, false, {{1, {}, 700}, {2, 3, -600}}); // unbalanced: left out
-    const auto newest = [&] { return ReadAuditEntries(*db, {}, std::nullopt, 1).at(0); };
+    const auto newest = [&] { return readAuditEntries(*db, {}, std::nullopt, 1).at(0); };
     const qint64 before = newest().seq;
     post();
     AuditEntry run = newest();
@@ -247,9 +247,9 @@ TEST_P(Posting, PostingAndUnpostingEachWriteOneAuditEntryWithTheirChanges)
     EXPECT_THROW(posting.unpost(2, nullptr), DbError); // refused: no entry
     EXPECT_EQ(newest().seq, before + 2);
     AuditFilter aboutJV2;
-    aboutJV2.jvIds = AuditJVIds(*db, 1002, 6, 2004);
-    EXPECT_EQ(ReadAuditEntries(*db, aboutJV2, std::nullopt, 10).size(), 4u); // added, 2 lines, unposted
-    EXPECT_TRUE(VerifyAuditChain(*db).whole());
+    aboutJV2.jvIds = auditJVIds(*db, 1002, 6, 2004);
+    EXPECT_EQ(readAuditEntries(*db, aboutJV2, std::nullopt, 10).size(), 4u); // added, 2 lines, unposted
+    EXPECT_TRUE(verifyAuditChain(*db).whole());
 }
 
 TEST_P(Posting, UnpostingHistoryWithoutJVIDReversesItAndStaysSound)
@@ -327,7 +327,7 @@ TEST_P(Posting, EveryPathMeetingATableLockGivesTheSameRefusal)
         {"unposting", u"GLActual", [&] { JVPosting(*db, mine).unpost(2, nullptr); }, actual},
         {"JV import", u"JV",
          [&] {
-             ImportJVs(*db,
+             importJVs(*db,
                        QStringLiteral("JV,Period,Year,Date,Description,GLAccount,Amount\n"
                                       "j1,3,2004,2004-03-05,Import,A1,1\nj1,,,,,A2,-1\n"),
                        false);
@@ -386,7 +386,7 @@ TEST_P(Posting, TheLedgerCheckNamesEachKindOfDamage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.damage);
         db->execute(QString::fromLatin1(c.damage));
-        const QStringList problems = CheckLedger(*db);
+        const QStringList problems = checkLedger(*db);
         EXPECT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
         EXPECT_TRUE(problems.join(u'\n').contains(QLatin1String(c.reported)))
             << problems.join(u'\n').toStdString();
@@ -407,7 +407,7 @@ TEST_P(Posting, AnAmountThatIsNotWholeIsReportedAndNotPosted)
     ASSERT_EQ(r.notPosted.size(), 1u);
     EXPECT_EQ(r.notPosted[0].reason, QStringLiteral("a line's amount is not an amount (see kor check)"));
     EXPECT_EQ(
-        CheckLedger(*db),
+        checkLedger(*db),
         QStringList{"JVDet.GLAmount: 1 value(s) that are not whole amounts (written by another program)"});
 }
 

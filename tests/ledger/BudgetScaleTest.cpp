@@ -7,7 +7,7 @@
 namespace kor::test {
 namespace {
 
-Money M(qint64 whole, qint64 fraction = 0)
+Money m(qint64 whole, qint64 fraction = 0)
 {
     return Money::fromUnits(whole * 10000 + fraction);
 }
@@ -21,24 +21,24 @@ TEST(BudgetScale, ScaleFollowsOneAndAHalfTimesTheLargestNormalAmount)
         qint64 scale;
     };
     const std::vector<Case> cases = {
-        {4, {M(1000), M(200), {}, M(-5000)}, 2000}, // expense: T 1,500; credits do not count
-        {1, {M(1333, 3333)}, 2000},                 // T 1,999.99995 stays below 2,000
-        {1, {M(1333, 3334)}, 4000},                 // T 2,000.0001
-        {1, {{}, M(6000)}, 10000},
-        {1, {M(20000)}, 40000},              // T 30,000
-        {1, {M(66667)}, 200000},             // T 100,000.5: (1 + 1) x 100,000
-        {3, {{}, M(-300000)}, 500000},       // revenue: T 450,000
-        {3, {M(1000)}, 2000},                // a debit on a credit account: M is 0
-        {std::nullopt, {M(-40000)}, 100000}, // no type counts as credit
+        {4, {m(1000), m(200), {}, m(-5000)}, 2000}, // expense: T 1,500; credits do not count
+        {1, {m(1333, 3333)}, 2000},                 // T 1,999.99995 stays below 2,000
+        {1, {m(1333, 3334)}, 4000},                 // T 2,000.0001
+        {1, {{}, m(6000)}, 10000},
+        {1, {m(20000)}, 40000},              // T 30,000
+        {1, {m(66667)}, 200000},             // T 100,000.5: (1 + 1) x 100,000
+        {3, {{}, m(-300000)}, 500000},       // revenue: T 450,000
+        {3, {m(1000)}, 2000},                // a debit on a credit account: M is 0
+        {std::nullopt, {m(-40000)}, 100000}, // no type counts as credit
         {1, {}, 2000},                       // nothing entered
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale);
         BudgetAmounts amounts;
         std::copy(c.amounts.begin(), c.amounts.end(), amounts.begin());
-        EXPECT_EQ(SliderScale(amounts, NormalDirectionOf(c.type)), Money::fromWhole(c.scale));
+        EXPECT_EQ(sliderScale(amounts, normalDirectionOf(c.type)), Money::fromWhole(c.scale));
     }
-    EXPECT_EQ(NewRecordSliderScale(), Money::fromWhole(10000));
+    EXPECT_EQ(newRecordSliderScale(), Money::fromWhole(10000));
 }
 
 TEST(BudgetScale, PositionsAndAmounts)
@@ -53,23 +53,23 @@ TEST(BudgetScale, PositionsAndAmounts)
         int position;
     };
     const std::vector<Case> cases = {
-        {M(1000), 2000, debit, 5000},   {M(0, 1000), 2000, debit, 0}, // 0.5 goes to the even 0
-        {M(0, 3000), 2000, debit, 2},                                 // 1.5 goes to the even 2
-        {M(0, 5000), 2000, debit, 2},                                 // 2.5 goes to the even 2
-        {M(0, 7000), 2000, debit, 4},                                 // 3.5 goes to 4
-        {M(-1), 2000, debit, 0},        {M(2001), 2000, debit, 10000},
-        {std::nullopt, 2000, debit, 0}, {M(-300000), 500000, credit, 6000},
-        {M(5), 500000, credit, 0},      {M(-500001), 500000, credit, 10000},
+        {m(1000), 2000, debit, 5000},   {m(0, 1000), 2000, debit, 0}, // 0.5 goes to the even 0
+        {m(0, 3000), 2000, debit, 2},                                 // 1.5 goes to the even 2
+        {m(0, 5000), 2000, debit, 2},                                 // 2.5 goes to the even 2
+        {m(0, 7000), 2000, debit, 4},                                 // 3.5 goes to 4
+        {m(-1), 2000, debit, 0},        {m(2001), 2000, debit, 10000},
+        {std::nullopt, 2000, debit, 0}, {m(-300000), 500000, credit, 6000},
+        {m(5), 500000, credit, 0},      {m(-500001), 500000, credit, 10000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "position " << c.position);
-        EXPECT_EQ(SliderPosition(c.amount, Money::fromWhole(c.scale), c.direction), c.position);
+        EXPECT_EQ(sliderPosition(c.amount, Money::fromWhole(c.scale), c.direction), c.position);
     }
     // Each step is S / 10000: 0.20 at 2,000; moving revenue slider to 2000 at 500,000.
-    EXPECT_EQ(SliderAmount(1, Money::fromWhole(2000), debit), M(0, 2000));
-    EXPECT_EQ(SliderAmount(5000, Money::fromWhole(2000), debit), M(1000));
-    EXPECT_EQ(SliderAmount(2000, Money::fromWhole(500000), credit), M(-100000));
-    EXPECT_EQ(SliderAmount(1, Money::fromWhole(10000), debit), M(1));
+    EXPECT_EQ(sliderAmount(1, Money::fromWhole(2000), debit), m(0, 2000));
+    EXPECT_EQ(sliderAmount(5000, Money::fromWhole(2000), debit), m(1000));
+    EXPECT_EQ(sliderAmount(2000, Money::fromWhole(500000), credit), m(-100000));
+    EXPECT_EQ(sliderAmount(1, Money::fromWhole(10000), debit), m(1));
 }
 
 } // namespace

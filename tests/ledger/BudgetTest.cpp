@@ -17,7 +17,7 @@
 namespace kor::test {
 namespace {
 
-Money Whole(qint64 whole)
+Money whole(qint64 whole)
 {
     return Money::fromWhole(whole);
 }
@@ -56,7 +56,7 @@ protected:
                                       {"GLYear", year},
                                       {"ActualBudget", "B"}});
         for (size_t i = 0; i < wholes.size(); ++i)
-            if (wholes[i]) r.setValue(BudgetAmountField(int(i)), *wholes[i] * 10000);
+            if (wholes[i]) r.setValue(budgetAmountField(int(i)), *wholes[i] * 10000);
         db->insert(r);
     }
 
@@ -78,12 +78,12 @@ TEST_P(Budget, TwoDigitYearsAndCaption)
     for (const Case &c : {Case{"49", 2049, true}, Case{"50", 1950, true}, Case{"0", 2000, true},
                           Case{"100", 2000, false}, Case{"-1", 2000, false}, Case{"", std::nullopt, true}}) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(dialog.TypeYear(QString::fromLatin1(c.typed)), c.accepted);
+        EXPECT_EQ(dialog.typeYear(QString::fromLatin1(c.typed)), c.accepted);
         EXPECT_EQ(dialog.year(), c.year);
     }
     EXPECT_EQ(prompts.texts(), (QStringList{"Year invalid...\rEnter year as 2 digits",
                                             "Year invalid...\rEnter year as 2 digits"}));
-    dialog.TypeYear(QStringLiteral("8"));
+    dialog.typeYear(QStringLiteral("8"));
     EXPECT_EQ(dialog.caption(), QStringLiteral("2008 Budget: Bank"));
     EXPECT_EQ(dialog.yearEditText(), QStringLiteral("08"));
 }
@@ -91,24 +91,24 @@ TEST_P(Budget, TwoDigitYearsAndCaption)
 TEST_P(Budget, SaveChecksInTheirOrder)
 {
     BudgetAccountModel dialog(*db, prompts, std::nullopt);
-    EXPECT_FALSE(dialog.Ok());
+    EXPECT_FALSE(dialog.ok());
     EXPECT_EQ(dialog.focus(), BudgetAccountModel::Box::AccountNumber);
-    EXPECT_FALSE(dialog.LeaveAccountNumber(QStringLiteral("9999")));
-    EXPECT_TRUE(dialog.LeaveAccountNumber(QStringLiteral("4000")));
-    EXPECT_FALSE(dialog.SetAccount(77));
-    dialog.SetSubAccount(2, 2);
-    EXPECT_FALSE(dialog.Ok()); // no year
+    EXPECT_FALSE(dialog.leaveAccountNumber(QStringLiteral("9999")));
+    EXPECT_TRUE(dialog.leaveAccountNumber(QStringLiteral("4000")));
+    EXPECT_FALSE(dialog.setAccount(77));
+    dialog.setSubAccount(2, 2);
+    EXPECT_FALSE(dialog.ok()); // no year
     EXPECT_EQ(dialog.focus(), BudgetAccountModel::Box::Year);
-    dialog.TypeYear(QStringLiteral("08"));
+    dialog.typeYear(QStringLiteral("08"));
     db->remove(*db->findByKey(u"GLAcSub2", {2}));
-    EXPECT_FALSE(dialog.Ok());
+    EXPECT_FALSE(dialog.ok());
     EXPECT_EQ(dialog.focus(), BudgetAccountModel::Box::SubAccount2);
-    dialog.SetSubAccount(2, std::nullopt);
+    dialog.setSubAccount(2, std::nullopt);
     addBudget(2, {}, 2008, {});
-    EXPECT_FALSE(dialog.Ok());
+    EXPECT_FALSE(dialog.ok());
     EXPECT_EQ(dialog.focus(), BudgetAccountModel::Box::AccountNumber);
     db->remove(*db->findByKey(u"GLAccnt", {2}));
-    EXPECT_FALSE(dialog.Ok());
+    EXPECT_FALSE(dialog.ok());
     EXPECT_EQ(
         prompts.texts(),
         (QStringList{"Field 'Account' must have a value",
@@ -137,11 +137,11 @@ TEST_P(Budget, DirectionWarningCancelFocusesTheFirstOffendingAmount)
         SCOPED_TRACE(c.account);
         ScriptedPrompts asked;
         BudgetAccountModel dialog(*db, asked, c.account);
-        dialog.TypeYear(QStringLiteral("9"));
-        dialog.SetAmount(c.offending, Whole(c.amount));
-        dialog.SetAmount(12, Whole(c.amount)); // a later offender is not the one focused
+        dialog.typeYear(QStringLiteral("9"));
+        dialog.setAmount(c.offending, whole(c.amount));
+        dialog.setAmount(12, whole(c.amount)); // a later offender is not the one focused
         asked.answers = {Answer::Cancel};
-        EXPECT_FALSE(dialog.Ok());
+        EXPECT_FALSE(dialog.ok());
         ASSERT_EQ(asked.shown.size(), 1u);
         EXPECT_EQ(asked.shown[0].caption, QStringLiteral("Warning"));
         EXPECT_EQ(asked.shown[0].text, c.warning);
@@ -150,7 +150,7 @@ TEST_P(Budget, DirectionWarningCancelFocusesTheFirstOffendingAmount)
         EXPECT_EQ(dialog.focusAmount(), c.offending);
         EXPECT_EQ(budgetCount(), 0);
         asked.answers = {Answer::Ok};
-        EXPECT_TRUE(dialog.Ok());
+        EXPECT_TRUE(dialog.ok());
         EXPECT_EQ(budgetCount(), 1);
         db->execute(QStringLiteral("DELETE FROM GLBudget"));
     }
@@ -160,16 +160,16 @@ TEST_P(Budget, EditingKeepsTheScaleAndSlidersDriveAmounts)
 {
     addBudget(2, {}, 2008, {{}, -300000, -1000});
     BudgetAccountModel dialog(*db, prompts, AccountKey{2, {}, {}, {}}, 2008);
-    EXPECT_EQ(dialog.scale(), Whole(500000));
+    EXPECT_EQ(dialog.scale(), whole(500000));
     EXPECT_EQ(dialog.sliderPosition(1), 6000);
-    dialog.MoveSlider(1, 2000);
-    EXPECT_EQ(dialog.amount(1), Whole(-100000));
-    dialog.SetAmount(2, Whole(-1000000)); // beyond S: the slider stops at the end, S stays
+    dialog.moveSlider(1, 2000);
+    EXPECT_EQ(dialog.amount(1), whole(-100000));
+    dialog.setAmount(2, whole(-1000000)); // beyond S: the slider stops at the end, S stays
     EXPECT_EQ(dialog.sliderPosition(2), 10000);
-    EXPECT_EQ(dialog.scale(), Whole(500000));
+    EXPECT_EQ(dialog.scale(), whole(500000));
     bool saved = false;
     dialog.onSaved = [&](const AccountKey &key, int year) { saved = key.GLAccountID == 2 && year == 2008; };
-    EXPECT_TRUE(dialog.Ok());
+    EXPECT_TRUE(dialog.ok());
     EXPECT_TRUE(saved);
     const Record stored = *db->locate(u"GLBudget", {"GLAccountID"}, {2});
     EXPECT_EQ(stored.units(u"Amount1"), -100000 * 10000LL);
@@ -181,15 +181,15 @@ TEST_P(Budget, EditedRecordIsLockedAgainstASecondDialog)
 {
     addBudget(1, {}, 2008, {100});
     BudgetAccountModel first(*db, prompts, AccountKey{1, {}, {}, {}}, 2008);
-    first.SetAmount(1, Whole(5));
+    first.setAmount(1, whole(5));
     auto other = openAgain();
     ScriptedPrompts second;
     second.answers = {Answer::Cancel};
     BudgetAccountModel late(*other, second, AccountKey{1, {}, {}, {}}, 2008);
-    late.SetAmount(2, Whole(7));
+    late.setAmount(2, whole(7));
     EXPECT_FALSE(late.hasChanges()); // refused: the other user holds it
     ASSERT_FALSE(second.shown.empty());
-    EXPECT_TRUE(first.Ok());
+    EXPECT_TRUE(first.ok());
     EXPECT_EQ(db->locate(u"GLBudget", {"GLAccountID"}, {1})->units(u"Amount1"), 5 * 10000);
 }
 
@@ -230,7 +230,7 @@ TEST_P(Budget, ListRowsOrdersAndFilter)
     std::vector<QVariant> after;
     QStringList paged;
     for (;;) {
-        const auto page = ReadBudgetRows(*db, {}, BudgetOrder::Number, after, 2);
+        const auto page = readBudgetRows(*db, {}, BudgetOrder::Number, after, 2);
         for (const BudgetRow &r : page)
             paged << r.accountWithSubs() + u'|' + (r.year ? QString::number(*r.year) : QString());
         if (page.size() < 2) break;
@@ -281,7 +281,7 @@ TEST_P(Budget, ImportIsAllOrNothingAndListsEveryRefusal)
                                        "4000,,2008,,5,,,,,,,,,,,\n" // line 7: a debit on revenue
                                        "5115,,,,,,,,,,,,,,,\n"      // line 8: no year
                                        "5115,,2008,abc,,,,,,,,,,,,\n");
-    const BudgetImportResult refused = ImportBudget(*db, header + good + bad, false);
+    const BudgetImportResult refused = importBudget(*db, header + good + bad, false);
     EXPECT_EQ(budgetCount(), 0);
     ASSERT_EQ(refused.refused.size(), 6u);
     const std::vector<std::pair<int, QString>> expected = {
@@ -302,12 +302,12 @@ TEST_P(Budget, ImportIsAllOrNothingAndListsEveryRefusal)
     // The file is streamed: an over-long row further on still undoes the rows before it.
     const QString longRow =
         QStringLiteral("5115,,2008,") + QString(70000, u'7') + QStringLiteral(",,,,,,,,,,,,\n");
-    const BudgetImportResult tooLong = ImportBudget(*db, header + good + longRow, true);
+    const BudgetImportResult tooLong = importBudget(*db, header + good + longRow, true);
     EXPECT_EQ(tooLong.fileError, QStringLiteral("line 4: the line is longer than 65536 characters"));
     EXPECT_EQ(tooLong.records, 0);
     EXPECT_EQ(budgetCount(), 0);
 
-    const BudgetImportResult warned = ImportBudget(*db, header + good + "4000,,2008,,5,,,,,,,,,,,\n", true);
+    const BudgetImportResult warned = importBudget(*db, header + good + "4000,,2008,,5,,,,,,,,,,,\n", true);
     EXPECT_TRUE(warned.refused.empty());
     EXPECT_EQ(warned.records, 3);
     const Record east = *db->locate(u"GLBudget", {"GLAccountID", "SubAccount1ID"}, {2, 1});
@@ -315,7 +315,7 @@ TEST_P(Budget, ImportIsAllOrNothingAndListsEveryRefusal)
     EXPECT_TRUE(east.isNull(u"OpeningBal"));
     EXPECT_EQ(east.text(u"ActualBudget"), QStringLiteral("B"));
     EXPECT_EQ(
-        ImportBudget(*db, QStringLiteral("GLAccount,Year,Bogus\n"), false).fileError,
+        importBudget(*db, QStringLiteral("GLAccount,Year,Bogus\n"), false).fileError,
         QStringLiteral("line 1: unknown column 'Bogus' (columns: GLAccount, Sub1, Sub2, Sub3, Year, "
                        "OpeningBal, Amount1, Amount2, Amount3, Amount4, Amount5, Amount6, Amount7, Amount8, "
                        "Amount9, Amount10, Amount11, Amount12)"));
@@ -334,7 +334,7 @@ TEST_P(Budget, AFailingStoreEndsTheImportAndKeepsNothing)
                                         "1006,2008,100,,,,,,,,,,,,\n"
                                         "4000,2008,-100,,,,,,,,,,,,\n"
                                         "5115,2008,100,,,,,,,,,,,,\n");
-    EXPECT_THROW(ImportBudget(*db, rows, true), DbError);
+    EXPECT_THROW(importBudget(*db, rows, true), DbError);
     EXPECT_EQ(budgetCount(), 0);
 }
 
@@ -365,7 +365,7 @@ TEST_P(Budget, ImportRefusesWhatTheDialogCouldNotEnter)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const BudgetImportResult result = ImportBudget(*db, c.text, true);
+        const BudgetImportResult result = importBudget(*db, c.text, true);
         EXPECT_EQ(budgetCount(), 0);
         if (c.line == 1) {
             EXPECT_EQ(result.fileError, c.message);
@@ -377,7 +377,7 @@ TEST_P(Budget, ImportRefusesWhatTheDialogCouldNotEnter)
     }
     // The edges the dialog can produce, and trailing zeros past the fourth decimal, are taken.
     EXPECT_EQ(
-        ImportBudget(*db, header + good + "1006,1950,1.50000,,,,,,,,,,,,\n1006,2049,,,,,,,,,,,,,\n", true)
+        importBudget(*db, header + good + "1006,1950,1.50000,,,,,,,,,,,,\n1006,2049,,,,,,,,,,,,,\n", true)
             .records,
         3);
 }
@@ -389,10 +389,10 @@ TEST_P(Budget, ReportTextAndCsv)
     ReportSettings settings;
     settings.locale = QLocale::c();
     settings.printedAt = QDateTime(QDate(2008, 5, 1), QTime(14, 30));
-    ReportPages pages(BudgetReport(*db, {}, BudgetOrder::Number, settings));
-    ExpectGolden(QStringLiteral("gl_budget"), RenderText(pages, PageSeparator::Banner));
+    ReportPages pages(budgetReport(*db, {}, BudgetOrder::Number, settings));
+    expectGolden(QStringLiteral("gl_budget"), renderText(pages, PageSeparator::Banner));
 
-    const QStringList lines = CsvText(BudgetReportCsv(*db, {}, BudgetOrder::Number));
+    const QStringList lines = csvText(budgetReportCsv(*db, {}, BudgetOrder::Number));
     ASSERT_EQ(lines.size(), 5); // header, four rows
     EXPECT_EQ(lines[0],
               QStringLiteral("Account no.,Name,Year,Opening Bal.,Period 1,Period 2,Period 3,Period 4,"

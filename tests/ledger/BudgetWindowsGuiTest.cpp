@@ -156,7 +156,7 @@ TEST_P(BudgetWindows, OkByItsKeyRefusesWhatTheBoxBeingTypedInRefuses)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(db->recordCount(u"GLBudget", {}), 1);
         EXPECT_EQ(db->locate(u"GLBudget", {"GLAccountID"}, {2})->units(u"Amount1"), -1100 * 10000LL);
-        dialog->model().Cancel();
+        dialog->model().cancel();
         delete dialog;
     }
     delete list;
@@ -164,7 +164,7 @@ TEST_P(BudgetWindows, OkByItsKeyRefusesWhatTheBoxBeingTypedInRefuses)
 
 TEST_P(BudgetWindows, TheAccountButtonOpensGLAccountsOnTheChosenAccount)
 {
-    RegisterAccountsWindows(areas);
+    registerAccountsWindows(areas);
     AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
     auto *list = new BudgetListWindow(env, areas);
     list->showList(2);

@@ -13,7 +13,7 @@ namespace kor::test {
 namespace {
 
 // The fixed part shows row `row` exactly beside the scrolling part.
-void ExpectRowBeside(const FixedColumnsTable &grid, int row)
+void expectRowBeside(const FixedColumnsTable &grid, int row)
 {
     const QTableView *fixed = grid.fixedPart();
     const QRect left = fixed->visualRect(grid.model()->index(row, 0));
@@ -52,8 +52,8 @@ TEST(FixedColumns, BothPartsStayRowLockedAtTheBottomInEverySize)
         EXPECT_EQ(grid.fixedPart()->verticalScrollBar()->value(), grid.verticalScrollBar()->value());
         EXPECT_EQ(grid.fixedPart()->height(), grid.viewport()->height() + grid.horizontalHeader()->height())
             << "width " << width;
-        ExpectRowBeside(grid, 59);
-        ExpectRowBeside(grid, grid.rowAt(0));
+        expectRowBeside(grid, 59);
+        expectRowBeside(grid, grid.rowAt(0));
         // The bottom row is whole in both parts.
         EXPECT_LE(grid.fixedPart()->visualRect(model.index(59, 0)).bottom(),
                   grid.fixedPart()->viewport()->height());

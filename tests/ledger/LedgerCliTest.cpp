@@ -12,7 +12,7 @@
 namespace kor::test {
 namespace {
 
-QByteArray Read(const QString &path)
+QByteArray read(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -30,7 +30,7 @@ protected:
         ASSERT_EQ(runKor({"post", company}).code, 0);
     }
     static void TearDownTestSuite() { delete dir; }
-    static QString Out(const char *name) { return dir->filePath(QString::fromLatin1(name)); }
+    static QString outFile(const char *name) { return dir->filePath(QString::fromLatin1(name)); }
 
     static inline QTemporaryDir *dir = nullptr;
     static inline QString company;
@@ -46,9 +46,10 @@ TEST_F(LedgerCli, TotalsListAndExportAgree)
     const QString bank = lines.filter(QRegularExpression(QStringLiteral("^1005\\t"))).value(0);
     EXPECT_TRUE(bank.endsWith(QLatin1String("60,000.00\t58,465.00\t58,465.00"))) << bank.toStdString();
 
-    const KorRun exported = runKor({"totals", company, "--type", "asset", "--export", Out("GLTotals.xls")});
+    const KorRun exported =
+        runKor({"totals", company, "--type", "asset", "--export", outFile("GLTotals.xls")});
     ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
-    const QList<QByteArray> rows = Read(Out("GLTotals.xls")).split('\n');
+    const QList<QByteArray> rows = read(outFile("GLTotals.xls")).split('\n');
     EXPECT_EQ(rows.size(), lines.size() + 1); // the same rows, CR LF ended
     EXPECT_TRUE(rows[0].startsWith("GLAccount\tSub1\t"));
     const QByteArray bankRow = rows.value(lines.indexOf(bank));
@@ -70,8 +71,8 @@ TEST_F(LedgerCli, HistoryForOneAccountAndYearNewestFirst)
     }
     EXPECT_TRUE(lines.last().startsWith(QLatin1String("10/2026\t"))) << lines.last().toStdString();
 
-    ASSERT_EQ(runKor({"history", company, "--account", "1005", "--export", Out("h.txt")}).code, 0);
-    const QList<QByteArray> rows = Read(Out("h.txt")).split('\n');
+    ASSERT_EQ(runKor({"history", company, "--account", "1005", "--export", outFile("h.txt")}).code, 0);
+    const QList<QByteArray> rows = read(outFile("h.txt")).split('\n');
     EXPECT_TRUE(rows[0].startsWith("GLAccount,Sub1,Sub2,Sub3,AccountName,")) << rows[0].constData();
     EXPECT_GE(rows.size(), lines.size() + 1); // every source, not only GL
 }
@@ -93,11 +94,11 @@ TEST_F(LedgerCli, EveryReportWritesCsvWithItsCaptions)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         QStringList args{"report", c.args[0], company};
-        args << c.args.mid(1) << "--out" << Out("r.csv");
+        args << c.args.mid(1) << "--out" << outFile("r.csv");
         const KorRun r = runKor(args);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(QLatin1String("Wrote "))) << r.out.toStdString();
-        const QList<QByteArray> rows = Read(Out("r.csv")).split('\n');
+        const QList<QByteArray> rows = read(outFile("r.csv")).split('\n');
         ASSERT_GT(rows.size(), 2);
         EXPECT_TRUE(rows[0].startsWith(c.header)) << rows[0].constData();
     }
@@ -108,7 +109,7 @@ TEST_F(LedgerCli, BadArgumentsAreRefused)
     EXPECT_EQ(runKor({"totals", company, "--data", "sums"}).code, 2);
     EXPECT_EQ(runKor({"history", company, "--period", "13"}).code, 2);
     EXPECT_EQ(runKor({"history", company, "--account", "1005", "--type", "asset"}).code, 2);
-    EXPECT_EQ(runKor({"report", "totals", company, "--out", Out("t.doc")}).code, 2);
+    EXPECT_EQ(runKor({"report", "totals", company, "--out", outFile("t.doc")}).code, 2);
     const KorRun missing = runKor({"history", company, "--account", "nope"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains(QLatin1String("Account no. 'nope' not found")))

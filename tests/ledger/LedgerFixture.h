@@ -15,29 +15,29 @@ protected:
     {
         CompanyFixture::SetUp();
         if (!db) return;
-        Account(1, "1000", "Cash", 1);
-        Account(2, "4000", "Sales \"Retail\"", 3);
-        Account(3, "5100", "Rent", 4);
-        Account(4, "1500", "Equipment", 1); // no totals, no history
+        account(1, "1000", "Cash", 1);
+        account(2, "4000", "Sales \"Retail\"", 3);
+        account(3, "5100", "Rent", 4);
+        account(4, "1500", "Equipment", 1); // no totals, no history
         db->insert(
             make(u"GLAcSub1", {{"SubAccountID", 7}, {"SubAccount", "A1"}, {"SubAccountName", "East"}}));
         db->insert(
             make(u"GLAcSub2", {{"SubAccountID", 8}, {"SubAccount", "B2"}, {"SubAccountName", "Retail"}}));
-        Actual(1, {}, {}, 2004, 10000000, {{2, -15000000}});
-        Actual(2, {}, 8, 2004, {}, {{1, -2000000}, {3, -1000000}});
-        Actual(2, 7, 8, 2004, {}, {{1, -500000}});
-        Actual(3, {}, {}, 2005, {}, {{1, 1000000}});
-        Hist(1, 1, 2004, 3, "GL", "JV", 1001, QDate(2004, 3, 5), 150, "Deposit", 21);
-        Hist(2, 2, 2004, 3, "GL", "JV", 1001, QDate(2004, 3, 5), -150, "Deposit \"cash\", east", 21);
-        Hist(3, 3, 2004, 12, "GL", "JV", 1002, QDate(2004, 12, 31), 75, "Accrual", {});
-        Hist(4, 3, 2005, 1, "GL", "JVR", 1002, QDate(2005, 1, 1), -75, "Accrual reversed", {});
-        Hist(5, 2, 2005, 3, "AP", "Inv", 7, QDate(2005, 3, 2), -40, "Supplies", {});
-        Hist(6, 1, 2005, 3, "AR", "Pmt", 8, QDate(2005, 3, 9), 60, "Payment", {});
-        JV(21, 2004, 3, 1001);
-        JV(22, 2004, 12, 1002);
+        actual(1, {}, {}, 2004, 10000000, {{2, -15000000}});
+        actual(2, {}, 8, 2004, {}, {{1, -2000000}, {3, -1000000}});
+        actual(2, 7, 8, 2004, {}, {{1, -500000}});
+        actual(3, {}, {}, 2005, {}, {{1, 1000000}});
+        hist(1, 1, 2004, 3, "GL", "JV", 1001, QDate(2004, 3, 5), 150, "Deposit", 21);
+        hist(2, 2, 2004, 3, "GL", "JV", 1001, QDate(2004, 3, 5), -150, "Deposit \"cash\", east", 21);
+        hist(3, 3, 2004, 12, "GL", "JV", 1002, QDate(2004, 12, 31), 75, "Accrual", {});
+        hist(4, 3, 2005, 1, "GL", "JVR", 1002, QDate(2005, 1, 1), -75, "Accrual reversed", {});
+        hist(5, 2, 2005, 3, "AP", "Inv", 7, QDate(2005, 3, 2), -40, "Supplies", {});
+        hist(6, 1, 2005, 3, "AR", "Pmt", 8, QDate(2005, 3, 9), 60, "Payment", {});
+        jv(21, 2004, 3, 1001);
+        jv(22, 2004, 12, 1002);
     }
 
-    void Account(int id, const char *number, const char *name, int type)
+    void account(int id, const char *number, const char *name, int type)
     {
         db->insert(make(u"GLAccnt", {{"GLAccountID", id},
                                      {"GLAccount", number},
@@ -45,7 +45,7 @@ protected:
                                      {"AccountType", type}}));
     }
     // Amounts in ten-thousandths by period number.
-    void Actual(int account, QVariant sub1, QVariant sub2, int year, QVariant opening,
+    void actual(int account, QVariant sub1, QVariant sub2, int year, QVariant opening,
                 std::initializer_list<std::pair<int, qint64>> amounts)
     {
         Record r = make(u"GLActual", {{"GLAccountID", account},
@@ -58,7 +58,7 @@ protected:
             r.setValue(QStringLiteral("Amount%1").arg(period), units);
         db->insert(r);
     }
-    void Hist(int id, int account, int year, int period, const char *source, const char *type, int jvNumber,
+    void hist(int id, int account, int year, int period, const char *source, const char *type, int jvNumber,
               QDate date, int whole, const char *description, QVariant jvId)
     {
         db->insert(make(u"GLHist", {{"GLHistID", id},
@@ -74,7 +74,7 @@ protected:
                                     {"TransDescription", description},
                                     {"JVID", jvId}}));
     }
-    void JV(int id, int year, int period, int number)
+    void jv(int id, int year, int period, int number)
     {
         addJV(*db, {.id = id,
                     .year = year,

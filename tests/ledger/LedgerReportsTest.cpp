@@ -12,10 +12,10 @@
 namespace kor::test {
 namespace {
 
-std::vector<QStringList> CsvOf(CsvRows rows)
+std::vector<QStringList> csvOf(CsvRows rows)
 {
     std::vector<QStringList> out;
-    for (const QString &line : CsvText(std::move(rows)))
+    for (const QString &line : csvText(std::move(rows)))
         out.push_back(line.split(u','));
     return out;
 }
@@ -26,10 +26,10 @@ class LedgerReports : public LedgerFixture
 
 TEST_P(LedgerReports, TotalsReportPrintsTheDataLabelAndTotalsExceptOnAuto)
 {
-    const auto rows = ReadGLTotals(*db, {}, GLTotalsOrder::AccountNo);
-    ExpectGolden(QStringLiteral("gl_totals_balance"),
-                 TextOf(GLTotalsReport(rows, GLTotalsData::Balance, FixedSettings())));
-    const QString autoText = TextOf(GLTotalsReport(rows, GLTotalsData::Auto, FixedSettings()));
+    const auto rows = readGLTotals(*db, {}, GLTotalsOrder::AccountNo);
+    expectGolden(QStringLiteral("gl_totals_balance"),
+                 textOf(glTotalsReport(rows, GLTotalsData::Balance, fixedSettings())));
+    const QString autoText = textOf(glTotalsReport(rows, GLTotalsData::Auto, fixedSettings()));
     EXPECT_TRUE(autoText.contains(QLatin1String("Data: Auto (Balance or Net Change)")));
     EXPECT_FALSE(autoText.contains(QLatin1String("Report Totals:")));
 }
@@ -38,27 +38,27 @@ TEST_P(LedgerReports, TotalsReportPrintsTheDataLabelAndTotalsExceptOnAuto)
 // at start.
 TEST_P(LedgerReports, WindowReportsTakeTheProgramsPaper)
 {
-    const auto rows = ReadGLTotals(*db, {}, GLTotalsOrder::AccountNo);
+    const auto rows = readGLTotals(*db, {}, GLTotalsOrder::AccountNo);
     for (const auto &[a4, paper] : {std::pair{false, Paper::Letter}, std::pair{true, Paper::A4}}) {
-        ProgramPaperIsA4() = a4;
+        programPaperIsA4() = a4;
         std::vector<std::unique_ptr<PageProducer>> reports;
-        reports.push_back(GLTotalsReport(rows, GLTotalsData::Balance, ReportSettings{}));
-        reports.push_back(GLHistoryReport(*db, {}, ReportSettings{}));
+        reports.push_back(glTotalsReport(rows, GLTotalsData::Balance, ReportSettings{}));
+        reports.push_back(glHistoryReport(*db, {}, ReportSettings{}));
         for (const auto &report : reports) {
             Page page;
-            ASSERT_TRUE(report->NextPage(page));
+            ASSERT_TRUE(report->nextPage(page));
             EXPECT_EQ(page.paper, paper) << "A4 " << a4;
         }
     }
-    ProgramPaperIsA4() = false;
+    programPaperIsA4() = false;
 }
 
 TEST_P(LedgerReports, HistoryReportTotalsTheListedRecords)
 {
-    ExpectGolden(QStringLiteral("gl_history_all"), TextOf(GLHistoryReport(*db, {}, FixedSettings())));
+    expectGolden(QStringLiteral("gl_history_all"), textOf(glHistoryReport(*db, {}, fixedSettings())));
     GLHistoryFilter none;
     none.year = 1999;
-    const QString empty = TextOf(GLHistoryReport(*db, none, FixedSettings()));
+    const QString empty = textOf(glHistoryReport(*db, none, fixedSettings()));
     EXPECT_TRUE(empty.contains(QLatin1String("GL History")));
     EXPECT_FALSE(empty.contains(QLatin1String("Report Total:")));
 }
@@ -67,7 +67,7 @@ TEST_P(LedgerReports, HistoryCsvHasCaptionsExactAmountsAndTheTotalLast)
 {
     GLHistoryFilter filter;
     filter.year = 2005;
-    const std::vector<QStringList> csv = CsvOf(GLHistoryCsv(*db, filter));
+    const std::vector<QStringList> csv = csvOf(glHistoryCsv(*db, filter));
     ASSERT_EQ(csv.size(), 5u);
     EXPECT_EQ(csv[0], (QStringList{"Period", "Date", "JV no.", "Source", "Description", "Amount",
                                    "Account no.", "Name"}));
@@ -85,7 +85,7 @@ TEST_P(LedgerReports, TotalsCsvShowsTheChosenDataExactly)
     GLTotalsFilter filter;
     filter.accountType = 1;
     const std::vector<QStringList> csv =
-        CsvOf(GLTotalsCsv(ReadGLTotals(*db, filter, GLTotalsOrder::AccountNo), GLTotalsData::Balance));
+        csvOf(glTotalsCsv(readGLTotals(*db, filter, GLTotalsOrder::AccountNo), GLTotalsData::Balance));
     ASSERT_EQ(csv.size(), 4u);
     EXPECT_EQ(csv[0].size(), 16);
     EXPECT_EQ(csv[0].mid(0, 5), (QStringList{"Account no.", "Name", "Year", "Opening Bal.", "Period 1"}));
@@ -93,7 +93,7 @@ TEST_P(LedgerReports, TotalsCsvShowsTheChosenDataExactly)
     EXPECT_EQ(csv[2].mid(0, 5), (QStringList{"1500", "Equipment", "", "", ""}));
     EXPECT_EQ(csv[3].mid(0, 6), (QStringList{"Report Totals:", "", "", "1000.00", "1000.00", "-500.00"}));
     EXPECT_EQ(
-        CsvOf(GLTotalsCsv(ReadGLTotals(*db, filter, GLTotalsOrder::AccountNo), GLTotalsData::Auto)).size(),
+        csvOf(glTotalsCsv(readGLTotals(*db, filter, GLTotalsOrder::AccountNo), GLTotalsData::Auto)).size(),
         3u);
 }
 

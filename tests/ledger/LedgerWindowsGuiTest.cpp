@@ -30,7 +30,7 @@ protected:
         LedgerFixture::SetUp();
         if (!db) return;
         context.database = std::move(db);
-        RegisterLedgerWindows(areas);
+        registerLedgerWindows(areas);
     }
     void TearDown() override
     {
@@ -84,7 +84,7 @@ TEST_P(LedgerWindowsGui, TotalsOpensOnTheAccountAndShowsItsHistory)
     history->grid()->setCurrentIndex(history->model().index(0, 0));
     for (QAction *a : history->grid()->actions())
         if (QString(a->text()).remove(u'&') == QLatin1String("JV")) a->trigger();
-    EXPECT_EQ(opened, history->model().JVToOpen(0, false).value_or(-1));
+    EXPECT_EQ(opened, history->model().jvToOpen(0, false).value_or(-1));
     EXPECT_TRUE(opened.isValid());
 
     Run<GLHistoryWindow>(QStringLiteral("GL/History"));
@@ -121,7 +121,7 @@ TEST_P(LedgerWindowsGui, FiguresOpenTheirTotalsAndThePeriodsHistory)
 }
 
 // Every item of a right-click menu says what it does.
-void ExpectLabelledMenu(const QWidget *grid)
+void expectLabelledMenu(const QWidget *grid)
 {
     ASSERT_FALSE(grid->actions().isEmpty());
     for (const QAction *a : grid->actions())
@@ -140,8 +140,8 @@ TEST_P(LedgerWindowsGui, FirstShowingShowsTheColumnsThatMatterAndLabelledMenus)
     FixedColumnsTable *grid = totals->grid();
     const int period2 = GLTotalsModel::FixedColumns + 2;
     EXPECT_LE(grid->columnViewportPosition(period2) + grid->columnWidth(period2), grid->viewport()->width());
-    ExpectLabelledMenu(grid);
-    ExpectLabelledMenu(grid->fixedPart());
+    expectLabelledMenu(grid);
+    expectLabelledMenu(grid->fixedPart());
     saveSnapshot(totals, "gl_totals_first");
 
     auto *history = Run<GLHistoryWindow>(QStringLiteral("GL/History"));
@@ -150,7 +150,7 @@ TEST_P(LedgerWindowsGui, FirstShowingShowsTheColumnsThatMatterAndLabelledMenus)
     const auto *rows = history->findChild<QTableView *>();
     const int amount = GLHistoryModel::AmountColumn;
     EXPECT_LE(rows->columnViewportPosition(amount) + rows->columnWidth(amount), rows->viewport()->width());
-    ExpectLabelledMenu(rows);
+    expectLabelledMenu(rows);
     // Both open whole on the screen.
     for (const QWidget *w : {static_cast<QWidget *>(totals), static_cast<QWidget *>(history)})
         EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()))
@@ -161,16 +161,16 @@ TEST_P(LedgerWindowsGui, FirstShowingShowsTheColumnsThatMatterAndLabelledMenus)
 TEST_P(LedgerWindowsGui, FilterDialogsShowTheirModels)
 {
     GLHistoryFilterModel historyModel(*context.database, prompts, 2005);
-    historyModel.Load(GLHistoryFilter::ForAccount(3, QStringLiteral("5100"), 2004));
+    historyModel.load(GLHistoryFilter::forAccount(3, QStringLiteral("5100"), 2004));
     GLHistoryFilterDialog history(historyModel, nullptr);
-    history.Prepare();
+    history.prepare();
     history.show();
     saveSnapshot(&history, "gl_history_filter");
 
     GLTotalsFilterModel totalsModel(2005);
-    totalsModel.SetType(4);
+    totalsModel.setType(4);
     GLTotalsFilterDialog totals(totalsModel, prompts, nullptr);
-    totals.Prepare();
+    totals.prepare();
     totals.show();
     saveSnapshot(&totals, "gl_totals_filter");
 }
@@ -208,7 +208,7 @@ TEST_P(LedgerWindowsGui, AnUnknownAccountNumberInTheHistoryFilterIsReportedOnce)
     BoxedPrompts boxes(prompts);
     GLHistoryFilterModel model(*context.database, boxes, 2005);
     GLHistoryFilterDialog dialog(model, nullptr);
-    dialog.Prepare();
+    dialog.prepare();
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     auto *number = dialog.findChild<QLineEdit *>();

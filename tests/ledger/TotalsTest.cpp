@@ -17,12 +17,12 @@
 namespace kor::test {
 namespace {
 
-std::optional<Money> M(double amount)
+std::optional<Money> m(double amount)
 {
     return Money::fromUnits(qRound64(amount * 10000));
 }
 
-QStringList Shown(const PeriodAmounts &periods, int count)
+QStringList shown(const PeriodAmounts &periods, int count)
 {
     QStringList out;
     for (int i = 0; i < count; ++i)
@@ -46,39 +46,39 @@ TEST(TotalsColumns, DataChoicesFollowTheBalanceRule)
         {"balance from the opening balance",
          1,
          GLTotalsData::Balance,
-         M(1000),
-         {std::nullopt, M(-1500)},
+         m(1000),
+         {std::nullopt, m(-1500)},
          {"1,000.00", "500.00CR", "500.00CR", "500.00CR"}},
         {"nothing at all stays empty", 1, GLTotalsData::Balance, std::nullopt, {}, {"-", "-", "-", "-"}},
         {"a zero balance shows where an amount was posted",
          1,
          GLTotalsData::Balance,
          std::nullopt,
-         {M(5), M(-5), std::nullopt, M(0)},
+         {m(5), m(-5), std::nullopt, m(0)},
          {"5.00", "0.00", "-", "0.00"}},
         {"net change keeps empty cells",
          1,
          GLTotalsData::NetChange,
-         M(1000),
-         {std::nullopt, M(-1500)},
+         m(1000),
+         {std::nullopt, m(-1500)},
          {"-", "1,500.00CR", "-", "-"}},
         {"auto: revenue shows net change",
          3,
          GLTotalsData::Auto,
-         M(10),
-         {M(-2), M(-3)},
+         m(10),
+         {m(-2), m(-3)},
          {"2.00CR", "3.00CR", "-", "-"}},
         {"auto: expense shows net change",
          4,
          GLTotalsData::Auto,
          std::nullopt,
-         {M(1.2345)},
+         {m(1.2345)},
          {"1.235", "-", "-", "-"}},
         {"auto: an asset shows balances",
          1,
          GLTotalsData::Auto,
-         M(10),
-         {M(-2), M(-3)},
+         m(10),
+         {m(-2), m(-3)},
          {"8.00", "5.00", "5.00", "5.00"}},
     };
     for (const Case &c : cases) {
@@ -88,7 +88,7 @@ TEST(TotalsColumns, DataChoicesFollowTheBalanceRule)
         row.GLYear = 2004;
         row.OpeningBal = c.opening;
         row.Amount = c.amounts;
-        EXPECT_EQ(Shown(PeriodColumns(row, c.data), 4), c.expected);
+        EXPECT_EQ(shown(periodColumns(row, c.data), 4), c.expected);
     }
 }
 
@@ -101,14 +101,14 @@ TEST(TotalsExport, SeparatorsQuotingAndPlainAmounts)
     row.SubAccountName = {QString(), QStringLiteral("Retail"), QString()};
     row.AccountType = 3;
     row.GLYear = 2004;
-    row.Amount[0] = M(-1500);
-    row.Amount[1] = M(12.3456);
+    row.Amount[0] = m(-1500);
+    row.Amount[1] = m(12.3456);
     GLTotalsRow empty;
     empty.GLAccount = QStringLiteral("1500");
     empty.AccountName = QStringLiteral("Equipment");
     empty.AccountType = 1;
 
-    const QStringList tabs = GLTotalsExportLines({row, empty}, u'\t');
+    const QStringList tabs = glTotalsExportLines({row, empty}, u'\t');
     ASSERT_EQ(tabs.size(), 3);
     EXPECT_EQ(tabs[0].split(u'\t').size(), 23);
     EXPECT_TRUE(tabs[0].startsWith(QLatin1String("GLAccount\tSub1\tSub2\tSub3\tAccountName\tSub1Name")));
@@ -119,7 +119,7 @@ TEST(TotalsExport, SeparatorsQuotingAndPlainAmounts)
                        "1500\t12.3456\t\t\t\t\t\t\t\t\t\t"));
     EXPECT_EQ(tabs[2], QStringLiteral("\"1500\"\t\t\t\t\"Equipment\"\t\t\t\tAsset\t\t") + QString(12, u'\t'));
 
-    const QStringList commas = GLTotalsExportLines({row}, u',');
+    const QStringList commas = glTotalsExportLines({row}, u',');
     EXPECT_TRUE(commas[1].startsWith(
         QLatin1String("\"4000\",,\"B2\",,\"Sales \"\"Retail\"\"\",,\"Retail\",,Revenue,2004,,-1500,")));
 }
@@ -142,8 +142,8 @@ TEST(TotalsExport, ANameWithoutExtensionTakesTheChosenType)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString(c.typed + " " + c.filter).toStdString());
-        EXPECT_EQ(ExportPathOfType(c.typed, c.filter), c.written);
-        EXPECT_EQ(ExportSeparator(ExportPathOfType(c.typed, c.filter)), QChar(c.separator));
+        EXPECT_EQ(exportPathOfType(c.typed, c.filter), c.written);
+        EXPECT_EQ(exportSeparator(exportPathOfType(c.typed, c.filter)), QChar(c.separator));
     }
 }
 
@@ -151,32 +151,32 @@ TEST(TotalsFilterDialog, YearBoxRules)
 {
     GLTotalsFilterModel dialog(2005);
     EXPECT_EQ(dialog.year().text(), QStringLiteral("<All>"));
-    dialog.SetAllYears(false);
+    dialog.setAllYears(false);
     EXPECT_EQ(dialog.year().text(), QStringLiteral("2005"));
-    dialog.SetAllYears(true);
-    dialog.YearArrow(+1); // starts from the fiscal year
+    dialog.setAllYears(true);
+    dialog.yearArrow(+1); // starts from the fiscal year
     EXPECT_FALSE(dialog.year().all());
     EXPECT_EQ(dialog.year().text(), QStringLiteral("2005"));
-    dialog.YearArrow(+1);
+    dialog.yearArrow(+1);
     EXPECT_EQ(dialog.year().text(), QStringLiteral("2006"));
 
-    dialog.Shown();
-    dialog.SetType(4);
-    dialog.year().Typed(QString());
-    dialog.Cancel(); // back to what was shown
+    dialog.shown();
+    dialog.setType(4);
+    dialog.year().typed(QString());
+    dialog.cancel(); // back to what was shown
     EXPECT_EQ(dialog.type(), std::nullopt);
     EXPECT_EQ(dialog.year().text(), QStringLiteral("2006"));
 
-    dialog.year().Typed(QStringLiteral("20x4"));
-    EXPECT_FALSE(dialog.Ok().error.isEmpty());
-    dialog.year().Typed(QString()); // empty means all years
-    const GLTotalsFilterModel::Result all = dialog.Ok();
+    dialog.year().typed(QStringLiteral("20x4"));
+    EXPECT_FALSE(dialog.ok().error.isEmpty());
+    dialog.year().typed(QString()); // empty means all years
+    const GLTotalsFilterModel::Result all = dialog.ok();
     ASSERT_TRUE(all.filter);
     EXPECT_FALSE(all.filter->active());
     EXPECT_TRUE(dialog.year().all());
 
     GLTotalsFilterModel noYear(0);
-    noYear.SetAllYears(false);
+    noYear.setAllYears(false);
     EXPECT_EQ(noYear.year().text(), QStringLiteral("1997"));
 }
 
@@ -184,7 +184,7 @@ class Totals : public LedgerFixture
 {
 };
 
-QStringList Accounts(const std::vector<GLTotalsRow> &rows)
+QStringList accounts(const std::vector<GLTotalsRow> &rows)
 {
     QStringList out;
     for (const GLTotalsRow &r : rows)
@@ -195,17 +195,17 @@ QStringList Accounts(const std::vector<GLTotalsRow> &rows)
 
 TEST_P(Totals, RowsCarrySubAccountTextsInEitherOrder)
 {
-    EXPECT_EQ(Accounts(ReadGLTotals(*db, {}, GLTotalsOrder::AccountNo)),
+    EXPECT_EQ(accounts(readGLTotals(*db, {}, GLTotalsOrder::AccountNo)),
               (QStringList{"1000|Cash|2004", "1500|Equipment|", "4000- -B2|Sales \"Retail\" - Retail|2004",
                            "4000-A1-B2|Sales \"Retail\" - East - Retail|2004", "5100|Rent|2005"}));
-    EXPECT_EQ(Accounts(ReadGLTotals(*db, {}, GLTotalsOrder::Name)),
+    EXPECT_EQ(accounts(readGLTotals(*db, {}, GLTotalsOrder::Name)),
               (QStringList{"1000|Cash|2004", "1500|Equipment|", "5100|Rent|2005",
                            "4000- -B2|Sales \"Retail\" - Retail|2004",
                            "4000-A1-B2|Sales \"Retail\" - East - Retail|2004"}));
     // A year filter drops the account without rows; a type filter keeps it.
-    EXPECT_EQ(Accounts(ReadGLTotals(*db, {std::nullopt, 2005}, GLTotalsOrder::AccountNo)),
+    EXPECT_EQ(accounts(readGLTotals(*db, {std::nullopt, 2005}, GLTotalsOrder::AccountNo)),
               QStringList{"5100|Rent|2005"});
-    EXPECT_EQ(Accounts(ReadGLTotals(*db, {1, std::nullopt}, GLTotalsOrder::AccountNo)),
+    EXPECT_EQ(accounts(readGLTotals(*db, {1, std::nullopt}, GLTotalsOrder::AccountNo)),
               (QStringList{"1000|Cash|2004", "1500|Equipment|"}));
 }
 
@@ -213,31 +213,31 @@ TEST_P(Totals, WindowModelKeepsPositionFindsAndExports)
 {
     ScriptedPrompts prompts;
     GLTotalsModel model(*db, prompts);
-    model.ResetForOpening();
+    model.resetForOpening();
     EXPECT_EQ(model.caption(), QStringLiteral("GL Totals"));
     EXPECT_EQ(model.currentRow(), 0);
     EXPECT_EQ(model.index(0, GLTotalsModel::FirstPeriodColumn + 1).data().toString(),
               QStringLiteral("500.00CR"));
 
     model.setCurrentRow(3); // 4000-A1-B2
-    model.SetData(GLTotalsData::NetChange);
+    model.chooseData(GLTotalsData::NetChange);
     EXPECT_EQ(model.currentRow(), 3);
     EXPECT_EQ(model.index(0, GLTotalsModel::FirstPeriodColumn).data(), QVariant());
-    model.SetOrder(GLTotalsOrder::Name);
+    model.setOrder(GLTotalsOrder::Name);
     EXPECT_EQ(model.currentRow(), 0);
 
-    EXPECT_TRUE(model.FoundAccount(3, QStringLiteral("Rent")));
+    EXPECT_TRUE(model.foundAccount(3, QStringLiteral("Rent")));
     EXPECT_EQ(model.row(model.currentRow())->GLAccount, QStringLiteral("5100"));
-    model.SetFilter({std::nullopt, 2004});
+    model.setFilter({std::nullopt, 2004});
     EXPECT_EQ(model.caption(), QStringLiteral("GL Totals (Filtered)"));
     const int before = model.currentRow();
-    EXPECT_FALSE(model.FoundAccount(3, QStringLiteral("Rent")));
+    EXPECT_FALSE(model.foundAccount(3, QStringLiteral("Rent")));
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("'Rent' not found in list"));
     EXPECT_EQ(model.currentRow(), before);
 
     const QString path = tmp.filePath(QStringLiteral("GLTotals.txt"));
-    ASSERT_TRUE(model.ExportFile(path));
+    ASSERT_TRUE(model.exportFile(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -245,7 +245,7 @@ TEST_P(Totals, WindowModelKeepsPositionFindsAndExports)
     EXPECT_TRUE(lines[0].endsWith("Period12\r"));
     EXPECT_TRUE(lines[1].startsWith("\"1000\",,,,\"Cash\",,,,Asset,2004,1000,,-1500,"));
 
-    EXPECT_FALSE(model.ExportFile(tmp.filePath(QStringLiteral("no/such/folder/GLTotals.xls"))));
+    EXPECT_FALSE(model.exportFile(tmp.filePath(QStringLiteral("no/such/folder/GLTotals.xls"))));
     EXPECT_EQ(prompts.shown.size(), 2u);
 
     // A company's own file, even through a link to its folder, is never an export's target.
@@ -256,7 +256,7 @@ TEST_P(Totals, WindowModelKeepsPositionFindsAndExports)
     held.write("held");
     held.close();
     ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("co")), tmp.filePath(QStringLiteral("alias"))));
-    EXPECT_FALSE(model.ExportFile(tmp.filePath(QStringLiteral("alias/company.LCK"))));
+    EXPECT_FALSE(model.exportFile(tmp.filePath(QStringLiteral("alias/company.LCK"))));
     ASSERT_EQ(prompts.shown.size(), 3u);
     EXPECT_TRUE(prompts.shown[2].text.endsWith(QStringLiteral("it is a company's own file")));
     ASSERT_TRUE(held.open(QIODevice::ReadOnly));

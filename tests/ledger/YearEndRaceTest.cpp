@@ -95,7 +95,7 @@ protected:
     {
         file.setData(csv);
         file.open(QIODevice::ReadOnly);
-        return ImportJVs(*db, file, false);
+        return importJVs(*db, file, false);
     }
 
     // Closes 2008 as another user does it from the company window: the
@@ -109,10 +109,10 @@ protected:
         prompts.answers = {Answer::Yes}; // "Permanently close 2008?"
         YourCompany form(other, prompts);
         form.closeYear = [&](int year, const std::function<void()> &store) {
-            return CloseFiscalYear(*other.database, year, store);
+            return closeFiscalYear(*other.database, year, store);
         };
-        form.YearEnd([] { return true; });
-        if (form.Ok()) return {};
+        form.yearEnd([] { return true; });
+        if (form.ok()) return {};
         QStringList texts = prompts.texts();
         texts.removeFirst(); // the question
         return texts;
@@ -156,7 +156,7 @@ TEST_P(YearEndRace, ImportRefusesJVsOfAYearClosedAfterItsChecks)
     EXPECT_EQ(jvsOf(2008), 1);
     EXPECT_EQ(opening(1, 2009), 100 * kUnit);
     EXPECT_EQ(opening(5, 2009), -100 * kUnit);
-    EXPECT_EQ(CheckLedger(*db), QStringList{});
+    EXPECT_EQ(checkLedger(*db), QStringList{});
 }
 
 // The year-end is asked for while the import stores: it cannot have the JV
@@ -179,7 +179,7 @@ TEST_P(YearEndRace, YearEndWaitsOutAnImportUnderWay)
     EXPECT_EQ(closeAsAnotherUser(), QStringList{});
     EXPECT_EQ(fiscalYear(), 2009);
     EXPECT_EQ(opening(1, 2009), 2000 * kUnit);
-    EXPECT_EQ(CheckLedger(*db), QStringList{});
+    EXPECT_EQ(checkLedger(*db), QStringList{});
 }
 
 // The company window's close is stored with a fresh carry-forward: a JV
@@ -193,9 +193,9 @@ TEST_P(YearEndRace, WindowCloseCarriesForwardAgainWhenStored)
     prompts.answers = {Answer::Yes};
     YourCompany form(context, prompts);
     form.closeYear = [&](int year, const std::function<void()> &store) {
-        return CloseFiscalYear(*context.database, year, store);
+        return closeFiscalYear(*context.database, year, store);
     };
-    form.YearEnd([&] {
+    form.yearEnd([&] {
         YearEnd dialog(*context.database, context.database->locks().newOwner());
         dialog.lock();
         dialog.run(2008);
@@ -203,16 +203,16 @@ TEST_P(YearEndRace, WindowCloseCarriesForwardAgainWhenStored)
     });
     StagedFile late;
     ASSERT_EQ(import(late, jvFile(2)).jvs, 2);
-    EXPECT_FALSE(form.Ok());
+    EXPECT_FALSE(form.ok());
     EXPECT_EQ(prompts.texts().back(), "Unable to run year-end...\rUnposted JVs exist for year to be closed");
     EXPECT_EQ(fiscalYear(), 2008);
 
     post();
-    EXPECT_TRUE(form.Ok());
+    EXPECT_TRUE(form.ok());
     EXPECT_EQ(fiscalYear(), 2009);
     EXPECT_EQ(opening(1, 2009), 200 * kUnit);
     EXPECT_EQ(opening(5, 2009), -200 * kUnit);
-    EXPECT_EQ(CheckLedger(*db), QStringList{});
+    EXPECT_EQ(checkLedger(*db), QStringList{});
 }
 
 // A JV of a closed year that reached the table anyway (another program, an
@@ -238,7 +238,7 @@ TEST_P(YearEndRace, PostingRefusesAJVOfAClosedYear)
     EXPECT_EQ(r.notPosted[0].jv, "JV 9001 (12/2008)");
     EXPECT_EQ(r.notPosted[0].reason, "its year 2008 is closed (the fiscal year is 2009)");
     EXPECT_FALSE(db->findByKey(u"JV", {900})->boolean(u"Posted"));
-    EXPECT_EQ(CheckLedger(*db), QStringList{});
+    EXPECT_EQ(checkLedger(*db), QStringList{});
 }
 
 // What posting into a closed year leaves behind (totals and history moved
@@ -251,7 +251,7 @@ TEST_P(YearEndRace, CheckFindsACarryForwardThatNoLongerEqualsTheClosedYear)
     ASSERT_EQ(import(file, jvFile(1)).jvs, 1);
     post();
     ASSERT_EQ(closeAsAnotherUser(), QStringList{});
-    ASSERT_EQ(CheckLedger(*db), QStringList{});
+    ASSERT_EQ(checkLedger(*db), QStringList{});
     // Behind the program's back: 5.00 more of each side in period 3 of 2008.
     for (const auto &[account, amount] : {std::pair{1, 5 * kUnit}, std::pair{3, -5 * kUnit}}) {
         db->execute(QStringLiteral("UPDATE GLActual SET Amount3 = Amount3 + :a WHERE GLAccountID = :id AND "
@@ -267,14 +267,14 @@ TEST_P(YearEndRace, CheckFindsACarryForwardThatNoLongerEqualsTheClosedYear)
                                     {"TransDescription", "Behind the back"},
                                     {"Amount", amount}}));
     }
-    EXPECT_EQ(CheckLedger(*db),
+    EXPECT_EQ(checkLedger(*db),
               (QStringList{"account 1/-/-/-: opening balance of 2009 is 100, but 2008 closed at 105 "
                            "(carry-forward)",
                            "account 5/-/-/-: opening balance of 2009 is -100, but 2008 closed at -105 "
                            "(carry-forward)"}));
     // The same figures in the open year are no carry-forward of anything.
     db->execute(QStringLiteral("UPDATE Company SET FiscalYear = 2008"));
-    EXPECT_EQ(CheckLedger(*db), QStringList{});
+    EXPECT_EQ(checkLedger(*db), QStringList{});
 }
 
 KOR_ON_BOTH_BACKENDS(YearEndRace);

@@ -243,14 +243,14 @@ TEST_P(YearEndRun, DialogWaitsForTheLockThenRunsWithProgress)
     };
     const LockOwnerId poster = db->locks().newOwner();
     db->lockTable(u"GLActual", poster, RetryPolicy{1, std::chrono::milliseconds(1)});
-    EXPECT_FALSE(dialog.Ok()); // stays open for another OK
+    EXPECT_FALSE(dialog.ok()); // stays open for another OK
     EXPECT_EQ(dialog.result(), YearEndModel::Result::Open);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].icon, Icon::Error);
     EXPECT_FALSE(row({Bank}, 2009));
 
     db->unlockTable(u"GLActual", poster);
-    EXPECT_TRUE(dialog.Ok());
+    EXPECT_TRUE(dialog.ok());
     EXPECT_EQ(dialog.result(), YearEndModel::Result::Ok);
     EXPECT_EQ(labels, (QStringList{"Checking data...", "GL: Carry forward balances, etc."}));
     EXPECT_EQ(dialog.progressMaximum(), 2);
@@ -265,14 +265,14 @@ TEST_P(YearEndRun, DialogEndsWithCancelOnARefusalAndWithOkWhenNothingIsCarried)
 {
     ScriptedPrompts prompts;
     YearEndModel empty(*db, prompts, 2008);
-    EXPECT_TRUE(empty.Ok());
+    EXPECT_TRUE(empty.ok());
     EXPECT_EQ(empty.result(), YearEndModel::Result::Ok);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(db->recordCount(u"GLActual"), 0);
 
     addJV(1, 2008, false);
     YearEndModel refused(*db, prompts, 2008);
-    EXPECT_TRUE(refused.Ok());
+    EXPECT_TRUE(refused.ok());
     EXPECT_EQ(refused.result(), YearEndModel::Result::Cancel);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text,
@@ -291,7 +291,7 @@ TEST_P(YearEndRun, PostingIntoTheNewYearKeepsTotalsEqualToOpeningPlusHistory)
     post(2, 2008, 12, Expenses, -250);
     run();
     post(3, 2009, 1, Sales, 100);
-    EXPECT_TRUE(CheckLedger(*db).isEmpty()) << CheckLedger(*db).join(u'\n').toStdString();
+    EXPECT_TRUE(checkLedger(*db).isEmpty()) << checkLedger(*db).join(u'\n').toStdString();
     const Record bank = *row({Bank}, 2009);
     EXPECT_EQ(bank.units(u"OpeningBal"), 650 * kUnit);
     EXPECT_EQ(bank.units(u"Amount1"), 100 * kUnit);

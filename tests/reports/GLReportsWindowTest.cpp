@@ -31,7 +31,7 @@ protected:
             make(u"Company", {{"CompanyName", "Test"}, {"DefaultPeriodPP", 1}, {"DefaultPeriodYYYY", 2005}}));
         context.database = openAgain();
         context.refreshCompany();
-        RegisterReportWindows(areas);
+        registerReportWindows(areas);
     }
     void TearDown() override
     {
@@ -39,7 +39,7 @@ protected:
         context.database.reset();
         CompanyFixture::TearDown();
     }
-    GLReportsWindow *Open()
+    GLReportsWindow *open()
     {
         AreaEnvironment env{context, false, prompts, windows, printing, nullptr};
         (*areas.find(QStringLiteral("GL/Reports")))(env);
@@ -55,7 +55,7 @@ protected:
 
 TEST_P(GLReportsWindowTest, WalksFromTheReportListToTheOptionsAndBack)
 {
-    GLReportsWindow *w = Open();
+    GLReportsWindow *w = open();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     auto *list = w->findChild<QListWidget *>(QStringLiteral("lstReports"));
@@ -73,14 +73,14 @@ TEST_P(GLReportsWindowTest, WalksFromTheReportListToTheOptionsAndBack)
     EXPECT_EQ(w->model().optionsTitle(), QStringLiteral("Trial Balance"));
 
     // Reopening starts over on the reports page.
-    Open();
+    open();
     EXPECT_EQ(w->model().page(), GLReportsSelector::Page::Reports);
     EXPECT_EQ(w->nextButton()->text(), QStringLiteral("&Next >"));
 }
 
 TEST_P(GLReportsWindowTest, ARefusedYearKeepsTheOptionsPageAndItsFocus)
 {
-    GLReportsWindow *w = Open();
+    GLReportsWindow *w = open();
     ASSERT_TRUE(w);
     w->nextButton()->click();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -100,7 +100,7 @@ TEST_P(GLReportsWindowTest, ARefusedYearKeepsTheOptionsPageAndItsFocus)
 // box, never reports a year the user did not type.
 TEST_P(GLReportsWindowTest, BackAndNextFromTheYearBoxShowNoError)
 {
-    GLReportsWindow *w = Open();
+    GLReportsWindow *w = open();
     ASSERT_TRUE(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->findChild<QListWidget *>(QStringLiteral("lstReports"))->setCurrentRow(1); // Trial Balance
@@ -128,7 +128,7 @@ TEST_P(GLReportsWindowTest, BackAndNextFromTheYearBoxShowNoError)
 // leave their captions whole, colons included.
 TEST_P(GLReportsWindowTest, OpensCentredWithWholeCaptions)
 {
-    GLReportsWindow *w = Open();
+    GLReportsWindow *w = open();
     ASSERT_TRUE(w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     const QPoint centre = w->screen()->availableGeometry().center();

@@ -39,15 +39,15 @@ TEST_P(LedgerReportsWindow, WithoutAPrinterNothingOpensAndTheUserIsTold)
 {
     RecordingPrompts prompts;
     FixedPrinter none{QString()};
-    EXPECT_FALSE(ShowJVListReport(*db, {}, prompts, none));
-    EXPECT_FALSE(ShowAccountListReport(*db, {}, prompts, none));
+    EXPECT_FALSE(showJVListReport(*db, {}, prompts, none));
+    EXPECT_FALSE(showAccountListReport(*db, {}, prompts, none));
     ASSERT_EQ(prompts.messages.size(), 2);
     EXPECT_EQ(
         prompts.messages[0],
         QStringLiteral("Kor General Ledger|You do not have a default printer defined.\r\rTo preview or print "
                        "reports a printer must be defined, though not necessarily attached."));
     // No JV selected: nothing at all, not even the printer check.
-    EXPECT_FALSE(ShowJVReport(*db, std::nullopt, prompts, none));
+    EXPECT_FALSE(showJVReport(*db, std::nullopt, prompts, none));
     EXPECT_EQ(prompts.messages.size(), 2);
 }
 
@@ -69,17 +69,17 @@ TEST_P(LedgerReportsWindow, JVListOpensInThePreviewAndReturnsWhenItCloses)
     std::function<void()> inspect = [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *preview = qobject_cast<PreviewWindow *>(w); preview && preview->isVisible()) {
-                if (!preview->Model().IsComplete()) break;
-                preview->LastButton()->click();
-                indicator = preview->PageIndicator()->text();
-                pages = preview->Model().PageCount();
+                if (!preview->model().isComplete()) break;
+                preview->lastButton()->click();
+                indicator = preview->pageIndicator()->text();
+                pages = preview->model().pageCount();
                 preview->close();
                 return;
             }
         QTimer::singleShot(20, inspect);
     };
     QTimer::singleShot(0, inspect);
-    EXPECT_TRUE(ShowJVListReport(*db, {}, prompts, printer));
+    EXPECT_TRUE(showJVListReport(*db, {}, prompts, printer));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
     EXPECT_GE(pages, 2);
     EXPECT_EQ(indicator, QStringLiteral("Page %1 of %1").arg(pages));

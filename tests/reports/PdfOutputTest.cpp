@@ -17,7 +17,7 @@
 namespace kor::test {
 namespace {
 
-QString PdfToText(const QString &pdf, const QString &mode = QStringLiteral("-layout"))
+QString pdfToText(const QString &pdf, const QString &mode = QStringLiteral("-layout"))
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {mode, pdf, QStringLiteral("-")});
@@ -37,22 +37,22 @@ TEST(PdfOutput, TextAndPagesSurviveAndAmountsStayRightAligned)
         lines.push_back({1 + i / 4, QString::number(1000 + i), (i % 3 - 1) * 123456});
     lines.push_back({9, QStringLiteral("M\u00fcller & S\u00f8n"), 5});
     ReportPages pages(
-        std::make_unique<BandLayout<JvLine>>(JvLinesReport(ShortPage()), VectorSource(std::move(lines))));
-    ASSERT_EQ(WritePdf(path, pages), QString());
-    ASSERT_GT(pages.PageCount(), 1);
+        std::make_unique<BandLayout<JvLine>>(jvLinesReport(shortPage()), vectorSource(std::move(lines))));
+    ASSERT_EQ(writePdf(path, pages), QString());
+    ASSERT_GT(pages.pageCount(), 1);
 
-    const QString text = PdfToText(path);
-    EXPECT_EQ(text.count(QLatin1Char('\f')), pages.PageCount()) << text.toStdString();
+    const QString text = pdfToText(path);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), pages.pageCount()) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("M\u00fcller & S\u00f8n"))) << text.toStdString();
-    for (int page = 1; page <= pages.PageCount(); ++page)
+    for (int page = 1; page <= pages.pageCount(); ++page)
         EXPECT_TRUE(text.contains(
             QRegularExpression(QStringLiteral("Printed at 1 May 2008 14:30:00\\s+Page %1\\n").arg(page))))
             << "footer of page " << page;
-    EXPECT_EQ(text.count(QStringLiteral("Account no.")), pages.PageCount());
+    EXPECT_EQ(text.count(QStringLiteral("Account no.")), pages.pageCount());
 
     // Right-aligned amounts end at the same x on the sheet (pdftotext -layout
     // re-grids each page by its own heuristics, so the word boxes are read).
-    const QString boxes = PdfToText(path, QStringLiteral("-bbox"));
+    const QString boxes = pdfToText(path, QStringLiteral("-bbox"));
     const QRegularExpression amountWord(
         QStringLiteral("xMax=\"([\\d.]+)\"[^>]*>(\\(1234\\.56\\)|1234\\.56|0\\.00)</word>"));
     QList<double> rightEdges;
@@ -69,30 +69,30 @@ TEST(PdfOutput, StreamingWritersMatchThePageStore)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto rows = SampleAccounts(150);
+    auto rows = sampleAccounts(150);
     rows[3].notes =
         QStringLiteral("A note long enough to wrap onto a second line of the notes column, at least.");
-    BandLayout<AccountRow> streamed(AccountListReport(LetterPage()), VectorSource(rows));
-    ASSERT_EQ(WritePdf(dir.filePath(QStringLiteral("streamed.pdf")), streamed), QString());
+    BandLayout<AccountRow> streamed(accountListReport(letterPage()), vectorSource(rows));
+    ASSERT_EQ(writePdf(dir.filePath(QStringLiteral("streamed.pdf")), streamed), QString());
     ReportPages kept(
-        std::make_unique<BandLayout<AccountRow>>(AccountListReport(LetterPage()), VectorSource(rows)));
-    ASSERT_EQ(WritePdf(dir.filePath(QStringLiteral("kept.pdf")), kept), QString());
-    const QString text = PdfToText(dir.filePath(QStringLiteral("streamed.pdf")));
-    EXPECT_EQ(text, PdfToText(dir.filePath(QStringLiteral("kept.pdf"))));
+        std::make_unique<BandLayout<AccountRow>>(accountListReport(letterPage()), vectorSource(rows)));
+    ASSERT_EQ(writePdf(dir.filePath(QStringLiteral("kept.pdf")), kept), QString());
+    const QString text = pdfToText(dir.filePath(QStringLiteral("streamed.pdf")));
+    EXPECT_EQ(text, pdfToText(dir.filePath(QStringLiteral("kept.pdf"))));
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    BandLayout<AccountRow> again(AccountListReport(LetterPage()), VectorSource(rows));
-    ASSERT_TRUE(WriteText(buffer, again));
-    EXPECT_EQ(QString::fromUtf8(buffer.data()), RenderText(kept));
+    BandLayout<AccountRow> again(accountListReport(letterPage()), vectorSource(rows));
+    ASSERT_TRUE(writeText(buffer, again));
+    EXPECT_EQ(QString::fromUtf8(buffer.data()), renderText(kept));
 }
 
 TEST(PdfOutput, UnwritablePathIsReportedNotIgnored)
 {
-    ReportPages pages(std::make_unique<BandLayout<AccountRow>>(AccountListReport(LetterPage()),
-                                                               VectorSource(SampleAccounts(3))));
-    const QString error = WritePdf(QStringLiteral("/nonexistent-folder/x/report.pdf"), pages);
+    ReportPages pages(std::make_unique<BandLayout<AccountRow>>(accountListReport(letterPage()),
+                                                               vectorSource(sampleAccounts(3))));
+    const QString error = writePdf(QStringLiteral("/nonexistent-folder/x/report.pdf"), pages);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write"))) << error.toStdString();
 }
 

@@ -16,7 +16,7 @@
 namespace kor::test {
 namespace {
 
-Money M(const char *text)
+Money m(const char *text)
 {
     return *Money::parse(QString::fromLatin1(text), QLocale::c()).value();
 }
@@ -26,18 +26,18 @@ using Cells = std::map<int, const char *>; // period (0: OpeningBal) -> amount
 class PeriodReports : public CompanyFixture
 {
 protected:
-    void Account(int id, const char *number, const char *name, int type)
+    void account(int id, const char *number, const char *name, int type)
     {
         db->insert(
             make(u"GLAccnt",
                  {{"GLAccountID", id}, {"GLAccount", number}, {"AccountName", name}, {"AccountType", type}}));
     }
-    void Sub(int level, int id, const char *code, const char *name)
+    void sub(int level, int id, const char *code, const char *name)
     {
         db->insert(make(QStringLiteral("GLAcSub%1").arg(level),
                         {{"SubAccountID", id}, {"SubAccount", code}, {"SubAccountName", name}}));
     }
-    void Totals(const char *table, int account, QVariant sub1, int year, const Cells &cells,
+    void totals(const char *table, int account, QVariant sub1, int year, const Cells &cells,
                 const char *flag = nullptr)
     {
         Record r = make(QString::fromLatin1(table),
@@ -49,10 +49,10 @@ protected:
                                                                                      : "B"}});
         for (const auto &[period, amount] : cells)
             r.setValue(period == 0 ? QStringLiteral("OpeningBal") : QStringLiteral("Amount%1").arg(period),
-                       M(amount).units());
+                       m(amount).units());
         db->insert(r);
     }
-    void History(int account, QVariant sub1, int period, const char *source, const char *type, int jv,
+    void history(int account, QVariant sub1, int period, const char *source, const char *type, int jv,
                  const char *amount, const char *description, QVariant vendor = {}, QVariant customer = {})
     {
         db->insert(make(u"GLHist", {{"GLAccountID", account},
@@ -63,7 +63,7 @@ protected:
                                     {"TransType", type},
                                     {"JVNumber", jv},
                                     {"TransDate", QDate(2004, period, 10 + jv % 10)},
-                                    {"Amount", M(amount).units()},
+                                    {"Amount", m(amount).units()},
                                     {"TransDescription", description},
                                     {"VendorID", vendor},
                                     {"CustomerID", customer}}));
@@ -72,28 +72,28 @@ protected:
     // Cash with a sub-account row, a credit-balance payable with a budget
     // beside it, a budget-only expense, and rows of other years that must
     // not show.
-    void SmallLedger()
+    void smallLedger()
     {
-        Account(1, "1000", "Cash", 1);
-        Account(2, "2000", "Payables", 2);
-        Account(3, "5100", "Rent", 4);
-        Account(4, "4000", "Sales", 3);
-        Sub(1, 7, "E", "East");
-        Totals("GLActual", 1, {}, 2004, {{0, "1000"}, {1, "100"}, {2, "-50"}, {3, "25"}});
-        Totals("GLActual", 1, 7, 2004, {{2, "0.1235"}});
-        Totals("GLActual", 2, {}, 2004, {{0, "-1000"}, {1, "-234.5"}, {3, "-0.1235"}});
-        Totals("GLBudget", 2, {}, 2004, {{3, "-10"}});
+        account(1, "1000", "Cash", 1);
+        account(2, "2000", "Payables", 2);
+        account(3, "5100", "Rent", 4);
+        account(4, "4000", "Sales", 3);
+        sub(1, 7, "E", "East");
+        totals("GLActual", 1, {}, 2004, {{0, "1000"}, {1, "100"}, {2, "-50"}, {3, "25"}});
+        totals("GLActual", 1, 7, 2004, {{2, "0.1235"}});
+        totals("GLActual", 2, {}, 2004, {{0, "-1000"}, {1, "-234.5"}, {3, "-0.1235"}});
+        totals("GLBudget", 2, {}, 2004, {{3, "-10"}});
         // A budget row whose flag wrongly says "A" is still budget.
-        Totals("GLBudget", 3, {}, 2004, {{1, "300"}, {2, "300"}, {3, "300"}}, "A");
-        Totals("GLActual", 4, {}, 2003, {{3, "999"}});
-        Totals("GLActual", 4, {}, 2005, {{0, "7"}});
+        totals("GLBudget", 3, {}, 2004, {{1, "300"}, {2, "300"}, {3, "300"}}, "A");
+        totals("GLActual", 4, {}, 2003, {{3, "999"}});
+        totals("GLActual", 4, {}, 2005, {{0, "7"}});
     }
 };
 
 TEST_P(PeriodReports, TrialBalanceSumsOpeningAndPeriodsPerKeyActualBesideBudget)
 {
-    SmallLedger();
-    const TrialBalance tb = ComputeTrialBalance(*db, {2004, 3});
+    smallLedger();
+    const TrialBalance tb = computeTrialBalance(*db, {2004, 3});
     struct Expected
     {
         const char *number, *name, *type, *actualChange, *actualBalance, *budgetChange, *budgetBalance;
@@ -112,22 +112,22 @@ TEST_P(PeriodReports, TrialBalanceSumsOpeningAndPeriodsPerKeyActualBesideBudget)
         EXPECT_EQ(l.number, QLatin1String(e.number));
         EXPECT_EQ(l.name, QLatin1String(e.name));
         EXPECT_EQ(l.typeName, QLatin1String(e.type));
-        EXPECT_EQ(l.actualChange, M(e.actualChange));
-        EXPECT_EQ(l.actualBalance, M(e.actualBalance));
-        EXPECT_EQ(l.budgetChange, M(e.budgetChange));
-        EXPECT_EQ(l.budgetBalance, M(e.budgetBalance));
+        EXPECT_EQ(l.actualChange, m(e.actualChange));
+        EXPECT_EQ(l.actualBalance, m(e.actualBalance));
+        EXPECT_EQ(l.budgetChange, m(e.budgetChange));
+        EXPECT_EQ(l.budgetBalance, m(e.budgetBalance));
     }
-    EXPECT_EQ(tb.totals.actualChange, M("24.8765"));
-    EXPECT_EQ(tb.totals.actualBalance, M("-159.5"));
-    EXPECT_EQ(tb.totals.budgetBalance, M("890"));
-    ExpectGolden(QStringLiteral("trial_balance_small"), TextOf(TrialBalanceReport(tb, FixedSettings())));
+    EXPECT_EQ(tb.totals.actualChange, m("24.8765"));
+    EXPECT_EQ(tb.totals.actualBalance, m("-159.5"));
+    EXPECT_EQ(tb.totals.budgetBalance, m("890"));
+    expectGolden(QStringLiteral("trial_balance_small"), textOf(trialBalanceReport(tb, fixedSettings())));
 }
 
 TEST_P(PeriodReports, TrialBalanceCsvHasOneRowPerLineAndTheTotalsLast)
 {
-    SmallLedger();
-    const TrialBalance tb = ComputeTrialBalance(*db, {2004, 3});
-    const QStringList lines = CsvText(TrialBalanceCsv(tb));
+    smallLedger();
+    const TrialBalance tb = computeTrialBalance(*db, {2004, 3});
+    const QStringList lines = csvText(trialBalanceCsv(tb));
     const QStringList expected = {
         "Account no.,Name,Type,Actual Change,Actual Balance,Budget Change,Budget Balance",
         "1000,Cash,Asset,25.00,1075.00,0.00,0.00",
@@ -141,42 +141,42 @@ TEST_P(PeriodReports, TrialBalanceCsvHasOneRowPerLineAndTheTotalsLast)
 
 TEST_P(PeriodReports, GeneralLedgerOpeningBalanceCountsThePeriodsBeforeP)
 {
-    Account(1, "1000", "Cash", 1);
+    account(1, "1000", "Cash", 1);
     Cells cells{{0, "1000"}};
     for (int p = 1; p <= 12; ++p)
         cells[p] = p == 1 ? "1" : p == 11 ? "1024" : "2";
-    Totals("GLActual", 1, {}, 2004, cells);
+    totals("GLActual", 1, {}, 2004, cells);
     // P = 12: 1000 + 1 + nine times 2 + 1024.
     const std::pair<int, const char *> cases[] = {{1, "1000"}, {2, "1001"}, {12, "2043"}};
     for (const auto &[period, opening] : cases) {
         SCOPED_TRACE(period);
         GeneralLedgerLines lines(*db, {2004, period});
         GeneralLedgerLine line;
-        ASSERT_TRUE(lines.Next(line));
+        ASSERT_TRUE(lines.next(line));
         EXPECT_EQ(line.kind, GeneralLedgerLine::Kind::Account);
-        EXPECT_EQ(line.opening, M(opening));
+        EXPECT_EQ(line.opening, m(opening));
         // No history in the period: the account line alone.
-        EXPECT_FALSE(lines.Next(line));
+        EXPECT_FALSE(lines.next(line));
     }
 }
 
 TEST_P(PeriodReports, GeneralLedgerListsTheKeysHistoryOfThePeriodWithTotalsAndClosing)
 {
-    Account(1, "1000", "Cash", 1);
-    Account(2, "2100", "Accounts Payable", 2);
-    Sub(1, 7, "E", "East");
+    account(1, "1000", "Cash", 1);
+    account(2, "2100", "Accounts Payable", 2);
+    sub(1, 7, "E", "East");
     db->insert(make(u"Vendor", {{"VendorID", 5}, {"VendorNo", "V-7"}, {"VendorName", "Acme \"Paper\""}}));
-    Totals("GLActual", 1, {}, 2004, {{0, "1000"}, {2, "150"}});
-    Totals("GLActual", 1, 7, 2004, {{2, "40"}});
-    Totals("GLActual", 2, {}, 2004, {{1, "-5"}});
-    History(1, {}, 2, "GL", "JV", 12, "-100", "Refund");
-    History(1, {}, 2, "AP", "Inv", 30, "250", "Supplies", 5);
-    History(1, {}, 2, "AR", "Pmt", 31, "0", "Nil receipt", {}, 99); // unknown customer
-    History(1, {}, 2, "GL", "JV", 11, "0.0001", "Rounding");
-    History(1, {}, 3, "GL", "JV", 13, "77", "Next period");
-    History(1, 7, 2, "GL", "JV", 14, "40", "East only");
+    totals("GLActual", 1, {}, 2004, {{0, "1000"}, {2, "150"}});
+    totals("GLActual", 1, 7, 2004, {{2, "40"}});
+    totals("GLActual", 2, {}, 2004, {{1, "-5"}});
+    history(1, {}, 2, "GL", "JV", 12, "-100", "Refund");
+    history(1, {}, 2, "AP", "Inv", 30, "250", "Supplies", 5);
+    history(1, {}, 2, "AR", "Pmt", 31, "0", "Nil receipt", {}, 99); // unknown customer
+    history(1, {}, 2, "GL", "JV", 11, "0.0001", "Rounding");
+    history(1, {}, 3, "GL", "JV", 13, "77", "Next period");
+    history(1, 7, 2, "GL", "JV", 14, "40", "East only");
 
-    const QStringList csv = CsvText(GeneralLedgerCsv(*db, {2004, 2}));
+    const QStringList csv = csvText(generalLedgerCsv(*db, {2004, 2}));
     const QStringList expected = {
         "Kind,Account no.,Name,Source,JV no.,Date,Description,Debit,Credit,Balance",
         "account,1000,Cash,,,,Opening Balance:,,,1000.00",
@@ -193,14 +193,14 @@ TEST_P(PeriodReports, GeneralLedgerListsTheKeysHistoryOfThePeriodWithTotalsAndCl
         "account,2100,Accounts Payable,,,,Opening Balance:,,,-5.00",
     };
     EXPECT_EQ(csv, expected);
-    ExpectGolden(QStringLiteral("general_ledger_small"),
-                 TextOf(GeneralLedgerReport(*db, {2004, 2}, FixedSettings())));
+    expectGolden(QStringLiteral("general_ledger_small"),
+                 textOf(generalLedgerReport(*db, {2004, 2}, fixedSettings())));
 
     GeneralLedgerLines one(*db, {2004, 2}, QStringLiteral("2100"));
     GeneralLedgerLine line;
-    ASSERT_TRUE(one.Next(line));
+    ASSERT_TRUE(one.next(line));
     EXPECT_EQ(line.number, QStringLiteral("2100"));
-    EXPECT_FALSE(one.Next(line));
+    EXPECT_FALSE(one.next(line));
 }
 
 // The sample company after posting everything: the actual balances of the
@@ -212,12 +212,12 @@ TEST_P(PeriodReports, SampleCompanyAfterPosting)
         JVPosting(*db, db->sessionOwner()).postAll([](const QString &) { return false; });
     ASSERT_GT(posted.posted, 0);
     const FiscalPeriod period{2008, 3};
-    const TrialBalance tb = ComputeTrialBalance(*db, period);
+    const TrialBalance tb = computeTrialBalance(*db, period);
     ASSERT_FALSE(tb.lines.empty());
     EXPECT_EQ(tb.totals.actualBalance, Money());
-    ExpectGolden(QStringLiteral("trial_balance_sample"), TextOf(TrialBalanceReport(tb, FixedSettings())));
-    ExpectGolden(QStringLiteral("general_ledger_sample"),
-                 TextOf(GeneralLedgerReport(*db, period, FixedSettings())));
+    expectGolden(QStringLiteral("trial_balance_sample"), textOf(trialBalanceReport(tb, fixedSettings())));
+    expectGolden(QStringLiteral("general_ledger_sample"),
+                 textOf(generalLedgerReport(*db, period, fixedSettings())));
 }
 
 KOR_ON_BOTH_BACKENDS(PeriodReports);

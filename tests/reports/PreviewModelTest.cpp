@@ -9,9 +9,9 @@
 namespace kor::test {
 namespace {
 
-std::unique_ptr<ReportPages> AccountPages(int rows)
+std::unique_ptr<ReportPages> accountPages(int rows)
 {
-    return Pages(AccountListReport(ShortPage()), SampleAccounts(rows)); // 9 rows on page 1, 11 after
+    return pagesOf(accountListReport(shortPage()), sampleAccounts(rows)); // 9 rows on page 1, 11 after
 }
 
 struct Buttons
@@ -20,41 +20,41 @@ struct Buttons
     bool operator==(const Buttons &) const = default;
 };
 
-Buttons Enabled(const PreviewModel &m)
+Buttons enabled(const PreviewModel &m)
 {
-    return {m.CanFirst(), m.CanPrevious(), m.CanNext(), m.CanLast()};
+    return {m.canFirst(), m.canPrevious(), m.canNext(), m.canLast()};
 }
 
 TEST(PreviewModel, IndicatorReadsPageOneOfOneUntilPagesArriveThenCountsLive)
 {
-    PreviewModel model(AccountPages(60), QStringLiteral("Kor General Ledger"));
-    EXPECT_EQ(model.Caption(), QStringLiteral("Kor General Ledger Reports"));
-    model.Show();
-    EXPECT_EQ(model.PageIndicator(), QStringLiteral("Page 1 of 1"));
-    EXPECT_FALSE(model.HasCurrentPage());
-    EXPECT_EQ(Enabled(model), (Buttons{false, false, false, false}));
+    PreviewModel model(accountPages(60), QStringLiteral("Kor General Ledger"));
+    EXPECT_EQ(model.caption(), QStringLiteral("Kor General Ledger Reports"));
+    model.show();
+    EXPECT_EQ(model.pageIndicator(), QStringLiteral("Page 1 of 1"));
+    EXPECT_FALSE(model.hasCurrentPage());
+    EXPECT_EQ(enabled(model), (Buttons{false, false, false, false}));
 
-    model.Pages()->LayOutMore(1);
-    EXPECT_EQ(model.PageIndicator(), QStringLiteral("Page 1 of 1"));
-    ASSERT_TRUE(model.HasCurrentPage());
-    model.Pages()->LayOutMore(2);
-    EXPECT_EQ(model.PageIndicator(), QStringLiteral("Page 1 of 3"));
-    EXPECT_EQ(Enabled(model), (Buttons{false, false, true, true}));
+    model.pagesOf()->layOutMore(1);
+    EXPECT_EQ(model.pageIndicator(), QStringLiteral("Page 1 of 1"));
+    ASSERT_TRUE(model.hasCurrentPage());
+    model.pagesOf()->layOutMore(2);
+    EXPECT_EQ(model.pageIndicator(), QStringLiteral("Page 1 of 3"));
+    EXPECT_EQ(enabled(model), (Buttons{false, false, true, true}));
 
     int changes = 0;
-    QObject::connect(&model, &PreviewModel::Changed, [&] { ++changes; });
-    while (model.LayOutSlice(5)) {
+    QObject::connect(&model, &PreviewModel::notifyChanged, [&] { ++changes; });
+    while (model.layOutSlice(5)) {
     }
     EXPECT_GT(changes, 0);
-    EXPECT_TRUE(model.IsComplete());
-    EXPECT_EQ(model.PageIndicator(), QStringLiteral("Page 1 of 6"));
+    EXPECT_TRUE(model.isComplete());
+    EXPECT_EQ(model.pageIndicator(), QStringLiteral("Page 1 of 6"));
 }
 
 TEST(PreviewModel, NavigationStaysWithinThePages)
 {
-    PreviewModel model(AccountPages(60), QStringLiteral("T"));
-    model.Pages()->LayOutAll();
-    model.Show();
+    PreviewModel model(accountPages(60), QStringLiteral("T"));
+    model.pagesOf()->layOutAll();
+    model.show();
     struct Step
     {
         void (PreviewModel::*command)();
@@ -62,58 +62,58 @@ TEST(PreviewModel, NavigationStaysWithinThePages)
         Buttons buttons;
     };
     const Step steps[] = {
-        {&PreviewModel::Previous, 1, {false, false, true, true}},
-        {&PreviewModel::Next, 2, {true, true, true, true}},
-        {&PreviewModel::Last, 6, {true, true, false, false}},
-        {&PreviewModel::Next, 6, {true, true, false, false}},
-        {&PreviewModel::Previous, 5, {true, true, true, true}},
-        {&PreviewModel::First, 1, {false, false, true, true}},
+        {&PreviewModel::previous, 1, {false, false, true, true}},
+        {&PreviewModel::next, 2, {true, true, true, true}},
+        {&PreviewModel::last, 6, {true, true, false, false}},
+        {&PreviewModel::next, 6, {true, true, false, false}},
+        {&PreviewModel::previous, 5, {true, true, true, true}},
+        {&PreviewModel::first, 1, {false, false, true, true}},
     };
     for (const Step &step : steps) {
         (model.*step.command)();
-        EXPECT_EQ(model.CurrentPage(), step.page);
-        EXPECT_EQ(model.PageIndicator(), QStringLiteral("Page %1 of 6").arg(step.page));
-        EXPECT_EQ(Enabled(model), step.buttons) << step.page;
+        EXPECT_EQ(model.currentPage(), step.page);
+        EXPECT_EQ(model.pageIndicator(), QStringLiteral("Page %1 of 6").arg(step.page));
+        EXPECT_EQ(enabled(model), step.buttons) << step.page;
     }
-    EXPECT_EQ(model.CurrentPageData().number, 1);
+    EXPECT_EQ(model.currentPageData().number, 1);
 }
 
 TEST(PreviewModel, ZoomStaysBetween20And200InStepsOf10AndShowResetsIt)
 {
-    PreviewModel model(AccountPages(1), QStringLiteral("T"));
+    PreviewModel model(accountPages(1), QStringLiteral("T"));
     for (auto [asked, shown] : {std::pair{150, 150}, {5, 20}, {500, 200}, {134, 130}, {135, 140}, {20, 20}}) {
-        model.SetZoom(asked);
-        EXPECT_EQ(model.Zoom(), shown) << asked;
+        model.setZoom(asked);
+        EXPECT_EQ(model.zoom(), shown) << asked;
     }
-    model.Show();
-    EXPECT_EQ(model.Zoom(), 100);
+    model.show();
+    EXPECT_EQ(model.zoom(), 100);
 }
 
 TEST(PreviewModel, ReleaseFreesTheReport)
 {
-    PreviewModel model(AccountPages(30), QStringLiteral("T"));
-    model.Pages()->LayOutMore(1);
-    model.Release();
-    EXPECT_TRUE(model.IsReleased());
-    EXPECT_FALSE(model.HasCurrentPage());
-    EXPECT_FALSE(model.LayOutSlice(5));
+    PreviewModel model(accountPages(30), QStringLiteral("T"));
+    model.pagesOf()->layOutMore(1);
+    model.release();
+    EXPECT_TRUE(model.isReleased());
+    EXPECT_FALSE(model.hasCurrentPage());
+    EXPECT_FALSE(model.layOutSlice(5));
 }
 
 TEST(PreviewModel, WindowIsFixedSizeOnTallScreensAndFillsTheWorkAreaOnShortOnes)
 {
     using P = PreviewModel::Placement;
-    EXPECT_EQ(PreviewModel::WindowPlacement(QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)),
+    EXPECT_EQ(PreviewModel::windowPlacement(QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)),
               (P{QSize(827, 630), std::nullopt}));
-    EXPECT_EQ(PreviewModel::WindowPlacement(QRect(0, 0, 1024, 601), QRect(0, 0, 1024, 571)),
+    EXPECT_EQ(PreviewModel::windowPlacement(QRect(0, 0, 1024, 601), QRect(0, 0, 1024, 571)),
               (P{QSize(827, 630), std::nullopt}));
-    EXPECT_EQ(PreviewModel::WindowPlacement(QRect(0, 0, 800, 600), QRect(0, 20, 780, 550)),
+    EXPECT_EQ(PreviewModel::windowPlacement(QRect(0, 0, 800, 600), QRect(0, 20, 780, 550)),
               (P{QSize(800, 550), QPoint(0, 20)}));
 }
 
 TEST(PrintPlan, DialogStartsWithTheWholeReportAndCollatesFromTwoPages)
 {
     for (auto [pages, collate] : {std::pair{0, false}, {1, false}, {2, true}, {17, true}}) {
-        const PrintDialogSetup setup = InitialPrintSetup(pages);
+        const PrintDialogSetup setup = initialPrintSetup(pages);
         EXPECT_EQ(setup.fromPage, 1);
         EXPECT_EQ(setup.minPage, 1);
         EXPECT_EQ(setup.toPage, std::max(pages, 1));
@@ -142,7 +142,7 @@ TEST(PrintPlan, CopiesBecomeJobsOnlyWhenCollatedOrThePrinterFallsShort)
         {1, false, 1, {1, 1}}, {0, false, 1, {1, 1}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PlanPrintJobs(c.copies, c.collate, c.printerCopies), c.expected)
+        EXPECT_EQ(planPrintJobs(c.copies, c.collate, c.printerCopies), c.expected)
             << c.copies << " copies, collate " << c.collate << ", printer makes " << c.printerCopies;
 }
 

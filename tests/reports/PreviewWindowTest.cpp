@@ -36,10 +36,10 @@ public:
     std::vector<PrintDialogSetup> printDialogs;
     QStringList errors;
 
-    bool ChoosePrinter(QWidget *, QPrinter &printer, const PrintDialogSetup &setup) override
+    bool choosePrinter(QWidget *, QPrinter &printer, const PrintDialogSetup &setup) override
     {
         printDialogs.push_back(setup);
-        ApplyPrintSetup(printer, setup);
+        applyPrintSetup(printer, setup);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printFile);
         printer.setCopyCount(copies);
@@ -50,19 +50,19 @@ public:
         }
         return acceptPrint;
     }
-    QString ChoosePdfFile(QWidget *, const QString &suggestedName) override
+    QString choosePdfFile(QWidget *, const QString &suggestedName) override
     {
         suggestedPdfNames << suggestedName;
         return pdfFile;
     }
-    void Error(QWidget *, const QString &text) override { errors << text; }
+    void error(QWidget *, const QString &text) override { errors << text; }
     bool PrinterInstalled() override { return printer; }
 
     bool printer = true;
     QStringList suggestedPdfNames;
 };
 
-int PdfPageCount(const QString &path)
+int pdfPageCount(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return -1;
@@ -73,100 +73,100 @@ class PreviewWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    QString File(const QString &name) const { return m_dir.filePath(name); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
     QTemporaryDir m_dir;
     ScriptedPrompts m_prompts;
 };
 
 TEST_F(PreviewWindowTest, ShowsPageOneAtOnceAndTheRestAsTheyAreLaidOut)
 {
-    PreviewWindow window(Pages(AccountListReport(ShortPage()), SampleAccounts(400)), QStringLiteral("Kor"),
+    PreviewWindow window(pagesOf(accountListReport(shortPage()), sampleAccounts(400)), QStringLiteral("Kor"),
                          m_prompts);
     window.show();
     // Page 1 is on screen before the layout has finished (no events processed yet).
-    ASSERT_FALSE(window.PageView()->pixmap().isNull());
-    EXPECT_FALSE(window.Model().IsComplete());
-    EXPECT_FALSE(window.FirstButton()->isEnabled());
+    ASSERT_FALSE(window.pageView()->pixmap().isNull());
+    EXPECT_FALSE(window.model().isComplete());
+    EXPECT_FALSE(window.firstButton()->isEnabled());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Model().IsComplete(); }, 10000));
-    const int count = window.Model().PageCount();
-    EXPECT_EQ(window.PageIndicator()->text(), QStringLiteral("Page 1 of %1").arg(count));
-    EXPECT_EQ(window.FirstButton()->toolTip(), QStringLiteral("First Page"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.model().isComplete(); }, 10000));
+    const int count = window.model().pageCount();
+    EXPECT_EQ(window.pageIndicator()->text(), QStringLiteral("Page 1 of %1").arg(count));
+    EXPECT_EQ(window.firstButton()->toolTip(), QStringLiteral("First Page"));
 
-    window.LastButton()->click();
-    EXPECT_EQ(window.PageIndicator()->text(), QStringLiteral("Page %1 of %1").arg(count));
-    EXPECT_FALSE(window.NextButton()->isEnabled());
-    EXPECT_FALSE(window.LastButton()->isEnabled());
-    window.PreviousButton()->click();
-    EXPECT_EQ(window.Model().CurrentPage(), count - 1);
-    EXPECT_TRUE(window.NextButton()->isEnabled());
-    window.FirstButton()->click();
-    EXPECT_EQ(window.Model().CurrentPage(), 1);
+    window.lastButton()->click();
+    EXPECT_EQ(window.pageIndicator()->text(), QStringLiteral("Page %1 of %1").arg(count));
+    EXPECT_FALSE(window.nextButton()->isEnabled());
+    EXPECT_FALSE(window.lastButton()->isEnabled());
+    window.previousButton()->click();
+    EXPECT_EQ(window.model().currentPage(), count - 1);
+    EXPECT_TRUE(window.nextButton()->isEnabled());
+    window.firstButton()->click();
+    EXPECT_EQ(window.model().currentPage(), 1);
 
-    const QSize full = window.PageView()->pixmap().size();
-    window.ZoomBox()->setValue(50);
-    EXPECT_EQ(window.Model().Zoom(), 50);
-    EXPECT_NEAR(window.PageView()->pixmap().width(), full.width() / 2, 2);
-    window.ZoomBox()->stepDown();
-    EXPECT_EQ(window.Model().Zoom(), 40);
+    const QSize full = window.pageView()->pixmap().size();
+    window.zoomBox()->setValue(50);
+    EXPECT_EQ(window.model().zoom(), 50);
+    EXPECT_NEAR(window.pageView()->pixmap().width(), full.width() / 2, 2);
+    window.zoomBox()->stepDown();
+    EXPECT_EQ(window.model().zoom(), 40);
 }
 
 TEST_F(PreviewWindowTest, PrintOffersTheWholeReportAndPrintsTheChosenRange)
 {
-    PreviewWindow window(Pages(AccountListReport(ShortPage()), SampleAccounts(40)), QStringLiteral("Kor"),
+    PreviewWindow window(pagesOf(accountListReport(shortPage()), sampleAccounts(40)), QStringLiteral("Kor"),
                          m_prompts);
     window.show();
-    m_prompts.printFile = File(QStringLiteral("printed.pdf"));
-    window.PrintButton()->click();
+    m_prompts.printFile = file(QStringLiteral("printed.pdf"));
+    window.printButton()->click();
     ASSERT_EQ(m_prompts.printDialogs.size(), 1u);
     EXPECT_EQ(m_prompts.printDialogs[0].toPage, 4);
     EXPECT_EQ(m_prompts.printDialogs[0].maxPage, 4);
     EXPECT_TRUE(m_prompts.printDialogs[0].collate);
-    EXPECT_EQ(window.LastPrintJobs(), 1);
-    EXPECT_EQ(PdfPageCount(m_prompts.printFile), 4);
+    EXPECT_EQ(window.lastPrintJobs(), 1);
+    EXPECT_EQ(pdfPageCount(m_prompts.printFile), 4);
     EXPECT_TRUE(m_prompts.errors.isEmpty());
 
-    m_prompts.printFile = File(QStringLiteral("range.pdf"));
+    m_prompts.printFile = file(QStringLiteral("range.pdf"));
     m_prompts.fromPage = 2;
     m_prompts.toPage = 3;
-    window.PrintButton()->click();
-    EXPECT_EQ(PdfPageCount(m_prompts.printFile), 2);
+    window.printButton()->click();
+    EXPECT_EQ(pdfPageCount(m_prompts.printFile), 2);
     m_prompts.fromPage = 0;
 
     // Collated copies go as one job per copy.
     m_prompts.copies = 3;
     m_prompts.collate = true;
-    window.PrintButton()->click();
-    EXPECT_EQ(window.LastPrintJobs(), 3);
+    window.printButton()->click();
+    EXPECT_EQ(window.lastPrintJobs(), 3);
 
     m_prompts.acceptPrint = false;
-    window.PrintButton()->click();
-    EXPECT_EQ(window.LastPrintJobs(), 3); // cancelled: nothing sent
+    window.printButton()->click();
+    EXPECT_EQ(window.lastPrintJobs(), 3); // cancelled: nothing sent
 }
 
 TEST_F(PreviewWindowTest, SaveAsPdfWritesEveryPageAndReportsFailure)
 {
-    PreviewWindow window(Pages(AccountListReport(ShortPage()), SampleAccounts(25)), QStringLiteral("Kor"),
+    PreviewWindow window(pagesOf(accountListReport(shortPage()), sampleAccounts(25)), QStringLiteral("Kor"),
                          m_prompts);
     window.show();
-    m_prompts.pdfFile = File(QStringLiteral("saved.pdf"));
-    window.SavePdfButton()->click();
-    EXPECT_EQ(PdfPageCount(m_prompts.pdfFile), 3);
+    m_prompts.pdfFile = file(QStringLiteral("saved.pdf"));
+    window.savePdfButton()->click();
+    EXPECT_EQ(pdfPageCount(m_prompts.pdfFile), 3);
     EXPECT_TRUE(m_prompts.errors.isEmpty());
 
     m_prompts.pdfFile = QStringLiteral("/nonexistent-folder/saved.pdf");
-    window.SavePdfButton()->click();
+    window.savePdfButton()->click();
     ASSERT_EQ(m_prompts.errors.size(), 1);
     EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("nonexistent-folder")));
 
     // A company's data file is refused and stays as it was.
-    m_prompts.pdfFile = File(QStringLiteral("company.DAT"));
+    m_prompts.pdfFile = file(QStringLiteral("company.DAT"));
     QFile books(m_prompts.pdfFile);
     ASSERT_TRUE(books.open(QIODevice::WriteOnly));
     books.write("books");
     books.close();
-    window.SavePdfButton()->click();
+    window.savePdfButton()->click();
     ASSERT_EQ(m_prompts.errors.size(), 2);
     EXPECT_TRUE(m_prompts.errors[1].contains(QStringLiteral("it is a company's own file")));
     ASSERT_TRUE(books.open(QIODevice::ReadOnly));
@@ -180,10 +180,10 @@ TEST_F(PreviewWindowTest, ClosingReleasesTheReportAndShowAndWaitReturns)
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *preview = qobject_cast<PreviewWindow *>(w)) seen = preview;
         ASSERT_TRUE(seen);
-        EXPECT_FALSE(seen->Model().IsReleased());
+        EXPECT_FALSE(seen->model().isReleased());
         seen->close();
     });
-    PreviewWindow::ShowAndWait(Pages(AccountListReport(LetterPage()), SampleAccounts(5)),
+    PreviewWindow::showAndWait(pagesOf(accountListReport(letterPage()), sampleAccounts(5)),
                                QStringLiteral("Kor"), m_prompts);
     EXPECT_TRUE(seen.isNull()); // deleted on close, pages with it
 }
@@ -203,7 +203,7 @@ TEST_F(PreviewWindowTest, ClosingGivesTheFocusBackToTheWindowItCameFrom)
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *preview = qobject_cast<PreviewWindow *>(w)) preview->close();
     });
-    PreviewWindow::ShowAndWait(Pages(AccountListReport(LetterPage()), SampleAccounts(5)),
+    PreviewWindow::showAndWait(pagesOf(accountListReport(letterPage()), sampleAccounts(5)),
                                QStringLiteral("Kor"), m_prompts);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&opener));
     EXPECT_EQ(QApplication::focusWidget(), box);
@@ -213,22 +213,22 @@ TEST_F(PreviewWindowTest, ClosingGivesTheFocusBackToTheWindowItCameFrom)
 // still works and proposes the report's title as the file name.
 TEST_F(PreviewWindowTest, NoPrinterRefusesPrintButSavesPdfUnderTheTitle)
 {
-    PreviewWindow window(Pages(AccountListReport(ShortPage()), SampleAccounts(5)), QStringLiteral("Kor"),
+    PreviewWindow window(pagesOf(accountListReport(shortPage()), sampleAccounts(5)), QStringLiteral("Kor"),
                          m_prompts);
-    window.SetReportTitle(QStringLiteral("JV:  1005"));
+    window.setReportTitle(QStringLiteral("JV:  1005"));
     window.show();
     m_prompts.printer = false;
-    window.PrintButton()->click();
+    window.printButton()->click();
     EXPECT_TRUE(m_prompts.printDialogs.empty());
-    EXPECT_EQ(m_prompts.errors, QStringList{NoPrinterMessage()});
-    EXPECT_EQ(window.LastPrintJobs(), 0);
+    EXPECT_EQ(m_prompts.errors, QStringList{noPrinterMessage()});
+    EXPECT_EQ(window.lastPrintJobs(), 0);
 
-    m_prompts.pdfFile = File(QStringLiteral("saved.pdf"));
-    window.SavePdfButton()->click();
+    m_prompts.pdfFile = file(QStringLiteral("saved.pdf"));
+    window.savePdfButton()->click();
     EXPECT_EQ(m_prompts.suggestedPdfNames, QStringList{"JV 1005.pdf"});
-    EXPECT_EQ(PdfPageCount(m_prompts.pdfFile), 1);
-    EXPECT_EQ(PreviewWindow::PdfFileName(QStringLiteral("a/b")), "a b.pdf");
-    EXPECT_EQ(PreviewWindow::PdfFileName(QString()), "report.pdf");
+    EXPECT_EQ(pdfPageCount(m_prompts.pdfFile), 1);
+    EXPECT_EQ(PreviewWindow::pdfFileName(QStringLiteral("a/b")), "a b.pdf");
+    EXPECT_EQ(PreviewWindow::pdfFileName(QString()), "report.pdf");
 }
 
 } // namespace

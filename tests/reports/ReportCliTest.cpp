@@ -21,7 +21,7 @@ struct KorRun
     QString err;
 };
 
-KorRun Exec(const QString &program, const QStringList &args)
+KorRun exec(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
@@ -31,12 +31,12 @@ KorRun Exec(const QString &program, const QStringList &args)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-KorRun Kor(const QStringList &args)
+KorRun runKor(const QStringList &args)
 {
-    return Exec(korExecutable(), args);
+    return exec(korExecutable(), args);
 }
 
-QString ReadFile(const QString &path)
+QString readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -49,10 +49,10 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         company = tmp.filePath(QStringLiteral("Sample"));
-        const KorRun made = Kor({"sample", company});
+        const KorRun made = runKor({"sample", company});
         ASSERT_EQ(made.code, 0) << made.err.toStdString();
     }
-    QString Out(const char *name) const { return tmp.filePath(QString::fromLatin1(name)); }
+    QString outFile(const char *name) const { return tmp.filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir tmp;
     QString company;
@@ -60,13 +60,13 @@ protected:
 
 TEST_F(ReportCli, JVListAsPdfReadsBackWithOnlyTheFilteredJVs)
 {
-    const KorRun r =
-        Kor({"report", "jvs", company, "--source", "ap-inv", "--order", "number", "--out", Out("jvs.pdf")});
+    const KorRun r = runKor(
+        {"report", "jvs", company, "--source", "ap-inv", "--order", "number", "--out", outFile("jvs.pdf")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QLatin1String("Wrote 1 page(s) to "))) << r.out.toStdString();
 
-    const KorRun text = Exec(QStringLiteral("pdftotext"), {"-layout", Out("jvs.pdf"), "-"});
+    const KorRun text = exec(QStringLiteral("pdftotext"), {"-layout", outFile("jvs.pdf"), "-"});
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains(QLatin1String("Journal Vouchers")));
     EXPECT_TRUE(text.out.contains(QLatin1String("Printed at ")));
@@ -89,21 +89,21 @@ TEST_F(ReportCli, JVListAsPdfReadsBackWithOnlyTheFilteredJVs)
 TEST_F(ReportCli, OneJVAndTheAccountsAsText)
 {
     // The newest JV of the sample, as the JV list command shows it.
-    const KorRun list = Kor({"jv", "list", company});
+    const KorRun list = runKor({"jv", "list", company});
     ASSERT_EQ(list.code, 0);
     const QStringList first = list.out.section(u'\n', 0, 0).split(u'\t');
     ASSERT_GE(first.size(), 2) << list.out.toStdString();
     const KorRun jv =
-        Kor({"report", "jv", company, "--jv", first[1], "--period", first[0], "--out", Out("jv.txt")});
+        runKor({"report", "jv", company, "--jv", first[1], "--period", first[0], "--out", outFile("jv.txt")});
     ASSERT_EQ(jv.code, 0) << jv.err.toStdString();
-    const QString jvText = ReadFile(Out("jv.txt"));
+    const QString jvText = readFile(outFile("jv.txt"));
     EXPECT_TRUE(jvText.startsWith(QLatin1String("JV:  ") + first[1])) << jvText.toStdString();
     EXPECT_TRUE(jvText.contains(QLatin1String("Totals:")));
 
-    const KorRun accounts = Kor({"report", "accounts", company, "--type", "4", "--suspended", "no", "--order",
-                                 "name", "--out", Out("accounts.txt")});
+    const KorRun accounts = runKor({"report", "accounts", company, "--type", "4", "--suspended", "no",
+                                    "--order", "name", "--out", outFile("accounts.txt")});
     ASSERT_EQ(accounts.code, 0) << accounts.err.toStdString();
-    const QStringList lines = ReadFile(Out("accounts.txt")).split(u'\n');
+    const QStringList lines = readFile(outFile("accounts.txt")).split(u'\n');
     int expenses = 0;
     for (const QString &line : lines) {
         if (line.contains(QLatin1String("Asset")) || line.contains(QLatin1String("Revenue")))
@@ -117,12 +117,12 @@ TEST_F(ReportCli, OneJVAndTheAccountsAsText)
 // the CSV carries the same figures as the text.
 TEST_F(ReportCli, LedgerReportsOfThePostedSample)
 {
-    ASSERT_EQ(Kor({"post", company}).code, 0);
+    ASSERT_EQ(runKor({"post", company}).code, 0);
     const QDate today = QDate::currentDate();
     const QString period = QStringLiteral("%1/%2").arg(today.month()).arg(today.year());
-    KorRun r = Kor({"report", "trial-balance", company, "--period", period, "--out", Out("tb.csv")});
+    KorRun r = runKor({"report", "trial-balance", company, "--period", period, "--out", outFile("tb.csv")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QStringList csv = ReadFile(Out("tb.csv")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList csv = readFile(outFile("tb.csv")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_GE(csv.size(), 3);
     EXPECT_EQ(csv.first(), QStringLiteral("Account no.,Name,Type,Actual Change,Actual Balance,Budget Change,"
                                           "Budget Balance"));
@@ -132,9 +132,9 @@ TEST_F(ReportCli, LedgerReportsOfThePostedSample)
     EXPECT_EQ(totals[3], QStringLiteral("0.00"));
     EXPECT_EQ(totals[4], QStringLiteral("0.00"));
 
-    r = Kor({"report", "trial-balance", company, "--period", period, "--out", Out("tb.txt")});
+    r = runKor({"report", "trial-balance", company, "--period", period, "--out", outFile("tb.txt")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QString text = ReadFile(Out("tb.txt"));
+    const QString text = readFile(outFile("tb.txt"));
     EXPECT_TRUE(text.contains(QLatin1String("Trial Balance")));
     EXPECT_TRUE(text.contains(
         QStringLiteral("Period: %1/%2").arg(today.month(), 2, 10, QLatin1Char('0')).arg(today.year())));
@@ -143,10 +143,10 @@ TEST_F(ReportCli, LedgerReportsOfThePostedSample)
     EXPECT_TRUE(text.contains(firstNumber)) << firstNumber.toStdString();
 
     const QString account = firstNumber.section(u'-', 0, 0);
-    r = Kor({"report", "general-ledger", company, "--period", period, "--account", account, "--out",
-             Out("gl.csv")});
+    r = runKor({"report", "general-ledger", company, "--period", period, "--account", account, "--out",
+                outFile("gl.csv")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QStringList gl = ReadFile(Out("gl.csv")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList gl = readFile(outFile("gl.csv")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_GE(gl.size(), 2);
     EXPECT_EQ(gl.first(),
               QStringLiteral("Kind,Account no.,Name,Source,JV no.,Date,Description,Debit,Credit,Balance"));
@@ -161,7 +161,7 @@ TEST_F(ReportCli, LargeAmountsPrintWholeInTextAndPdf)
     // The sample's fiscal year starts two months back.
     const QString year = QString::number(QDate::currentDate().addMonths(-2).year());
     const QString period = QStringLiteral("1/") + year;
-    QFile csv(Out("big.csv"));
+    QFile csv(outFile("big.csv"));
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
     csv.write(QStringLiteral("JV,Period,Year,Date,Description,GLAccount,Amount\n"
                              "1,1,%1,%1-01-15,Large,1006,1234567902.465\n"
@@ -169,14 +169,14 @@ TEST_F(ReportCli, LargeAmountsPrintWholeInTextAndPdf)
                   .arg(year)
                   .toUtf8());
     csv.close();
-    KorRun r = Kor({"jv", "import", company, csv.fileName()});
+    KorRun r = runKor({"jv", "import", company, csv.fileName()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    ASSERT_EQ(Kor({"post", company}).code, 0);
+    ASSERT_EQ(runKor({"post", company}).code, 0);
 
     const QString credit = QStringLiteral("1,234,567,902.465CR");
-    r = Kor({"report", "trial-balance", company, "--period", period, "--out", Out("tb.txt")});
+    r = runKor({"report", "trial-balance", company, "--period", period, "--out", outFile("tb.txt")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QStringList lines = ReadFile(Out("tb.txt")).split(u'\n');
+    const QStringList lines = readFile(outFile("tb.txt")).split(u'\n');
     const auto header = std::find_if(lines.begin(), lines.end(), [](const QString &l) {
         return l.startsWith(QLatin1String("Account no."));
     });
@@ -189,16 +189,16 @@ TEST_F(ReportCli, LargeAmountsPrintWholeInTextAndPdf)
     EXPECT_EQ(sales->indexOf(credit) + credit.size(), changeEnd) << sales->toStdString();
     EXPECT_EQ(sales->indexOf(QLatin1String("Revenue")), typeAt) << sales->toStdString();
 
-    r = Kor({"report", "trial-balance", company, "--period", period, "--out", Out("tb.pdf")});
+    r = runKor({"report", "trial-balance", company, "--period", period, "--out", outFile("tb.pdf")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const KorRun pdf = Exec(QStringLiteral("pdftotext"), {"-layout", Out("tb.pdf"), "-"});
+    const KorRun pdf = exec(QStringLiteral("pdftotext"), {"-layout", outFile("tb.pdf"), "-"});
     EXPECT_TRUE(pdf.out.contains(credit)) << pdf.out.toStdString();
 
     // The general ledger's period totals and closing balance.
-    r = Kor({"report", "general-ledger", company, "--period", period, "--account", "4000", "--out",
-             Out("gl.txt")});
+    r = runKor({"report", "general-ledger", company, "--period", period, "--account", "4000", "--out",
+                outFile("gl.txt")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QString gl = ReadFile(Out("gl.txt"));
+    const QString gl = readFile(outFile("gl.txt"));
     EXPECT_TRUE(gl.contains(QLatin1String("1,234,567,902.465 "))) << gl.toStdString();
     EXPECT_GE(gl.count(credit), 2) << gl.toStdString();
 }
@@ -210,9 +210,9 @@ TEST_F(ReportCli, BadArgumentsAreRefusedAndWriteNothing)
         QStringList args;
         int code;
     };
-    const QString out = Out("bad.txt");
+    const QString out = outFile("bad.txt");
     const Case cases[] = {
-        {{"report", "jvs", company, "--out", Out("bad.doc")}, 2},
+        {{"report", "jvs", company, "--out", outFile("bad.doc")}, 2},
         {{"report", "jvs", company}, 2},
         {{"report", "jvs", company, "--source", "xx", "--out", out}, 2},
         {{"report", "jvs", company, "--posted", "maybe", "--out", out}, 2},
@@ -221,7 +221,7 @@ TEST_F(ReportCli, BadArgumentsAreRefusedAndWriteNothing)
         {{"report", "jv", company, "--jv", "1001", "--out", out}, 2},
         {{"report", "jv", company, "--jv", "999999", "--period", "1/2001", "--out", out}, 1},
         {{"report", "ledger", company, "--out", out}, 2},
-        {{"report", "jvs", company, "--out", Out("bad.doc")}, 2},
+        {{"report", "jvs", company, "--out", outFile("bad.doc")}, 2},
         {{"report", "trial-balance", company, "--out", out}, 2},
         {{"report", "trial-balance", company, "--period", "13/2004", "--out", out}, 2},
         {{"report", "general-ledger", company, "--period", "3/04", "--out", out}, 2},
@@ -229,7 +229,7 @@ TEST_F(ReportCli, BadArgumentsAreRefusedAndWriteNothing)
         {{"report", "jvs", tmp.filePath("Nowhere"), "--out", out}, 1},
     };
     for (const Case &c : cases) {
-        const KorRun r = Kor(c.args);
+        const KorRun r = runKor(c.args);
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << '\n' << r.err.toStdString();
         EXPECT_FALSE(r.err.isEmpty());
         EXPECT_FALSE(QFile::exists(out)) << c.args.join(' ').toStdString();

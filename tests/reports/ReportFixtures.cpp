@@ -14,7 +14,7 @@ namespace {
 
 const QDateTime PrintedAt(QDate(2008, 5, 1), QTime(14, 30));
 
-QString Money(qint64 cents)
+QString money(qint64 cents)
 {
     const QString digits = QString::number(std::abs(cents) / 100) + QLatin1Char('.') +
                            QStringLiteral("%1").arg(std::abs(cents) % 100, 2, 10, QLatin1Char('0'));
@@ -23,58 +23,58 @@ QString Money(qint64 cents)
 
 } // namespace
 
-PageSetup LetterPage()
+PageSetup letterPage()
 {
     return PageSetup{};
 }
 
-PageSetup A4Page()
+PageSetup a4Page()
 {
     PageSetup page;
     page.PrinterPaperIsA4 = true;
     return page;
 }
 
-PageSetup ShortPage()
+PageSetup shortPage()
 {
     PageSetup page;
     page.margins = QMarginsF(24, 400, 24, 450);
     return page;
 }
 
-ReportDefinition<AccountRow> AccountListReport(const PageSetup &page)
+ReportDefinition<AccountRow> accountListReport(const PageSetup &page)
 {
     ReportDefinition<AccountRow> def;
     def.page = page;
     def.printedAt = PrintedAt;
     def.locale = QLocale::c();
-    const double width = def.ContentWidth();
-    def.title =
-        Band<AccountRow>(30).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("GL Accounts"));
-    def.columnHeader = ColumnHeaderBetweenRules<AccountRow>({{QStringLiteral("Account no."), 0, 90},
+    const double width = def.contentWidth();
+    def.title = Band<AccountRow>(30).label({0, 0, width, 26}, ReportFont::boldFont(16),
+                                           QStringLiteral("GL Accounts"));
+    def.columnHeader = columnHeaderBetweenRules<AccountRow>({{QStringLiteral("Account no."), 0, 90},
                                                              {QStringLiteral("Name"), 96, 200},
                                                              {QStringLiteral("Type"), 300, 70},
                                                              {QStringLiteral("Notes"), 376, 250}},
                                                             width);
     Band<AccountRow> detail(14);
-    const ReportFont font = ReportFont::Regular(8);
-    detail.Field({0, 1, 90, 13}, font, &AccountRow::number);
-    detail.Field({96, 1, 200, 13}, font, &AccountRow::name);
-    detail.Field({300, 1, 70, 13}, font, &AccountRow::type);
-    detail.Field({376, 1, 250, 13}, font, &AccountRow::notes, Qt::AlignLeft, true);
+    const ReportFont font = ReportFont::regular(8);
+    detail.field({0, 1, 90, 13}, font, &AccountRow::number);
+    detail.field({96, 1, 200, 13}, font, &AccountRow::name);
+    detail.field({300, 1, 70, 13}, font, &AccountRow::type);
+    detail.field({376, 1, 250, 13}, font, &AccountRow::notes, Qt::AlignLeft, true);
     def.details.push_back(detail);
-    def.pageFooter = StandardPageFooter<AccountRow>(width);
+    def.pageFooter = standardPageFooter<AccountRow>(width);
     return def;
 }
 
-ReportDefinition<JvLine> JvLinesReport(const PageSetup &page)
+ReportDefinition<JvLine> jvLinesReport(const PageSetup &page)
 {
     ReportDefinition<JvLine> def;
     def.page = page;
     def.printedAt = PrintedAt;
     def.locale = QLocale::c();
-    const double width = def.ContentWidth();
-    const ReportFont font = ReportFont::Regular(8);
+    const double width = def.contentWidth();
+    const ReportFont font = ReportFont::regular(8);
     // Totals live with the report and are read by the footers' texts.
     struct Totals
     {
@@ -82,21 +82,22 @@ ReportDefinition<JvLine> JvLinesReport(const PageSetup &page)
         int lines = 0;
     };
     auto totals = std::make_shared<Totals>();
-    def.title = Band<JvLine>(30).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("JV Lines"));
-    def.columnHeader = ColumnHeaderBetweenRules<JvLine>(
+    def.title =
+        Band<JvLine>(30).label({0, 0, width, 26}, ReportFont::boldFont(16), QStringLiteral("JV Lines"));
+    def.columnHeader = columnHeaderBetweenRules<JvLine>(
         {{QStringLiteral("Account no."), 20, 100}, {QStringLiteral("Amount"), 200, 100, Qt::AlignRight}},
         width, RuleWeight::Thin);
     Group<JvLine> byJv;
     byJv.key = [](const JvLine &line) { return QString::number(line.jv); };
     byJv.onStart = [totals](const JvLine &) { totals->group = 0; };
     byJv.header =
-        Band<JvLine>(16).Field({0, 2, 200, 13}, ReportFont::Bold(8), [](const JvLine &line) -> QString {
+        Band<JvLine>(16).field({0, 2, 200, 13}, ReportFont::boldFont(8), [](const JvLine &line) -> QString {
             return QStringLiteral("JV: ") + QString::number(line.jv);
         });
     byJv.footer = Band<JvLine>(20);
-    byJv.footer.Rule(220, 1, 80).Label({20, 5, 100, 13}, ReportFont::Bold(8), QStringLiteral("Totals:"));
-    byJv.footer.Computed(
-        {200, 5, 100, 13}, font, [totals](const BandContext<JvLine> &) { return Money(totals->group); },
+    byJv.footer.rule(220, 1, 80).label({20, 5, 100, 13}, ReportFont::boldFont(8), QStringLiteral("Totals:"));
+    byJv.footer.computed(
+        {200, 5, 100, 13}, font, [totals](const BandContext<JvLine> &) { return money(totals->group); },
         Qt::AlignRight);
     def.groups.push_back(byJv);
     def.onRow = [totals](const JvLine &line) {
@@ -105,25 +106,25 @@ ReportDefinition<JvLine> JvLinesReport(const PageSetup &page)
         ++totals->lines;
     };
     def.details.push_back(Band<JvLine>(14)
-                              .Field({20, 1, 100, 13}, font, &JvLine::account)
-                              .Field(
+                              .field({20, 1, 100, 13}, font, &JvLine::account)
+                              .field(
                                   {200, 1, 100, 13}, font,
-                                  [](const JvLine &line) { return Money(line.cents); }, Qt::AlignRight));
+                                  [](const JvLine &line) { return money(line.cents); }, Qt::AlignRight));
     def.summary = Band<JvLine>(20);
     def.summary.printIf = [](const BandContext<JvLine> &c) { return c.rowCount > 0; };
-    def.summary.Rule(220, 1, 80, RuleWeight::Heavy)
-        .Label({0, 5, 120, 13}, ReportFont::Bold(8), QStringLiteral("Report Totals:"));
-    def.summary.Computed(
+    def.summary.rule(220, 1, 80, RuleWeight::Heavy)
+        .label({0, 5, 120, 13}, ReportFont::boldFont(8), QStringLiteral("Report Totals:"));
+    def.summary.computed(
         {200, 5, 100, 13}, font,
         [totals](const BandContext<JvLine> &c) -> QString {
-            return Money(totals->report) + QStringLiteral(" in %1 lines").arg(c.rowCount);
+            return money(totals->report) + QStringLiteral(" in %1 lines").arg(c.rowCount);
         },
         Qt::AlignRight);
-    def.pageFooter = StandardPageFooter<JvLine>(width);
+    def.pageFooter = standardPageFooter<JvLine>(width);
     return def;
 }
 
-std::vector<AccountRow> SampleAccounts(int count)
+std::vector<AccountRow> sampleAccounts(int count)
 {
     static const char *types[] = {"Asset", "Liability", "Revenue", "Expense", "Equity"};
     std::vector<AccountRow> rows;
@@ -133,7 +134,7 @@ std::vector<AccountRow> SampleAccounts(int count)
     return rows;
 }
 
-void ExpectGolden(const QString &name, const QString &text)
+void expectGolden(const QString &name, const QString &text)
 {
     const QString path = QStringLiteral(KOR_REPORTS_GOLDEN_DIR "/") + name + QStringLiteral(".txt");
     QFile file(path);
@@ -159,7 +160,7 @@ void ExpectGolden(const QString &name, const QString &text)
                   << "\n(run with KOR_UPDATE_GOLDEN=1 to accept it, then read the diff)";
 }
 
-ReportSettings FixedSettings()
+ReportSettings fixedSettings()
 {
     ReportSettings settings;
     settings.locale = QLocale::c();
@@ -167,10 +168,10 @@ ReportSettings FixedSettings()
     return settings;
 }
 
-QString TextOf(std::unique_ptr<PageProducer> producer)
+QString textOf(std::unique_ptr<PageProducer> producer)
 {
     ReportPages pages(std::move(producer));
-    return RenderText(pages, PageSeparator::Banner);
+    return renderText(pages, PageSeparator::Banner);
 }
 
 } // namespace kor::test

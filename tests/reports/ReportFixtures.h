@@ -30,17 +30,17 @@ struct JvLine
 
 // A page with tall top and bottom margins holds only a few rows, so paging
 // shows in a short reference file.
-PageSetup ShortPage();
-PageSetup LetterPage();
-PageSetup A4Page();
+PageSetup shortPage();
+PageSetup letterPage();
+PageSetup a4Page();
 
-ReportDefinition<AccountRow> AccountListReport(const PageSetup &page);
-ReportDefinition<JvLine> JvLinesReport(const PageSetup &page);
+ReportDefinition<AccountRow> accountListReport(const PageSetup &page);
+ReportDefinition<JvLine> jvLinesReport(const PageSetup &page);
 
-std::vector<AccountRow> SampleAccounts(int count);
+std::vector<AccountRow> sampleAccounts(int count);
 
 // Rows handed out one at a time from a vector; counts how many were pulled.
-template <class Row> RowSource<Row> VectorSource(std::vector<Row> rows, int *pulled = nullptr)
+template <class Row> RowSource<Row> vectorSource(std::vector<Row> rows, int *pulled = nullptr)
 {
     auto data = std::make_shared<std::vector<Row>>(std::move(rows));
     auto next = std::make_shared<size_t>(0);
@@ -53,30 +53,30 @@ template <class Row> RowSource<Row> VectorSource(std::vector<Row> rows, int *pul
 }
 
 template <class Row>
-std::unique_ptr<ReportPages> Pages(ReportDefinition<Row> definition, std::vector<Row> rows)
+std::unique_ptr<ReportPages> pagesOf(ReportDefinition<Row> definition, std::vector<Row> rows)
 {
     return std::make_unique<ReportPages>(
-        std::make_unique<BandLayout<Row>>(std::move(definition), VectorSource(std::move(rows))));
+        std::make_unique<BandLayout<Row>>(std::move(definition), vectorSource(std::move(rows))));
 }
 
-template <class Row> std::vector<Page> LayOutAll(ReportDefinition<Row> definition, std::vector<Row> rows)
+template <class Row> std::vector<Page> layOutAll(ReportDefinition<Row> definition, std::vector<Row> rows)
 {
-    auto pages = Pages(std::move(definition), std::move(rows));
-    pages->LayOutAll();
+    auto pages = pagesOf(std::move(definition), std::move(rows));
+    pages->layOutAll();
     std::vector<Page> out;
-    for (int number = 1; number <= pages->PageCount(); ++number)
-        out.push_back(pages->PageNumber(number));
+    for (int number = 1; number <= pages->pageCount(); ++number)
+        out.push_back(pages->pageNumber(number));
     return out;
 }
 
 // Settings that print the same on every machine: the C locale and a fixed
 // moment of printing.
-ReportSettings FixedSettings();
+ReportSettings fixedSettings();
 // Every page of the report as text, with the banner between pages.
-QString TextOf(std::unique_ptr<PageProducer> producer);
+QString textOf(std::unique_ptr<PageProducer> producer);
 
 // Compares `text` with tests/reports/golden/<name>.txt. A missing or
 // different file fails; KOR_UPDATE_GOLDEN=1 rewrites it instead.
-void ExpectGolden(const QString &name, const QString &text);
+void expectGolden(const QString &name, const QString &text);
 
 } // namespace kor::test

@@ -19,28 +19,28 @@ namespace {
 // Arial falls back to another family and every layout silently shifts.
 TEST(ReportFonts, ArialRendersAsLiberationSans)
 {
-    EXPECT_EQ(QFontInfo(ToQFont(ReportFont::Regular(8))).family(), QStringLiteral("Liberation Sans"));
-    EXPECT_EQ(QFontInfo(ToQFont(ReportFont::Bold(16))).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(toQFont(ReportFont::regular(8))).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(toQFont(ReportFont::boldFont(16))).family(), QStringLiteral("Liberation Sans"));
 }
 
 TEST(ReportLayout, HeaderAndFooterOnEveryPageWithPageNumbers)
 {
-    const auto pages = LayOutAll(AccountListReport(ShortPage()), SampleAccounts(23));
+    const auto pages = layOutAll(accountListReport(shortPage()), sampleAccounts(23));
     ASSERT_GT(pages.size(), 2u);
-    ExpectGolden(QStringLiteral("account_list_pages"), RenderText(pages, PageSeparator::Banner));
+    expectGolden(QStringLiteral("account_list_pages"), renderText(pages, PageSeparator::Banner));
 }
 
 TEST(ReportLayout, WrappedNotesGrowTheRowAndAreNeverSplitAcrossPages)
 {
-    auto rows = SampleAccounts(9);
+    auto rows = sampleAccounts(9);
     rows[1].notes = QStringLiteral("Short note.");
     rows[3].notes =
         QStringLiteral("A long note that cannot fit on one line of the notes column, so it wraps onto "
                        "several lines and the row grows downwards to hold all of it.\nA second "
                        "paragraph starts on its own line.");
     rows[6].notes = QStringLiteral("Unbreakable: ") + QString(80, QLatin1Char('X'));
-    const auto pages = LayOutAll(AccountListReport(ShortPage()), rows);
-    ExpectGolden(QStringLiteral("account_list_wrapped_notes"), RenderText(pages, PageSeparator::Banner));
+    const auto pages = layOutAll(accountListReport(shortPage()), rows);
+    expectGolden(QStringLiteral("account_list_wrapped_notes"), renderText(pages, PageSeparator::Banner));
 
     // All lines of the long note land on one page, below each other.
     int pageWithNote = 0, noteLines = 0;
@@ -58,12 +58,12 @@ TEST(ReportLayout, WrappedNotesGrowTheRowAndAreNeverSplitAcrossPages)
 
 TEST(ReportLayout, EmptyReportStillPrintsTitleHeaderAndFooter)
 {
-    ExpectGolden(QStringLiteral("account_list_empty"),
-                 RenderText(LayOutAll(AccountListReport(LetterPage()), std::vector<AccountRow>{}),
+    expectGolden(QStringLiteral("account_list_empty"),
+                 renderText(layOutAll(accountListReport(letterPage()), std::vector<AccountRow>{}),
                             PageSeparator::Banner));
     // The summary of the grouped report asks to be left out without rows.
     const QString jv =
-        RenderText(LayOutAll(JvLinesReport(LetterPage()), std::vector<JvLine>{}), PageSeparator::Banner);
+        renderText(layOutAll(jvLinesReport(letterPage()), std::vector<JvLine>{}), PageSeparator::Banner);
     EXPECT_FALSE(jv.contains(QStringLiteral("Report Totals:"))) << jv.toStdString();
     EXPECT_TRUE(jv.contains(QStringLiteral("Page 1"))) << jv.toStdString();
 }
@@ -74,8 +74,8 @@ TEST(ReportLayout, GroupsPrintHeaderDetailFooterThenSummaryInOrder)
         {7, QStringLiteral("1000"), 10000},  {7, QStringLiteral("1200"), 5000},
         {7, QStringLiteral("4000"), -15000}, {8, QStringLiteral("2000"), 0},
         {9, QStringLiteral("5100"), 2550},   {9, QStringLiteral("1000"), -2550}};
-    const auto pages = LayOutAll(JvLinesReport(ShortPage()), lines);
-    ExpectGolden(QStringLiteral("jv_lines_groups"), RenderText(pages, PageSeparator::Banner));
+    const auto pages = layOutAll(jvLinesReport(shortPage()), lines);
+    expectGolden(QStringLiteral("jv_lines_groups"), renderText(pages, PageSeparator::Banner));
 }
 
 TEST(ReportLayout, NestedGroupsCloseInnermostFirstAndFootersSeeTheirRows)
@@ -86,9 +86,9 @@ TEST(ReportLayout, NestedGroupsCloseInnermostFirstAndFootersSeeTheirRows)
     };
     ReportDefinition<Row> def;
     def.printedAt = QDateTime(QDate(2008, 5, 1), QTime(9, 0));
-    const ReportFont font = ReportFont::Regular(8);
+    const ReportFont font = ReportFont::regular(8);
     auto band = [&](std::function<QString(const BandContext<Row> &)> text) {
-        return Band<Row>(14).Computed({0, 0, 400, 14}, font, std::move(text));
+        return Band<Row>(14).computed({0, 0, 400, 14}, font, std::move(text));
     };
     Group<Row> outer{
         [](const Row &r) { return r.outer; },
@@ -108,7 +108,7 @@ TEST(ReportLayout, NestedGroupsCloseInnermostFirstAndFootersSeeTheirRows)
     def.summary = band([](const BandContext<Row> &c) { return QStringLiteral("end %1").arg(c.rowCount); });
     // The inner key repeats across an outer change: the inner group still restarts.
     const std::vector<Row> rows = {{"1", "x"}, {"1", "x"}, {"1", "y"}, {"2", "y"}};
-    const QString text = RenderText(LayOutAll(def, rows));
+    const QString text = renderText(layOutAll(def, rows));
     EXPECT_EQ(text, QStringLiteral("A+ 1\nB+ x\nrow x\nrow x\nB- x\nB+ y\nrow y\nB- y\nA- 1 after 3 rows\n"
                                    "A+ 2\nB+ y\nrow y\nB- y\nA- 2 after 4 rows\nend 4\n"));
 }
@@ -119,7 +119,7 @@ TEST(ReportLayout, GroupHeaderNeverEndsAPage)
         std::vector<JvLine> lines;
         for (int i = 0; i < lineCount; ++i)
             lines.push_back({1 + i / 4, QString::number(1000 + i), 100});
-        for (const Page &page : LayOutAll(JvLinesReport(ShortPage()), lines)) {
+        for (const Page &page : layOutAll(jvLinesReport(shortPage()), lines)) {
             const TextRun *lowest = nullptr;
             for (const TextRun &run : page.texts)
                 if (!run.text.startsWith(QStringLiteral("Printed at")) &&
@@ -145,8 +145,8 @@ TEST(ReportLayout, PaperSizeDecidesHowManyRowsFitAPage)
     PageSetup letterLandscape;
     letterLandscape.orientation = Orientation::Landscape;
     for (const Case &c :
-         {Case{LetterPage(), 140, 3, 67}, Case{A4Page(), 140, 2, 71}, Case{letterLandscape, 140, 3, 49}}) {
-        const auto pages = LayOutAll(AccountListReport(c.page), SampleAccounts(c.rows));
+         {Case{letterPage(), 140, 3, 67}, Case{a4Page(), 140, 2, 71}, Case{letterLandscape, 140, 3, 49}}) {
+        const auto pages = layOutAll(accountListReport(c.page), sampleAccounts(c.rows));
         EXPECT_EQ(pages.size(), c.pages) << c.page.paperSize().width();
         int firstPageRows = 0;
         for (const TextRun &run : pages.front().texts)
@@ -160,39 +160,39 @@ TEST(ReportLayout, PaperSizeDecidesHowManyRowsFitAPage)
 TEST(ReportLayout, RowsArePulledOnlyAsPagesAreLaidOut)
 {
     int pulled = 0;
-    ReportPages pages(std::make_unique<BandLayout<AccountRow>>(AccountListReport(LetterPage()),
-                                                               VectorSource(SampleAccounts(1000), &pulled)));
+    ReportPages pages(std::make_unique<BandLayout<AccountRow>>(accountListReport(letterPage()),
+                                                               vectorSource(sampleAccounts(1000), &pulled)));
     EXPECT_EQ(pulled, 0);
-    EXPECT_EQ(pages.LayOutMore(1), 1);
+    EXPECT_EQ(pages.layOutMore(1), 1);
     // Page one holds 67 rows; the 68th was read to find it does not fit.
     EXPECT_EQ(pulled, 68);
-    EXPECT_FALSE(pages.IsComplete());
-    pages.LayOutAll();
+    EXPECT_FALSE(pages.isComplete());
+    pages.layOutAll();
     EXPECT_EQ(pulled, 1000);
-    EXPECT_TRUE(pages.IsComplete());
-    EXPECT_EQ(pages.LayOutMore(5), 0);
+    EXPECT_TRUE(pages.isComplete());
+    EXPECT_EQ(pages.layOutMore(5), 0);
 }
 
 TEST(ReportLayout, BandTallerThanAPageStillEnds)
 {
-    std::vector<AccountRow> rows = SampleAccounts(2);
+    std::vector<AccountRow> rows = sampleAccounts(2);
     QStringList many;
     for (int i = 0; i < 200; ++i)
         many << QStringLiteral("line %1").arg(i);
     rows[0].notes = many.join(QLatin1Char('\n'));
-    const auto pages = LayOutAll(AccountListReport(ShortPage()), rows);
+    const auto pages = layOutAll(accountListReport(shortPage()), rows);
     // The giant row takes page 1 on its own (cut at the footer), the next row follows.
     ASSERT_EQ(pages.size(), 2u);
-    const QString second = RenderPageText(pages[1]);
+    const QString second = renderPageText(pages[1]);
     EXPECT_TRUE(second.contains(QStringLiteral("Account 2"))) << second.toStdString();
 }
 
 TEST(ReportLayout, ScaleFactorMultipliesPositions)
 {
-    PageSetup scaled = LetterPage();
+    PageSetup scaled = letterPage();
     scaled.ScaleFactor = 1.25;
-    const auto plain = LayOutAll(AccountListReport(LetterPage()), SampleAccounts(1));
-    const auto wide = LayOutAll(AccountListReport(scaled), SampleAccounts(1));
+    const auto plain = layOutAll(accountListReport(letterPage()), sampleAccounts(1));
+    const auto wide = layOutAll(accountListReport(scaled), sampleAccounts(1));
     auto leftOf = [](const Page &page, const QString &text) {
         for (const TextRun &run : page.texts)
             if (run.text == text) return run.rect.left() - page.margins.left();
@@ -214,13 +214,13 @@ TEST(PageCodec, KeptPagesComeBackWithEveryFontAndAlignment)
     page.rules.push_back({QRectF(10, 20, 300, 2)});
     ReportFont italic{QStringLiteral("Times New Roman"), 10.5, false, true, true};
     page.texts.push_back(
-        {QRectF(1.5, 2.25, 100, 13), QStringLiteral("Left"), ReportFont::Bold(8), Qt::AlignLeft});
+        {QRectF(1.5, 2.25, 100, 13), QStringLiteral("Left"), ReportFont::boldFont(8), Qt::AlignLeft});
     page.texts.push_back({QRectF(3, 4, 50, 13), QStringLiteral("M\u00fcller \u20ac"), italic,
                           Qt::AlignHCenter | Qt::AlignVCenter});
     page.texts.push_back(
-        {QRectF(5, 6, 70, 13), QStringLiteral("(1.00)"), ReportFont::Bold(8), Qt::AlignRight});
+        {QRectF(5, 6, 70, 13), QStringLiteral("(1.00)"), ReportFont::boldFont(8), Qt::AlignRight});
 
-    const Page back = UnpackPage(PackPage(page));
+    const Page back = unpackPage(packPage(page));
     EXPECT_EQ(back.number, 7);
     EXPECT_EQ(back.paper, Paper::A4);
     EXPECT_EQ(back.orientation, Orientation::Landscape);
@@ -241,10 +241,10 @@ TEST(PageCodec, KeptPagesComeBackWithEveryFontAndAlignment)
 TEST(TextRenderer, FormFeedSeparatesPagesAndRightAlignedColumnsLineUp)
 {
     const std::vector<JvLine> lines = {{1, QStringLiteral("1000"), 123456}, {1, QStringLiteral("2000"), -5}};
-    auto def = JvLinesReport(LetterPage());
+    auto def = jvLinesReport(letterPage());
     def.details.front().printIf = {};
-    const auto pages = LayOutAll(def, lines);
-    const QString text = RenderText(pages);
+    const auto pages = layOutAll(def, lines);
+    const QString text = renderText(pages);
     EXPECT_EQ(text.count(QLatin1Char('\f')), static_cast<qsizetype>(pages.size() - 1));
     const QStringList rows = text.split(QLatin1Char('\n'));
     auto endColumn = [&](const QString &amount) {
@@ -263,21 +263,21 @@ struct FigureRow
     QString name, type, change, balance;
 };
 
-ReportDefinition<FigureRow> FigureReport()
+ReportDefinition<FigureRow> figureReport()
 {
     ReportDefinition<FigureRow> def;
-    def.page = LetterPage();
-    const ReportFont font = ReportFont::Regular(8);
+    def.page = letterPage();
+    const ReportFont font = ReportFont::regular(8);
     def.columnHeader = Band<FigureRow>(14)
-                           .Label({0, 0, 120, 13}, font, QStringLiteral("Name"))
-                           .Label({124, 0, 56, 13}, font, QStringLiteral("Type"))
-                           .Label({184, 0, 84, 13}, font, QStringLiteral("Change"), Qt::AlignRight)
-                           .Label({272, 0, 84, 13}, font, QStringLiteral("Balance"), Qt::AlignRight);
+                           .label({0, 0, 120, 13}, font, QStringLiteral("Name"))
+                           .label({124, 0, 56, 13}, font, QStringLiteral("Type"))
+                           .label({184, 0, 84, 13}, font, QStringLiteral("Change"), Qt::AlignRight)
+                           .label({272, 0, 84, 13}, font, QStringLiteral("Balance"), Qt::AlignRight);
     Band<FigureRow> line(14);
-    line.Field({0, 0, 120, 13}, font, &FigureRow::name)
-        .Field({124, 0, 56, 13}, font, &FigureRow::type)
-        .Field({184, 0, 84, 13}, font, &FigureRow::change, Qt::AlignRight)
-        .Field({272, 0, 84, 13}, font, &FigureRow::balance, Qt::AlignRight);
+    line.field({0, 0, 120, 13}, font, &FigureRow::name)
+        .field({124, 0, 56, 13}, font, &FigureRow::type)
+        .field({184, 0, 84, 13}, font, &FigureRow::change, Qt::AlignRight)
+        .field({272, 0, 84, 13}, font, &FigureRow::balance, Qt::AlignRight);
     def.details.push_back(line);
     return def;
 }
@@ -292,7 +292,7 @@ const std::vector<FigureRow> FigureRows = {
 
 TEST(TextRenderer, FiguresPrintWholeInTheirColumnsAndNamesAreCut)
 {
-    const QStringList lines = RenderText(LayOutAll(FigureReport(), FigureRows)).split(u'\n');
+    const QStringList lines = renderText(layOutAll(figureReport(), FigureRows)).split(u'\n');
     ASSERT_GE(lines.size(), 4);
     const QString &header = lines[0];
     auto endOf = [](const QString &line, const QString &text) {
@@ -319,9 +319,9 @@ TEST(TextRenderer, FiguresPrintWholeInTheirColumnsAndNamesAreCut)
 
 TEST(ReportLayout, FigureWiderThanItsBoxShrinksInsteadOfBeingCut)
 {
-    const auto pages = LayOutAll(FigureReport(), FigureRows);
+    const auto pages = layOutAll(figureReport(), FigureRows);
     ASSERT_EQ(pages.size(), 1u);
-    const std::unique_ptr<TextMetrics> metrics = NewTextMetrics();
+    const std::unique_ptr<TextMetrics> metrics = newTextMetrics();
     auto runOf = [&](const QString &text) -> const TextRun * {
         for (const TextRun &run : pages[0].texts)
             if (run.text == text) return &run;
@@ -333,7 +333,7 @@ TEST(ReportLayout, FigureWiderThanItsBoxShrinksInsteadOfBeingCut)
         ASSERT_NE(run, nullptr) << figure.toStdString();
         EXPECT_LT(run->font.pointSize, 8.0);
         EXPECT_GT(run->font.pointSize, 5.0);
-        EXPECT_LE(metrics->Width(run->text, run->font), run->rect.width());
+        EXPECT_LE(metrics->width(run->text, run->font), run->rect.width());
     }
     const TextRun *small = runOf(QStringLiteral("71,350.50"));
     ASSERT_NE(small, nullptr);

@@ -39,12 +39,12 @@ protected:
     // An AutoCreated statement printed in `format` (the generated one's when empty).
     ComputedStatement compute(StatementKind kind, const QString &format)
     {
-        StatementDefinition def = GenerateStatement(kind, {}, {}, ReadChart(*m_db)).definition;
+        StatementDefinition def = generateStatement(kind, {}, {}, readChart(*m_db)).definition;
         if (!format.isEmpty()) def.format = format;
         const int id = StatementStore(*m_db).create(def);
-        EXPECT_TRUE(ValidateStatement(*m_db, id).passed() ||
-                    IsIncomeStatementFormat(def.format) != (kind == StatementKind::IncomeStatement));
-        return ComputeStatement(*m_db, StatementRun{id, m_period, m_year, {0, 0, 0}, QString()});
+        EXPECT_TRUE(validateStatement(*m_db, id).passed() ||
+                    isIncomeStatementFormat(def.format) != (kind == StatementKind::IncomeStatement));
+        return computeStatement(*m_db, StatementRun{id, m_period, m_year, {0, 0, 0}, QString()});
     }
 
     static Money figure(const ComputedStatement &s, const QString &heading, StatementField field)
@@ -60,8 +60,8 @@ protected:
         ReportSettings settings;
         settings.locale = QLocale::c();
         settings.printedAt = QDateTime(QDate(2008, 5, 15), QTime(9, 0));
-        ReportPages pages(StatementReport(std::move(s), QStringLiteral("Sample Company"), settings));
-        return RenderText(pages, PageSeparator::Banner);
+        ReportPages pages(statementReport(std::move(s), QStringLiteral("Sample Company"), settings));
+        return renderText(pages, PageSeparator::Banner);
     }
 
     QTemporaryDir m_tmp;
@@ -128,9 +128,9 @@ TEST_F(SampleStatements, ALongTitleNeverRunsIntoTheCompanyName)
         income.title = title;
         ReportSettings settings;
         settings.locale = QLocale::c();
-        const auto report = StatementReport(std::move(income), company, settings);
+        const auto report = statementReport(std::move(income), company, settings);
         Page page;
-        ASSERT_TRUE(report->NextPage(page));
+        ASSERT_TRUE(report->nextPage(page));
         const TextRun *titleRun = nullptr, *nameRun = nullptr;
         for (const TextRun &run : page.texts) {
             if (run.text.startsWith(title.left(10))) titleRun = &run;
@@ -138,9 +138,9 @@ TEST_F(SampleStatements, ALongTitleNeverRunsIntoTheCompanyName)
         }
         ASSERT_TRUE(titleRun && nameRun) << title.toStdString();
         EXPECT_EQ(titleRun->text, title); // whole
-        const std::unique_ptr<TextMetrics> metrics = NewTextMetrics();
-        const double titleRight = titleRun->rect.left() + metrics->Width(title, titleRun->font);
-        const double nameWidth = metrics->Width(company, nameRun->font);
+        const std::unique_ptr<TextMetrics> metrics = newTextMetrics();
+        const double titleRight = titleRun->rect.left() + metrics->width(title, titleRun->font);
+        const double nameWidth = metrics->width(company, nameRun->font);
         const double nameLeft = nameRun->align & Qt::AlignRight ? nameRun->rect.right() - nameWidth
                                                                 : nameRun->rect.center().x() - nameWidth / 2;
         EXPECT_LT(titleRight, nameLeft) << title.toStdString();
@@ -150,13 +150,13 @@ TEST_F(SampleStatements, ALongTitleNeverRunsIntoTheCompanyName)
 
 TEST_F(SampleStatements, EveryFormatMatchesItsReference)
 {
-    for (const QString &format : StatementColumnFormats()) {
+    for (const QString &format : statementColumnFormats()) {
         SCOPED_TRACE(format.toStdString());
         // "Net Change: Compare month" is statement_income_net_change_compare_month.
         const QString name = format.toLower().remove(u':').replace(u' ', u'_');
-        ExpectGolden(QStringLiteral("statement_income_") + name,
+        expectGolden(QStringLiteral("statement_income_") + name,
                      text(compute(StatementKind::IncomeStatement, format)));
-        ExpectGolden(QStringLiteral("statement_balance_") + name,
+        expectGolden(QStringLiteral("statement_balance_") + name,
                      text(compute(StatementKind::BalanceSheet, format)));
     }
 }

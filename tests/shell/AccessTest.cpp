@@ -21,7 +21,7 @@ protected:
     {
         Record user(Database::layout(u"Users"));
         user.setValue(u"UserName", name);
-        for (const QString &right : RightNames())
+        for (const QString &right : rightNames())
             user.setValue(right, rights.contains(right));
         session->context().database->insert(user);
     }
@@ -30,16 +30,16 @@ protected:
 
 TEST(PasswordHash, FitsTheUsersFieldVerifiesExactlyAndNeverHoldsTheText)
 {
-    const QString hash = HashPassword("Secret1");
+    const QString hash = hashPassword("Secret1");
     EXPECT_LE(hash.size(), Database::layout(u"Users").field(u"Password")->size);
     EXPECT_TRUE(hash.startsWith("$k1$"));
     EXPECT_FALSE(hash.contains("Secret1"));
-    EXPECT_NE(hash, HashPassword("Secret1")); // salted
-    EXPECT_TRUE(VerifyPassword("Secret1", hash));
-    EXPECT_FALSE(VerifyPassword("secret1", hash));
-    EXPECT_FALSE(VerifyPassword("Secret1", hash.left(27))); // a cut hash never matches
-    EXPECT_FALSE(VerifyPassword("Secret1", "Secret1"));     // nor a password kept in the clear
-    EXPECT_FALSE(VerifyPassword("", QString()));
+    EXPECT_NE(hash, hashPassword("Secret1")); // salted
+    EXPECT_TRUE(verifyPassword("Secret1", hash));
+    EXPECT_FALSE(verifyPassword("secret1", hash));
+    EXPECT_FALSE(verifyPassword("Secret1", hash.left(27))); // a cut hash never matches
+    EXPECT_FALSE(verifyPassword("Secret1", "Secret1"));     // nor a password kept in the clear
+    EXPECT_FALSE(verifyPassword("", QString()));
 }
 
 TEST_P(AccessTest, NoUsersMeansNoLoginAndEveryAreaOpens)
@@ -69,7 +69,7 @@ TEST_P(AccessTest, APasswordStoredAsTypedIsComparedExactlyOnceThenKeptHashed)
         return db.lookup(u"Users", {"UserName"}, {QStringLiteral("Old")}, u"Password").toString();
     };
 
-    EXPECT_FALSE(CheckUserPassword(db, *db.locate(u"Users", {"UserName"}, {QStringLiteral("Old")}), "plain"));
+    EXPECT_FALSE(checkUserPassword(db, *db.locate(u"Users", {"UserName"}, {QStringLiteral("Old")}), "plain"));
     EXPECT_EQ(stored(), "Plain");
     Access access(context(), prompts);
     std::deque<std::pair<QString, QString>> typed{{"Old", "Plai"}, {"Old", "Plain"}};
@@ -81,18 +81,18 @@ TEST_P(AccessTest, APasswordStoredAsTypedIsComparedExactlyOnceThenKeptHashed)
         },
         "osuser"));
     EXPECT_EQ(prompts.texts(), QStringList{"Invalid User Name or Password."});
-    EXPECT_TRUE(IsPasswordHash(stored()));
+    EXPECT_TRUE(isPasswordHash(stored()));
     const Record upgraded = *db.locate(u"Users", {"UserName"}, {QStringLiteral("Old")});
-    EXPECT_TRUE(CheckUserPassword(db, upgraded, "Plain"));
-    EXPECT_FALSE(CheckUserPassword(db, upgraded, upgraded.text(u"Password"))); // the hash is no password
+    EXPECT_TRUE(checkUserPassword(db, upgraded, "Plain"));
+    EXPECT_FALSE(checkUserPassword(db, upgraded, upgraded.text(u"Password"))); // the hash is no password
 }
 
 TEST_P(AccessTest, UserNamesLongerThanTheFieldAreRefusedNotCut)
 {
     Access access(context(), prompts);
-    EXPECT_THROW(access.AddUser(QString(31, u'a'), "pw", {}), ShellError);
-    EXPECT_THROW(access.AddUser(QString(), "pw", {}), ShellError);
-    access.AddUser(QString(30, u'a'), "pw", {});
+    EXPECT_THROW(access.addUser(QString(31, u'a'), "pw", {}), ShellError);
+    EXPECT_THROW(access.addUser(QString(), "pw", {}), ShellError);
+    access.addUser(QString(30, u'a'), "pw", {});
     EXPECT_EQ(context().database->recordCount(u"Users"), 1);
 }
 
@@ -150,9 +150,9 @@ TEST_P(AccessTest, WithoutASecurityUserClosingIsRefused)
 TEST_P(AccessTest, AddedUserLogsInWithTheExactPassword)
 {
     Access access(context(), prompts);
-    EXPECT_THROW(access.AddUser("", "pw", {}), ShellError);
-    access.AddUser("Alice", "Secret1", {"Security", "JVs"});
-    EXPECT_THROW(access.AddUser("Alice", "x", {}), ShellError);
+    EXPECT_THROW(access.addUser("", "pw", {}), ShellError);
+    access.addUser("Alice", "Secret1", {"Security", "JVs"});
+    EXPECT_THROW(access.addUser("Alice", "x", {}), ShellError);
     std::deque<std::pair<QString, QString>> typed{{"Alice", "secret1"}, {"Alice", "Secret1"}};
     EXPECT_TRUE(access.LoginUser(
         [&](const QString &, const QString &) {

@@ -70,7 +70,7 @@ TEST_F(CompanyDialogsTest, EveryRefusalInOrderKeepsTheSettingsUntouched)
         CompanyDatabaseModel model(c.mode, companies, prompts, program);
         model.name = c.name;
         model.database = c.database;
-        EXPECT_EQ(model.Accept(), CompanyDatabaseModel::Result::Stay) << c.message.toStdString();
+        EXPECT_EQ(model.accept(), CompanyDatabaseModel::Result::Stay) << c.message.toStdString();
         EXPECT_EQ(prompts.texts(), QStringList{c.message});
         EXPECT_EQ(model.focus(), c.focus) << c.message.toStdString();
     }
@@ -80,17 +80,17 @@ TEST_F(CompanyDialogsTest, EveryRefusalInOrderKeepsTheSettingsUntouched)
     // Both boxes empty is a Cancel.
     CompanyDatabaseModel empty(M::Add, companies, prompts, program);
     empty.database.clear();
-    EXPECT_EQ(empty.Accept(), CompanyDatabaseModel::Result::Cancelled);
+    EXPECT_EQ(empty.accept(), CompanyDatabaseModel::Result::Cancelled);
 }
 
 TEST_F(CompanyDialogsTest, NewCompanyIsCreatedOpenedAndHandedToTheWizard)
 {
     CompanyDatabaseModel add(CompanyDatabaseModel::Mode::Add, companies, prompts, program);
     add.name = "Acme";
-    ASSERT_EQ(add.Accept(), CompanyDatabaseModel::Result::Registered);
+    ASSERT_EQ(add.accept(), CompanyDatabaseModel::Result::Registered);
     EXPECT_EQ(companies.directory("Acme"), program + "Data1");
     QString wizardFor;
-    add.CreateAndOpen(
+    add.createAndOpen(
         session, [] { return true; }, [&](const QString &n) { wizardFor = n; });
     EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(Database::folderHoldsCompany(program + "Data1"));
@@ -102,8 +102,8 @@ TEST_F(CompanyDialogsTest, NewCompanyIsCreatedOpenedAndHandedToTheWizard)
     again.name = "Acme Shared";
     again.database = program + "Data1";
     prompts.answers = {Answer::No, Answer::Yes};
-    EXPECT_EQ(again.Accept(), CompanyDatabaseModel::Result::Stay);
-    EXPECT_EQ(again.Accept(), CompanyDatabaseModel::Result::Registered);
+    EXPECT_EQ(again.accept(), CompanyDatabaseModel::Result::Stay);
+    EXPECT_EQ(again.accept(), CompanyDatabaseModel::Result::Registered);
     EXPECT_TRUE(prompts.texts().at(0).startsWith("The specified directory already contains a database."));
     EXPECT_EQ(companies.directory("Acme Shared"), program + "Data1");
 
@@ -112,7 +112,7 @@ TEST_F(CompanyDialogsTest, NewCompanyIsCreatedOpenedAndHandedToTheWizard)
     edit.originalName = "Acme Shared";
     edit.name = "Acme Branch";
     edit.database = program + "Data1";
-    ASSERT_EQ(edit.Accept(), CompanyDatabaseModel::Result::Registered);
+    ASSERT_EQ(edit.accept(), CompanyDatabaseModel::Result::Registered);
     EXPECT_FALSE(companies.contains("Acme Shared"));
     EXPECT_TRUE(companies.contains("Acme Branch"));
 }
@@ -122,14 +122,14 @@ TEST_F(CompanyDialogsTest, SampleModeCreatesTheSampleFolderWithoutLogin)
     CompanyDatabaseModel sample(CompanyDatabaseModel::Mode::Sample, companies, prompts, program);
     EXPECT_EQ(sample.caption(), "Create Sample Data");
     EXPECT_TRUE(sample.nameReadOnly);
-    ASSERT_EQ(sample.Accept(), CompanyDatabaseModel::Result::Registered);
+    ASSERT_EQ(sample.accept(), CompanyDatabaseModel::Result::Registered);
     bool asked = false;
-    sample.CreateAndOpen(session, [&] { return asked = true; }, {});
+    sample.createAndOpen(session, [&] { return asked = true; }, {});
     EXPECT_FALSE(asked);
     EXPECT_TRUE(session.isOpen());
     EXPECT_EQ(session.currentDatabasePath(), program + "Data");
     // Filled with the sample company, and the menus enabled without a login.
-    EXPECT_EQ(session.context().companyName(), SampleCompanyTitle(SampleRegionFromLocale()));
+    EXPECT_EQ(session.context().companyName(), sampleCompanyTitle(sampleRegionFromLocale()));
     EXPECT_GT(session.context().database->recordCount(u"GLAccnt"), 40);
     EXPECT_TRUE(session.companyMenusEnabled());
     EXPECT_TRUE(prompts.shown.empty());
@@ -143,42 +143,42 @@ TEST_F(CompanyDialogsTest, MainWindowSettingsToolbarAndClose)
     EXPECT_FALSE(model.confirmExit());
     // Only the sample registered: Welcome, whatever path is stored, but a
     // database named on the command line is opened.
-    EXPECT_FALSE(model.OpenAtStart("/some/where", false));
-    EXPECT_TRUE(model.OpenAtStart("/some/where", true));
+    EXPECT_FALSE(model.openAtStart("/some/where", false));
+    EXPECT_TRUE(model.openAtStart("/some/where", true));
     companies.setEntry("Acme", "/x");
-    EXPECT_TRUE(model.OpenAtStart("/some/where", false));
-    EXPECT_FALSE(model.OpenAtStart("", false));
+    EXPECT_TRUE(model.openAtStart("/some/where", false));
+    EXPECT_FALSE(model.openAtStart("", false));
 
     const auto wide = model.ArrangeToolbar();
     ASSERT_EQ(wide.size(), 5u);
     EXPECT_EQ(wide[0].left, 6);
-    EXPECT_EQ(wide[1].left, model.Scaled(89));
-    EXPECT_EQ(wide[3].width, model.Scaled(79));
+    EXPECT_EQ(wide[1].left, model.scaled(89));
+    EXPECT_EQ(wide[3].width, model.scaled(79));
     EXPECT_EQ(wide[2].caption, "Budget");
     EXPECT_EQ(wide[4].caption, "Glance");
-    EXPECT_EQ(model.ClientWidth(), model.Scaled(365));
-    model.ToggleToolbarText();
+    EXPECT_EQ(model.clientWidth(), model.scaled(365));
+    model.toggleToolbarText();
     const auto narrow = model.ArrangeToolbar();
-    EXPECT_EQ(narrow[1].width, model.Scaled(26));
+    EXPECT_EQ(narrow[1].width, model.scaled(26));
     EXPECT_TRUE(narrow[1].caption.isEmpty() && narrow[1].hintPopsUp);
-    EXPECT_EQ(model.ClientWidth(), 336);
-    model.ToggleCompanyName();
-    EXPECT_EQ(model.ClientHeight(40, 2), 42);
+    EXPECT_EQ(model.clientWidth(), 336);
+    model.toggleCompanyName();
+    EXPECT_EQ(model.clientHeight(40, 2), 42);
 
     MainWindowModel reread(ini, program, 1.0);
     EXPECT_FALSE(reread.toolbarText());
     EXPECT_FALSE(reread.viewCompanyName());
     EXPECT_EQ(ini.readString("General", "ToolbarText"), "0");
 
-    EXPECT_TRUE(reread.ConfirmClose(prompts));
+    EXPECT_TRUE(reread.confirmClose(prompts));
     EXPECT_TRUE(prompts.shown.empty());
-    reread.ToggleConfirmExit();
+    reread.toggleConfirmExit();
     prompts.answers = {Answer::No};
-    EXPECT_FALSE(reread.ConfirmClose(prompts));
+    EXPECT_FALSE(reread.confirmClose(prompts));
     EXPECT_EQ(prompts.texts(), QStringList{"Close application?"});
-    reread.SaveOnClose("");
+    reread.saveOnClose("");
     EXPECT_EQ(ini.readString("General", "Database"), "");
-    reread.SaveOnClose("/books");
+    reread.saveOnClose("/books");
     EXPECT_EQ(ini.readString("General", "Database"), "/books");
 }
 

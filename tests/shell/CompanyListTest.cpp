@@ -15,25 +15,25 @@ TEST(CompanyListSearchTest, TypingCompletesAndRefusesWhatNoNameContinues)
     EXPECT_EQ(s.text, "Acme");
     bool handled = false;
     // Typing over the selected text: "a" then "c" then "o".
-    ASSERT_TRUE(s.Type(u'a', handled));
+    ASSERT_TRUE(s.type(u'a', handled));
     EXPECT_EQ(s.text, "Acme");
     EXPECT_EQ(s.selectionStart, 1);
-    ASSERT_TRUE(s.Type(u'c', handled));
-    ASSERT_TRUE(s.Type(u'o', handled));
+    ASSERT_TRUE(s.type(u'c', handled));
+    ASSERT_TRUE(s.type(u'o', handled));
     EXPECT_TRUE(handled);
     EXPECT_EQ(s.selectedName(), "Acorn");
     EXPECT_EQ(s.text, "Acorn");
     EXPECT_EQ(s.selectionStart, 3);
     EXPECT_EQ(s.selectionLength, 2);
     // A character no name continues: beep, nothing changes.
-    EXPECT_FALSE(s.Type(u'x', handled));
+    EXPECT_FALSE(s.type(u'x', handled));
     EXPECT_TRUE(handled);
     EXPECT_EQ(s.text, "Acorn");
     EXPECT_EQ(s.selectedName(), "Acorn");
-    s.Down();
-    s.Down();
+    s.down();
+    s.down();
     EXPECT_EQ(s.selectedName(), "Beta");
-    s.Up();
+    s.up();
     EXPECT_EQ(s.text, "Acorn");
 }
 
@@ -48,16 +48,16 @@ TEST(OrganizeCompaniesTest, DeleteRemovesShortcutsButNeverTheSample)
     ScriptedPrompts prompts;
     OrganizeCompanies organize(companies, prompts);
     EXPECT_TRUE(organize.deleteEnabled());
-    organize.list().Select(1);
+    organize.list().select(1);
     EXPECT_FALSE(organize.deleteEnabled());
-    organize.Remove();
+    organize.remove();
     EXPECT_TRUE(prompts.shown.empty());
 
-    organize.list().Select(2);
+    organize.list().select(2);
     prompts.answers = {Answer::Cancel, Answer::Ok};
-    organize.Remove();
+    organize.remove();
     EXPECT_FALSE(organize.changed());
-    organize.Remove();
+    organize.remove();
     EXPECT_TRUE(organize.changed());
     EXPECT_EQ(prompts.texts().last(), "Delete shortcut to company 'Zeta'?");
     EXPECT_EQ(companies.names(), (QStringList{"Acme", "Sample Data"}));

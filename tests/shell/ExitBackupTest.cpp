@@ -22,7 +22,7 @@ protected:
         ShellCompanyFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(session->OpenCompany("Acme", path));
-        Record company = NewCompanyRecord(2024);
+        Record company = newCompanyRecord(2024);
         company.setValue(u"CompanyName", "Acme");
         session->context().database->insert(company);
         session->context().refreshCompany();
@@ -35,7 +35,7 @@ protected:
         c.database->update(*c.company, changed);
         c.refreshCompany();
     }
-    QString dayFolder() const { return DefaultBackupFolder(path, kTuesday); }
+    QString dayFolder() const { return defaultBackupFolder(path, kTuesday); }
 
     int optionsShown = 0;
     int backupShown = 0;
@@ -46,13 +46,13 @@ TEST_P(ExitBackupTest, FollowsTheCompanysChoice)
 {
     const bool server = GetParam() == Backend::PostgreSQL;
     choose(1);
-    EXPECT_EQ(RunExitBackup(*session, steps, kTuesday),
+    EXPECT_EQ(runExitBackup(*session, steps, kTuesday),
               server ? ExitBackupOutcome::Nothing : ExitBackupOutcome::BackedUp);
     EXPECT_EQ(QFileInfo::exists(dayFolder() + "/company.DAT"), !server);
     choose(2);
-    EXPECT_EQ(RunExitBackup(*session, steps, kTuesday), ExitBackupOutcome::Nothing);
+    EXPECT_EQ(runExitBackup(*session, steps, kTuesday), ExitBackupOutcome::Nothing);
     choose(3);
-    EXPECT_EQ(RunExitBackup(*session, steps, kTuesday),
+    EXPECT_EQ(runExitBackup(*session, steps, kTuesday),
               server ? ExitBackupOutcome::Nothing : ExitBackupOutcome::Asked);
     EXPECT_EQ(backupShown, server ? 0 : 1);
     EXPECT_EQ(optionsShown, 0);
@@ -70,23 +70,23 @@ TEST_P(LocalExitBackupTest, AFirstExitAsksForTheChoiceAndAppliesItAtOnce)
         ++optionsShown;
         choose(1);
     };
-    EXPECT_EQ(RunExitBackup(*session, steps, kTuesday), ExitBackupOutcome::BackedUp);
+    EXPECT_EQ(runExitBackup(*session, steps, kTuesday), ExitBackupOutcome::BackedUp);
     EXPECT_EQ(optionsShown, 1);
     EXPECT_TRUE(QFileInfo::exists(dayFolder() + "/company.DAT"));
     // Cancelled options leave it unchosen: nothing is copied.
     choose(QVariant());
     steps.chooseOptions = [this] { ++optionsShown; };
-    EXPECT_EQ(RunExitBackup(*session, steps, kTuesday), ExitBackupOutcome::Nothing);
+    EXPECT_EQ(runExitBackup(*session, steps, kTuesday), ExitBackupOutcome::Nothing);
 }
 
 TEST_P(LocalExitBackupTest, AnotherUserMeansNoBackupAndNoMessage)
 {
     auto other = Database::openFolder(path);
     choose(3);
-    EXPECT_EQ(RunExitBackup(*session, steps, kTuesday), ExitBackupOutcome::Skipped);
+    EXPECT_EQ(runExitBackup(*session, steps, kTuesday), ExitBackupOutcome::Skipped);
     EXPECT_EQ(backupShown, 0);
     choose(1);
-    EXPECT_EQ(RunExitBackup(*session, steps, kTuesday), ExitBackupOutcome::Failed);
+    EXPECT_EQ(runExitBackup(*session, steps, kTuesday), ExitBackupOutcome::Failed);
     EXPECT_FALSE(QFileInfo::exists(dayFolder() + "/company.DAT"));
     EXPECT_TRUE(prompts.shown.empty());
 }

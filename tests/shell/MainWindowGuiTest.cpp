@@ -33,7 +33,7 @@ using namespace kor;
 
 namespace {
 
-QStringList Captions(const QList<QAction *> &actions)
+QStringList columnCaptions(const QList<QAction *> &actions)
 {
     QStringList list;
     for (QAction *a : actions)
@@ -58,10 +58,10 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     AreaCommands areas;
     areas.add("GL/JVs", [](AreaEnvironment &) {});
     MainWindow w(program, {}, areas);
-    EXPECT_EQ(Captions(w.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
+    EXPECT_EQ(columnCaptions(w.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
     QMenu *file = w.menuBar()->actions()[0]->menu();
-    EXPECT_EQ(Captions(file->actions()), (QStringList{"&GL", "Ge&neral", "&Companies", "E&xit"}));
-    EXPECT_EQ(Captions(file->actions()[0]->menu()->actions()),
+    EXPECT_EQ(columnCaptions(file->actions()), (QStringList{"&GL", "Ge&neral", "&Companies", "E&xit"}));
+    EXPECT_EQ(columnCaptions(file->actions()[0]->menu()->actions()),
               (QStringList{"&Accounts", "&JVs", "&Budget", "&Totals", "&History", "&Reports",
                            "Company at a &Glance"}));
     QStringList shownItems;
@@ -70,7 +70,7 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     EXPECT_EQ(shownItems, QStringList{"&JVs"});
     EXPECT_FALSE(file->actions()[0]->isEnabled()); // no company open yet
     // Six companies plus the sample: five names and "&More...".
-    const QStringList companies = Captions(w.companiesMenu()->actions());
+    const QStringList companies = columnCaptions(w.companiesMenu()->actions());
     ASSERT_EQ(companies.size(), 8);
     EXPECT_EQ(companies.mid(0, 2), (QStringList{"&New Company...", "&Organize Companies..."}));
     EXPECT_EQ(companies.last(), "&More...");
@@ -82,13 +82,13 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     EXPECT_TRUE(buttons[1]->isVisibleTo(&w));
     EXPECT_FALSE(buttons[0]->isVisibleTo(&w));
     EXPECT_EQ(buttons[1]->text(), "JVs");
-    EXPECT_EQ(buttons[1]->width(), w.model().Scaled(56));
+    EXPECT_EQ(buttons[1]->width(), w.model().scaled(56));
     EXPECT_FALSE(buttons[0]->isEnabled());
     for (int i = 0; i < buttons.size(); ++i) // five different pictures
         for (int j = i + 1; j < buttons.size(); ++j)
             EXPECT_NE(buttons[i]->icon().pixmap(32).toImage(), buttons[j]->icon().pixmap(32).toImage())
                 << i << " " << j;
-    EXPECT_GE(w.width(), CaptionWidth(&w)); // the title bar shows the whole caption
+    EXPECT_GE(w.width(), captionWidth(&w)); // the title bar shows the whole caption
 
     QMenu *view = w.menuBar()->actions()[1]->menu();
     QAction *companyName = view->actions()[0];
@@ -98,8 +98,9 @@ TEST(MainWindowGui, MenusToolbarAndTheCompanyList)
     EXPECT_FALSE(view->actions()[1]->isVisible()); // Toolbar Text is changed in Kor.ini only
 
     QMenu *help = w.menuBar()->actions()[2]->menu();
-    EXPECT_EQ(Captions(help->actions()), (QStringList{"&Help Topics", "&Technical Support", "&Web Links",
-                                                      "&Source Code", "&About Kor General Ledger"}));
+    EXPECT_EQ(columnCaptions(help->actions()),
+              (QStringList{"&Help Topics", "&Technical Support", "&Web Links", "&Source Code",
+                           "&About Kor General Ledger"}));
     const QList<QAction *> links = help->actions()[2]->menu()->actions();
     ASSERT_EQ(links.size(), 6);
     EXPECT_TRUE(links.first()->isEnabled());
@@ -158,7 +159,7 @@ TEST(MainWindowGui, StartsWhenTheSettingsFileCannotBeUsed)
             prompts.shown[0].text.startsWith("Cannot write the settings file '" + program + "Kor.ini'"))
             << prompts.shown[0].text.toStdString();
         // The sample company is listed and a View toggle holds, both in memory.
-        EXPECT_EQ(Captions(w.companiesMenu()->actions()).size(), 3);
+        EXPECT_EQ(columnCaptions(w.companiesMenu()->actions()).size(), 3);
         QAction *companyName = w.menuBar()->actions()[1]->menu()->actions()[0];
         companyName->trigger();
         EXPECT_FALSE(w.model().ini().readBool("General", "ViewCompanyName", true));
@@ -179,7 +180,7 @@ TEST(MainWindowGui, StartOpensTheDatabaseNamedOnTheCommandLine)
         company.setValue(u"CompanyNo", 1);
         company.setValue(u"CompanyName", QStringLiteral("Acme Ltd"));
         company.setValue(u"FiscalYear", 2026);
-        company.setValue(u"ApplicationVersion", ProgramVersion());
+        company.setValue(u"ApplicationVersion", programVersion());
         db->insert(company);
     }
     const struct
@@ -201,7 +202,7 @@ TEST(MainWindowGui, StartOpensTheDatabaseNamedOnTheCommandLine)
         test::ScriptedPrompts prompts;
         const AreaCommands areas;
         MainWindow w(program, c.argument, areas, &prompts);
-        ASSERT_EQ(Captions(w.companiesMenu()->actions()).size(), 3); // the sample alone
+        ASSERT_EQ(columnCaptions(w.companiesMenu()->actions()).size(), 3); // the sample alone
         w.show();
         // Welcome, when it shows, is cancelled: start-up then reports false.
         QString modal;
@@ -213,7 +214,7 @@ TEST(MainWindowGui, StartOpensTheDatabaseNamedOnTheCommandLine)
             }
         });
         poll.start(20);
-        const bool started = w.Start();
+        const bool started = w.start();
         poll.stop();
         EXPECT_EQ(modal, c.opens || c.errors ? QString() : QStringLiteral("frmWelcome"));
         EXPECT_EQ(started, c.opens || c.errors > 0);
@@ -238,8 +239,8 @@ TEST(MainWindowGui, OpeningACompanyShowsItsNameAndEnablesTheMenus)
     ASSERT_TRUE(w.session().OpenCompany("Acme", program + "Acme"));
     NewCompanyWizard wizard(w.session().context());
     wizard.companyName = "Acme Ltd";
-    ASSERT_FALSE(wizard.Next());
-    ASSERT_FALSE(wizard.Next());
+    ASSERT_FALSE(wizard.next());
+    ASSERT_FALSE(wizard.next());
     w.session().SetCompanyMenusEnabled(true);
     EXPECT_EQ(w.findChild<QLabel *>("lblCompanyName")->text(), "Acme Ltd");
     EXPECT_TRUE(w.menuBar()->actions()[0]->menu()->actions()[0]->isEnabled());
@@ -261,7 +262,7 @@ TEST(YourCompanyGui, YearBoxesShowTwoDigitsWhileEditedAndStoreTheFullYear)
     CompanySession session(prompts, windows);
     Database::createFolder(home.filePath("Acme"));
     ASSERT_TRUE(session.OpenCompany("Acme", home.filePath("Acme")));
-    Record company = NewCompanyRecord(2008);
+    Record company = newCompanyRecord(2008);
     company.setValue(u"CompanyName", "Acme");
     session.context().database->insert(company);
 
@@ -298,7 +299,7 @@ TEST(YourCompanyGui, RefusedFiscalYearTakesTheFocus)
     CompanySession session(prompts, windows);
     Database::createFolder(home.filePath("Acme"));
     ASSERT_TRUE(session.OpenCompany("Acme", home.filePath("Acme")));
-    Record company = NewCompanyRecord(2008);
+    Record company = newCompanyRecord(2008);
     company.setValue(u"CompanyName", "Acme");
     session.context().database->insert(company);
 
@@ -322,7 +323,7 @@ TEST(YourCompanyGui, RefusedFiscalYearTakesTheFocus)
 // the user is told where the file is.
 TEST(HelpTopicsGui, WithoutABrowserTheMessageNamesThePage)
 {
-    const QString index = QDir::toNativeSeparators(QDir(HelpFolder()).filePath("index.html"));
+    const QString index = QDir::toNativeSeparators(QDir(helpFolder()).filePath("index.html"));
     const struct
     {
         int topic;
@@ -331,12 +332,12 @@ TEST(HelpTopicsGui, WithoutABrowserTheMessageNamesThePage)
     } cases[] = {{0, true, {}},
                  {0, false, "No program was found to show the help.\r\rThe help page is \"" + index + "\"."},
                  {99999, true,
-                  "The help page \"" + QDir::toNativeSeparators(QDir(HelpFolder()).filePath("99999.html")) +
+                  "The help page \"" + QDir::toNativeSeparators(QDir(helpFolder()).filePath("99999.html")) +
                       "\" was not found."}};
     for (const auto &c : cases) {
         kor::test::ScriptedPrompts prompts;
         QUrl opened;
-        const bool shown = OpenHelpTopic(c.topic, prompts, [&](const QUrl &url) {
+        const bool shown = openHelpTopic(c.topic, prompts, [&](const QUrl &url) {
             opened = url;
             return c.opens;
         });

@@ -28,10 +28,10 @@ TEST_P(OpenCompanyTest, EmptyCompanyOpensAndTheWizardStoresTheStarterChart)
     wizard.companyName = "Acme Ltd";
     wizard.address[0] = "1 Main St";
     wizard.fiscalYear = 2008;
-    ASSERT_FALSE(wizard.Next());
+    ASSERT_FALSE(wizard.next());
     EXPECT_EQ(wizard.forwardCaption(), "&Finish");
     EXPECT_TRUE(wizard.backEnabled());
-    ASSERT_FALSE(wizard.Next());
+    ASSERT_FALSE(wizard.next());
 
     ASSERT_FALSE(session->companyEmpty());
     const Record &company = *session->context().company;
@@ -46,7 +46,7 @@ TEST_P(OpenCompanyTest, EmptyCompanyOpensAndTheWizardStoresTheStarterChart)
     ASSERT_EQ(accounts.size(), 43u);
     for (size_t i = 0; i < accounts.size(); ++i) {
         EXPECT_EQ(accounts[i].integer(u"GLAccountID"), int(i) + 1);
-        EXPECT_EQ(accounts[i].text(u"GLAccount"), QString::fromLatin1(StarterAccounts()[i].number));
+        EXPECT_EQ(accounts[i].text(u"GLAccount"), QString::fromLatin1(starterAccounts()[i].number));
         EXPECT_EQ(accounts[i].boolean(u"RetainedEarnings"), accounts[i].text(u"GLAccount") == "3110");
         EXPECT_FALSE(accounts[i].isNull(u"Suspended"));
     }
@@ -72,14 +72,14 @@ TEST_P(OpenCompanyTest, WizardRefusalsAndAFailedFinishStoresNothing)
                           Case{"A", 2051, "Fiscal Year must be between 1990 and 2050"}}) {
         wizard.companyName = c.name;
         wizard.fiscalYear = c.year;
-        const auto refusal = wizard.Next();
+        const auto refusal = wizard.next();
         ASSERT_TRUE(refusal) << c.year;
         EXPECT_EQ(refusal->message, c.message);
         EXPECT_EQ(wizard.page(), NewCompanyWizard::Page::Company);
     }
     wizard.companyName = "Acme";
     wizard.fiscalYear = 1990;
-    ASSERT_FALSE(wizard.Next());
+    ASSERT_FALSE(wizard.next());
 
     // A chart that already holds a starter number: the duplicate stops Finish
     // and the transaction leaves the books as they were.
@@ -89,7 +89,7 @@ TEST_P(OpenCompanyTest, WizardRefusalsAndAFailedFinishStoresNothing)
     taken.setValue(u"AccountName", "Taken");
     taken.setValue(u"AccountType", 4);
     session->context().database->insert(taken);
-    EXPECT_THROW(wizard.Next(), DbError);
+    EXPECT_THROW(wizard.next(), DbError);
     EXPECT_EQ(session->context().database->recordCount(u"GLAccnt"), 1);
     EXPECT_TRUE(session->companyEmpty());
 }
@@ -97,7 +97,7 @@ TEST_P(OpenCompanyTest, WizardRefusalsAndAFailedFinishStoresNothing)
 TEST_P(OpenCompanyTest, PreviousVersionIsRefusedAndLeftOpen)
 {
     ASSERT_TRUE(session->OpenCompany("Acme", path));
-    Record old = NewCompanyRecord(2008);
+    Record old = newCompanyRecord(2008);
     old.setValue(u"CompanyName", "Old");
     old.setValue(u"ApplicationVersion", "2007.1");
     session->context().database->insert(old);
@@ -136,7 +136,7 @@ TEST_F(LocalOpenTest, MissingFolderOrDatabaseKeepsTheOpenCompany)
                                "'...\rThe specified directory does not exist.",
                            "Error opening database '" + tmp.filePath("Empty") +
                                "'...\rThe specified directory does not contain a database."}));
-    EXPECT_EQ(prompts.shown[0].caption, ProgramTitle());
+    EXPECT_EQ(prompts.shown[0].caption, programTitle());
     EXPECT_TRUE(session.isOpen());
     EXPECT_EQ(session.currentDatabasePath(), good);
 }
@@ -197,7 +197,7 @@ TEST_F(LocalOpenTest, DamagedDatabaseWarnsAndRepairsWithAPlaceholderRecord)
 
 // Overwrites the first page of one table's tree in a closed data file, so
 // reading that table reports a damaged database while the others stay whole.
-void DamageTable(const QString &file, const QString &table)
+void damageTable(const QString &file, const QString &table)
 {
     qint64 root = 0, pageSize = 0;
     {
@@ -230,17 +230,17 @@ TEST_F(LocalOpenTest, DamagedCompanyTableIsRebuiltWithThePlaceholderAndTheRestKe
     NewCompanyWizard wizard(session.context());
     wizard.companyName = "Acme Ltd";
     wizard.fiscalYear = 2008;
-    ASSERT_FALSE(wizard.Next());
-    ASSERT_FALSE(wizard.Next());
+    ASSERT_FALSE(wizard.next());
+    ASSERT_FALSE(wizard.next());
     session.CloseCompany();
-    DamageTable(folder + "/" + Database::dataFileName(), "Company");
+    damageTable(folder + "/" + Database::dataFileName(), "Company");
 
     int lost = 0;
     session.onCompanyDataLost = [&] { ++lost; };
     ASSERT_TRUE(session.OpenCompany("Hurt", folder));
     ASSERT_EQ(prompts.shown.size(), 1u) << prompts.texts().join("|").toStdString();
     EXPECT_EQ(prompts.shown[0].icon, Icon::Warning);
-    EXPECT_EQ(prompts.shown[0].caption, ProgramTitle());
+    EXPECT_EQ(prompts.shown[0].caption, programTitle());
     EXPECT_TRUE(prompts.shown[0].text.startsWith("Error opening company 'Hurt', database '" + folder +
                                                  "'...\r\rThe database is damaged"));
     EXPECT_TRUE(prompts.shown[0].text.endsWith("\r\rThe program will now attempt to repair it."));

@@ -118,29 +118,29 @@ TEST(CompanyMenu, AtMostFiveNamesThenMore)
             list << QStringLiteral("Company %1").arg(i, 2, 10, QLatin1Char('0'));
         return list;
     };
-    EXPECT_EQ(CompanyMenuCaptions(names(1)), QStringList{"Company 00"});
-    const QStringList six = CompanyMenuCaptions(names(6));
+    EXPECT_EQ(companyMenuCaptions(names(1)), QStringList{"Company 00"});
+    const QStringList six = companyMenuCaptions(names(6));
     ASSERT_EQ(six.size(), 6);
     EXPECT_EQ(six[4], "Company 04");
     EXPECT_EQ(six[5], "&More...");
-    EXPECT_EQ(CompanyMenuCaptions(names(11)), six);
-    EXPECT_EQ(CaptionToCompanyName("&More..."), "More...");
-    EXPECT_EQ(CaptionToCompanyName("Acme && Co"), "Acme & Co");
+    EXPECT_EQ(companyMenuCaptions(names(11)), six);
+    EXPECT_EQ(captionToCompanyName("&More..."), "More...");
+    EXPECT_EQ(captionToCompanyName("Acme && Co"), "Acme & Co");
 }
 
 TEST(ProgramFolderRule, KorHomeOverridesAndPrivateFolderIsCreated)
 {
     QTemporaryDir home;
     qputenv("KOR_HOME", home.path().toUtf8());
-    const QString folder = ProgramFolder(QStringLiteral("/usr/bin"));
+    const QString folder = programFolderFor(QStringLiteral("/usr/bin"));
     qunsetenv("KOR_HOME");
     EXPECT_EQ(folder, home.path() + "/");
-    const QString priv = PrivateFolder(folder, {});
+    const QString priv = privateFolder(folder, {});
     EXPECT_EQ(priv, folder + "Priv");
     EXPECT_TRUE(QFileInfo(priv).isDir());
     // Not a writable folder: the XDG data folder.
     qputenv("XDG_DATA_HOME", home.filePath("xdg").toUtf8());
-    EXPECT_EQ(ProgramFolder(home.filePath("no-such-folder")), home.filePath("xdg") + "/kor/");
+    EXPECT_EQ(programFolderFor(home.filePath("no-such-folder")), home.filePath("xdg") + "/kor/");
 }
 
 // The login dialog's first user name: $USER, and without it the account's
@@ -149,9 +149,9 @@ TEST(SessionUser, FallsBackToTheAccountsLoginName)
 {
     const QByteArray saved = qgetenv("USER");
     qputenv("USER", "ann");
-    EXPECT_EQ(SessionUserName(), "ann");
+    EXPECT_EQ(sessionUserName(), "ann");
     qunsetenv("USER");
-    const QString login = SessionUserName();
+    const QString login = sessionUserName();
     if (!saved.isNull()) qputenv("USER", saved);
     EXPECT_FALSE(login.isEmpty());
     EXPECT_EQ(login, AuditLog::systemUser());

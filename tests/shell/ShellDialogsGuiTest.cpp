@@ -69,7 +69,7 @@ private:
 };
 
 // An item of File > General by its caption.
-QAction *GeneralItem(MainWindow &w, const QString &caption)
+QAction *generalItem(MainWindow &w, const QString &caption)
 {
     QMenu *file = w.menuBar()->actions()[0]->menu();
     for (QAction *item : file->actions()[1]->menu()->actions())
@@ -80,7 +80,7 @@ QAction *GeneralItem(MainWindow &w, const QString &caption)
 
 // Start-up dialogs open in the middle of the screen, not in the corner the
 // main window's toolbar takes.
-void ExpectCentredOnScreen(const QDialog *d)
+void expectCentredOnScreen(const QDialog *d)
 {
     const QRect screen = d->screen()->availableGeometry();
     EXPECT_LE((d->frameGeometry().center() - screen.center()).manhattanLength(), 4)
@@ -98,8 +98,8 @@ TEST(WelcomeGui, TheSampleChoiceCreatesAndFillsTheSampleWithoutLogin)
     ModalScript script({{"frmWelcome",
                          [](QDialog *d) {
                              EXPECT_EQ(d->windowTitle(), "Welcome to Kor General Ledger");
-                             ExpectCentredOnScreen(d);
-                             EXPECT_GE(d->width(), CaptionWidth(d)); // the title bar shows the whole caption
+                             expectCentredOnScreen(d);
+                             EXPECT_GE(d->width(), captionWidth(d)); // the title bar shows the whole caption
                              auto *sample = d->findChild<QRadioButton *>();
                              ASSERT_TRUE(sample);
                              EXPECT_EQ(sample->text(), "Let's look at a sample company first");
@@ -108,14 +108,14 @@ TEST(WelcomeGui, TheSampleChoiceCreatesAndFillsTheSampleWithoutLogin)
                          }},
                         {"frmCompanyDatabase", [](QDialog *d) {
                              EXPECT_EQ(d->windowTitle(), "Create Sample Data");
-                             ExpectCentredOnScreen(d);
+                             expectCentredOnScreen(d);
                              d->accept();
                          }}});
-    EXPECT_TRUE(w.Start());
+    EXPECT_TRUE(w.start());
     EXPECT_EQ(script.seen, (QStringList{"frmWelcome", "frmCompanyDatabase"}));
     ASSERT_TRUE(w.session().isOpen());
     EXPECT_EQ(w.session().currentDatabasePath(), program + "Data");
-    const QString title = SampleCompanyTitle(SampleRegionFromLocale());
+    const QString title = sampleCompanyTitle(sampleRegionFromLocale());
     EXPECT_EQ(w.findChild<QLabel *>("lblCompanyName")->text(), title);
     EXPECT_TRUE(w.menuBar()->actions()[0]->menu()->actions()[0]->isEnabled());
     EXPECT_TRUE(prompts.shown.empty());
@@ -129,19 +129,19 @@ TEST(SplashAndAboutGui, TheSplashGoesBeforeWelcomeAndAboutShowsTheVersion)
     kor::test::ScriptedPrompts prompts;
     MainWindow w(program, {}, areas, &prompts);
     QPointer<QWidget> splash = new SplashWindow;
-    static_cast<SplashWindow *>(splash.data())->ShowNow();
+    static_cast<SplashWindow *>(splash.data())->showNow();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(splash->findChild<QLabel *>("lblProduct")->text(), "Kor General Ledger");
     EXPECT_EQ(splash->findChild<QLabel *>("lblVersion")->text(), "Version 2008.5");
-    w.AdoptSplash(splash);
+    w.adoptSplash(splash);
     {
         bool splashGoneAtWelcome = false;
         ModalScript script({{"frmWelcome", [&](QDialog *d) {
                                  splashGoneAtWelcome = splash.isNull();
                                  d->reject();
                              }}});
-        EXPECT_FALSE(w.Start()); // Welcome cancelled ends the program
+        EXPECT_FALSE(w.start()); // Welcome cancelled ends the program
         EXPECT_TRUE(splashGoneAtWelcome);
     }
 
@@ -175,13 +175,13 @@ TEST(LoginGui, NameAndMaskedPasswordComeBackAndCancelGivesNothing)
                              password->setText("Secret1");
                              d->accept();
                          }}});
-    const auto typed = ShowLoginDialog(nullptr, "/data/acme", "osuser");
+    const auto typed = showLoginDialog(nullptr, "/data/acme", "osuser");
     ASSERT_TRUE(typed);
     EXPECT_EQ(typed->first, "Alice");
     EXPECT_EQ(typed->second, "Secret1");
 
     ModalScript cancel({{"frmLogin", [](QDialog *d) { d->reject(); }}});
-    EXPECT_FALSE(ShowLoginDialog(nullptr, "/data/acme", "osuser"));
+    EXPECT_FALSE(showLoginDialog(nullptr, "/data/acme", "osuser"));
 }
 
 class OpenCompanyGui : public ::testing::Test
@@ -190,10 +190,10 @@ protected:
     void SetUp() override
     {
         Database::createFolder(program + "Acme");
-        RegisterShellWindows(areas);
+        registerShellWindows(areas);
         window = std::make_unique<MainWindow>(program, program + "Acme", areas, &prompts);
         ASSERT_TRUE(window->session().OpenCompany("Acme", program + "Acme"));
-        Record company = NewCompanyRecord(2024);
+        Record company = newCompanyRecord(2024);
         company.setValue(u"CompanyName", "Acme");
         window->session().context().database->insert(company);
         window->session().context().refreshCompany();
@@ -208,12 +208,12 @@ protected:
 
 TEST_F(OpenCompanyGui, YourCompanyIsOneModelessWindowThatGoesAwayWhenClosed)
 {
-    window->ShowYourCompany();
+    window->showYourCompany();
     auto *first = dynamic_cast<YourCompanyWindow *>(window->windows().find("frmCompany"));
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->isModal());
     EXPECT_TRUE(first->isVisible());
-    window->ShowYourCompany();
+    window->showYourCompany();
     int count = 0;
     for (ShellWindow *w : window->windows().windows())
         count += w->windowName() == "frmCompany";
@@ -238,7 +238,7 @@ TEST_F(OpenCompanyGui, YearEndButtonRunsTheLedgersDialogThenMovesTheYearOnYes)
         dialog.exec();
         return ++runs == 2; // the first run ends with Cancel
     };
-    window->ShowYourCompany();
+    window->showYourCompany();
     auto *form = dynamic_cast<YourCompanyWindow *>(window->windows().find("frmCompany"));
     ASSERT_TRUE(form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -263,14 +263,14 @@ TEST_F(OpenCompanyGui, YearEndButtonRunsTheLedgersDialogThenMovesTheYearOnYes)
 
 TEST_F(OpenCompanyGui, SecurityWindowAddsAUserThroughTheUserDialogAndGuardsClosing)
 {
-    GeneralItem(*window, "&Security")->trigger();
+    generalItem(*window, "&Security")->trigger();
     auto *security = dynamic_cast<SecurityWindow *>(window->windows().find("frmUsers"));
     ASSERT_TRUE(security);
     EXPECT_TRUE(security->isVisible());
     auto *grid = security->findChild<QTableWidget *>("grdUsers");
     EXPECT_EQ(grid->rowCount(), 0);
 
-    security->NewUser();
+    security->newUser();
     auto *dialog = dynamic_cast<UserDialog *>(window->windows().find("frmUser"));
     ASSERT_TRUE(dialog);
     auto *name = dialog->findChild<QLineEdit *>("editUserName");

@@ -76,7 +76,7 @@ TEST(PrinterCheckTest, NoPrinterOrAFailingRequestRefusesPrinting)
         printer.name = name;
         EXPECT_FALSE(PrinterInstalled(printer));
         try {
-            RequirePrinter(printer);
+            requirePrinter(printer);
             ADD_FAILURE() << "printing allowed without a printer";
         } catch (const ShellError &e) {
             EXPECT_EQ(e.message(),
@@ -93,7 +93,7 @@ TEST(EditErrorTest, LockedRetriesOnYesChangedRereadsAndAbandons)
     ScriptedPrompts prompts;
     prompts.answers = {Answer::Yes, Answer::No};
     int attempts = 0;
-    const bool stored = WithEditError(prompts, "tblJV", [&] {
+    const bool stored = withEditError(prompts, "tblJV", [&] {
         ++attempts;
         throw DbError(DbErrorKind::RecordLocked, "locked");
     });
@@ -105,7 +105,7 @@ TEST(EditErrorTest, LockedRetriesOnYesChangedRereadsAndAbandons)
 
     ScriptedPrompts changed;
     int rereads = 0;
-    EXPECT_FALSE(WithEditError(
+    EXPECT_FALSE(withEditError(
         changed, "tblCompany", [] { throw DbError(DbErrorKind::RecordChanged, "changed"); },
         [&] { ++rereads; }));
     EXPECT_EQ(rereads, 1);

@@ -14,7 +14,7 @@ protected:
         ShellCompanyFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(session->OpenCompany("Acme", path));
-        Record company = NewCompanyRecord(2008);
+        Record company = newCompanyRecord(2008);
         company.setValue(u"CompanyName", "Acme");
         session->context().database->insert(company);
     }
@@ -31,7 +31,7 @@ protected:
 TEST_P(YourCompanyTest, TwoDigitYearsAndTheirRefusals)
 {
     YourCompany form(session->context(), prompts);
-    EXPECT_EQ(YourCompany::EditText(2008), "08");
+    EXPECT_EQ(YourCompany::editText(2008), "08");
     struct Case
     {
         const char16_t *field;
@@ -49,21 +49,21 @@ TEST_P(YourCompanyTest, TwoDigitYearsAndTheirRefusals)
     };
     for (const Case &c : cases) {
         prompts.shown.clear();
-        EXPECT_EQ(form.TypeYear(c.field, c.typed), c.message.isEmpty()) << c.typed.toStdString();
+        EXPECT_EQ(form.typeYear(c.field, c.typed), c.message.isEmpty()) << c.typed.toStdString();
         EXPECT_EQ(form.record().value(c.field), c.stored) << c.typed.toStdString();
         EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
     // 1950 is inside the allowed range; 1988 is not.
-    form.SetField(u"FiscalYear", 1988);
-    EXPECT_FALSE(form.Ok());
+    form.setField(u"FiscalYear", 1988);
+    EXPECT_FALSE(form.ok());
     EXPECT_EQ(prompts.texts().last(), "Fiscal Year must be between 1989 and 2050");
     EXPECT_EQ(form.focus(), YourCompany::Focus::FiscalYear);
-    form.SetField(u"FiscalYear", 1989);
-    form.SetField(u"CompanyName", QVariant());
-    EXPECT_FALSE(form.Ok());
+    form.setField(u"FiscalYear", 1989);
+    form.setField(u"CompanyName", QVariant());
+    EXPECT_FALSE(form.ok());
     EXPECT_EQ(prompts.texts().last(), "Field 'Company Name' must have a value");
-    form.SetField(u"CompanyName", "Acme Renamed");
-    EXPECT_TRUE(form.Ok());
+    form.setField(u"CompanyName", "Acme Renamed");
+    EXPECT_TRUE(form.ok());
     EXPECT_EQ(session->context().companyName(), "Acme Renamed");
     EXPECT_EQ(session->context().company->integer(u"FiscalYear"), 1989);
 }
@@ -72,22 +72,22 @@ TEST_P(YourCompanyTest, FiscalYearMovesForwardOnlyByYearEndOnceEntriesExist)
 {
     addJv();
     YourCompany form(session->context(), prompts);
-    EXPECT_FALSE(form.TypeYear(u"FiscalYear", "09"));
+    EXPECT_FALSE(form.typeYear(u"FiscalYear", "09"));
     EXPECT_EQ(prompts.texts(),
               QStringList{"Fiscal Year cannot be changed forward by typing here...\rJournal "
                           "Voucher(s) exist.\rPress Esc to undo.\rUse the Year-End button to move "
                           "the year forward"});
     EXPECT_EQ(form.record().integer(u"FiscalYear"), 2008);
-    EXPECT_TRUE(form.TypeYear(u"FiscalYear", "07")); // backwards is always accepted
-    EXPECT_TRUE(form.TypeYear(u"FiscalYear", "08"));
+    EXPECT_TRUE(form.typeYear(u"FiscalYear", "07")); // backwards is always accepted
+    EXPECT_TRUE(form.typeYear(u"FiscalYear", "08"));
 
     // Year-end: saves first, asks, then moves every bound to period 1 of 2009.
-    form.SetField(u"WPeriodFromYYYY", 2008);
-    form.SetField(u"WPeriodFromPP", 3);
-    form.SetField(u"DefaultPeriodYYYY", 2008);
+    form.setField(u"WPeriodFromYYYY", 2008);
+    form.setField(u"WPeriodFromPP", 3);
+    form.setField(u"DefaultPeriodYYYY", 2008);
     prompts.shown.clear();
     prompts.answers = {Answer::Yes, Answer::Yes};
-    form.YearEnd([] { return true; });
+    form.yearEnd([] { return true; });
     EXPECT_EQ(prompts.texts().at(0), "Changes must be saved before year-end can proceed...\rSave now?");
     EXPECT_EQ(prompts.texts().at(1),
               "Year End: Permanently close 2008?\r\rGL balances have been carried forward, "
@@ -106,8 +106,8 @@ TEST_P(YourCompanyTest, FiscalYearMovesForwardOnlyByYearEndOnceEntriesExist)
 
     // Closing with changes asks; Cancel stays, No discards.
     prompts.answers = {Answer::Cancel, Answer::No};
-    EXPECT_FALSE(form.Close());
-    EXPECT_TRUE(form.Close());
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.close());
     EXPECT_EQ(prompts.texts().last(), "Do you want to save changes?");
 }
 
@@ -117,13 +117,13 @@ TEST_P(YourCompanyTest, ALockedOrChangedRecordGoesThroughEditError)
     YourCompany form(session->context(), prompts);
     int rereads = 0;
     form.onReread = [&] { ++rereads; };
-    form.SetField(u"Phone", "555-0100");
+    form.setField(u"Phone", "555-0100");
 
     // Another window holds the record: Yes tries again, No gives up and keeps the typing.
     const LockOwnerId other = db.locks().newOwner();
     db.beginEdit(*session->context().company, other);
     prompts.answers = {Answer::Yes, Answer::No};
-    EXPECT_FALSE(form.Ok());
+    EXPECT_FALSE(form.ok());
     EXPECT_EQ(prompts.texts(), QStringList(2, "The 'tblCompany' record you are trying to edit or delete is "
                                               "currently locked. Do you want to try again?"));
     EXPECT_EQ(form.record().text(u"Phone"), "555-0100");
@@ -134,7 +134,7 @@ TEST_P(YourCompanyTest, ALockedOrChangedRecordGoesThroughEditError)
     changed.setValue(u"CompanyName", "Acme Elsewhere");
     db.update(*db.first(Selection{.table = "Company"}), changed);
     prompts.shown.clear();
-    EXPECT_FALSE(form.Ok());
+    EXPECT_FALSE(form.ok());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "A record you are trying to edit or delete on 'tblCompany' has been "
                                      "changed or deleted since last retrieved.\rData will now be refreshed.");

@@ -11,13 +11,13 @@
 namespace kor::test {
 namespace {
 
-QString Read(const QString &path)
+QString read(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-void Write(const QString &path, const QString &text)
+void write(const QString &path, const QString &text)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -39,18 +39,18 @@ TEST(StatementCli, AutoCreateValidateCopyAndReport)
     // A copy without the first bank account: validation lists it and fails.
     const QString file = tmp.filePath(QStringLiteral("balance.txt"));
     ASSERT_EQ(runKor({"statement", "export", dir, "--title", "Balance 2004", file}).code, 0);
-    QString text = Read(file);
+    QString text = read(file);
     ASSERT_TRUE(text.contains(QLatin1String("\n  Accounts: 1005\n")));
     text.replace(QLatin1String("\n  Accounts: 1005\n"), QLatin1String("\n"));
     text.replace(QLatin1String("Title: Balance 2004"), QLatin1String("Title: Balance copy"));
-    Write(file, text);
+    write(file, text);
     ASSERT_EQ(runKor({"statement", "import", dir, file}).code, 0);
     r = runKor({"statement", "validate", dir, "--title", "Balance copy"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains(QLatin1String("Accounts missing:\n  1005\t"))) << r.out.toStdString();
 
     // A broken file changes nothing.
-    Write(file, text + QStringLiteral("Detail: Extra\n  Adds into: No such total\n"));
+    write(file, text + QStringLiteral("Detail: Extra\n  Adds into: No such total\n"));
     r = runKor({"statement", "import", dir, file});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QLatin1String("no total line is headed 'No such total'")))
@@ -68,14 +68,14 @@ TEST(StatementCli, AutoCreateValidateCopyAndReport)
     r = runKor({"report", "statement", dir, "--title", "Balance copy", "--period", period, "--no-validate",
                 "--out", csv});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(Read(csv).startsWith(QLatin1String("Line Heading,Line Type,Balance\r\nASSETS,Heading,\r\n")));
+    EXPECT_TRUE(read(csv).startsWith(QLatin1String("Line Heading,Line Type,Balance\r\nASSETS,Heading,\r\n")));
 
     const QString txt = tmp.filePath(QStringLiteral("b.txt"));
     ASSERT_EQ(
         runKor({"report", "statement", dir, "--title", "Balance 2004", "--period", period, "--out", txt})
             .code,
         0);
-    EXPECT_TRUE(Read(txt).contains(QLatin1String("Period: ") + period.rightJustified(7, u'0')));
+    EXPECT_TRUE(read(txt).contains(QLatin1String("Period: ") + period.rightJustified(7, u'0')));
     EXPECT_EQ(
         runKor({"report", "statement", dir, "--title", "Balance 2004", "--period", "13/2004", "--out", txt})
             .code,
@@ -142,11 +142,11 @@ TEST(StatementCli, ImportReadsRangesAndRefusesWhatNoWindowTakes)
     const QString file = tmp.filePath(QStringLiteral("s.txt"));
     const QString head = QStringLiteral("Title: T\nFormat: Net Change: Simple\nDetail Revenue: Sales\n");
 
-    Write(file, head + QStringLiteral("  Accounts: 4000..4999\n"));
+    write(file, head + QStringLiteral("  Accounts: 4000..4999\n"));
     ASSERT_EQ(runKor({"statement", "import", dir, file}).code, 0);
     ASSERT_EQ(runKor({"statement", "export", dir, "--title", "T", file}).code, 0);
-    EXPECT_TRUE(Read(file).contains(QLatin1String("\n  Accounts: 4000 .. 4999\n")))
-        << Read(file).toStdString();
+    EXPECT_TRUE(read(file).contains(QLatin1String("\n  Accounts: 4000 .. 4999\n")))
+        << read(file).toStdString();
 
     const QString longHeading = QString(5000, u'x');
     const struct
@@ -170,13 +170,13 @@ TEST(StatementCli, ImportReadsRangesAndRefusesWhatNoWindowTakes)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Write(file, c.text);
+        write(file, c.text);
         const KorRun r = runKor({"statement", "import", dir, file});
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.err.trimmed(), "kor statement: " + file + ": " + c.error);
     }
     // Past the stated size the file is refused before it is read whole.
-    Write(file, head + QString(1024 * 1024, u'#'));
+    write(file, head + QString(1024 * 1024, u'#'));
     const KorRun big = runKor({"statement", "import", dir, file});
     EXPECT_EQ(big.err.trimmed(), "kor statement: " + file + ": a statement file holds at most 1 MB");
     EXPECT_EQ(runKor({"statement", "list", dir}).out.count(u'\n'), 1);

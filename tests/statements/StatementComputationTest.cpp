@@ -51,7 +51,7 @@ protected:
         StatementDefinition def = m_def;
         def.format = format;
         StatementRun run{store(def), period, 2004, {subs[0], subs[1], subs[2]}, QString()};
-        return ComputeStatement(*db, run);
+        return computeStatement(*db, run);
     }
 
     static QString field(const ComputedStatement &s, const QString &heading, StatementField f)
@@ -123,7 +123,7 @@ TEST_P(StatementFigures, CsvCarriesThePrintedColumns)
 {
     const ComputedStatement s = compute(ColumnFormats::NetCompareYear, 1);
     EXPECT_EQ(s.periodLabel, "Period: 01/2004");
-    EXPECT_EQ(CsvText(StatementCsv(s)),
+    EXPECT_EQ(csvText(statementCsv(s)),
               QStringList({"Line Heading,Line Type,This Year,Last Year,Variance,This YTD,Last YTD,Variance",
                            "Revenue,Heading,,,,,,",
                            "Sales,Detail Revenue,1017.00,100.00,917.00,1017.00,100.00,917.00",

@@ -157,7 +157,7 @@ TEST_P(StatementEditor, CancelAfterAutoCreateTwiceRestoresExactly)
     ASSERT_TRUE(empty->setTitle("Profit and Loss"));
     ASSERT_TRUE(empty->autoCreate(StatementKind::IncomeStatement));
     ASSERT_TRUE(empty->ok());
-    EXPECT_TRUE(ValidateStatement(*db, empty->stmtId()).passed());
+    EXPECT_TRUE(validateStatement(*db, empty->stmtId()).passed());
     auto again = editor(*db, quiet);
     again->open(empty->stmtId());
     quiet.answers = {Answer::Ok};

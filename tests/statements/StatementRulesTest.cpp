@@ -33,7 +33,7 @@ TEST(AccountRanges, CompareAsByteStrings)
     }
 }
 
-QStringList Lines(const GeneratedStatement &g)
+QStringList lines(const GeneratedStatement &g)
 {
     QStringList out;
     const StatementDefinition &d = g.definition;
@@ -59,10 +59,10 @@ const std::vector<ChartAccount> SmallChart = {
 TEST(AutoCreate, IncomeStatementForASmallChart)
 {
     const GeneratedStatement g =
-        GenerateStatement(StatementKind::IncomeStatement, "My report", "Balance: Simple", SmallChart);
+        generateStatement(StatementKind::IncomeStatement, "My report", "Balance: Simple", SmallChart);
     EXPECT_EQ(g.definition.title, "Income Statement");
     EXPECT_EQ(g.definition.format, "Net Change: Simple");
-    EXPECT_EQ(Lines(g), QStringList({
+    EXPECT_EQ(lines(g), QStringList({
                             "1 [1] Revenue|Heading||",
                             "2 [2] Sales|Detail Revenue|4000|106,108",
                             "3 [106] Total Revenue|Total Revenue||",
@@ -80,11 +80,11 @@ TEST(AutoCreate, IncomeStatementForASmallChart)
 
 TEST(AutoCreate, BalanceSheetGathersRevenueAndExpenseIntoRetainedEarnings)
 {
-    const GeneratedStatement g = GenerateStatement(StatementKind::BalanceSheet, "Balance Sheet 2004",
+    const GeneratedStatement g = generateStatement(StatementKind::BalanceSheet, "Balance Sheet 2004",
                                                    "Balance: Compare year", SmallChart);
     EXPECT_EQ(g.definition.title, "Balance Sheet 2004");
     EXPECT_EQ(g.definition.format, "Balance: Compare year");
-    EXPECT_EQ(Lines(g), QStringList({
+    EXPECT_EQ(lines(g), QStringList({
                             "1 [1] ASSETS|Heading||",
                             "2 [2] Bank|Detail|1000|106",
                             "3 [106] Total Assets|Total||",
@@ -122,7 +122,7 @@ TEST(AutoCreate, TitleAndFormatRules)
          "Balance: Compare budget"},
     };
     for (const Case &c : cases) {
-        const GeneratedStatement g = GenerateStatement(c.kind, c.title, c.format, {});
+        const GeneratedStatement g = generateStatement(c.kind, c.title, c.format, {});
         EXPECT_EQ(g.definition.title, c.expectTitle);
         EXPECT_EQ(g.definition.format, c.expectFormat);
     }
@@ -131,7 +131,7 @@ TEST(AutoCreate, TitleAndFormatRules)
 TEST(AutoCreate, NoRevenueAccountsLeavesTheHeadingRightAboveItsTotal)
 {
     const GeneratedStatement g =
-        GenerateStatement(StatementKind::IncomeStatement, {}, {}, {{"5000", "Rent", 4}});
+        generateStatement(StatementKind::IncomeStatement, {}, {}, {{"5000", "Rent", 4}});
     ASSERT_GE(g.definition.lines.size(), 2u);
     EXPECT_EQ(g.definition.lines[0].heading, "Revenue");
     EXPECT_EQ(g.definition.lines[1].heading, "Total Revenue");
@@ -142,19 +142,19 @@ TEST(AutoCreate, NoRevenueAccountsLeavesTheHeadingRightAboveItsTotal)
 TEST(StatementText, CarriageReturnsAtALineEndAreTheLineEnd)
 {
     const StatementDefinition def =
-        ReadStatementText(QStringLiteral("Title: Balance\r\nFormat: Balance: Simple\nHeading: Cash\r\r\n"));
+        readStatementText(QStringLiteral("Title: Balance\r\nFormat: Balance: Simple\nHeading: Cash\r\r\n"));
     ASSERT_EQ(def.lines.size(), 1u);
     EXPECT_EQ(def.lines[0].heading, "Cash");
-    EXPECT_EQ(WriteStatementText(ReadStatementText(WriteStatementText(def))), WriteStatementText(def));
+    EXPECT_EQ(writeStatementText(readStatementText(writeStatementText(def))), writeStatementText(def));
 }
 
 TEST(StatementText, RoundTripKeepsHeadingsRangesAndLinks)
 {
-    const GeneratedStatement g = GenerateStatement(StatementKind::BalanceSheet, {}, {}, SmallChart);
+    const GeneratedStatement g = generateStatement(StatementKind::BalanceSheet, {}, {}, SmallChart);
     StatementDefinition def = g.definition;
     def.lines[1].heading = QStringLiteral("  Bank: main");
     def.ranges.push_back({def.lines[1].seq, {"1001", "1099"}});
-    const StatementDefinition back = ReadStatementText(WriteStatementText(def));
+    const StatementDefinition back = readStatementText(writeStatementText(def));
     EXPECT_EQ(back.title, def.title);
     EXPECT_EQ(back.format, def.format);
     ASSERT_EQ(back.lines.size(), def.lines.size());
@@ -190,14 +190,14 @@ TEST(StatementText, RefusesWhatTheEditorRefuses)
     };
     for (const Case &c : cases) {
         try {
-            ReadStatementText(QString::fromLatin1(head) + QString::fromLatin1(c.body));
+            readStatementText(QString::fromLatin1(head) + QString::fromLatin1(c.body));
             ADD_FAILURE() << c.body;
         } catch (const StatementTextError &e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromLatin1(c.message))) << e.what();
         }
     }
-    EXPECT_THROW(ReadStatementText("Title: T\nFormat: Sideways\n"), StatementTextError);
-    EXPECT_THROW(ReadStatementText("Format: Balance: Simple\n"), StatementTextError);
+    EXPECT_THROW(readStatementText("Title: T\nFormat: Sideways\n"), StatementTextError);
+    EXPECT_THROW(readStatementText("Format: Balance: Simple\n"), StatementTextError);
 }
 
 } // namespace

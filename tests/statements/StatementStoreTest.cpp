@@ -75,7 +75,7 @@ TEST_P(StatementStorage, ValidationListsByCoverageAndFamily)
         def.format = format;
         def.lines = {{1, 1, "A", LineTypes::Detail}, {2, 2, "B", LineTypes::Detail}};
         def.ranges = std::move(ranges);
-        return ValidateStatement(*db, store(def));
+        return validateStatement(*db, store(def));
     };
     auto numbers = [](const std::vector<ValidationEntry> &list) {
         QStringList out;

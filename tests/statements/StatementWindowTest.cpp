@@ -106,7 +106,7 @@ TEST_F(StatementWindow, CancelledValidationGivesTheFocusBack)
     CompanyContext context;
     context.database.reset(db.get()); // borrowed
     AreaCommands areas;
-    RegisterStatementWindows(areas);
+    registerStatementWindows(areas);
     QWidget selector;
     auto *box = new QLineEdit(&selector);
     selector.show();

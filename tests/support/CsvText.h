@@ -10,11 +10,11 @@
 
 namespace kor::test {
 
-inline QStringList CsvText(CsvRows rows)
+inline QStringList csvText(CsvRows rows)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_GE(WriteCsv(buffer, rows), 0);
+    EXPECT_GE(writeCsv(buffer, rows), 0);
     EXPECT_TRUE(buffer.data().endsWith("\r\n"));
     return QString::fromUtf8(buffer.data()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }

@@ -31,7 +31,7 @@ public:
     }
     Answer question(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
     {
-        return question(icon, caption, text, buttons, FirstButton(buttons));
+        return question(icon, caption, text, buttons, firstButton(buttons));
     }
     Answer question(Icon icon, const QString &caption, const QString &text, Buttons,
                     Answer defaultAnswer) override

@@ -26,7 +26,7 @@ namespace {
 
 // The boxes and check and radio buttons; the buttons keep Enter, and the
 // notes (a QPlainTextEdit) take it as a line break.
-bool MovesOnWithEnter(QObject *w)
+bool movesOnWithEnter(QObject *w)
 {
     return qobject_cast<QLineEdit *>(w) ||
            (qobject_cast<QAbstractButton *>(w) && !qobject_cast<QPushButton *>(w));
@@ -58,11 +58,11 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
     m_boxes[level.codeField()] = number;
     m_boxes[level.nameField()] = name;
     guardedConnect(number, &QLineEdit::textEdited, this,
-                   [this, level](const QString &t) { Change(level.codeField(), t); });
+                   [this, level](const QString &t) { change(level.codeField(), t); });
     guardedConnect(name, &QLineEdit::textEdited, this,
-                   [this, level](const QString &t) { Change(level.nameField(), t); });
+                   [this, level](const QString &t) { change(level.nameField(), t); });
     guardedConnect(m_suspended, &QCheckBox::clicked, this,
-                   [this](bool on) { Change(QStringLiteral("Suspended"), on); });
+                   [this](bool on) { change(QStringLiteral("Suspended"), on); });
 
     m_pages = new QTabWidget;
     m_pages->addTab(general, QStringLiteral("General"));
@@ -71,24 +71,24 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
         auto *typeLayout = new QVBoxLayout(typeBox);
         auto *group = new QButtonGroup(this);
         for (int code = 1; code <= 5; ++code) {
-            auto *b = new QRadioButton(AccountTypeCaption(code));
+            auto *b = new QRadioButton(accountTypeCaption(code));
             group->addButton(b, code);
             typeLayout->addWidget(b);
             m_types.push_back(b);
         }
         guardedConnect(group, &QButtonGroup::idClicked, this,
-                       [this](int code) { Change(QStringLiteral("AccountType"), code); });
+                       [this](int code) { change(QStringLiteral("AccountType"), code); });
         form->addRow(typeBox);
         m_retained = new QCheckBox(QStringLiteral("Retained Earnings"));
         form->addRow(m_retained);
         guardedConnect(m_retained, &QCheckBox::clicked, this,
-                       [this](bool on) { Change(QStringLiteral("RetainedEarnings"), on); });
+                       [this](bool on) { change(QStringLiteral("RetainedEarnings"), on); });
         m_notes = new QPlainTextEdit;
         auto *notesPage = new QWidget;
         (new QVBoxLayout(notesPage))->addWidget(m_notes);
         m_pages->addTab(notesPage, QStringLiteral("Notes"));
         guardedConnect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-            if (!m_showing) Change(QStringLiteral("Notes"), m_notes->toPlainText());
+            if (!m_showing) change(QStringLiteral("Notes"), m_notes->toPlainText());
         });
     }
     auto *buttons = new QDialogButtonBox;
@@ -97,7 +97,7 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
     buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     guardedConnect(buttons, &QDialogButtonBox::accepted, this, &AccountDialog::accept);
     guardedConnect(buttons, &QDialogButtonBox::rejected, this, &AccountDialog::reject);
-    guardedConnect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic(310); });
+    guardedConnect(buttons, &QDialogButtonBox::helpRequested, this, [] { openHelpTopic(310); });
     buttons->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
@@ -118,8 +118,8 @@ AccountDialog::AccountDialog(Database &db, Prompts &prompts, WindowRegistry &win
     setTabOrder(last, m_suspended);
     // Enter moves on from every field except the notes.
     for (QWidget *field : findChildren<QWidget *>())
-        if (MovesOnWithEnter(field)) field->installEventFilter(this);
-    ShowRecord();
+        if (movesOnWithEnter(field)) field->installEventFilter(this);
+    showRecord();
     m_windows.add(this);
     m_openingSize = sizeHint();
     number->setFocus();
@@ -130,7 +130,7 @@ AccountDialog::~AccountDialog()
     m_windows.remove(this);
 }
 
-void AccountDialog::ShowRecord()
+void AccountDialog::showRecord()
 {
     m_showing = true;
     const Record &r = m_model.record();
@@ -150,21 +150,21 @@ void AccountDialog::ShowRecord()
     m_showing = false;
 }
 
-void AccountDialog::Change(const QString &field, const QVariant &value)
+void AccountDialog::change(const QString &field, const QVariant &value)
 {
     if (m_showing) return;
     m_model.setField(field, value);
-    ShowRecord(); // a refused change shows the record again
+    showRecord(); // a refused change shows the record again
 }
 
 void AccountDialog::accept()
 {
-    if (m_model.Ok()) {
+    if (m_model.ok()) {
         m_closing = true;
         close();
         return;
     }
-    ShowRecord();
+    showRecord();
     if (auto it = m_boxes.find(m_model.focusField()); it != m_boxes.end()) {
         m_pages->setCurrentIndex(0);
         it->second->setFocus();
@@ -173,16 +173,16 @@ void AccountDialog::accept()
 
 void AccountDialog::reject()
 {
-    m_model.Cancel();
+    m_model.cancel();
     m_closing = true;
     close();
 }
 
 void AccountDialog::closeEvent(QCloseEvent *event)
 {
-    if (!m_closing && !m_model.RequestClose()) {
+    if (!m_closing && !m_model.requestClose()) {
         event->ignore();
-        ShowRecord();
+        showRecord();
         return;
     }
     m_closing = true;
@@ -195,7 +195,7 @@ bool AccountDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && MovesOnWithEnter(watched)) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && movesOnWithEnter(watched)) {
             focusNextChild();
             return true;
         }

@@ -38,8 +38,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowRecord();
-    void Change(const QString &field, const QVariant &value);
+    void showRecord();
+    void change(const QString &field, const QVariant &value);
 
     AccountEditor m_model;
     WindowRegistry &m_windows;

@@ -24,7 +24,7 @@ namespace kor {
 
 namespace {
 
-QTableView *MakeGrid(QAbstractItemModel *model, QWidget *parent)
+QTableView *makeGrid(QAbstractItemModel *model, QWidget *parent)
 {
     auto *grid = new QTableView(parent);
     grid->setModel(model);
@@ -39,7 +39,7 @@ QTableView *MakeGrid(QAbstractItemModel *model, QWidget *parent)
     return grid;
 }
 
-void SelectRow(QTableView *grid, int row)
+void selectRow(QTableView *grid, int row)
 {
     if (row < 0) {
         grid->clearSelection();
@@ -52,19 +52,19 @@ void SelectRow(QTableView *grid, int row)
 }
 
 // Once shown, the window's real frame is known: still on the screen with it?
-void KeepShownOnScreen(QWidget *dialog)
+void keepShownOnScreen(QWidget *dialog)
 {
     QTimer::singleShot(0, dialog,
-                       guarded([dialog] { KeepOnScreen(dialog, dialog->frameGeometry().topLeft()); }));
+                       guarded([dialog] { keepOnScreen(dialog, dialog->frameGeometry().topLeft()); }));
 }
 
-bool IsTyped(const QKeyEvent *key)
+bool isTyped(const QKeyEvent *key)
 {
     return !key->text().isEmpty() && key->text().at(0).unicode() > 27 && key->key() != Qt::Key_Backspace &&
            key->key() != Qt::Key_Delete;
 }
 
-QDialogButtonBox *OkCancel(QDialog *dialog)
+QDialogButtonBox *okCancel(QDialog *dialog)
 {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     guardedConnect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -82,11 +82,11 @@ GLAccountSearchDialog::GLAccountSearchDialog(Database &db, QWidget *parent) : QD
     setObjectName(QStringLiteral("frmGLAccountSearch"));
     setWindowTitle(QStringLiteral("Find Account"));
     m_rows = new RecordsTableModel(m_model.rows(),
-                                   {FieldColumn(QStringLiteral("Account no."), QStringLiteral("GLAccount")),
-                                    FieldColumn(QStringLiteral("Name"), QStringLiteral("AccountName")),
+                                   {fieldColumn(QStringLiteral("Account no."), QStringLiteral("GLAccount")),
+                                    fieldColumn(QStringLiteral("Name"), QStringLiteral("AccountName")),
                                     {QStringLiteral("Type"),
                                      [](const Record &r) -> QString {
-                                         return AccountTypeCaption(r.integer(u"AccountType").value_or(0));
+                                         return accountTypeCaption(r.integer(u"AccountType").value_or(0));
                                      }}},
                                    this);
     m_number = new QLineEdit(this);
@@ -96,8 +96,8 @@ GLAccountSearchDialog::GLAccountSearchDialog(Database &db, QWidget *parent) : QD
     m_type = new QComboBox(this);
     m_type->addItem(QString());
     for (int code = 1; code <= 5; ++code)
-        m_type->addItem(AccountTypeCaption(code));
-    m_grid = MakeGrid(m_rows, this);
+        m_type->addItem(accountTypeCaption(code));
+    m_grid = makeGrid(m_rows, this);
     m_grid->setColumnWidth(0, 80);
     m_grid->setColumnWidth(1, 250);
 
@@ -108,15 +108,15 @@ GLAccountSearchDialog::GLAccountSearchDialog(Database &db, QWidget *parent) : QD
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(finds);
     layout->addWidget(m_grid);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(okCancel(this));
     resize(480, sizeHint().height());
 
     for (QWidget *w :
          {static_cast<QWidget *>(m_number), static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_type)})
         w->installEventFilter(this);
     guardedConnect(m_type, &QComboBox::activated, this, [this](int index) {
-        m_model.SetTypeFilter(index);
-        ShowCurrent();
+        m_model.setTypeFilter(index);
+        showCurrent();
     });
     guardedConnect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
         m_model.setCurrentRow(index.row());
@@ -130,7 +130,7 @@ GLAccountSearchDialog::GLAccountSearchDialog(Database &db, QWidget *parent) : QD
 
 GLAccountSearchDialog::~GLAccountSearchDialog() = default;
 
-void GLAccountSearchDialog::SetCaption(const QString &caption, bool toolWindow)
+void GLAccountSearchDialog::setCaption(const QString &caption, bool toolWindow)
 {
     setWindowTitle(caption);
     // Replace the window type as a whole: clearing the Tool flag bit by bit
@@ -138,24 +138,24 @@ void GLAccountSearchDialog::SetCaption(const QString &caption, bool toolWindow)
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (toolWindow ? Qt::Tool : Qt::Dialog));
 }
 
-void GLAccountSearchDialog::PlaceBelow(const QRect &globalCell)
+void GLAccountSearchDialog::placeBelow(const QRect &globalCell)
 {
-    KeepOnScreen(this, globalCell.bottomLeft() + QPoint(0, 1));
+    keepOnScreen(this, globalCell.bottomLeft() + QPoint(0, 1));
 }
 
-void GLAccountSearchDialog::CentreOver(const QWidget *window)
+void GLAccountSearchDialog::centreOver(const QWidget *window)
 {
-    kor::CentreOver(this, window);
+    kor::centreOver(this, window);
 }
 
-void GLAccountSearchDialog::SetBaseFilter(const QString &filter)
+void GLAccountSearchDialog::setBaseFilter(const QString &filter)
 {
-    m_model.SetBaseFilter(filter);
+    m_model.setBaseFilter(filter);
 }
 
-void GLAccountSearchDialog::SetOrder(AccountSearchOrder order)
+void GLAccountSearchDialog::setOrder(AccountSearchOrder order)
 {
-    m_model.SetOrder(order);
+    m_model.setOrder(order);
 }
 
 void GLAccountSearchDialog::SetCurrentAccountID(int accountId)
@@ -168,7 +168,7 @@ void GLAccountSearchDialog::SetCurrentAccountNo(const QString &accountNo)
     m_model.SetCurrentAccountNo(accountNo);
 }
 
-void GLAccountSearchDialog::SetFirstKey(QChar key)
+void GLAccountSearchDialog::setFirstKey(QChar key)
 {
     m_firstKey = key;
 }
@@ -183,16 +183,16 @@ QString GLAccountSearchDialog::ChosenAccountNo() const
     return m_model.ChosenAccountNo();
 }
 
-void GLAccountSearchDialog::ShowCurrent()
+void GLAccountSearchDialog::showCurrent()
 {
-    SelectRow(m_grid, m_model.currentRow());
+    selectRow(m_grid, m_model.currentRow());
 }
 
 void GLAccountSearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    KeepShownOnScreen(this);
-    if (m_model.typeFilter() != 0) m_model.SetTypeFilter(0);
+    keepShownOnScreen(this);
+    if (m_model.typeFilter() != 0) m_model.setTypeFilter(0);
     m_type->setCurrentIndex(0);
     QLineEdit *box = m_model.order() == AccountSearchOrder::Number ? m_number : m_name;
     QLineEdit *other = box == m_number ? m_name : m_number;
@@ -203,26 +203,26 @@ void GLAccountSearchDialog::showEvent(QShowEvent *event)
     box->setFocus();
     m_number->clear();
     m_name->clear();
-    ShowCurrent();
+    showCurrent();
     if (first.isNull() || first.unicode() <= 27) return;
     // The typed character goes to the box that can take it: a letter typed
     // in the number column still finds a name.
-    if (Search(box, QString(first))) return;
-    if (Search(other, QString(first))) {
+    if (search(box, QString(first))) return;
+    if (search(other, QString(first))) {
         other->setFocus();
         return;
     }
-    m_model.SetOrder(box == m_number ? AccountSearchOrder::Number : AccountSearchOrder::Name);
-    ShowCurrent();
+    m_model.setOrder(box == m_number ? AccountSearchOrder::Number : AccountSearchOrder::Name);
+    showCurrent();
     QApplication::beep();
 }
 
-bool GLAccountSearchDialog::Search(QLineEdit *box, const QString &typed)
+bool GLAccountSearchDialog::search(QLineEdit *box, const QString &typed)
 {
     const QString text = box->text() + typed;
-    if (!(box == m_number ? m_model.SearchNumber(text) : m_model.SearchName(text))) return false;
+    if (!(box == m_number ? m_model.searchNumber(text) : m_model.searchName(text))) return false;
     box->setText(text);
-    ShowCurrent();
+    showCurrent();
     return true;
 }
 
@@ -244,8 +244,8 @@ bool GLAccountSearchDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_type) {
         if (key->key() == Qt::Key_Delete) {
             m_type->setCurrentIndex(0);
-            m_model.SetTypeFilter(0);
-            ShowCurrent();
+            m_model.setTypeFilter(0);
+            showCurrent();
             return true;
         }
         return false;
@@ -255,11 +255,11 @@ bool GLAccountSearchDialog::eventFilter(QObject *watched, QEvent *event)
     if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
         m_grid->setFocus();
         m_model.setCurrentRow(m_model.currentRow() + (key->key() == Qt::Key_Up ? -1 : 1));
-        ShowCurrent();
+        showCurrent();
         return true;
     }
-    if (!IsTyped(key)) return false;
-    if (!Search(box, key->text())) QApplication::beep();
+    if (!isTyped(key)) return false;
+    if (!search(box, key->text())) QApplication::beep();
     return true;
 }
 
@@ -272,8 +272,8 @@ GLAccountSubSearchDialog::GLAccountSubSearchDialog(Database &db, QWidget *parent
     setWindowFlag(Qt::Tool, true);
     setWindowTitle(m_model.caption());
     m_rows = new RecordsTableModel(m_model.rows(),
-                                   {FieldColumn(QStringLiteral("Account no."), QStringLiteral("SubAccount")),
-                                    FieldColumn(QStringLiteral("Name"), QStringLiteral("SubAccountName"))},
+                                   {fieldColumn(QStringLiteral("Account no."), QStringLiteral("SubAccount")),
+                                    fieldColumn(QStringLiteral("Name"), QStringLiteral("SubAccountName"))},
                                    this);
     m_code = new QLineEdit(this);
     m_code->setMaxLength(5);
@@ -281,7 +281,7 @@ GLAccountSubSearchDialog::GLAccountSubSearchDialog(Database &db, QWidget *parent
     m_name->setMaxLength(12);
     m_used = new QCheckBox(this);
     m_used->setToolTip(QStringLiteral("Checked = subaccount used. Unchecked = no subaccount."));
-    m_grid = MakeGrid(m_rows, this);
+    m_grid = makeGrid(m_rows, this);
 
     auto *finds = new QHBoxLayout;
     finds->addWidget(m_used);
@@ -290,7 +290,7 @@ GLAccountSubSearchDialog::GLAccountSubSearchDialog(Database &db, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(finds);
     layout->addWidget(m_grid);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(okCancel(this));
     resize(300, sizeHint().height());
 
     m_code->installEventFilter(this);
@@ -302,7 +302,7 @@ GLAccountSubSearchDialog::GLAccountSubSearchDialog(Database &db, QWidget *parent
             m_code->clear();
             m_name->clear();
         }
-        ShowCurrent();
+        showCurrent();
     });
     guardedConnect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
         m_model.setCurrentRow(index.row());
@@ -317,15 +317,15 @@ GLAccountSubSearchDialog::GLAccountSubSearchDialog(Database &db, QWidget *parent
 
 GLAccountSubSearchDialog::~GLAccountSubSearchDialog() = default;
 
-void GLAccountSubSearchDialog::SetLevel(int level)
+void GLAccountSubSearchDialog::setLevel(int level)
 {
-    m_model.SetLevel(level);
+    m_model.setLevel(level);
     setWindowTitle(m_model.caption());
 }
 
-void GLAccountSubSearchDialog::PlaceBelow(const QRect &globalCell)
+void GLAccountSubSearchDialog::placeBelow(const QRect &globalCell)
 {
-    KeepOnScreen(this, globalCell.bottomLeft() + QPoint(0, 1));
+    keepOnScreen(this, globalCell.bottomLeft() + QPoint(0, 1));
 }
 
 void GLAccountSubSearchDialog::SetCurrentSubAccount(std::optional<int> subAccountId)
@@ -335,7 +335,7 @@ void GLAccountSubSearchDialog::SetCurrentSubAccount(std::optional<int> subAccoun
     m_used->setChecked(m_model.used());
 }
 
-void GLAccountSubSearchDialog::SetFirstKey(QChar key)
+void GLAccountSubSearchDialog::setFirstKey(QChar key)
 {
     m_firstKey = key;
 }
@@ -345,10 +345,10 @@ std::optional<int> GLAccountSubSearchDialog::ChosenSubAccount() const
     return m_model.ChosenSubAccount();
 }
 
-void GLAccountSubSearchDialog::ShowCurrent()
+void GLAccountSubSearchDialog::showCurrent()
 {
     if (m_model.used())
-        SelectRow(m_grid, m_model.currentRow());
+        selectRow(m_grid, m_model.currentRow());
     else
         m_grid->clearSelection();
 }
@@ -356,11 +356,11 @@ void GLAccountSubSearchDialog::ShowCurrent()
 void GLAccountSubSearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    KeepShownOnScreen(this);
+    keepShownOnScreen(this);
     m_code->setFocus();
     m_code->clear();
     m_name->clear();
-    ShowCurrent();
+    showCurrent();
     if (!m_firstKey.isNull() && m_firstKey.unicode() > 27) {
         QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(m_firstKey));
         eventFilter(m_code, &typed);
@@ -385,17 +385,17 @@ bool GLAccountSubSearchDialog::eventFilter(QObject *watched, QEvent *event)
     if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
         m_grid->setFocus();
         m_model.setCurrentRow(m_model.currentRow() + (key->key() == Qt::Key_Up ? -1 : 1));
-        ShowCurrent();
+        showCurrent();
         return true;
     }
-    if (!IsTyped(key)) return false;
+    if (!isTyped(key)) return false;
     const QString text = box->text() + key->text();
-    const bool found = box == m_code ? m_model.SearchCode(text) : m_model.SearchName(text);
+    const bool found = box == m_code ? m_model.searchCode(text) : m_model.searchName(text);
     if (found) {
         box->setText(text);
         const QSignalBlocker quiet(m_used);
         m_used->setChecked(true);
-        ShowCurrent();
+        showCurrent();
     } else {
         QApplication::beep();
     }

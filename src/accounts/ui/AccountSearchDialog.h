@@ -26,23 +26,23 @@ public:
 
     // "GL Account" and a tool window from the JV grid; "Find Account" and
     // dialog borders from the lists.
-    void SetCaption(const QString &caption, bool toolWindow);
+    void setCaption(const QString &caption, bool toolWindow);
     // Places the dialog's top-left corner below a grid cell (global
     // coordinates), or centres it over a window; kept on the screen.
-    void PlaceBelow(const QRect &globalCell);
-    void CentreOver(const QWidget *window);
+    void placeBelow(const QRect &globalCell);
+    void centreOver(const QWidget *window);
 
     // A type condition set by the caller: "(AccountType = n)", or a list's
     // filter expression (AccountsFilter::expression()); empty for none.
-    void SetBaseFilter(const QString &filter);
-    void SetOrder(AccountSearchOrder order);
+    void setBaseFilter(const QString &filter);
+    void setOrder(AccountSearchOrder order);
     // Moves to the account with this ID (the first one when 0 or not found).
     void SetCurrentAccountID(int accountId);
     // The same by account number, compared exactly.
     void SetCurrentAccountNo(const QString &accountNo);
     // A character the user typed in the caller's window, entered into the
     // focused find box when the dialog shows; QChar() for none.
-    void SetFirstKey(QChar key);
+    void setFirstKey(QChar key);
 
     // After exec() returned QDialog::Accepted: the selected row; 0 / "" when
     // the list was empty.
@@ -60,9 +60,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowCurrent();
+    void showCurrent();
     // Searches with the box's text plus `typed`; on a match the box takes it.
-    bool Search(QLineEdit *box, const QString &typed);
+    bool search(QLineEdit *box, const QString &typed);
 
     AccountSearch m_model;
     RecordsTableModel *m_rows = nullptr;
@@ -80,12 +80,12 @@ public:
     ~GLAccountSubSearchDialog() override;
 
     // Level 1..3: the caption "GL Subaccount n" and table GLAcSub n.
-    void SetLevel(int level);
-    void PlaceBelow(const QRect &globalCell);
+    void setLevel(int level);
+    void placeBelow(const QRect &globalCell);
     // With an ID: move to it (the first one when not found) and check the box;
     // without: move to the first one and clear the box.
     void SetCurrentSubAccount(std::optional<int> subAccountId);
-    void SetFirstKey(QChar key);
+    void setFirstKey(QChar key);
     // After OK: the selected SubAccountID when the box is checked, nothing
     // when it is not (the line has no sub-account at this level).
     std::optional<int> ChosenSubAccount() const;
@@ -101,7 +101,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowCurrent();
+    void showCurrent();
 
     SubAccountSearch m_model;
     RecordsTableModel *m_rows = nullptr;

@@ -16,7 +16,7 @@ struct AccountsArea
 
 } // namespace
 
-void RegisterAccountsWindows(AreaCommands &areas)
+void registerAccountsWindows(AreaCommands &areas)
 {
     auto area = std::make_shared<AccountsArea>();
     areas.add(QStringLiteral("GL/Accounts"), [area, &areas](AreaEnvironment &env) {
@@ -27,13 +27,13 @@ void RegisterAccountsWindows(AreaCommands &areas)
             area->window = new GLAccountsWindow(env, areas, env.mainWindow);
             area->window->setWindowFlag(Qt::Window);
         } else {
-            area->window->ResetForMenu();
+            area->window->resetForMenu();
         }
         GLAccountsWindow *w = area->window;
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->show();
         // Opened for one account (the budget dialog's button): on that account.
-        if (env.argument.isValid()) w->ShowAccount(env.argument.toInt());
+        if (env.argument.isValid()) w->showAccount(env.argument.toInt());
         w->raise();
         w->activateWindow();
     });

@@ -5,6 +5,6 @@
 
 namespace kor {
 
-void RegisterAccountsWindows(AreaCommands &areas);
+void registerAccountsWindows(AreaCommands &areas);
 
 } // namespace kor

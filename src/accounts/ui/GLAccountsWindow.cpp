@@ -46,7 +46,7 @@ GLAccountsFilterDialog::GLAccountsFilterDialog(QWidget *parent) : QDialog(parent
     m_type = new QComboBox;
     m_type->addItem(QString());
     for (int code = 1; code <= 5; ++code)
-        m_type->addItem(AccountTypeCaption(code));
+        m_type->addItem(accountTypeCaption(code));
     m_type->installEventFilter(this);
     auto *suspendedBox = new QGroupBox(QStringLiteral("Suspended"));
     auto *suspendedLayout = new QHBoxLayout(suspendedBox);
@@ -62,12 +62,12 @@ GLAccountsFilterDialog::GLAccountsFilterDialog(QWidget *parent) : QDialog(parent
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    guardedConnect(resetButton, &QPushButton::clicked, this, &GLAccountsFilterDialog::Reset);
+    guardedConnect(resetButton, &QPushButton::clicked, this, &GLAccountsFilterDialog::reset);
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("Type:"), m_type);
     form->addRow(suspendedBox);
     form->addRow(buttons);
-    Reset();
+    reset();
 }
 
 AccountsFilter GLAccountsFilterDialog::settings() const
@@ -76,22 +76,22 @@ AccountsFilter GLAccountsFilterDialog::settings() const
                           AccountsFilter::Suspended(std::max(0, m_suspended->checkedId()))};
 }
 
-void GLAccountsFilterDialog::ShowFilter(const AccountsFilter &filter)
+void GLAccountsFilterDialog::showFilter(const AccountsFilter &filter)
 {
     m_type->setCurrentIndex(filter.type);
     m_suspended->button(int(filter.suspended))->setChecked(true);
 }
 
-void GLAccountsFilterDialog::Reset()
+void GLAccountsFilterDialog::reset()
 {
-    ShowFilter(AccountsFilter{});
+    showFilter(AccountsFilter{});
 }
 
 int GLAccountsFilterDialog::exec()
 {
     const AccountsFilter before = settings();
     const int result = QDialog::exec();
-    if (result != Accepted) ShowFilter(before);
+    if (result != Accepted) showFilter(before);
     return result;
 }
 
@@ -113,7 +113,7 @@ const int kColumnWidths[] = {70, 293, 92};
 
 } // namespace
 
-int GLAccountsWindow::ColumnWidth(int column) const
+int GLAccountsWindow::columnWidth(int column) const
 {
     // Never narrower than the column's title, which is drawn bold.
     return std::max(int(std::lround(kColumnWidths[column] * m_env.scaleFactor)),
@@ -125,7 +125,7 @@ GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &area
 {
     setObjectName(QStringLiteral("frmGLAccounts"));
     m_rows = new RecordsTableModel(m_model.rows(), {}, this);
-    ShowColumns();
+    showColumns();
     m_grid = new QTableView;
     m_grid->setModel(m_rows);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -136,25 +136,25 @@ GLAccountsWindow::GLAccountsWindow(AreaEnvironment env, const AreaCommands &area
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->installEventFilter(this);
     for (int c = 0; c < 3; ++c)
-        m_grid->setColumnWidth(c, ColumnWidth(c));
+        m_grid->setColumnWidth(c, columnWidth(c));
     setCentralWidget(m_grid);
-    guardedConnect(m_grid, &QTableView::doubleClicked, this, [this] { EditRecord(); });
+    guardedConnect(m_grid, &QTableView::doubleClicked, this, [this] { editRecord(); });
     guardedConnect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                    [this](const QModelIndex &i) {
                        if (i.isValid()) m_model.setCurrentRow(i.row());
                    });
 
-    BuildMenus();
+    buildMenus();
     // As wide as the columns, with the grid's frame and scroll bar.
     int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < 3; ++c)
-        width += ColumnWidth(c);
+        width += columnWidth(c);
     resize(width, 400);
     // Twelve rows of the grid the first time; a double-click on the toolbar
     // brings that size back.
     m_firstSize = new FirstSize(this, m_grid, 12, m_toolBar);
     m_env.windows.add(this);
-    RunShowStep();
+    runShowStep();
 }
 
 GLAccountsWindow::~GLAccountsWindow()
@@ -168,7 +168,7 @@ QAction *GLAccountsWindow::action(const QString &name) const
     return it == m_actions.end() ? nullptr : it->second;
 }
 
-void GLAccountsWindow::BuildMenus()
+void GLAccountsWindow::buildMenus()
 {
     auto add = [this](QMenu *menu, const QString &name, const QString &text, auto slot) {
         QAction *a = menu->addAction(text, this, guarded(slot));
@@ -176,26 +176,26 @@ void GLAccountsWindow::BuildMenus()
         return a;
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    add(file, "Print", QStringLiteral("&Print..."), [this] { Print(); });
+    add(file, "Print", QStringLiteral("&Print..."), [this] { print(); });
     add(file, "Exit", QStringLiteral("E&xit"), [this] { close(); });
     QMenu *records = menuBar()->addMenu(QStringLiteral("&Records"));
-    add(records, "New", QStringLiteral("&New"), [this] { NewRecord(); });
-    add(records, "Edit", QStringLiteral("&Edit"), [this] { EditRecord(); });
-    add(records, "Delete", QStringLiteral("&Delete"), [this] { DeleteRecord(); });
+    add(records, "New", QStringLiteral("&New"), [this] { newRecord(); });
+    add(records, "Edit", QStringLiteral("&Edit"), [this] { editRecord(); });
+    add(records, "Delete", QStringLiteral("&Delete"), [this] { deleteRecord(); });
     add(records, "Find", QStringLiteral("&Find..."), [this] {
-        FindAccount();
+        findAccount();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_filterAction = add(view, "Filter", QStringLiteral("&Filter..."), [this] { Filter(); });
+    m_filterAction = add(view, "Filter", QStringLiteral("&Filter..."), [this] { filter(); });
     m_filterAction->setCheckable(true);
     QMenu *sort = view->addMenu(QStringLiteral("&Sort by"));
     m_sortNumber = add(sort, "SortNumber", QStringLiteral("&Account no."), [this] {
-        m_model.SortByName(false);
-        ShowCurrent();
+        m_model.sortByName(false);
+        showCurrent();
     });
     m_sortName = add(sort, "SortName", QStringLiteral("&Name"), [this] {
-        m_model.SortByName(true);
-        ShowCurrent();
+        m_model.sortByName(true);
+        showCurrent();
     });
     auto *sortGroup = new QActionGroup(this);
     for (QAction *a : {m_sortNumber, m_sortName}) {
@@ -203,65 +203,65 @@ void GLAccountsWindow::BuildMenus()
         sortGroup->addAction(a);
     }
     m_sortNumber->setChecked(true);
-    add(view, "Totals", QStringLiteral("&Totals"), [this] { Totals(); });
-    add(view, "History", QStringLiteral("&History"), [this] { History(); });
+    add(view, "Totals", QStringLiteral("&Totals"), [this] { totals(); });
+    add(view, "History", QStringLiteral("&History"), [this] { history(); });
     add(view, "Refresh", QStringLiteral("&Refresh"), [this] {
-        Refresh();
+        refresh();
     })->setShortcut(QKeySequence(Qt::Key_F5));
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     m_actions["Help"] =
-        help->addAction(QStringLiteral("GL Accounts &Help"), this, guarded([] { OpenHelpTopic(310); }));
+        help->addAction(QStringLiteral("GL Accounts &Help"), this, guarded([] { openHelpTopic(310); }));
 
     QToolBar *bar = addToolBar(QStringLiteral("GL Accounts"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto button = [&](const QString &text, auto slot) { bar->addAction(text, this, guarded(slot)); };
-    button(QStringLiteral("New"), [this] { NewRecord(); });
-    button(QStringLiteral("Edit"), [this] { EditRecord(); });
-    button(QStringLiteral("Delete"), [this] { DeleteRecord(); });
-    button(QStringLiteral("Filter"), [this] { Filter(); });
-    button(QStringLiteral("Find"), [this] { FindAccount(); });
+    button(QStringLiteral("New"), [this] { newRecord(); });
+    button(QStringLiteral("Edit"), [this] { editRecord(); });
+    button(QStringLiteral("Delete"), [this] { deleteRecord(); });
+    button(QStringLiteral("Filter"), [this] { filter(); });
+    button(QStringLiteral("Find"), [this] { findAccount(); });
     m_level = new QComboBox;
     m_level->addItems({QStringLiteral("Main"), QStringLiteral("Subaccount 1"), QStringLiteral("Subaccount 2"),
                        QStringLiteral("Subaccount 3")});
     bar->addWidget(m_level);
-    guardedConnect(m_level, &QComboBox::activated, this, [this](int level) { ShowLevel(level); });
-    button(QStringLiteral("Totals"), [this] { Totals(); });
-    button(QStringLiteral("History"), [this] { History(); });
+    guardedConnect(m_level, &QComboBox::activated, this, [this](int level) { showLevel(level); });
+    button(QStringLiteral("Totals"), [this] { totals(); });
+    button(QStringLiteral("History"), [this] { history(); });
     m_toolBar = bar;
 
     for (const char *name : {"New", "Edit", "Delete", "Totals", "History"})
         m_grid->addAction(m_actions.at(QString::fromLatin1(name)));
 }
 
-void GLAccountsWindow::ShowColumns()
+void GLAccountsWindow::showColumns()
 {
     std::vector<RecordColumn> columns;
     const ChartLevel level = m_model.level();
-    columns.push_back(FieldColumn(QStringLiteral("Account no."), level.codeField()));
-    columns.push_back(FieldColumn(QStringLiteral("Name"), level.nameField()));
+    columns.push_back(fieldColumn(QStringLiteral("Account no."), level.codeField()));
+    columns.push_back(fieldColumn(QStringLiteral("Name"), level.nameField()));
     if (level.isMain())
         columns.push_back({QStringLiteral("Type"), [](const Record &r) -> QString {
-                               return AccountTypeCaption(r.integer(u"AccountType").value_or(0));
+                               return accountTypeCaption(r.integer(u"AccountType").value_or(0));
                            }});
     m_rows->setColumns(std::move(columns));
     if (m_grid)
         for (int c = 0; c < m_rows->columnCount(); ++c)
-            m_grid->setColumnWidth(c, ColumnWidth(c));
+            m_grid->setColumnWidth(c, columnWidth(c));
 }
 
-void GLAccountsWindow::ShowLevel(int level)
+void GLAccountsWindow::showLevel(int level)
 {
-    m_model.SetLevel(level);
+    m_model.setLevel(level);
     m_level->setCurrentIndex(level);
-    ShowColumns();
+    showColumns();
     const bool byName = m_model.sortedByName();
     (byName ? m_sortName : m_sortNumber)->setChecked(true);
-    ShowCurrent();
+    showCurrent();
     m_grid->setFocus();
 }
 
-void GLAccountsWindow::ShowCurrent()
+void GLAccountsWindow::showCurrent()
 {
     const int row = m_model.currentRow();
     if (row < 0) {
@@ -274,34 +274,34 @@ void GLAccountsWindow::ShowCurrent()
     m_grid->scrollTo(index);
 }
 
-void GLAccountsWindow::RunShowStep()
+void GLAccountsWindow::runShowStep()
 {
-    m_model.ShowStep();
+    m_model.showStep();
     m_filterAction->setChecked(m_model.filtered());
     setWindowTitle(m_model.caption());
     m_grid->setFocus();
-    ShowCurrent();
+    showCurrent();
 }
 
-void GLAccountsWindow::ResetForMenu()
+void GLAccountsWindow::resetForMenu()
 {
-    if (m_filterDialog) m_filterDialog->Reset();
-    m_model.ResetForMenu();
+    if (m_filterDialog) m_filterDialog->reset();
+    m_model.resetForMenu();
     m_level->setCurrentIndex(0);
-    ShowColumns();
+    showColumns();
     (m_model.sortedByName() ? m_sortName : m_sortNumber)->setChecked(true);
-    RunShowStep();
+    runShowStep();
 }
 
-void GLAccountsWindow::ShowAccount(int glAccountId)
+void GLAccountsWindow::showAccount(int glAccountId)
 {
-    if (m_model.Position(glAccountId)) ShowCurrent();
+    if (m_model.position(glAccountId)) showCurrent();
 }
 
 void GLAccountsWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    RunShowStep();
+    runShowStep();
 }
 
 bool GLAccountsWindow::eventFilter(QObject *watched, QEvent *event)
@@ -309,110 +309,110 @@ bool GLAccountsWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            EditRecord();
+            editRecord();
             return true;
         }
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).unicode() > 27 && !(key->modifiers() & Qt::ControlModifier)) {
-            if (m_model.TypingOpensFind()) FindAccount(text.at(0));
+            if (m_model.typingOpensFind()) findAccount(text.at(0));
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void GLAccountsWindow::OpenDialog(const EditTarget &target)
+void GLAccountsWindow::openDialog(const EditTarget &target)
 {
     try {
         auto *dialog = new AccountDialog(*m_env.context.database, m_env.prompts, m_env.windows, target.level,
                                          target.id, m_env.mainWindow);
         dialog->setWindowFlag(Qt::Window);
-        dialog->model().onSaved = [this](ChartLevel level, int id) { Saved(level, id); };
-        CentreOver(dialog, this);
+        dialog->model().onSaved = [this](ChartLevel level, int id) { saved(level, id); };
+        centreOver(dialog, this);
         dialog->show();
     } catch (const DbError &e) {
-        m_env.prompts.error(ProgramTitle(), e.message());
-        Refresh();
+        m_env.prompts.error(programTitle(), e.message());
+        refresh();
     }
 }
 
-void GLAccountsWindow::Saved(ChartLevel level, int id)
+void GLAccountsWindow::saved(ChartLevel level, int id)
 {
-    m_model.Saved(level, id);
-    ShowCurrent();
+    m_model.saved(level, id);
+    showCurrent();
 }
 
-void GLAccountsWindow::NewRecord()
+void GLAccountsWindow::newRecord()
 {
-    OpenDialog(*m_model.NewTarget());
+    openDialog(*m_model.newTarget());
 }
 
-void GLAccountsWindow::EditRecord()
+void GLAccountsWindow::editRecord()
 {
-    OpenDialog(m_model.Edit());
+    openDialog(m_model.edit());
 }
 
-void GLAccountsWindow::DeleteRecord()
+void GLAccountsWindow::deleteRecord()
 {
-    m_model.Remove();
-    ShowCurrent();
+    m_model.remove();
+    showCurrent();
 }
 
-void GLAccountsWindow::FindAccount(QChar firstKey)
+void GLAccountsWindow::findAccount(QChar firstKey)
 {
-    const std::optional<FindRequest> request = m_model.Find(firstKey);
+    const std::optional<FindRequest> request = m_model.find(firstKey);
     if (!request) return;
     if (!m_findDialog) m_findDialog = new GLAccountSearchDialog(*m_env.context.database, this);
-    m_findDialog->SetCaption(QStringLiteral("Find Account"), false);
-    m_findDialog->SetBaseFilter(request->baseFilter);
-    m_findDialog->SetOrder(AccountSearchOrder::Name);
+    m_findDialog->setCaption(QStringLiteral("Find Account"), false);
+    m_findDialog->setBaseFilter(request->baseFilter);
+    m_findDialog->setOrder(AccountSearchOrder::Name);
     m_findDialog->SetCurrentAccountID(0);
-    m_findDialog->SetFirstKey(request->firstKey);
-    m_findDialog->CentreOver(this);
+    m_findDialog->setFirstKey(request->firstKey);
+    m_findDialog->centreOver(this);
     if (m_findDialog->exec() == QDialog::Accepted) {
-        m_model.FoundAccount(m_findDialog->ChosenAccountID());
-        ShowCurrent();
+        m_model.foundAccount(m_findDialog->ChosenAccountID());
+        showCurrent();
     }
 }
 
-void GLAccountsWindow::Filter()
+void GLAccountsWindow::filter()
 {
-    if (!m_model.FilterAvailable()) {
+    if (!m_model.filterAvailable()) {
         m_filterAction->setChecked(m_model.filtered());
         return;
     }
     if (!m_filterDialog) m_filterDialog = new GLAccountsFilterDialog(this);
     m_filterDialog->move(geometry().center() - QPoint(m_filterDialog->sizeHint().width() / 2,
                                                       m_filterDialog->sizeHint().height() / 2));
-    if (m_filterDialog->exec() == QDialog::Accepted) m_model.ApplyFilter(m_filterDialog->settings());
-    RunShowStep();
+    if (m_filterDialog->exec() == QDialog::Accepted) m_model.applyFilter(m_filterDialog->settings());
+    runShowStep();
 }
 
-void GLAccountsWindow::Print()
+void GLAccountsWindow::print()
 {
     PrintingSystem &printing = m_env.printing;
-    const std::optional<AccountListView> view = m_model.Print(printing);
+    const std::optional<AccountListView> view = m_model.print(printing);
     if (!view) return;
-    ShowAccountListReport(*m_env.context.database,
+    showAccountListReport(*m_env.context.database,
                           ListOrderFilter{.index = view->index, .filter = view->filterExpression},
                           m_env.prompts, printing);
 }
 
-void GLAccountsWindow::Totals()
+void GLAccountsWindow::totals()
 {
-    if (!m_model.Totals()) return;
+    if (!m_model.totals()) return;
     // The totals window opens through its registered command and moves to
     // the current account's first row.
-    RunWithCurrentAccount(QStringLiteral("GL/Totals"));
+    runWithCurrentAccount(QStringLiteral("GL/Totals"));
 }
 
-void GLAccountsWindow::History()
+void GLAccountsWindow::history()
 {
-    if (!m_model.History()) return;
-    RunWithCurrentAccount(QStringLiteral("GL/History"));
+    if (!m_model.history()) return;
+    runWithCurrentAccount(QStringLiteral("GL/History"));
 }
 
-void GLAccountsWindow::RunWithCurrentAccount(const QString &command)
+void GLAccountsWindow::runWithCurrentAccount(const QString &command)
 {
     const AreaCommand *open = m_areas.find(command);
     if (!open) return;
@@ -421,10 +421,10 @@ void GLAccountsWindow::RunWithCurrentAccount(const QString &command)
     (*open)(env);
 }
 
-void GLAccountsWindow::Refresh()
+void GLAccountsWindow::refresh()
 {
-    m_model.Refresh();
-    ShowCurrent();
+    m_model.refresh();
+    showCurrent();
 }
 
 } // namespace kor

@@ -29,7 +29,7 @@ public:
     explicit GLAccountsFilterDialog(QWidget *parent = nullptr);
     AccountsFilter settings() const;
     // The Reset button: no type, "All"; nothing applied.
-    void Reset();
+    void reset();
     QComboBox *typeBox() const { return m_type; }
     QButtonGroup *suspendedGroup() const { return m_suspended; }
     int exec() override; // Cancel puts the controls back as they were
@@ -38,7 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowFilter(const AccountsFilter &filter);
+    void showFilter(const AccountsFilter &filter);
     QComboBox *m_type = nullptr;
     QButtonGroup *m_suspended = nullptr;
 };
@@ -57,36 +57,36 @@ public:
     const FirstSize &firstSize() const { return *m_firstSize; }
 
     // The menu's Accounts command on an existing window: Main, unfiltered.
-    void ResetForMenu();
+    void resetForMenu();
     // Puts the current row on the account with this GLAccountID, when shown.
-    void ShowAccount(int glAccountId);
-    void RunShowStep();
+    void showAccount(int glAccountId);
+    void runShowStep();
 
-    void NewRecord();
-    void EditRecord();
-    void DeleteRecord();
-    void FindAccount(QChar firstKey = {});
-    void Filter();
-    void Print();
-    void Totals();
-    void History();
+    void newRecord();
+    void editRecord();
+    void deleteRecord();
+    void findAccount(QChar firstKey = {});
+    void filter();
+    void print();
+    void totals();
+    void history();
     // Runs another area's command with the current GLAccountID as its argument.
-    void RunWithCurrentAccount(const QString &command);
-    void Refresh();
+    void runWithCurrentAccount(const QString &command);
+    void refresh();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildMenus();
-    void ShowLevel(int level);
-    void ShowCurrent();
-    void ShowColumns();
-    void OpenDialog(const EditTarget &target);
-    void Saved(ChartLevel level, int id);
+    void buildMenus();
+    void showLevel(int level);
+    void showCurrent();
+    void showColumns();
+    void openDialog(const EditTarget &target);
+    void saved(ChartLevel level, int id);
     // The column's width scaled to the screen.
-    int ColumnWidth(int column) const;
+    int columnWidth(int column) const;
 
     AreaEnvironment m_env;
     const AreaCommands &m_areas;

@@ -31,22 +31,22 @@ AuditTrailWindow::AuditTrailWindow(CompanyContext &company, Prompts &prompts, Wi
     setWindowTitle(tr("Audit Trail"));
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Print..."), this, guarded(this, &AuditTrailWindow::Print));
-    file->addAction(tr("&Export..."), this, guarded(this, &AuditTrailWindow::ExportFile));
+    file->addAction(tr("&Print..."), this, guarded(this, &AuditTrailWindow::print));
+    file->addAction(tr("&Export..."), this, guarded(this, &AuditTrailWindow::exportFile));
     file->addSeparator();
     file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
-                        m_model.Refresh();
-                        ShowDetail();
+                        m_model.refresh();
+                        showDetail();
                     }));
-    view->addAction(tr("&Verify"), this, guarded(this, &AuditTrailWindow::Verify));
+    view->addAction(tr("&Verify"), this, guarded(this, &AuditTrailWindow::verify));
 
     QToolBar *tools = addToolBar(tr("Audit Trail"));
     tools->setMovable(false);
-    tools->addAction(tr("Print"), this, guarded(this, &AuditTrailWindow::Print));
-    tools->addAction(tr("Export"), this, guarded(this, &AuditTrailWindow::ExportFile));
-    tools->addAction(tr("Verify"), this, guarded(this, &AuditTrailWindow::Verify));
+    tools->addAction(tr("Print"), this, guarded(this, &AuditTrailWindow::print));
+    tools->addAction(tr("Export"), this, guarded(this, &AuditTrailWindow::exportFile));
+    tools->addAction(tr("Verify"), this, guarded(this, &AuditTrailWindow::verify));
 
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("grdAuditLog"));
@@ -59,10 +59,10 @@ AuditTrailWindow::AuditTrailWindow(CompanyContext &company, Prompts &prompts, Wi
     m_grid->setColumnWidth(AuditTrailModel::Time, 150);
     m_grid->setColumnWidth(AuditTrailModel::Operation, 170);
     guardedConnect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                   [this] { ShowDetail(); });
+                   [this] { showDetail(); });
     guardedConnect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_model.rowCount() > 0) m_grid->setCurrentIndex(m_model.index(0, 0));
-        ShowDetail();
+        showDetail();
     });
 
     m_detail = new QTableWidget(0, 3);
@@ -80,7 +80,7 @@ AuditTrailWindow::AuditTrailWindow(CompanyContext &company, Prompts &prompts, Wi
 
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
-    layout->addWidget(FilterBar());
+    layout->addWidget(filterBar());
     layout->addWidget(split, 1);
     setCentralWidget(central);
     m_status = new QLabel;
@@ -88,7 +88,7 @@ AuditTrailWindow::AuditTrailWindow(CompanyContext &company, Prompts &prompts, Wi
 
     resize(980, 640);
     if (m_model.rowCount() > 0) m_grid->setCurrentIndex(m_model.index(0, 0));
-    ShowDetail();
+    showDetail();
     m_windows.add(this);
 }
 
@@ -97,7 +97,7 @@ AuditTrailWindow::~AuditTrailWindow()
     m_windows.remove(this);
 }
 
-QWidget *AuditTrailWindow::FilterBar()
+QWidget *AuditTrailWindow::filterBar()
 {
     auto *bar = new QWidget;
     auto *row = new QHBoxLayout(bar);
@@ -106,7 +106,7 @@ QWidget *AuditTrailWindow::FilterBar()
         auto *edit = new QLineEdit;
         edit->setObjectName(name);
         edit->setFixedWidth(width);
-        guardedConnect(edit, &QLineEdit::returnPressed, this, &AuditTrailWindow::Filter);
+        guardedConnect(edit, &QLineEdit::returnPressed, this, &AuditTrailWindow::filter);
         row->addWidget(new QLabel(caption));
         row->addWidget(edit);
         return edit;
@@ -119,22 +119,22 @@ QWidget *AuditTrailWindow::FilterBar()
     m_period = field(tr("Period:"), QStringLiteral("editPeriod"), 60);
     m_period->setPlaceholderText(QStringLiteral("P/YYYY"));
     auto *apply = new QPushButton(tr("&Filter"));
-    guardedConnect(apply, &QPushButton::clicked, this, &AuditTrailWindow::Filter);
+    guardedConnect(apply, &QPushButton::clicked, this, &AuditTrailWindow::filter);
     row->addWidget(apply);
     row->addStretch(1);
     return bar;
 }
 
-void AuditTrailWindow::Filter()
+void AuditTrailWindow::filter()
 {
     const BusyCursor busy;
-    m_model.ApplyFilter(m_since->text(), m_user->text(), m_table->text(), m_jv->text(), m_period->text());
+    m_model.applyFilter(m_since->text(), m_user->text(), m_table->text(), m_jv->text(), m_period->text());
 }
 
-void AuditTrailWindow::ShowDetail()
+void AuditTrailWindow::showDetail()
 {
     const AuditEntry *e = m_model.entry(m_grid->currentIndex().row());
-    const std::vector<AuditChange> changes = e ? AuditTrailModel::Changes(*e) : std::vector<AuditChange>{};
+    const std::vector<AuditChange> changes = e ? AuditTrailModel::changes(*e) : std::vector<AuditChange>{};
     m_detail->setRowCount(int(changes.size()));
     for (int i = 0; i < int(changes.size()); ++i) {
         const AuditChange &c = changes[size_t(i)];
@@ -145,35 +145,35 @@ void AuditTrailWindow::ShowDetail()
     m_status->setText(e ? tr("Entry %1 by %2 with %3").arg(e->seq).arg(e->user, e->program) : QString());
 }
 
-void AuditTrailWindow::Print()
+void AuditTrailWindow::print()
 {
     Database &db = *m_company.database;
     const AuditFilter filter = m_model.filter();
-    ShowReportPreview(
-        m_prompts, m_printing, [&db, filter] { return AuditTrailReport(db, filter, {}); },
+    showReportPreview(
+        m_prompts, m_printing, [&db, filter] { return auditTrailReport(db, filter, {}); },
         QStringLiteral("Audit Trail"));
 }
 
-void AuditTrailWindow::ExportFile()
+void AuditTrailWindow::exportFile()
 {
     const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("AuditTrail.csv"),
                                                       tr("CSV files (*.csv)"));
     if (path.isEmpty()) return;
     const BusyCursor busy;
-    CsvRows rows = AuditTrailCsv(*m_company.database, m_model.filter());
-    const QString error = WriteOutputFile(path, [&](QIODevice &out) { return WriteCsv(out, rows) >= 0; });
+    CsvRows rows = auditTrailCsv(*m_company.database, m_model.filter());
+    const QString error = writeOutputFile(path, [&](QIODevice &out) { return writeCsv(out, rows) >= 0; });
     if (!error.isEmpty()) m_prompts.error(windowTitle(), tr("Unable to write '%1': %2").arg(path, error));
 }
 
-void AuditTrailWindow::Verify()
+void AuditTrailWindow::verify()
 {
     const BusyCursor busy;
-    m_status->setText(m_model.Verify());
+    m_status->setText(m_model.verify());
 }
 
-void AuditTrailWindow::Reshow()
+void AuditTrailWindow::reshow()
 {
-    m_model.Refresh();
+    m_model.refresh();
     if (isMinimized()) showNormal();
     show();
     raise();

@@ -26,15 +26,15 @@ public:
     ~AuditTrailWindow() override;
 
     // Shown again from the menu: the newest entries, to the front.
-    void Reshow();
+    void reshow();
 
 private:
-    QWidget *FilterBar();
-    void Filter();
-    void ShowDetail();
-    void Print();
-    void ExportFile();
-    void Verify();
+    QWidget *filterBar();
+    void filter();
+    void showDetail();
+    void print();
+    void exportFile();
+    void verify();
 
     CompanyContext &m_company;
     Prompts &m_prompts;

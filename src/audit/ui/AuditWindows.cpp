@@ -9,7 +9,7 @@
 
 namespace kor {
 
-void RegisterAuditWindows(AreaCommands &areas)
+void registerAuditWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("General/AuditTrail"), [](AreaEnvironment &env) {
         // Who changed what reads every user's work: for those who keep security.
@@ -20,7 +20,7 @@ void RegisterAuditWindows(AreaCommands &areas)
         if (!window)
             window =
                 new AuditTrailWindow(env.context, env.prompts, env.windows, env.printing, env.mainWindow);
-        window->Reshow();
+        window->reshow();
     });
 }
 

@@ -5,6 +5,6 @@
 
 namespace kor {
 
-void RegisterAuditWindows(AreaCommands &areas);
+void registerAuditWindows(AreaCommands &areas);
 
 } // namespace kor

@@ -49,7 +49,7 @@ BankBookWindow::BankBookWindow(AreaEnvironment env, const AreaCommands &areas, P
         label->setBuddy(field);
         top->addWidget(label);
         top->addWidget(field);
-        guardedConnect(field, &QLineEdit::returnPressed, this, &BankBookWindow::ApplyFilter);
+        guardedConnect(field, &QLineEdit::returnPressed, this, &BankBookWindow::applyFilter);
     };
     edit(tr("&Period:"), QStringLiteral("txtPeriod"), m_period, 80);
     edit(tr("Fro&m:"), QStringLiteral("txtFrom"), m_from, 100);
@@ -60,8 +60,8 @@ BankBookWindow::BankBookWindow(AreaEnvironment env, const AreaCommands &areas, P
     top->addWidget(clear);
     top->addStretch();
     layout->addLayout(top);
-    guardedConnect(apply, &QPushButton::clicked, this, &BankBookWindow::ApplyFilter);
-    guardedConnect(clear, &QPushButton::clicked, this, &BankBookWindow::ClearFilter);
+    guardedConnect(apply, &QPushButton::clicked, this, &BankBookWindow::applyFilter);
+    guardedConnect(clear, &QPushButton::clicked, this, &BankBookWindow::clearFilter);
 
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("grdBankBook"));
@@ -92,30 +92,30 @@ BankBookWindow::BankBookWindow(AreaEnvironment env, const AreaCommands &areas, P
     buttons->addStretch();
     buttons->addWidget(print);
     layout->addLayout(buttons);
-    guardedConnect(import, &QPushButton::clicked, this, &BankBookWindow::ImportStatement);
-    guardedConnect(lines, &QPushButton::clicked, this, &BankBookWindow::StatementLines);
-    guardedConnect(reconcile, &QPushButton::clicked, this, &BankBookWindow::Reconcile);
-    guardedConnect(print, &QPushButton::clicked, this, &BankBookWindow::Print);
+    guardedConnect(import, &QPushButton::clicked, this, &BankBookWindow::importStatement);
+    guardedConnect(lines, &QPushButton::clicked, this, &BankBookWindow::statementLines);
+    guardedConnect(reconcile, &QPushButton::clicked, this, &BankBookWindow::reconcile);
+    guardedConnect(print, &QPushButton::clicked, this, &BankBookWindow::print);
     setCentralWidget(central);
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Print..."), QKeySequence::Print, this, guarded(this, &BankBookWindow::Print));
-    file->addAction(tr("&Export..."), this, guarded(this, &BankBookWindow::ExportFile));
+    file->addAction(tr("&Print..."), QKeySequence::Print, this, guarded(this, &BankBookWindow::print));
+    file->addAction(tr("&Export..."), this, guarded(this, &BankBookWindow::exportFile));
     file->addSeparator();
     file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
-                        m_model.Refresh();
-                        ShowCaptions();
+                        m_model.refresh();
+                        showCaptions();
                     }));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("Bank Book &Help"), this, guarded([] { OpenHelpTopic(425); }));
+    help->addAction(tr("Bank Book &Help"), this, guarded([] { openHelpTopic(425); }));
     m_status = new QLabel;
     statusBar()->addWidget(m_status);
 
     guardedConnect(m_bank, &QComboBox::activated, this, [this](int i) {
-        m_model.SetBank(m_bank->itemData(i).toInt());
-        ShowCaptions();
+        m_model.setBank(m_bank->itemData(i).toInt());
+        showCaptions();
     });
     resize(1100, 560);
     m_env.windows.add(this);
@@ -126,7 +126,7 @@ BankBookWindow::~BankBookWindow()
     m_env.windows.remove(this);
 }
 
-void BankBookWindow::ShowBanks()
+void BankBookWindow::showBanks()
 {
     const QSignalBlocker block(m_bank);
     m_bank->clear();
@@ -135,18 +135,18 @@ void BankBookWindow::ShowBanks()
     if (m_model.bankId()) m_bank->setCurrentIndex(m_bank->findData(*m_model.bankId()));
 }
 
-void BankBookWindow::ShowCaptions()
+void BankBookWindow::showCaptions()
 {
     setWindowTitle(m_model.caption());
     m_status->setText(tr("Opening balance %1").arg(AmountFormatter().cr(m_model.opening())));
 }
 
-void BankBookWindow::OpenOn(std::optional<int> bankId)
+void BankBookWindow::openOn(std::optional<int> bankId)
 {
     const BusyCursor busy;
-    m_model.SetBank(bankId ? bankId : m_model.bankId());
-    ShowBanks();
-    ShowCaptions();
+    m_model.setBank(bankId ? bankId : m_model.bankId());
+    showBanks();
+    showCaptions();
     if (isMinimized()) showNormal();
     show();
     raise();
@@ -154,31 +154,31 @@ void BankBookWindow::OpenOn(std::optional<int> bankId)
     m_grid->setFocus();
 }
 
-void BankBookWindow::ApplyFilter()
+void BankBookWindow::applyFilter()
 {
     const BusyCursor busy;
-    if (m_model.SetFilter(m_period->text(), m_from->text(), m_to->text())) ShowCaptions();
+    if (m_model.setFilter(m_period->text(), m_from->text(), m_to->text())) showCaptions();
 }
 
-void BankBookWindow::ClearFilter()
+void BankBookWindow::clearFilter()
 {
     m_period->clear();
     m_from->clear();
     m_to->clear();
-    m_model.ClearFilter();
-    ShowCaptions();
+    m_model.clearFilter();
+    showCaptions();
 }
 
-void BankBookWindow::ImportStatement()
+void BankBookWindow::importStatement()
 {
     StatementImportDialog dialog(*m_env.context.database, m_env.prompts, m_model.bankId(), this);
-    CentreOver(&dialog, this);
+    centreOver(&dialog, this);
     dialog.exec();
-    m_model.Refresh();
-    ShowCaptions();
+    m_model.refresh();
+    showCaptions();
 }
 
-void BankBookWindow::RunWithBank(const QString &command)
+void BankBookWindow::runWithBank(const QString &command)
 {
     const AreaCommand *run = m_areas.find(command);
     if (!run || !m_model.bankId()) return;
@@ -187,36 +187,36 @@ void BankBookWindow::RunWithBank(const QString &command)
     (*run)(env);
 }
 
-void BankBookWindow::StatementLines()
+void BankBookWindow::statementLines()
 {
-    RunWithBank(QStringLiteral("General/BankLines"));
+    runWithBank(QStringLiteral("General/BankLines"));
 }
 
-void BankBookWindow::Reconcile()
+void BankBookWindow::reconcile()
 {
-    RunWithBank(QStringLiteral("General/BankRec"));
+    runWithBank(QStringLiteral("General/BankRec"));
 }
 
-void BankBookWindow::Print()
+void BankBookWindow::print()
 {
     if (!m_model.bankId()) return;
     Database &db = *m_env.context.database;
     const int bank = *m_model.bankId();
     const BankBookFilter filter = m_model.filter();
-    ShowReportPreview(
-        m_env.prompts, m_printing, [&db, bank, filter] { return BankBookReport(db, bank, filter, {}); },
+    showReportPreview(
+        m_env.prompts, m_printing, [&db, bank, filter] { return bankBookReport(db, bank, filter, {}); },
         QStringLiteral("Bank Book"));
 }
 
-void BankBookWindow::ExportFile()
+void BankBookWindow::exportFile()
 {
     if (!m_model.bankId()) return;
     const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("BankBook.csv"),
                                                       tr("CSV files (*.csv)"));
     if (path.isEmpty()) return;
     const BusyCursor busy;
-    CsvRows rows = BankBookCsv(*m_env.context.database, *m_model.bankId(), m_model.filter());
-    const QString error = WriteOutputFile(path, [&](QIODevice &out) { return WriteCsv(out, rows) >= 0; });
+    CsvRows rows = bankBookCsv(*m_env.context.database, *m_model.bankId(), m_model.filter());
+    const QString error = writeOutputFile(path, [&](QIODevice &out) { return writeCsv(out, rows) >= 0; });
     if (!error.isEmpty()) m_env.prompts.error(windowTitle(), tr("Unable to write '%1': %2").arg(path, error));
 }
 

@@ -29,19 +29,19 @@ public:
     BankBookModel &model() { return m_model; }
     QTableView *grid() const { return m_grid; }
 
-    void OpenOn(std::optional<int> bankId);
-    void ApplyFilter();
-    void ClearFilter();
-    void ImportStatement();
-    void StatementLines();
-    void Reconcile();
-    void Print();
-    void ExportFile();
+    void openOn(std::optional<int> bankId);
+    void applyFilter();
+    void clearFilter();
+    void importStatement();
+    void statementLines();
+    void reconcile();
+    void print();
+    void exportFile();
 
 private:
-    void ShowBanks();
-    void ShowCaptions();
-    void RunWithBank(const QString &command);
+    void showBanks();
+    void showCaptions();
+    void runWithBank(const QString &command);
 
     AreaEnvironment m_env;
     const AreaCommands &m_areas;

@@ -20,14 +20,14 @@ BankDialog::BankDialog(Database &db, Prompts &prompts, std::optional<int> bankId
     m_account = new QComboBox;
     m_account->setObjectName(QStringLiteral("cboGLAccount"));
     m_account->addItem(QString(), QVariant());
-    for (const auto &[id, text] : m_model.AccountChoices())
+    for (const auto &[id, text] : m_model.accountChoices())
         m_account->addItem(text, id);
     if (m_model.entry.glAccountId)
         m_account->setCurrentIndex(std::max(0, m_account->findData(*m_model.entry.glAccountId)));
     m_currency = new QComboBox;
     m_currency->setObjectName(QStringLiteral("cboCurrency"));
     m_currency->addItem(QString(), QVariant());
-    for (const auto &[id, text] : m_model.CurrencyChoices())
+    for (const auto &[id, text] : m_model.currencyChoices())
         m_currency->addItem(text, id);
     if (m_model.entry.currencyId)
         m_currency->setCurrentIndex(std::max(0, m_currency->findData(*m_model.entry.currencyId)));
@@ -61,7 +61,7 @@ void BankDialog::accept()
     const QVariant currency = m_currency->currentData();
     m_model.entry.currencyId = currency.isNull() ? std::nullopt : std::optional<int>(currency.toInt());
     m_model.entry.accountNumber = m_number->text();
-    if (m_model.Ok()) QDialog::accept();
+    if (m_model.ok()) QDialog::accept();
 }
 
 } // namespace kor

@@ -34,9 +34,9 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
     tools->setMovable(false);
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Import Statement..."), QKeySequence(Qt::CTRL | Qt::Key_O), this,
-                    guarded(this, &BankLinesWindow::ImportStatement));
+                    guarded(this, &BankLinesWindow::importStatement));
     file->addAction(tr("Open &JV List"), QKeySequence(Qt::CTRL | Qt::Key_J), this,
-                    guarded(this, &BankLinesWindow::OpenJVList));
+                    guarded(this, &BankLinesWindow::openJVList));
     file->addSeparator();
     file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *lines = menuBar()->addMenu(tr("&Lines"));
@@ -45,25 +45,25 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
         tools->addAction(a);
         return a;
     };
-    both(tr("&Match"), QKeySequence(Qt::CTRL | Qt::Key_M), &BankLinesWindow::Match);
-    both(tr("&Accept"), QKeySequence(Qt::CTRL | Qt::Key_Return), &BankLinesWindow::Accept);
+    both(tr("&Match"), QKeySequence(Qt::CTRL | Qt::Key_M), &BankLinesWindow::match);
+    both(tr("&Accept"), QKeySequence(Qt::CTRL | Qt::Key_Return), &BankLinesWindow::accept);
     both(tr("Accept All &Proposals"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
-         &BankLinesWindow::AcceptAllProposals);
-    both(tr("&Choose Account..."), QKeySequence(Qt::Key_F4), &BankLinesWindow::ChooseAccount);
-    both(tr("&Ignore"), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Ignore(true); });
-    both(tr("&Unignore"), QKeySequence(Qt::CTRL | Qt::Key_U), [this] { Ignore(false); });
+         &BankLinesWindow::acceptAllProposals);
+    both(tr("&Choose Account..."), QKeySequence(Qt::Key_F4), &BankLinesWindow::chooseAccount);
+    both(tr("&Ignore"), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { ignore(true); });
+    both(tr("&Unignore"), QKeySequence(Qt::CTRL | Qt::Key_U), [this] { ignore(false); });
     tools->addSeparator();
-    tools->addAction(tr("Import Statement"), this, guarded(this, &BankLinesWindow::ImportStatement));
+    tools->addAction(tr("Import Statement"), this, guarded(this, &BankLinesWindow::importStatement));
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
-                        m_model.Refresh();
-                        ShowLines();
+                        m_model.refresh();
+                        showLines();
                     }));
     view->addAction(tr("&Show..."), QKeySequence(Qt::CTRL | Qt::Key_L), this,
                     guarded([this] { m_filter->setFocus(); }));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("Statement Lines &Help"), QKeySequence(Qt::Key_F1), this,
-                    guarded([] { OpenHelpTopic(421); }));
+                    guarded([] { openHelpTopic(421); }));
 
     auto *centre = new QWidget;
     auto *layout = new QVBoxLayout(centre);
@@ -73,7 +73,7 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
     m_filter->setObjectName(QStringLiteral("cboShow"));
     m_filter->addItem(tr("All lines"), -1);
     for (int s = 0; s <= 4; ++s)
-        m_filter->addItem(BankLineStateText(BankLineState(s)), s);
+        m_filter->addItem(bankLineStateText(BankLineState(s)), s);
     show->setBuddy(m_filter);
     m_summary = new QLabel;
     m_summary->setObjectName(QStringLiteral("lblSummary"));
@@ -105,15 +105,15 @@ BankLinesWindow::BankLinesWindow(const AreaEnvironment &env, AreaCommands &areas
     m_grid->setColumnWidth(BankLinesModel::State, 80);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     // Enter accepts the line, as the Accept command does.
-    guardedConnect(m_grid, &QTableView::activated, this, [this] { Accept(); });
+    guardedConnect(m_grid, &QTableView::activated, this, [this] { accept(); });
     layout->addWidget(m_grid);
     setCentralWidget(centre);
     guardedConnect(m_filter, &QComboBox::currentIndexChanged, this, [this] {
         const int s = m_filter->currentData().toInt();
-        m_model.SetFilter(s < 0 ? std::nullopt : std::optional<BankLineState>(BankLineState(s)));
-        ShowLines();
+        m_model.setFilter(s < 0 ? std::nullopt : std::optional<BankLineState>(BankLineState(s)));
+        showLines();
     });
-    ShowLines();
+    showLines();
     resize(int(900 * m_env.scaleFactor), int(480 * m_env.scaleFactor));
     m_env.windows.add(this);
 }
@@ -123,7 +123,7 @@ BankLinesWindow::~BankLinesWindow()
     m_env.windows.remove(this);
 }
 
-void BankLinesWindow::ShowLines(int keepRow)
+void BankLinesWindow::showLines(int keepRow)
 {
     m_model.rows().reread();
     m_summary->setText(m_model.summary());
@@ -133,10 +133,10 @@ void BankLinesWindow::ShowLines(int keepRow)
     if (rows > 0) m_grid->setCurrentIndex(m_rows->index(std::min(keepRow, rows - 1), 0));
 }
 
-void BankLinesWindow::Reshow()
+void BankLinesWindow::reshow()
 {
-    m_model.Refresh();
-    ShowLines(m_grid->currentIndex().row());
+    m_model.refresh();
+    showLines(m_grid->currentIndex().row());
     if (isMinimized()) showNormal();
     show();
     raise();
@@ -144,7 +144,7 @@ void BankLinesWindow::Reshow()
     m_grid->setFocus();
 }
 
-std::vector<int> BankLinesWindow::SelectedRows() const
+std::vector<int> BankLinesWindow::selectedRows() const
 {
     std::set<int> rows;
     for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
@@ -153,34 +153,34 @@ std::vector<int> BankLinesWindow::SelectedRows() const
     return {rows.begin(), rows.end()};
 }
 
-void BankLinesWindow::Match()
+void BankLinesWindow::match()
 {
-    m_model.Match();
-    ShowLines(m_grid->currentIndex().row());
+    m_model.match();
+    showLines(m_grid->currentIndex().row());
 }
 
-void BankLinesWindow::Accept()
+void BankLinesWindow::accept()
 {
     const int row = m_grid->currentIndex().row();
-    m_model.Accept(SelectedRows());
-    ShowLines(row);
+    m_model.accept(selectedRows());
+    showLines(row);
 }
 
-void BankLinesWindow::AcceptAllProposals()
+void BankLinesWindow::acceptAllProposals()
 {
-    m_model.AcceptAllProposals();
-    ShowLines(m_grid->currentIndex().row());
+    m_model.acceptAllProposals();
+    showLines(m_grid->currentIndex().row());
 }
 
-void BankLinesWindow::ChooseAccount()
+void BankLinesWindow::chooseAccount()
 {
-    const std::vector<int> rows = SelectedRows();
+    const std::vector<int> rows = selectedRows();
     if (rows.empty()) return;
     GLAccountSearchDialog dialog(*m_env.context.database, this);
-    dialog.SetCaption(QStringLiteral("Find Account"), false);
-    dialog.SetOrder(AccountSearchOrder::Name);
+    dialog.setCaption(QStringLiteral("Find Account"), false);
+    dialog.setOrder(AccountSearchOrder::Name);
     dialog.SetCurrentAccountID(0);
-    dialog.CentreOver(this);
+    dialog.centreOver(this);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenAccountID() <= 0) return;
     AccountKey key{dialog.ChosenAccountID()};
     // Each level the company keeps sub-accounts of is asked in turn, as the
@@ -189,38 +189,38 @@ void BankLinesWindow::ChooseAccount()
     for (int level = 1; level <= 3; ++level) {
         if (db.recordCount(QStringLiteral("GLAcSub%1").arg(level)) == 0) continue;
         GLAccountSubSearchDialog sub(db, this);
-        sub.SetLevel(level);
+        sub.setLevel(level);
         sub.SetCurrentSubAccount(std::nullopt);
-        CentreOver(&sub, this);
+        centreOver(&sub, this);
         if (sub.exec() != QDialog::Accepted) return;
         (level == 1   ? key.SubAccount1ID
          : level == 2 ? key.SubAccount2ID
                       : key.SubAccount3ID) = sub.ChosenSubAccount();
     }
-    m_model.AcceptWithAccount(rows, key);
-    ShowLines(rows.front());
+    m_model.acceptWithAccount(rows, key);
+    showLines(rows.front());
 }
 
-void BankLinesWindow::Ignore(bool ignore)
+void BankLinesWindow::ignore(bool ignore)
 {
     const int row = m_grid->currentIndex().row();
-    m_model.Ignore(SelectedRows(), ignore);
-    ShowLines(row);
+    m_model.ignore(selectedRows(), ignore);
+    showLines(row);
 }
 
-void BankLinesWindow::ImportStatement()
+void BankLinesWindow::importStatement()
 {
     // Statement lines are the Bank Book's: importing them needs its right.
     Access access(m_env.context, m_env.prompts);
     if (!access.CheckAccess(QStringLiteral("BankBook"), QStringLiteral("Bank Book"))) return;
     StatementImportDialog dialog(*m_env.context.database, m_env.prompts, m_model.bankId(), this);
-    CentreOver(&dialog, this);
+    centreOver(&dialog, this);
     dialog.exec();
-    m_model.Refresh();
-    ShowLines();
+    m_model.refresh();
+    showLines();
 }
 
-void BankLinesWindow::OpenJVList()
+void BankLinesWindow::openJVList()
 {
     if (const AreaCommand *open = m_areas.find(QStringLiteral("GL/JVs"))) {
         AreaEnvironment env = m_env;

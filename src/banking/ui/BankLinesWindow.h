@@ -30,18 +30,18 @@ public:
     QTableView *grid() const { return m_grid; }
     QComboBox *filterBox() const { return m_filter; }
 
-    void Reshow();
-    void Match();
-    void Accept();
-    void AcceptAllProposals();
-    void ChooseAccount();
-    void Ignore(bool ignore);
-    void ImportStatement();
-    void OpenJVList();
+    void reshow();
+    void match();
+    void accept();
+    void acceptAllProposals();
+    void chooseAccount();
+    void ignore(bool ignore);
+    void importStatement();
+    void openJVList();
 
 private:
-    std::vector<int> SelectedRows() const;
-    void ShowLines(int keepRow = 0);
+    std::vector<int> selectedRows() const;
+    void showLines(int keepRow = 0);
 
     AreaEnvironment m_env;
     AreaCommands &m_areas;

@@ -93,32 +93,32 @@ BankRecWindow::BankRecWindow(CompanyContext &company, Prompts &prompts, WindowRe
     setCentralWidget(central);
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Print..."), QKeySequence::Print, this, guarded(this, &BankRecWindow::Print));
+    file->addAction(tr("&Print..."), QKeySequence::Print, this, guarded(this, &BankRecWindow::print));
     file->addSeparator();
     file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("Bank Reconciliation &Help"), this, guarded([] { OpenHelpTopic(426); }));
+    help->addAction(tr("Bank Reconciliation &Help"), this, guarded([] { openHelpTopic(426); }));
 
-    guardedConnect(list, &QPushButton::clicked, this, &BankRecWindow::List);
-    guardedConnect(m_date, &QLineEdit::returnPressed, this, &BankRecWindow::List);
-    guardedConnect(m_balance, &QLineEdit::returnPressed, this, &BankRecWindow::List);
+    guardedConnect(list, &QPushButton::clicked, this, &BankRecWindow::list);
+    guardedConnect(m_date, &QLineEdit::returnPressed, this, &BankRecWindow::list);
+    guardedConnect(m_balance, &QLineEdit::returnPressed, this, &BankRecWindow::list);
     guardedConnect(m_balance, &QLineEdit::textEdited, this,
-                   [this](const QString &t) { m_model.SetBalanceText(t); });
+                   [this](const QString &t) { m_model.setBalanceText(t); });
     guardedConnect(m_date, &QLineEdit::textEdited, this,
-                   [this](const QString &t) { m_model.SetDateText(t); });
-    guardedConnect(tickAll, &QPushButton::clicked, this, [this] { m_model.TickAll(true); });
-    guardedConnect(untickAll, &QPushButton::clicked, this, [this] { m_model.TickAll(false); });
-    guardedConnect(m_finish, &QPushButton::clicked, this, &BankRecWindow::Finish);
-    guardedConnect(m_undo, &QPushButton::clicked, this, &BankRecWindow::Undo);
-    guardedConnect(print, &QPushButton::clicked, this, &BankRecWindow::Print);
+                   [this](const QString &t) { m_model.setDateText(t); });
+    guardedConnect(tickAll, &QPushButton::clicked, this, [this] { m_model.tickAll(true); });
+    guardedConnect(untickAll, &QPushButton::clicked, this, [this] { m_model.tickAll(false); });
+    guardedConnect(m_finish, &QPushButton::clicked, this, &BankRecWindow::finish);
+    guardedConnect(m_undo, &QPushButton::clicked, this, &BankRecWindow::undo);
+    guardedConnect(print, &QPushButton::clicked, this, &BankRecWindow::print);
     guardedConnect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) {
-        if (i.column() == BankRecModel::ClearedColumn) m_model.Toggle(i.row());
+        if (i.column() == BankRecModel::ClearedColumn) m_model.toggle(i.row());
     });
     guardedConnect(m_bank, &QComboBox::activated, this, [this](int i) {
-        m_model.SetBank(m_bank->itemData(i).toInt());
-        ShowBank();
+        m_model.setBank(m_bank->itemData(i).toInt());
+        showBank();
     });
-    m_model.figuresChanged = [this] { ShowFigures(); };
+    m_model.figuresChanged = [this] { showFigures(); };
     resize(1000, 600);
     m_windows.add(this);
 }
@@ -129,7 +129,7 @@ BankRecWindow::~BankRecWindow()
     m_windows.remove(this);
 }
 
-void BankRecWindow::ShowBank()
+void BankRecWindow::showBank()
 {
     {
         const QSignalBlocker block(m_bank);
@@ -140,10 +140,10 @@ void BankRecWindow::ShowBank()
     }
     m_date->setText(m_model.dateText());
     m_balance->setText(m_model.balanceText());
-    ShowFigures();
+    showFigures();
 }
 
-void BankRecWindow::ShowFigures()
+void BankRecWindow::showFigures()
 {
     m_last->setText(m_model.lastText());
     m_cleared->setText(m_model.clearedText());
@@ -153,10 +153,10 @@ void BankRecWindow::ShowFigures()
     m_undo->setEnabled(m_model.canUndo());
 }
 
-void BankRecWindow::OpenOn(std::optional<int> bankId)
+void BankRecWindow::openOn(std::optional<int> bankId)
 {
-    if (bankId || !m_model.bankId()) m_model.SetBank(bankId);
-    ShowBank();
+    if (bankId || !m_model.bankId()) m_model.setBank(bankId);
+    showBank();
     if (isMinimized()) showNormal();
     show();
     raise();
@@ -164,33 +164,33 @@ void BankRecWindow::OpenOn(std::optional<int> bankId)
     m_date->setFocus();
 }
 
-void BankRecWindow::List()
+void BankRecWindow::list()
 {
     const BusyCursor busy;
-    m_model.SetDateText(m_date->text());
-    m_model.SetBalanceText(m_balance->text());
-    if (!m_model.Open()) return;
+    m_model.setDateText(m_date->text());
+    m_model.setBalanceText(m_balance->text());
+    if (!m_model.open()) return;
     m_grid->setFocus();
     if (m_model.rowCount() > 0) m_grid->setCurrentIndex(m_model.index(0, 0));
 }
 
-void BankRecWindow::Finish()
+void BankRecWindow::finish()
 {
     const BusyCursor busy;
-    if (m_model.Finish()) ShowFigures();
+    if (m_model.finish()) showFigures();
 }
 
-void BankRecWindow::Undo()
+void BankRecWindow::undo()
 {
-    if (m_model.Undo()) ShowFigures();
+    if (m_model.undo()) showFigures();
 }
 
-void BankRecWindow::Print()
+void BankRecWindow::print()
 {
-    std::optional<ReconReportData> data = m_model.ReportData();
+    std::optional<ReconReportData> data = m_model.reportData();
     if (!data) return;
-    ShowReportPreview(
-        m_prompts, m_printing, [data = *data] { return BankRecReport(data, {}); },
+    showReportPreview(
+        m_prompts, m_printing, [data = *data] { return bankRecReport(data, {}); },
         QStringLiteral("Bank Reconciliation"));
 }
 
@@ -200,7 +200,7 @@ bool BankRecWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             const int row = m_grid->currentIndex().row();
-            m_model.Toggle(row);
+            m_model.toggle(row);
             // Down to the next record, as a ticked statement is read line by line.
             if (row + 1 < m_model.rowCount()) m_grid->setCurrentIndex(m_model.index(row + 1, 0));
             return true;

@@ -29,18 +29,18 @@ public:
     BankRecModel &model() { return m_model; }
     QTableView *grid() const { return m_grid; }
 
-    void OpenOn(std::optional<int> bankId);
-    void List();
-    void Finish();
-    void Undo();
-    void Print();
+    void openOn(std::optional<int> bankId);
+    void list();
+    void finish();
+    void undo();
+    void print();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowBank();
-    void ShowFigures();
+    void showBank();
+    void showFigures();
 
     Prompts &m_prompts;
     WindowRegistry &m_windows;

@@ -21,7 +21,7 @@ std::optional<int> bankArgument(const AreaEnvironment &env)
 
 } // namespace
 
-void RegisterBankingWindows(AreaCommands &areas)
+void registerBankingWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("General/Banks"), [&areas](AreaEnvironment &env) {
         Access access(env.context, env.prompts);
@@ -31,16 +31,16 @@ void RegisterBankingWindows(AreaCommands &areas)
             AreaEnvironment opener = env;
             window = new BanksWindow(env.context, env.prompts, env.windows, env.mainWindow,
                                      [opener, &areas](int bankId) mutable {
-                                         if (const AreaCommand *open = areas.find(BankLinesCommand())) {
+                                         if (const AreaCommand *open = areas.find(bankLinesCommand())) {
                                              opener.argument = bankId;
                                              (*open)(opener);
                                          }
                                      });
         }
-        window->Reshow();
+        window->reshow();
     });
     // One bank's statement lines; the argument is its BankID.
-    areas.add(BankLinesCommand(), [&areas](AreaEnvironment &env) {
+    areas.add(bankLinesCommand(), [&areas](AreaEnvironment &env) {
         Access access(env.context, env.prompts);
         if (!access.CheckAccess(QStringLiteral("Banks"), QStringLiteral("Banks"))) return;
         if (!env.companyOpen() || !env.argument.isValid()) return;
@@ -48,7 +48,7 @@ void RegisterBankingWindows(AreaCommands &areas)
         if (!env.context.database->findByKey(u"Bank", {bankId})) return;
         auto *window = dynamic_cast<BankLinesWindow *>(env.windows.find(BankLinesWindow::nameFor(bankId)));
         if (!window) window = new BankLinesWindow(env, areas, bankId, env.mainWindow);
-        window->Reshow();
+        window->reshow();
     });
     areas.add(QStringLiteral("General/BankBook"), [&areas](AreaEnvironment &env) {
         if (!env.companyOpen()) return;
@@ -57,7 +57,7 @@ void RegisterBankingWindows(AreaCommands &areas)
         static QtPrintingSystem printing; // stateless: asks Qt each time
         auto *window = dynamic_cast<BankBookWindow *>(env.windows.find(QStringLiteral("frmBankBook")));
         if (!window) window = new BankBookWindow(env, areas, printing, env.mainWindow);
-        window->OpenOn(bankArgument(env));
+        window->openOn(bankArgument(env));
     });
     areas.add(QStringLiteral("General/BankRec"), [](AreaEnvironment &env) {
         if (!env.companyOpen()) return;
@@ -67,7 +67,7 @@ void RegisterBankingWindows(AreaCommands &areas)
         auto *window = dynamic_cast<BankRecWindow *>(env.windows.find(QStringLiteral("frmBankRec")));
         if (!window)
             window = new BankRecWindow(env.context, env.prompts, env.windows, printing, env.mainWindow);
-        window->OpenOn(bankArgument(env));
+        window->openOn(bankArgument(env));
     });
 }
 

@@ -6,6 +6,6 @@
 
 namespace kor {
 
-void RegisterBankingWindows(AreaCommands &areas);
+void registerBankingWindows(AreaCommands &areas);
 
 } // namespace kor

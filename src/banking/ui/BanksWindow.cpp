@@ -25,32 +25,32 @@ BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegist
 
     QToolBar *tools = addToolBar(tr("Records"));
     tools->setMovable(false);
-    tools->addAction(tr("New"), this, guarded(this, &BanksWindow::NewBank));
-    tools->addAction(tr("Edit"), this, guarded(this, &BanksWindow::EditBank));
-    tools->addAction(tr("Delete"), this, guarded(this, &BanksWindow::DeleteBank));
+    tools->addAction(tr("New"), this, guarded(this, &BanksWindow::newBank));
+    tools->addAction(tr("Edit"), this, guarded(this, &BanksWindow::editBank));
+    tools->addAction(tr("Delete"), this, guarded(this, &BanksWindow::deleteBank));
     tools->addSeparator();
-    tools->addAction(tr("Import Statement"), this, guarded(this, &BanksWindow::ImportStatement));
+    tools->addAction(tr("Import Statement"), this, guarded(this, &BanksWindow::importStatement));
     if (m_openLines)
-        tools->addAction(tr("Statement Lines"), this, guarded(this, &BanksWindow::StatementLines));
+        tools->addAction(tr("Statement Lines"), this, guarded(this, &BanksWindow::statementLines));
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Import Statement..."), this, guarded(this, &BanksWindow::ImportStatement));
+    file->addAction(tr("&Import Statement..."), this, guarded(this, &BanksWindow::importStatement));
     if (m_openLines)
         file->addAction(tr("Statement &Lines"), QKeySequence(Qt::CTRL | Qt::Key_L), this,
-                        guarded(this, &BanksWindow::StatementLines));
+                        guarded(this, &BanksWindow::statementLines));
     file->addSeparator();
     file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *records = menuBar()->addMenu(tr("&Records"));
-    records->addAction(tr("&New"), QKeySequence(Qt::Key_Insert), this, guarded(this, &BanksWindow::NewBank));
-    records->addAction(tr("&Edit"), this, guarded(this, &BanksWindow::EditBank));
-    records->addAction(tr("&Delete"), this, guarded(this, &BanksWindow::DeleteBank));
+    records->addAction(tr("&New"), QKeySequence(Qt::Key_Insert), this, guarded(this, &BanksWindow::newBank));
+    records->addAction(tr("&Edit"), this, guarded(this, &BanksWindow::editBank));
+    records->addAction(tr("&Delete"), this, guarded(this, &BanksWindow::deleteBank));
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
-                        m_model.Refresh();
-                        ShowList();
+                        m_model.refresh();
+                        showList();
                     }));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("Banks &Help"), this, guarded([] { OpenHelpTopic(420); }));
+    help->addAction(tr("Banks &Help"), this, guarded([] { openHelpTopic(420); }));
 
     m_grid = new QTableWidget(0, 4);
     m_grid->setObjectName(QStringLiteral("grdBanks"));
@@ -63,12 +63,12 @@ BanksWindow::BanksWindow(CompanyContext &company, Prompts &prompts, WindowRegist
     m_grid->setColumnWidth(1, 260);
     m_grid->setColumnWidth(2, 130);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    guardedConnect(m_grid, &QTableWidget::activated, this, [this] { EditBank(); });
+    guardedConnect(m_grid, &QTableWidget::activated, this, [this] { editBank(); });
     guardedConnect(m_grid, &QTableWidget::currentCellChanged, this,
-                   [this](int row) { m_model.SetCurrentRow(row); });
+                   [this](int row) { m_model.setCurrentRow(row); });
     setCentralWidget(m_grid);
-    m_model.Refresh();
-    ShowList();
+    m_model.refresh();
+    showList();
     resize(800, 320);
     m_windows.add(this);
 }
@@ -78,7 +78,7 @@ BanksWindow::~BanksWindow()
     m_windows.remove(this);
 }
 
-void BanksWindow::ShowList()
+void BanksWindow::showList()
 {
     const std::vector<BankRow> &rows = m_model.rows();
     m_grid->setRowCount(int(rows.size()));
@@ -93,53 +93,53 @@ void BanksWindow::ShowList()
     if (m_model.currentRow() >= 0) m_grid->setCurrentCell(m_model.currentRow(), 0);
 }
 
-void BanksWindow::Reshow()
+void BanksWindow::reshow()
 {
-    m_model.Refresh();
-    ShowList();
+    m_model.refresh();
+    showList();
     if (isMinimized()) showNormal();
     show();
     raise();
     activateWindow();
 }
 
-void BanksWindow::OpenBank(std::optional<int> bankId)
+void BanksWindow::openBank(std::optional<int> bankId)
 {
     BankDialog dialog(*m_company.database, m_prompts, bankId, this);
-    CentreOver(&dialog, this);
+    centreOver(&dialog, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    m_model.Refresh();
-    if (dialog.model().bankId()) m_model.MoveTo(*dialog.model().bankId());
-    ShowList();
+    m_model.refresh();
+    if (dialog.model().bankId()) m_model.moveTo(*dialog.model().bankId());
+    showList();
 }
 
-void BanksWindow::NewBank()
+void BanksWindow::newBank()
 {
-    OpenBank(std::nullopt);
+    openBank(std::nullopt);
 }
 
-void BanksWindow::EditBank()
+void BanksWindow::editBank()
 {
-    OpenBank(m_model.currentBank());
+    openBank(m_model.currentBank());
 }
 
-void BanksWindow::DeleteBank()
+void BanksWindow::deleteBank()
 {
-    m_model.Remove();
-    ShowList();
+    m_model.remove();
+    showList();
 }
 
-void BanksWindow::ImportStatement()
+void BanksWindow::importStatement()
 {
     // Statement lines are the Bank Book's: importing them needs its right.
     Access access(m_company, m_prompts);
     if (!access.CheckAccess(QStringLiteral("BankBook"), QStringLiteral("Bank Book"))) return;
     StatementImportDialog dialog(*m_company.database, m_prompts, m_model.currentBank(), this);
-    CentreOver(&dialog, this);
+    centreOver(&dialog, this);
     dialog.exec();
 }
 
-void BanksWindow::StatementLines()
+void BanksWindow::statementLines()
 {
     if (const std::optional<int> bank = m_model.currentBank(); bank && m_openLines) m_openLines(*bank);
 }
@@ -147,7 +147,7 @@ void BanksWindow::StatementLines()
 void BanksWindow::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_grid->rowCount() == 0) {
-        NewBank();
+        newBank();
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -23,19 +23,19 @@ public:
     ~BanksWindow() override;
     BanksModel &model() { return m_model; }
 
-    void Reshow();
-    void NewBank();
-    void EditBank();
-    void DeleteBank();
-    void ImportStatement();
-    void StatementLines();
+    void reshow();
+    void newBank();
+    void editBank();
+    void deleteBank();
+    void importStatement();
+    void statementLines();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void ShowList();
-    void OpenBank(std::optional<int> bankId);
+    void showList();
+    void openBank(std::optional<int> bankId);
 
     CompanyContext &m_company;
     Prompts &m_prompts;

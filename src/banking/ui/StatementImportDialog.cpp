@@ -41,7 +41,7 @@ StatementImportDialog::StatementImportDialog(Database &db, Prompts &prompts, std
 
     m_bank = new QComboBox;
     m_bank->setObjectName(QStringLiteral("cboBank"));
-    for (const auto &[id, name] : m_model.BankChoices())
+    for (const auto &[id, name] : m_model.bankChoices())
         m_bank->addItem(name, id);
     if (m_model.bankId()) m_bank->setCurrentIndex(std::max(0, m_bank->findData(*m_model.bankId())));
     m_file = new QLineEdit;
@@ -113,7 +113,7 @@ StatementImportDialog::StatementImportDialog(Database &db, Prompts &prompts, std
     m_import = buttons->addButton(tr("&Import"), QDialogButtonBox::AcceptRole);
     m_import->setObjectName(QStringLiteral("btnImport"));
     buttons->addButton(QDialogButtonBox::Close);
-    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &StatementImportDialog::Import);
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, &StatementImportDialog::importFile);
     guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
@@ -123,35 +123,35 @@ StatementImportDialog::StatementImportDialog(Database &db, Prompts &prompts, std
     layout->addWidget(m_summary);
     layout->addWidget(buttons);
 
-    guardedConnect(browse, &QPushButton::clicked, this, &StatementImportDialog::Browse);
-    guardedConnect(apply, &QPushButton::clicked, this, &StatementImportDialog::ApplyMapping);
+    guardedConnect(browse, &QPushButton::clicked, this, &StatementImportDialog::browse);
+    guardedConnect(apply, &QPushButton::clicked, this, &StatementImportDialog::applyMapping);
     guardedConnect(m_bank, &QComboBox::activated, this, [this](int index) {
-        m_model.SetBank(m_bank->itemData(index).toInt());
-        ShowMapping();
-        ShowPreview();
+        m_model.setBank(m_bank->itemData(index).toInt());
+        showMapping();
+        showPreview();
     });
-    ShowMapping();
-    ShowPreview();
+    showMapping();
+    showPreview();
     resize(900, 560);
 }
 
-void StatementImportDialog::Browse()
+void StatementImportDialog::browse()
 {
     const QString file =
         QFileDialog::getOpenFileName(this, tr("Bank Statement"), QString(),
                                      tr("Bank statements (*.ofx *.qfx *.xml *.csv *.txt);;All files (*)"));
-    if (!file.isEmpty()) OpenFile(file);
+    if (!file.isEmpty()) openFile(file);
 }
 
-void StatementImportDialog::OpenFile(const QString &fileName)
+void StatementImportDialog::openFile(const QString &fileName)
 {
     m_file->setText(fileName);
-    m_model.SetFile(fileName);
-    ShowMapping();
-    ShowPreview();
+    m_model.setFile(fileName);
+    showMapping();
+    showPreview();
 }
 
-void StatementImportDialog::ApplyMapping()
+void StatementImportDialog::applyMapping()
 {
     CsvMapping m;
     m.delimiter = m_delimiter->text().isEmpty() ? QChar(u',') : m_delimiter->text().front();
@@ -165,11 +165,11 @@ void StatementImportDialog::ApplyMapping()
     m.descriptionColumn = m_descriptionColumn->value();
     m.payeeColumn = m_payeeColumn->value();
     m.referenceColumn = m_referenceColumn->value();
-    m_model.SetMapping(m);
-    ShowPreview();
+    m_model.setMapping(m);
+    showPreview();
 }
 
-void StatementImportDialog::ShowMapping()
+void StatementImportDialog::showMapping()
 {
     const CsvMapping &m = m_model.mapping();
     m_delimiter->setText(QString(m.delimiter));
@@ -186,7 +186,7 @@ void StatementImportDialog::ShowMapping()
     m_mappingBox->setVisible(m_model.isCsv());
 }
 
-void StatementImportDialog::ShowPreview()
+void StatementImportDialog::showPreview()
 {
     const int rows = m_model.rowCount();
     m_grid->setRowCount(rows);
@@ -207,10 +207,10 @@ void StatementImportDialog::ShowPreview()
     m_import->setEnabled(m_model.preview() && m_model.preview()->newLines > 0);
 }
 
-void StatementImportDialog::Import()
+void StatementImportDialog::importFile()
 {
-    m_model.Import();
-    ShowPreview();
+    m_model.importFile();
+    showPreview();
 }
 
 } // namespace kor

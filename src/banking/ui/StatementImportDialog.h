@@ -25,14 +25,14 @@ public:
                           QWidget *parent = nullptr);
     StatementImportModel &model() { return m_model; }
     // Reads a file as the Browse button does after the file is chosen.
-    void OpenFile(const QString &fileName);
-    void Import();
+    void openFile(const QString &fileName);
+    void importFile();
 
 private:
-    void Browse();
-    void ApplyMapping();
-    void ShowMapping();
-    void ShowPreview();
+    void browse();
+    void applyMapping();
+    void showMapping();
+    void showPreview();
 
     StatementImportModel m_model;
     QComboBox *m_bank;

@@ -28,7 +28,7 @@ BackupOptionsWindow::BackupOptionsWindow(CompanyContext &company, Prompts &promp
         row->addWidget(option);
     }
     guardedConnect(choices, &QButtonGroup::idClicked, this,
-                   [this](int id) { m_model.Choose(static_cast<BackupOnExit>(id)); });
+                   [this](int id) { m_model.choose(static_cast<BackupOnExit>(id)); });
 
     auto *ok = new QPushButton(tr("OK")), *cancel = new QPushButton(tr("Cancel"));
     ok->setObjectName(QStringLiteral("btnOK"));
@@ -48,7 +48,7 @@ BackupOptionsWindow::BackupOptionsWindow(CompanyContext &company, Prompts &promp
 
 void BackupOptionsWindow::accept()
 {
-    if (m_model.Ok()) QDialog::accept();
+    if (m_model.ok()) QDialog::accept();
 }
 
 } // namespace kor

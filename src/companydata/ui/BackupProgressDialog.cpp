@@ -2,7 +2,7 @@
 
 namespace kor {
 
-QProgressDialog *NewBackupProgress(QWidget *parent, int steps)
+QProgressDialog *newBackupProgress(QWidget *parent, int steps)
 {
     const QString title = QProgressDialog::tr("Backing up database");
     auto *progress = new QProgressDialog(title, QProgressDialog::tr("Cancel"), 0, steps, parent);

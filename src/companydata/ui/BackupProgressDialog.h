@@ -7,6 +7,6 @@
 namespace kor {
 
 // A window-modal progress dialog over `parent`, shown at once, `steps` long.
-QProgressDialog *NewBackupProgress(QWidget *parent, int steps);
+QProgressDialog *newBackupProgress(QWidget *parent, int steps);
 
 } // namespace kor

@@ -18,14 +18,14 @@ BackupWindow::BackupWindow(CompanyContext &company, WindowRegistry &windows, Pro
                            QWidget *parent)
     : QDialog(parent), m_model(company, windows, prompts)
 {
-    setObjectName(BackupModel::WindowName());
+    setObjectName(BackupModel::windowName());
     setWindowTitle(tr("Backup"));
     m_folder = new QLineEdit(m_model.folder);
     m_folder->setObjectName(QStringLiteral("editFolder"));
     m_folder->setMinimumWidth(320);
     auto *browse = new QPushButton(tr("&Browse..."));
     browse->setObjectName(QStringLiteral("btnBrowse"));
-    guardedConnect(browse, &QPushButton::clicked, this, &BackupWindow::Browse);
+    guardedConnect(browse, &QPushButton::clicked, this, &BackupWindow::browse);
     auto *row = new QHBoxLayout;
     row->addWidget(m_folder);
     row->addWidget(browse);
@@ -47,11 +47,11 @@ BackupWindow::BackupWindow(CompanyContext &company, WindowRegistry &windows, Pro
     layout->addLayout(row);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
-    m_model.busy = [this](bool on) { Busy(on); };
-    m_model.progress = [this](qint64 done, qint64 total) { return Progress(done, total); };
+    m_model.busy = [this](bool on) { busy(on); };
+    m_model.progress = [this](qint64 done, qint64 total) { return progress(done, total); };
 }
 
-void BackupWindow::Browse()
+void BackupWindow::browse()
 {
     const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select folder to backup to"),
                                                              m_folder->text(), QFileDialog::ShowDirsOnly);
@@ -59,18 +59,18 @@ void BackupWindow::Browse()
     m_folder->setFocus();
 }
 
-void BackupWindow::Busy(bool busy)
+void BackupWindow::busy(bool busy)
 {
     if (busy) {
-        m_progress = NewBackupProgress(this, ProgressSteps);
+        m_progress = newBackupProgress(this, ProgressSteps);
     } else {
         delete m_progress;
         m_progress = nullptr;
     }
-    ShowBusy(busy);
+    showBusy(busy);
 }
 
-bool BackupWindow::Progress(qint64 done, qint64 total)
+bool BackupWindow::progress(qint64 done, qint64 total)
 {
     if (!m_progress) return true;
     m_progress->setValue(total > 0 ? int(done * ProgressSteps / total) : 0);
@@ -82,7 +82,7 @@ bool BackupWindow::Progress(qint64 done, qint64 total)
 void BackupWindow::accept()
 {
     m_model.folder = m_folder->text();
-    const bool done = m_model.Ok();
+    const bool done = m_model.ok();
     m_folder->setText(m_model.folder);
     if (done) {
         QDialog::accept();

@@ -21,9 +21,9 @@ public:
     void accept() override;
 
 private:
-    void Browse();
-    void Busy(bool busy);
-    bool Progress(qint64 done, qint64 total);
+    void browse();
+    void busy(bool busy);
+    bool progress(qint64 done, qint64 total);
 
     static constexpr int ProgressSteps = 1000;
 

@@ -10,33 +10,33 @@ namespace kor {
 
 namespace {
 
-bool CompanyOpen(const AreaEnvironment &env)
+bool companyOpen(const AreaEnvironment &env)
 {
     return env.companyOpen();
 }
 
 // Backups copy a company folder; a server company has none.
-bool LocalCompanyOpen(const AreaEnvironment &env)
+bool localCompanyOpen(const AreaEnvironment &env)
 {
-    return CompanyOpen(env) && !env.serverMode;
+    return companyOpen(env) && !env.serverMode;
 }
 
 } // namespace
 
-void RegisterCompanyDataWindows(AreaCommands &commands)
+void registerCompanyDataWindows(AreaCommands &commands)
 {
     commands.add(QStringLiteral("General/BackupOptions"), [](AreaEnvironment &env) {
-        if (!LocalCompanyOpen(env) || !env.context.company) return;
+        if (!localCompanyOpen(env) || !env.context.company) return;
         BackupOptionsWindow window(env.context, env.prompts, env.mainWindow);
         window.exec();
     });
     commands.add(QStringLiteral("General/Backup"), [](AreaEnvironment &env) {
-        if (!LocalCompanyOpen(env)) return;
+        if (!localCompanyOpen(env)) return;
         BackupWindow window(env.context, env.windows, env.prompts, env.mainWindow);
         window.exec();
     });
     commands.add(QStringLiteral("General/PackRepair"), [](AreaEnvironment &env) {
-        if (!CompanyOpen(env)) return;
+        if (!companyOpen(env)) return;
         if (!Access(env.context, env.prompts)
                  .CheckAccess(QStringLiteral("PackRepair"), QStringLiteral("Pack/Repair")))
             return;
@@ -44,7 +44,7 @@ void RegisterCompanyDataWindows(AreaCommands &commands)
         window.exec();
     });
     commands.add(QStringLiteral("General/Import"), [](AreaEnvironment &env) {
-        if (!CompanyOpen(env)) return;
+        if (!companyOpen(env)) return;
         if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("Import"), QStringLiteral("Import")))
             return;
         ImportWindow window(env.context, env.windows, env.prompts, env.scaleFactor, env.mainWindow);

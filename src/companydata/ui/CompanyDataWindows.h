@@ -6,6 +6,6 @@
 
 namespace kor {
 
-void RegisterCompanyDataWindows(AreaCommands &commands);
+void registerCompanyDataWindows(AreaCommands &commands);
 
 } // namespace kor

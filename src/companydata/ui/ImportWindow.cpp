@@ -19,7 +19,7 @@ ImportWindow::ImportWindow(CompanyContext &company, WindowRegistry &windows, Pro
                            double scaleFactor, QWidget *parent)
     : QDialog(parent), m_model(company, windows, prompts)
 {
-    setObjectName(ImportModel::WindowName());
+    setObjectName(ImportModel::windowName());
     setWindowTitle(tr("Import Data from a Previous Version"));
     m_folder = new QLineEdit;
     m_folder->setObjectName(QStringLiteral("editFolder"));
@@ -27,7 +27,7 @@ ImportWindow::ImportWindow(CompanyContext &company, WindowRegistry &windows, Pro
     auto *browse = new QPushButton(tr("Browse..."));
     browse->setObjectName(QStringLiteral("btnBrowse"));
     browse->setAutoDefault(false);
-    guardedConnect(browse, &QPushButton::clicked, this, &ImportWindow::Browse);
+    guardedConnect(browse, &QPushButton::clicked, this, &ImportWindow::browse);
     auto *row = new QHBoxLayout;
     row->addWidget(m_folder);
     row->addWidget(browse);
@@ -75,13 +75,13 @@ ImportWindow::ImportWindow(CompanyContext &company, WindowRegistry &windows, Pro
     setFixedSize(sizeHint());
 
     m_model.changed = [this] {
-        ShowState();
+        showState();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    m_model.busy = ShowBusy;
+    m_model.busy = showBusy;
 }
 
-void ImportWindow::ShowState()
+void ImportWindow::showState()
 {
     m_status->setText(m_model.statusText());
     m_progress->setRange(0, m_model.progressMaximum());
@@ -90,7 +90,7 @@ void ImportWindow::ShowState()
     m_cancel->setEnabled(m_model.buttonsEnabled());
 }
 
-void ImportWindow::Browse()
+void ImportWindow::browse()
 {
     const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select a directory"), m_folder->text(),
                                                              QFileDialog::ShowDirsOnly);
@@ -101,7 +101,7 @@ void ImportWindow::Browse()
 void ImportWindow::accept()
 {
     m_model.folder = m_folder->text();
-    switch (m_model.Ok()) {
+    switch (m_model.ok()) {
     case ImportModel::Outcome::Imported:
         QDialog::accept();
         break;

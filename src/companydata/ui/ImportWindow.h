@@ -27,8 +27,8 @@ public:
     void accept() override;
 
 private:
-    void Browse();
-    void ShowState();
+    void browse();
+    void showState();
 
     ImportModel m_model;
     QLineEdit *m_folder = nullptr;

@@ -14,7 +14,7 @@ namespace kor {
 PackWindow::PackWindow(CompanyContext &company, WindowRegistry &windows, Prompts &prompts, QWidget *parent)
     : QDialog(parent), m_model(company, windows, prompts)
 {
-    setObjectName(PackModel::WindowName());
+    setObjectName(PackModel::windowName());
     setWindowTitle(tr("Pack/Repair Tables"));
     auto *text = new QLabel(tr("Compact data and re-index"));
     text->setAlignment(Qt::AlignCenter);
@@ -47,12 +47,12 @@ PackWindow::PackWindow(CompanyContext &company, WindowRegistry &windows, Prompts
         m_progress->setValue(m_model.progress());
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    m_model.busy = ShowBusy;
+    m_model.busy = showBusy;
 }
 
 void PackWindow::accept()
 {
-    m_model.Ok();
+    m_model.ok();
     QDialog::accept();
 }
 

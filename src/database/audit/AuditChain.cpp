@@ -48,7 +48,7 @@ bool booksHoldRecords(Database &db)
 
 } // namespace
 
-AuditCheck VerifyAuditChain(Database &db, const std::optional<AuditHead> &owners)
+AuditCheck verifyAuditChain(Database &db, const std::optional<AuditHead> &owners)
 {
     AuditCheck check;
     const auto broken = [&](qint64 at, const QString &problem) {
@@ -112,7 +112,7 @@ AuditCheck VerifyAuditChain(Database &db, const std::optional<AuditHead> &owners
                                      : QStringLiteral("entry %1 is out of order").arg(e.seq));
                 return false;
             }
-            if (AuditHash(e, previous, key ? &*key : nullptr) != e.hash) {
+            if (auditHash(e, previous, key ? &*key : nullptr) != e.hash) {
                 broken(e.seq, QStringLiteral("entry %1 does not match its hash: it was changed, "
                                              "or an entry before it was")
                                   .arg(e.seq));
@@ -159,23 +159,23 @@ AuditCheck VerifyAuditChain(Database &db, const std::optional<AuditHead> &owners
                           lastEntry[it.key()] = seq;
                       return true;
                   });
-    if (const auto rows = VerifyRowStates(db, key ? &*key : nullptr, lastEntry))
+    if (const auto rows = verifyRowStates(db, key ? &*key : nullptr, lastEntry))
         broken(rows->seq, rows->text);
     return check;
 }
 
-QString AuditJVKey(int jvId, int jvNumber, int period, int year)
+QString auditJVKey(int jvId, int jvNumber, int period, int year)
 {
     return QStringLiteral("JVID=%1 (JV %2, %3/%4)").arg(jvId).arg(jvNumber).arg(period).arg(year);
 }
 
-QString AuditJVKey(const Record &jv)
+QString auditJVKey(const Record &jv)
 {
-    return AuditJVKey(jv.value(u"JVID").toInt(), jv.value(u"JVNumber").toInt(), jv.value(u"GLPeriod").toInt(),
+    return auditJVKey(jv.value(u"JVID").toInt(), jv.value(u"JVNumber").toInt(), jv.value(u"GLPeriod").toInt(),
                       jv.value(u"GLYear").toInt());
 }
 
-std::vector<int> AuditJVIds(Database &db, int jvNumber, int period, int year)
+std::vector<int> auditJVIds(Database &db, int jvNumber, int period, int year)
 {
     std::set<int> ids;
     if (const auto jv = db.locate(
@@ -194,7 +194,7 @@ std::vector<int> AuditJVIds(Database &db, int jvNumber, int period, int year)
     return {ids.begin(), ids.end()};
 }
 
-std::vector<AuditEntry> ReadAuditEntries(Database &db, const AuditFilter &filter,
+std::vector<AuditEntry> readAuditEntries(Database &db, const AuditFilter &filter,
                                          std::optional<qint64> beforeSeq, int limit)
 {
     QStringList where;
@@ -247,7 +247,7 @@ bool AuditEntryStream::next(AuditEntry &entry)
         if (m_done) return false;
         const std::optional<qint64> before =
             m_page.empty() ? std::nullopt : std::optional<qint64>(m_page.back().seq);
-        m_page = ReadAuditEntries(m_db, m_filter, before, kPage);
+        m_page = readAuditEntries(m_db, m_filter, before, kPage);
         m_at = 0;
         m_done = m_page.size() < size_t(kPage);
         if (m_page.empty()) return false;
@@ -256,7 +256,7 @@ bool AuditEntryStream::next(AuditEntry &entry)
     return true;
 }
 
-void ForEachAuditEntry(Database &db, const AuditFilter &filter,
+void forEachAuditEntry(Database &db, const AuditFilter &filter,
                        const std::function<void(const AuditEntry &)> &entry)
 {
     AuditEntryStream stream(db, filter);

@@ -30,7 +30,7 @@ struct AuditCheck
 // previous entry's hash and the company's key; then holds the trail against
 // every head kept beside the company and against `owners`, a head the owner
 // kept. A trail with no entries over books that hold records is broken.
-AuditCheck VerifyAuditChain(Database &db, const std::optional<AuditHead> &owners = std::nullopt);
+AuditCheck verifyAuditChain(Database &db, const std::optional<AuditHead> &owners = std::nullopt);
 
 struct AuditFilter
 {
@@ -42,14 +42,14 @@ struct AuditFilter
 
 // The JVIDs a JV number and period name: the JV as it stands, and any JV of
 // that number and period the trail saw added or deleted.
-std::vector<int> AuditJVIds(Database &db, int jvNumber, int period, int year);
+std::vector<int> auditJVIds(Database &db, int jvNumber, int period, int year);
 
 // The key text the trail gives a JV header ("JVID=12 (JV 5, 3/2004)").
-QString AuditJVKey(int jvId, int jvNumber, int period, int year);
-QString AuditJVKey(const Record &jv);
+QString auditJVKey(int jvId, int jvNumber, int period, int year);
+QString auditJVKey(const Record &jv);
 
 // Up to `limit` entries newest first, older than `beforeSeq` when given.
-std::vector<AuditEntry> ReadAuditEntries(Database &db, const AuditFilter &filter,
+std::vector<AuditEntry> readAuditEntries(Database &db, const AuditFilter &filter,
                                          std::optional<qint64> beforeSeq, int limit);
 // The entries under a filter newest first, read a page at a time as they
 // are asked for, so a long trail is never held whole.
@@ -69,7 +69,7 @@ private:
 };
 
 // Every entry under the filter, newest first, read a page at a time.
-void ForEachAuditEntry(Database &db, const AuditFilter &filter,
+void forEachAuditEntry(Database &db, const AuditFilter &filter,
                        const std::function<void(const AuditEntry &)> &entry);
 
 } // namespace kor

@@ -100,7 +100,7 @@ QString keyText(const Record &r)
     for (const QString &name : pk->fields)
         parts << name + u'=' + r.value(name).toString();
     // A JV is looked for by its number and period, which outlive its ID.
-    if (r.table().name == QLatin1String("JV")) return AuditJVKey(r);
+    if (r.table().name == QLatin1String("JV")) return auditJVKey(r);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -154,7 +154,7 @@ QString AuditLog::changedTable(const QString &sql)
     return m.captured(1);
 }
 
-QString AuditHash(const AuditEntry &e, const QString &previous, const AuditKey *key)
+QString auditHash(const AuditEntry &e, const QString &previous, const AuditKey *key)
 {
     const QJsonArray content{
         QString::number(e.seq), e.at, e.user, e.program, e.operation, e.table, e.key, e.details, previous};
@@ -462,7 +462,7 @@ void AuditLog::append(const QString &operation, const QString &table, const QStr
         seal = m_keeper.createKey(last.empty() ? AuditHead::start() : AuditHead{e.seq - 1, previous});
         rekeyRows();
     }
-    e.hash = AuditHash(e, previous, seal ? &*seal : nullptr);
+    e.hash = auditHash(e, previous, seal ? &*seal : nullptr);
     m_wrote = true;
     m_db.execute(QStringLiteral("INSERT INTO AuditLog (Seq, At, UserName, Program, Operation, TableName, "
                                 "RecordKey, Details, Hash) VALUES (:seq, :at, :user, :program, :op, "

@@ -37,7 +37,7 @@ struct AuditEntry
 // a plain SHA-256 over its content, or, once the company has a key and the
 // entry is one the key seals, an HMAC-SHA-256 under that key, which nobody
 // without the key can recompute.
-QString AuditHash(const AuditEntry &entry, const QString &previous, const AuditKey *key = nullptr);
+QString auditHash(const AuditEntry &entry, const QString &previous, const AuditKey *key = nullptr);
 
 class AuditLog
 {

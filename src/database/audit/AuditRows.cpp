@@ -747,7 +747,7 @@ void AuditRows::rebuild(qint64 seq, const AuditKey *key)
     m_marks.clear();
 }
 
-std::optional<RowStateProblem> VerifyRowStates(Database &db, const AuditKey *key,
+std::optional<RowStateProblem> verifyRowStates(Database &db, const AuditKey *key,
                                                const std::map<QString, qint64> &lastEntry)
 {
     if (!db.tableExists(AuditRows::stateTable())) return std::nullopt;

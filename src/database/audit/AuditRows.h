@@ -145,7 +145,7 @@ struct RowStateProblem
 // Holds every covered table's rows against their kept states, and the
 // states against the entries that last named each table. `lastEntry` gives
 // the newest entry naming each table.
-std::optional<RowStateProblem> VerifyRowStates(Database &db, const AuditKey *key,
+std::optional<RowStateProblem> verifyRowStates(Database &db, const AuditKey *key,
                                                const std::map<QString, qint64> &lastEntry);
 
 } // namespace kor

@@ -14,12 +14,12 @@ constexpr Oid int8Oid = 20;
 
 QString connectionError(PGconn *conn)
 {
-    return QString::fromUtf8(Pq().PQerrorMessage(conn)).trimmed();
+    return QString::fromUtf8(pq().PQerrorMessage(conn)).trimmed();
 }
 
 } // namespace
 
-QString ServerUnreachableCause(const QString &engineText)
+QString serverUnreachableCause(const QString &engineText)
 {
     const QString text = engineText.simplified();
     const auto has = [&](const char *part) {
@@ -61,36 +61,36 @@ pg_conn *AdvisoryLockBackend::open(const ServerLocation &location, QString *erro
     // connection string that could redirect the connection. Connected step
     // by step so that the server's notices are silenced from the start:
     // they would reach standard error in the engine's words.
-    PGconn *conn = Pq().PQconnectStartParams(keys.data(), values.data(), 0);
-    if (conn && Pq().PQstatus(conn) != CONNECTION_BAD) {
-        Pq().PQsetNoticeProcessor(
+    PGconn *conn = pq().PQconnectStartParams(keys.data(), values.data(), 0);
+    if (conn && pq().PQstatus(conn) != CONNECTION_BAD) {
+        pq().PQsetNoticeProcessor(
             conn, [](void *, const char *) {}, nullptr);
         PostgresPollingStatusType step = PGRES_POLLING_WRITING;
         while (step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
-            pollfd ready{Pq().PQsocket(conn), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            pollfd ready{pq().PQsocket(conn), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
             if (::poll(&ready, 1, 10000) <= 0) break; // ten seconds, as the data connection waits
-            step = Pq().PQconnectPoll(conn);
+            step = pq().PQconnectPoll(conn);
         }
     }
-    if (!conn || Pq().PQstatus(conn) != CONNECTION_OK) {
+    if (!conn || pq().PQstatus(conn) != CONNECTION_OK) {
         if (error)
-            *error = conn ? ServerUnreachableCause(connectionError(conn)) : QStringLiteral("out of memory");
-        Pq().PQfinish(conn);
+            *error = conn ? serverUnreachableCause(connectionError(conn)) : QStringLiteral("out of memory");
+        pq().PQfinish(conn);
         return nullptr;
     }
 
     // Server-side keepalives clear the locks of a client machine that
     // vanished without closing its connection in about a minute, instead of
     // the operating system's two hours.
-    PGresult *res = Pq().PQexec(conn, "SELECT set_config('tcp_keepalives_idle', '30', false),"
+    PGresult *res = pq().PQexec(conn, "SELECT set_config('tcp_keepalives_idle', '30', false),"
                                       " set_config('tcp_keepalives_interval', '10', false),"
                                       " set_config('tcp_keepalives_count', '3', false),"
                                       " set_config('tcp_user_timeout', '60000', false)");
-    const bool settingsOk = Pq().PQresultStatus(res) == PGRES_TUPLES_OK;
-    Pq().PQclear(res);
+    const bool settingsOk = pq().PQresultStatus(res) == PGRES_TUPLES_OK;
+    pq().PQclear(res);
     if (!settingsOk) {
-        if (error) *error = ServerUnreachableCause(connectionError(conn));
-        Pq().PQfinish(conn);
+        if (error) *error = serverUnreachableCause(connectionError(conn));
+        pq().PQfinish(conn);
         return nullptr;
     }
     return conn;
@@ -112,12 +112,12 @@ AdvisoryLockBackend::AdvisoryLockBackend(pg_conn *conn, const ServerLocation &lo
 AdvisoryLockBackend::~AdvisoryLockBackend()
 {
     // Ending the session releases every advisory lock it holds.
-    Pq().PQfinish(m_conn);
+    pq().PQfinish(m_conn);
 }
 
 int AdvisoryLockBackend::serverPid() const
 {
-    return Pq().PQbackendPID(m_conn);
+    return pq().PQbackendPID(m_conn);
 }
 
 AdvisoryLockBackend::Answer AdvisoryLockBackend::call(const char *function, qint64 key, QString *error)
@@ -126,13 +126,13 @@ AdvisoryLockBackend::Answer AdvisoryLockBackend::call(const char *function, qint
     const QByteArray keyText = QByteArray::number(key);
     const char *params[] = {keyText.constData()};
     const Oid types[] = {int8Oid};
-    PGresult *res = Pq().PQexecParams(m_conn, sql.constData(), 1, types, params, nullptr, nullptr, 0);
+    PGresult *res = pq().PQexecParams(m_conn, sql.constData(), 1, types, params, nullptr, nullptr, 0);
     Answer answer = Answer::Error;
-    if (Pq().PQresultStatus(res) == PGRES_TUPLES_OK && Pq().PQntuples(res) == 1)
-        answer = Pq().PQgetvalue(res, 0, 0)[0] == 't' ? Answer::True : Answer::False;
+    if (pq().PQresultStatus(res) == PGRES_TUPLES_OK && pq().PQntuples(res) == 1)
+        answer = pq().PQgetvalue(res, 0, 0)[0] == 't' ? Answer::True : Answer::False;
     else
         *error = connectionError(m_conn);
-    Pq().PQclear(res);
+    pq().PQclear(res);
     return answer;
 }
 
@@ -154,7 +154,7 @@ void AdvisoryLockBackend::markLost(const QString &error)
 
 LockResult AdvisoryLockBackend::failure(const LockResource &resource, const QString &error)
 {
-    if (Pq().PQstatus(m_conn) == CONNECTION_BAD) {
+    if (pq().PQstatus(m_conn) == CONNECTION_BAD) {
         markLost(error);
         return {LockStatus::Failed, m_lostLocks};
     }
@@ -167,18 +167,18 @@ void AdvisoryLockBackend::noticeLoss()
     // The lock connection only ever waits for answers it asked for, so
     // anything to read while it is idle is the server ending the session
     // (a message, then the close): a round trip then shows the loss.
-    pollfd ready{Pq().PQsocket(m_conn), POLLIN, 0};
-    if (Pq().PQstatus(m_conn) == CONNECTION_OK && ::poll(&ready, 1, 0) > 0 && Pq().PQconsumeInput(m_conn))
+    pollfd ready{pq().PQsocket(m_conn), POLLIN, 0};
+    if (pq().PQstatus(m_conn) == CONNECTION_OK && ::poll(&ready, 1, 0) > 0 && pq().PQconsumeInput(m_conn))
         probe();
-    if (Pq().PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
+    if (pq().PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
 }
 
 void AdvisoryLockBackend::probe()
 {
-    PGresult *res = Pq().PQexec(m_conn, "SELECT 1");
-    const bool ok = Pq().PQresultStatus(res) == PGRES_TUPLES_OK;
-    Pq().PQclear(res);
-    if (!ok && Pq().PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
+    PGresult *res = pq().PQexec(m_conn, "SELECT 1");
+    const bool ok = pq().PQresultStatus(res) == PGRES_TUPLES_OK;
+    pq().PQclear(res);
+    if (!ok && pq().PQstatus(m_conn) == CONNECTION_BAD) markLost(connectionError(m_conn));
 }
 
 LockResult AdvisoryLockBackend::recover(const std::vector<std::pair<LockResource, HeldMode>> &held)
@@ -193,17 +193,17 @@ LockResult AdvisoryLockBackend::recover(const std::vector<std::pair<LockResource
         const QByteArray keyText = QByteArray::number(key);
         const char *params[] = {keyText.constData()};
         const Oid types[] = {int8Oid};
-        PGresult *res = Pq().PQexecParams(
+        PGresult *res = pq().PQexecParams(
             conn, exclusive ? "SELECT pg_try_advisory_lock($1)" : "SELECT pg_try_advisory_lock_shared($1)", 1,
             types, params, nullptr, nullptr, 0);
-        const bool got = Pq().PQresultStatus(res) == PGRES_TUPLES_OK && Pq().PQntuples(res) == 1 &&
-                         Pq().PQgetvalue(res, 0, 0)[0] == 't';
-        Pq().PQclear(res);
+        const bool got = pq().PQresultStatus(res) == PGRES_TUPLES_OK && pq().PQntuples(res) == 1 &&
+                         pq().PQgetvalue(res, 0, 0)[0] == 't';
+        pq().PQclear(res);
         if (!got) {
             // Another user took it while the connection was gone: what this
             // program did under that lock may no longer stand. Ending the new
             // session lets go of whatever it took back.
-            Pq().PQfinish(conn);
+            pq().PQfinish(conn);
             return {LockStatus::Refused,
                     QStringLiteral("The connection to %1 was lost with the locks this program held on the "
                                    "company, and another user has taken %2 since. Try again once they are "
@@ -212,7 +212,7 @@ LockResult AdvisoryLockBackend::recover(const std::vector<std::pair<LockResource
         }
         (exclusive ? taken[key].exclusive : taken[key].shared) = true;
     }
-    Pq().PQfinish(m_conn);
+    pq().PQfinish(m_conn);
     m_conn = conn;
     m_held = std::move(taken);
     m_lostLocks.clear();

@@ -19,7 +19,7 @@ struct ServerLocation;
 // Why a connection to the server could not be opened, in the program's
 // words for the common causes ("it does not answer"); the engine's own text
 // only for a cause it does not know.
-QString ServerUnreachableCause(const QString &engineText);
+QString serverUnreachableCause(const QString &engineText);
 
 class AdvisoryLockBackend : public LockBackend
 {

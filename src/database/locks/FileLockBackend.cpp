@@ -21,7 +21,7 @@ QString systemError(int err)
 
 } // namespace
 
-QString ReadOnlyFolderMessage(const QString &folder)
+QString readOnlyFolderMessage(const QString &folder)
 {
     return QStringLiteral(
                "The company folder %1 can be read but not written by this user; nothing was changed.")
@@ -77,7 +77,7 @@ LockResult FileLockBackend::change(const LockResource &resource, HeldMode from, 
 {
     if (from == to) return LockResult::ok();
     if (m_readOnly && to == HeldMode::Exclusive)
-        return {LockStatus::Failed, ReadOnlyFolderMessage(QFileInfo(m_path).absolutePath())};
+        return {LockStatus::Failed, readOnlyFolderMessage(QFileInfo(m_path).absolutePath())};
 
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);

@@ -38,6 +38,6 @@ private:
 };
 
 // The refusal of any write to a company folder the user may only read.
-QString ReadOnlyFolderMessage(const QString &folder);
+QString readOnlyFolderMessage(const QString &folder);
 
 } // namespace kor

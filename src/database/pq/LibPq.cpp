@@ -9,7 +9,7 @@ namespace kor {
 
 namespace {
 
-LibPq Load()
+LibPq load()
 {
     void *library = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
     if (!library)
@@ -25,9 +25,9 @@ LibPq Load()
 
 } // namespace
 
-const LibPq &Pq()
+const LibPq &pq()
 {
-    static const LibPq pq = Load();
+    static const LibPq pq = load();
     return pq;
 }
 

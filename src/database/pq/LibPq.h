@@ -39,6 +39,6 @@ struct LibPq
 
 // Loaded on first use; throws std::runtime_error naming the reason when the
 // library or one of its functions is missing.
-const LibPq &Pq();
+const LibPq &pq();
 
 } // namespace kor

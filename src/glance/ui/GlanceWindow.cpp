@@ -27,7 +27,7 @@ namespace kor {
 
 namespace {
 
-int FiscalYearOf(const AreaEnvironment &env)
+int fiscalYearOf(const AreaEnvironment &env)
 {
     return env.context.company ? env.context.company->integer(u"FiscalYear").value_or(0) : 0;
 }
@@ -35,7 +35,7 @@ int FiscalYearOf(const AreaEnvironment &env)
 } // namespace
 
 GlanceWindow::GlanceWindow(AreaEnvironment env, const AreaCommands &areas, QWidget *parent)
-    : RegisteredWindow(parent), m_env(env), m_areas(areas), m_model(*env.context.database, FiscalYearOf(env)),
+    : RegisteredWindow(parent), m_env(env), m_areas(areas), m_model(*env.context.database, fiscalYearOf(env)),
       m_years(new QComboBox), m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("frmGlance"));
@@ -46,16 +46,16 @@ GlanceWindow::GlanceWindow(AreaEnvironment env, const AreaCommands &areas, QWidg
     m_grid->setContentsMargins(4, 4, 4, 4);
     m_grid->setSpacing(4);
     setCentralWidget(central);
-    BuildMenus();
+    buildMenus();
     auto *bar = addToolBar(GlanceModel::caption());
     bar->setMovable(false);
     bar->addWidget(new QLabel(QStringLiteral(" Year: ")));
     m_years->setObjectName(QStringLiteral("cboYear"));
     bar->addWidget(m_years);
-    FillYears();
+    fillYears();
     guardedConnect(m_years, &QComboBox::activated, this,
-                   [this](int i) { ShowYear(m_years->itemData(i).toInt()); });
-    BuildCharts();
+                   [this](int i) { showYear(m_years->itemData(i).toInt()); });
+    buildCharts();
     resize(int(1100 * m_env.scaleFactor), int(780 * m_env.scaleFactor));
     m_env.windows.add(this);
 }
@@ -65,31 +65,31 @@ GlanceWindow::~GlanceWindow()
     m_env.windows.remove(this);
 }
 
-void GlanceWindow::BuildMenus()
+void GlanceWindow::buildMenus()
 {
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Save as..."), this, guarded(this, &GlanceWindow::SaveAs));
+    file->addAction(QStringLiteral("&Save as..."), this, guarded(this, &GlanceWindow::saveAs));
     file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
     m_cashAction = view->addAction(QStringLiteral("&Cash Accounts..."), this,
-                                   guarded(this, &GlanceWindow::ChooseCashAccounts));
+                                   guarded(this, &GlanceWindow::chooseCashAccounts));
     QAction *atOpening = view->addAction(QStringLiteral("Show When the Company &Opens"));
     atOpening->setCheckable(true);
     atOpening->setChecked(m_model.showAtOpening());
     guardedConnect(atOpening, &QAction::toggled, this, [this](bool on) {
         try {
-            m_model.SetShowAtOpening(on);
+            m_model.setShowAtOpening(on);
         } catch (const DbError &e) {
             m_env.prompts.error(windowTitle(), e.message());
         }
     });
     view->addAction(QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5), this,
-                    guarded(this, &GlanceWindow::Refresh));
+                    guarded(this, &GlanceWindow::refresh));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("Company at a Glance &Help"), this, guarded([] { OpenHelpTopic(370); }));
+    help->addAction(QStringLiteral("Company at a Glance &Help"), this, guarded([] { openHelpTopic(370); }));
 }
 
-void GlanceWindow::FillYears()
+void GlanceWindow::fillYears()
 {
     m_years->clear();
     for (int year : m_model.years())
@@ -97,7 +97,7 @@ void GlanceWindow::FillYears()
     m_years->setCurrentIndex(m_years->findData(m_model.year()));
 }
 
-void GlanceWindow::BuildCharts()
+void GlanceWindow::buildCharts()
 {
     while (QLayoutItem *item = m_grid->takeAt(0)) {
         delete item->widget();
@@ -108,13 +108,13 @@ void GlanceWindow::BuildCharts()
         ChartEvents events;
         events.hovered = [this, kind](int series, int index, bool entered) {
             if (entered)
-                QToolTip::showText(QCursor::pos(), m_model.PointText(kind, series, index), this);
+                QToolTip::showText(QCursor::pos(), m_model.pointText(kind, series, index), this);
             else
                 QToolTip::hideText();
         };
-        events.clicked = [this, kind](int series, int index) { Open(kind, series, index); };
+        events.clicked = [this, kind](int series, int index) { open(kind, series, index); };
         auto *view = new QChartView(buildChart(m_model.figures(), kind, locale(), events));
-        view->setObjectName(QStringLiteral("chart") + ChartKindName(kind));
+        view->setObjectName(QStringLiteral("chart") + chartKindName(kind));
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(320, 220);
         m_grid->addWidget(view, cell / 2, cell % 2);
@@ -123,25 +123,25 @@ void GlanceWindow::BuildCharts()
     m_cashAction->setEnabled(!m_model.cashFromBanks());
 }
 
-void GlanceWindow::ShowYear(int year)
+void GlanceWindow::showYear(int year)
 {
     BusyCursor busy;
-    m_model.SetYear(year);
-    FillYears();
-    BuildCharts();
+    m_model.setYear(year);
+    fillYears();
+    buildCharts();
 }
 
-void GlanceWindow::Refresh()
+void GlanceWindow::refresh()
 {
     BusyCursor busy;
-    m_model.Refresh();
-    FillYears();
-    BuildCharts();
+    m_model.refresh();
+    fillYears();
+    buildCharts();
 }
 
-void GlanceWindow::Open(ChartKind kind, int series, int index)
+void GlanceWindow::open(ChartKind kind, int series, int index)
 {
-    const std::optional<ChartTarget> target = m_model.Target(kind, series, index);
+    const std::optional<ChartTarget> target = m_model.target(kind, series, index);
     if (!target) return;
     const AreaCommand *open = m_areas.find(target->command);
     if (!open) return;
@@ -154,7 +154,7 @@ void GlanceWindow::Open(ChartKind kind, int series, int index)
     }
 }
 
-void GlanceWindow::SaveAs()
+void GlanceWindow::saveAs()
 {
     QString selected;
     QString path = QFileDialog::getSaveFileName(
@@ -176,7 +176,7 @@ void GlanceWindow::SaveAs()
         m_env.prompts.error(windowTitle(), QStringLiteral("Cannot write '%1': %2").arg(path, error));
 }
 
-void GlanceWindow::ChooseCashAccounts()
+void GlanceWindow::chooseCashAccounts()
 {
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("Cash Accounts"));
@@ -184,7 +184,7 @@ void GlanceWindow::ChooseCashAccounts()
     layout->addWidget(
         new QLabel(QStringLiteral("The company has no bank. Mark the Asset accounts that hold cash:")));
     auto *list = new QListWidget;
-    const std::vector<GlanceModel::CashChoice> choices = m_model.CashChoices();
+    const std::vector<GlanceModel::CashChoice> choices = m_model.cashChoices();
     for (const GlanceModel::CashChoice &c : choices) {
         auto *item = new QListWidgetItem(c.number + QStringLiteral("  ") + c.name, list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -202,12 +202,12 @@ void GlanceWindow::ChooseCashAccounts()
         if (list->item(i)->checkState() == Qt::Checked)
             marked.push_back(list->item(i)->data(Qt::UserRole).toInt());
     try {
-        m_model.SetCashAccounts(marked);
+        m_model.setCashAccounts(marked);
     } catch (const DbError &e) {
         m_env.prompts.error(windowTitle(), e.message());
         return;
     }
-    BuildCharts();
+    buildCharts();
 }
 
 void GlanceWindow::closeEvent(QCloseEvent *event)

@@ -22,21 +22,21 @@ public:
 
     GlanceModel &model() { return m_model; }
     // Shows the year's charts (the year chooser follows).
-    void ShowYear(int year);
+    void showYear(int year);
     // Re-reads the years and the figures.
-    void Refresh();
+    void refresh();
     // Runs what a click on the model's bar or point opens.
-    void Open(ChartKind kind, int series, int index);
+    void open(ChartKind kind, int series, int index);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void BuildMenus();
-    void BuildCharts();
-    void FillYears();
-    void SaveAs();
-    void ChooseCashAccounts();
+    void buildMenus();
+    void buildCharts();
+    void fillYears();
+    void saveAs();
+    void chooseCashAccounts();
 
     AreaEnvironment m_env;
     const AreaCommands &m_areas;

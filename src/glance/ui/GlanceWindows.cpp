@@ -10,14 +10,14 @@ namespace kor {
 
 namespace {
 
-void Show(const std::shared_ptr<QPointer<GlanceWindow>> &window, const AreaCommands &areas,
+void show(const std::shared_ptr<QPointer<GlanceWindow>> &window, const AreaCommands &areas,
           AreaEnvironment &env)
 {
     if (!*window) {
         *window = new GlanceWindow(env, areas, env.mainWindow);
         (*window)->setWindowFlag(Qt::Window);
     } else {
-        (*window)->Refresh();
+        (*window)->refresh();
     }
     GlanceWindow *w = *window;
     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
@@ -28,7 +28,7 @@ void Show(const std::shared_ptr<QPointer<GlanceWindow>> &window, const AreaComma
 
 } // namespace
 
-void RegisterGlanceWindows(AreaCommands &areas)
+void registerGlanceWindows(AreaCommands &areas)
 {
     // One window, kept until the company changes (the registry destroys it then).
     auto window = std::make_shared<QPointer<GlanceWindow>>();
@@ -37,13 +37,13 @@ void RegisterGlanceWindows(AreaCommands &areas)
             !Access(env.context, env.prompts)
                  .CheckAccess(QStringLiteral("GLReports"), QStringLiteral("GL Reports")))
             return;
-        Show(window, areas, env);
+        show(window, areas, env);
     });
     // Shown at opening only for a user the right allows; nobody is asked.
     areas.companyOpened.push_back([window, &areas](AreaEnvironment &env) {
-        if (!env.companyOpen() || !ReadShowAtOpening(*env.context.database)) return;
-        if (!Access(env.context, env.prompts).HasAccess(QStringLiteral("GLReports"))) return;
-        Show(window, areas, env);
+        if (!env.companyOpen() || !readShowAtOpening(*env.context.database)) return;
+        if (!Access(env.context, env.prompts).hasAccess(QStringLiteral("GLReports"))) return;
+        show(window, areas, env);
     });
 }
 

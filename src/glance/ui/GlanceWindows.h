@@ -6,6 +6,6 @@
 
 namespace kor {
 
-void RegisterGlanceWindows(AreaCommands &areas);
+void registerGlanceWindows(AreaCommands &areas);
 
 } // namespace kor

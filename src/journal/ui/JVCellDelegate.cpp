@@ -9,7 +9,7 @@ namespace kor {
 
 JVCellDelegate::JVCellDelegate(QTableView *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-QRect JVCellDelegate::ButtonRect(const QRect &cell)
+QRect JVCellDelegate::buttonRect(const QRect &cell)
 {
     const int width = std::min(cell.height(), cell.width() / 2);
     return {cell.right() - width + 1, cell.top() + 1, width - 1, cell.height() - 2};
@@ -22,7 +22,7 @@ void JVCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         index.column() > 0 && index == m_grid->currentIndex() && (!buttonsShown || buttonsShown());
     if (!button) return QStyledItemDelegate::paint(painter, option, index);
     // The text keeps clear of the button.
-    const QRect buttonArea = ButtonRect(option.rect);
+    const QRect buttonArea = buttonRect(option.rect);
     QStyleOptionViewItem cell = option;
     cell.rect.setRight(buttonArea.left() - 1);
     QStyledItemDelegate::paint(painter, cell, index);

@@ -25,7 +25,7 @@ public:
     // Closes an editor whose text the window has already taken.
     void closeTaken(QWidget *editor) { Q_EMIT closeEditor(editor, NoHint); }
     // Where the search button sits within an account cell.
-    static QRect ButtonRect(const QRect &cell);
+    static QRect buttonRect(const QRect &cell);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

@@ -70,7 +70,7 @@ JVsFindDialog::JVsFindDialog(JVListModel &list, QWidget *parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("frmJVsFind"));
     setWindowTitle(QStringLiteral("Find Journal Voucher"));
-    setMinimumWidth(CaptionWidth(this)); // the whole caption, never "Find Jo...ucher"
+    setMinimumWidth(captionWidth(this)); // the whole caption, never "Find Jo...ucher"
     auto *layout = new QFormLayout(this);
     m_number = new QLineEdit(this);
     m_period = new QLineEdit(this);
@@ -106,7 +106,7 @@ JVsPostDialog::JVsPostDialog(Database &db, Prompts &prompts, const WindowRegistr
 {
     setObjectName(QStringLiteral("frmJVsPost"));
     setWindowTitle(QStringLiteral("Post Journal Vouchers"));
-    setMinimumWidth(CaptionWidth(this));
+    setMinimumWidth(captionWidth(this));
     m_model = std::make_unique<JVPostModel>(db, prompts, windows, m_owner);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(m_model->countText(), this));
@@ -121,7 +121,7 @@ JVsPostDialog::JVsPostDialog(Database &db, Prompts &prompts, const WindowRegistr
     guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     if (parent) {
         adjustSize();
-        CentreOver(this, parent);
+        centreOver(this, parent);
     }
 }
 

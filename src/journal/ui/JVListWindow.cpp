@@ -101,7 +101,7 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
         view->addAction(QStringLiteral("&Refresh"), this, guarded([this] { m_model->reload(); }));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("JVs &Help"), this, guarded([] { OpenHelpTopic(320); }));
+    help->addAction(QStringLiteral("JVs &Help"), this, guarded([] { openHelpTopic(320); }));
 
     auto *bar = addToolBar(QStringLiteral("JVs"));
     bar->setMovable(false);
@@ -119,7 +119,7 @@ JVListWindow::JVListWindow(CompanyContext &company, Prompts &prompts, WindowRegi
     guardedConnect(printItem, &QAction::triggered, this, &JVListWindow::printSelected);
     m_grid->addActions({newAction, editAction, deleteAction, copyAction, unpostItem, printItem});
     guardedConnect(m_grid, &QTableView::doubleClicked, this, &JVListWindow::editJV);
-    OnEnter(m_grid, [this] { editJV(); });
+    onEnter(m_grid, [this] { editJV(); });
 
     // As wide as the columns, with the grid's frame and scroll bar.
     int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
@@ -180,12 +180,12 @@ void JVListWindow::openJVWindow(const std::function<void(JVWindowModel &)> &star
     try {
         start(w->model());
     } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         delete w;
         return;
     }
     w->refresh();
-    CentreOver(w, this);
+    centreOver(w, this);
     w->show();
 }
 
@@ -213,7 +213,7 @@ void JVListWindow::copyJV()
     if (row < 0) return;
     const Record source = m_model->jvAt(row);
     if (const QString refusal = JVListModel::copyRefusal(source); !refusal.isEmpty()) {
-        m_prompts.error(ProgramTitle(), refusal);
+        m_prompts.error(programTitle(), refusal);
         return;
     }
     const int id = *source.integer(u"JVID");
@@ -251,7 +251,7 @@ bool JVListWindow::postJVs()
 
 void JVListWindow::printList()
 {
-    if (!PrinterInstalled(m_printing)) return RequirePrinterOrSay();
+    if (!PrinterInstalled(m_printing)) return requirePrinterOrSay();
     if (printListHook)
         printListHook(*m_company.database, m_model->indexName(), m_model->filter().sql(),
                       m_model->filter().params());
@@ -261,16 +261,16 @@ void JVListWindow::printSelected()
 {
     const int row = currentRow();
     if (row < 0) return;
-    if (!PrinterInstalled(m_printing)) return RequirePrinterOrSay();
+    if (!PrinterInstalled(m_printing)) return requirePrinterOrSay();
     if (printJVHook) printJVHook(*m_company.database, *m_model->jvAt(row).integer(u"JVID"));
 }
 
-void JVListWindow::RequirePrinterOrSay()
+void JVListWindow::requirePrinterOrSay()
 {
     try {
-        RequirePrinter(m_printing);
+        requirePrinter(m_printing);
     } catch (const ShellError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
     }
 }
 
@@ -280,7 +280,7 @@ void JVListWindow::closeEvent(QCloseEvent *event)
     try {
         if (JVPosting(*m_company.database, m_owner).countUnposted() > 0) postJVs();
     } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
     }
     event->accept();
     hide();
@@ -295,17 +295,17 @@ void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windo
         // The JV reports take the list's own order and filter.
         list->printListHook = [&prompts, &printing](Database &db, const QString &index, const QString &filter,
                                                     const QVariantMap &params) {
-            ShowJVListReport(db, ListOrderFilter{index, filter, params}, prompts, printing);
+            showJVListReport(db, ListOrderFilter{index, filter, params}, prompts, printing);
         };
         list->printJVHook = [&prompts, &printing](Database &db, int jvId) {
-            ShowJVReport(db, jvId, prompts, printing);
+            showJVReport(db, jvId, prompts, printing);
         };
     } else
         list->model().reload();
     list->showList();
 }
 
-void RegisterJournalWindows(AreaCommands &areas)
+void registerJournalWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("GL/JVs"), [](AreaEnvironment &env) {
         if (!Access(env.context, env.prompts).CheckAccess(QStringLiteral("JVs"), QStringLiteral("JVs")))
@@ -324,7 +324,7 @@ void RegisterJournalWindows(AreaCommands &areas)
         try {
             w->model().openExisting(env.argument.toInt());
         } catch (const DbError &e) {
-            env.prompts.error(ProgramTitle(), e.message());
+            env.prompts.error(programTitle(), e.message());
             delete w;
             return;
         }

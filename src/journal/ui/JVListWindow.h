@@ -59,7 +59,7 @@ private:
     int columnWidth(int column) const;
     void printList();
     void printSelected();
-    void RequirePrinterOrSay();
+    void requirePrinterOrSay();
 
     CompanyContext &m_company;
     Prompts &m_prompts;

@@ -35,7 +35,7 @@ namespace kor {
 namespace {
 
 // A key that would type into or erase from a field.
-bool ChangesText(const QKeyEvent *key)
+bool changesText(const QKeyEvent *key)
 {
     if (key->modifiers() & Qt::ControlModifier) return false;
     if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return true;
@@ -237,7 +237,7 @@ void JVWindow::buildLayout()
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     auto *help = new QPushButton(QStringLiteral("&Help"), this);
-    guardedConnect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(320); });
+    guardedConnect(help, &QPushButton::clicked, this, [] { openHelpTopic(320); });
     bottom->addWidget(m_ok);
     bottom->addWidget(m_cancel);
     bottom->addWidget(help);
@@ -324,7 +324,7 @@ void JVWindow::showDate(bool editing)
 {
     // The mask is there only while the date is typed; otherwise "dd mmm yy".
     if (editing) {
-        m_date->setInputMask(DateEntryMask());
+        m_date->setInputMask(dateEntryMask());
         m_date->setText(m_model->dateEntryText());
     } else {
         m_date->setInputMask({});
@@ -339,7 +339,7 @@ void JVWindow::commitHeader(QLineEdit *box)
     if (box == m_date && !m_date->inputMask().isEmpty()) {
         // An untouched mask leaves only its separators: no date was typed.
         QString digits = text;
-        if (digits.remove(DateSeparator()).trimmed().isEmpty()) text.clear();
+        if (digits.remove(dateSeparator()).trimmed().isEmpty()) text.clear();
     }
     bool same = false;
     if (box == m_period)
@@ -431,22 +431,22 @@ std::optional<QVariant> JVWindow::runSearch(const AccountSearchRequest &request)
     const QChar first = request.typed.isEmpty() ? QChar() : request.typed.front();
     if (request.level == 0) {
         if (!m_accountSearch) m_accountSearch = new GLAccountSearchDialog(m_db, this);
-        m_accountSearch->SetCaption(QStringLiteral("GL Account"), true);
-        m_accountSearch->SetBaseFilter({});
-        m_accountSearch->SetOrder(request.byName ? AccountSearchOrder::Name : AccountSearchOrder::Number);
+        m_accountSearch->setCaption(QStringLiteral("GL Account"), true);
+        m_accountSearch->setBaseFilter({});
+        m_accountSearch->setOrder(request.byName ? AccountSearchOrder::Name : AccountSearchOrder::Number);
         m_accountSearch->SetCurrentAccountID(request.currentId.toInt());
-        m_accountSearch->SetFirstKey(first);
-        m_accountSearch->PlaceBelow(global);
+        m_accountSearch->setFirstKey(first);
+        m_accountSearch->placeBelow(global);
         if (m_accountSearch->exec() != QDialog::Accepted) return std::nullopt;
         const int id = m_accountSearch->ChosenAccountID();
         return id == 0 ? QVariant() : QVariant(id);
     }
     if (!m_subSearch) m_subSearch = new GLAccountSubSearchDialog(m_db, this);
-    m_subSearch->SetLevel(request.level);
+    m_subSearch->setLevel(request.level);
     m_subSearch->SetCurrentSubAccount(
         request.currentId.isNull() ? std::nullopt : std::optional<int>(request.currentId.toInt()));
-    m_subSearch->SetFirstKey(first);
-    m_subSearch->PlaceBelow(global);
+    m_subSearch->setFirstKey(first);
+    m_subSearch->placeBelow(global);
     if (m_subSearch->exec() != QDialog::Accepted) return std::nullopt;
     const std::optional<int> chosen = m_subSearch->ChosenSubAccount();
     return chosen ? QVariant(*chosen) : QVariant();
@@ -568,7 +568,7 @@ bool JVWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_grid->viewport()) return QWidget::eventFilter(watched, event);
         // A JV that cannot be changed says so at the first key, not after
         // the text was typed (a date typed into it would be read first).
-        if (m_model->readOnly() && ChangesText(key) && m_model->refuseChange()) return true;
+        if (m_model->readOnly() && changesText(key) && m_model->refuseChange()) return true;
         if (watched == m_grid) return gridKey(key) || QWidget::eventFilter(watched, event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (key->key() == Qt::Key_PageDown || (enter && watched == m_description)) {

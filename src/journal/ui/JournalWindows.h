@@ -17,6 +17,6 @@ class AreaCommands;
 void ShowJVList(CompanyContext &company, Prompts &prompts, WindowRegistry &windows, PrintingSystem &printing,
                 QWidget *parent, double scaleFactor = 1.0);
 // Adds "GL/JVs".
-void RegisterJournalWindows(AreaCommands &areas);
+void registerJournalWindows(AreaCommands &areas);
 
 } // namespace kor

@@ -33,7 +33,7 @@ AllBoxEdit::AllBoxEdit(AllBox &box, std::function<void(bool)> setAll, std::funct
     layout->addWidget(m_all);
     layout->addStretch();
     guardedConnect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_box.Typed(text);
+        m_box.typed(text);
         m_all->setChecked(false);
     });
     guardedConnect(m_all, &QCheckBox::clicked, this, [this](bool checked) {
@@ -53,14 +53,14 @@ void AllBoxEdit::refresh()
 void AllBoxEdit::leaveIfFocused()
 {
     if (!m_edit->hasFocus()) return;
-    m_box.Leave();
+    m_box.leave();
     refresh();
 }
 
 bool AllBoxEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::FocusOut) {
-        m_box.Leave();
+        m_box.leave();
         refresh();
     } else if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -37,7 +37,7 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     m_number->setFixedWidth(90);
     m_number->installEventFilter(this);
     m_account =
-        PickList(QStringLiteral("GLAccnt"), QStringLiteral("GLAccountID"), QStringLiteral("AccountName"), {});
+        pickList(QStringLiteral("GLAccnt"), QStringLiteral("GLAccountID"), QStringLiteral("AccountName"), {});
     auto *browse = new QPushButton(QStringLiteral("..."));
     browse->setFixedWidth(28);
     browse->setEnabled(bool(openAccounts));
@@ -51,16 +51,16 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     form->addRow(QStringLiteral("Account:"), accountRow);
     auto *subRow = new QHBoxLayout;
     for (int level = 1; level <= 3; ++level) {
-        QComboBox *list = PickList(QStringLiteral("GLAcSub%1").arg(level), QStringLiteral("SubAccountID"),
+        QComboBox *list = pickList(QStringLiteral("GLAcSub%1").arg(level), QStringLiteral("SubAccountID"),
                                    QStringLiteral("SubAccountName"), QStringLiteral("SubAccount"));
         list->view()->setMinimumWidth(115);
         m_subs[size_t(level - 1)] = list;
         subRow->addWidget(list);
         guardedConnect(list, &QComboBox::activated, this, [this, level, list](int i) {
-            m_model->SetSubAccount(level, list->itemData(i).isNull()
+            m_model->setSubAccount(level, list->itemData(i).isNull()
                                               ? std::nullopt
                                               : std::optional<int>(list->itemData(i).toInt()));
-            ShowRecord();
+            showRecord();
         });
     }
     form->addRow(QString(), subRow);
@@ -70,10 +70,10 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     m_year->installEventFilter(this);
     form->addRow(QStringLiteral("Year:"), m_year);
     guardedConnect(m_account, &QComboBox::activated, this, [this](int i) {
-        m_model->SetAccount(m_account->itemData(i).isNull()
+        m_model->setAccount(m_account->itemData(i).isNull()
                                 ? std::nullopt
                                 : std::optional<int>(m_account->itemData(i).toInt()));
-        ShowRecord();
+        showRecord();
     });
 
     auto *amounts = new QGroupBox(QStringLiteral("Amounts"));
@@ -90,8 +90,8 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
         slider->setFocusPolicy(Qt::NoFocus); // skipped by Tab
         slider->setMinimumWidth(200);
         guardedConnect(slider, &QSlider::sliderMoved, this, [this, i](int position) {
-            m_model->MoveSlider(i, position);
-            ShowAmount(i);
+            m_model->moveSlider(i, position);
+            showAmount(i);
             setWindowTitle(m_model->caption());
         });
         grid->addWidget(
@@ -108,7 +108,7 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     ok->setDefault(true);
     guardedConnect(ok, &QPushButton::clicked, this, &BudgetAccountDialog::accept);
     guardedConnect(cancel, &QPushButton::clicked, this, &BudgetAccountDialog::reject);
-    guardedConnect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(330); });
+    guardedConnect(help, &QPushButton::clicked, this, [] { openHelpTopic(330); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {ok, cancel, help})
@@ -127,12 +127,12 @@ BudgetAccountDialog::BudgetAccountDialog(std::unique_ptr<BudgetAccountModel> mod
     setTabOrder(m_year, m_amounts[0]);
     for (int i = 0; i < 12; ++i)
         setTabOrder(m_amounts[size_t(i)], m_amounts[size_t(i + 1)]);
-    ShowRecord();
+    showRecord();
     m_number->setFocus();
     m_firstSize = sizeHint();
 }
 
-QComboBox *BudgetAccountDialog::PickList(const QString &table, const QString &idField,
+QComboBox *BudgetAccountDialog::pickList(const QString &table, const QString &idField,
                                          const QString &nameField, const QString &codeField)
 {
     auto *list = new QComboBox;
@@ -148,7 +148,7 @@ QComboBox *BudgetAccountDialog::PickList(const QString &table, const QString &id
     return list;
 }
 
-void BudgetAccountDialog::ShowRecord()
+void BudgetAccountDialog::showRecord()
 {
     setWindowTitle(m_model->caption());
     m_number->setText(m_model->accountNumber());
@@ -161,10 +161,10 @@ void BudgetAccountDialog::ShowRecord()
         select(m_subs[size_t(level - 1)], m_model->subAccountId(level));
     if (!m_year->hasFocus()) m_year->setText(m_model->year() ? QString::number(*m_model->year()) : QString());
     for (int i = 0; i < 13; ++i)
-        ShowAmount(i);
+        showAmount(i);
 }
 
-void BudgetAccountDialog::ShowAmount(int index)
+void BudgetAccountDialog::showAmount(int index)
 {
     static const AmountFormatter format;
     QLineEdit *box = m_amounts[size_t(index)];
@@ -177,7 +177,7 @@ void BudgetAccountDialog::ShowAmount(int index)
     }
 }
 
-void BudgetAccountDialog::FocusRefused()
+void BudgetAccountDialog::focusRefused()
 {
     switch (m_model->focus()) {
     case BudgetAccountModel::Box::AccountNumber:
@@ -203,21 +203,21 @@ void BudgetAccountDialog::FocusRefused()
     }
 }
 
-bool BudgetAccountDialog::LeaveNumber()
+bool BudgetAccountDialog::leaveNumber()
 {
     const QScopedValueRollback checking(m_checking, true);
-    if (!m_model->LeaveAccountNumber(m_number->text().trimmed())) {
+    if (!m_model->leaveAccountNumber(m_number->text().trimmed())) {
         m_number->setFocus();
         return false;
     }
-    ShowRecord();
+    showRecord();
     return true;
 }
 
-bool BudgetAccountDialog::LeaveYear()
+bool BudgetAccountDialog::leaveYear()
 {
     const QScopedValueRollback checking(m_checking, true);
-    if (!m_model->TypeYear(m_year->text())) {
+    if (!m_model->typeYear(m_year->text())) {
         m_year->setFocus();
         return false;
     }
@@ -226,25 +226,25 @@ bool BudgetAccountDialog::LeaveYear()
     return true;
 }
 
-bool BudgetAccountDialog::LeaveAmount(int index)
+bool BudgetAccountDialog::leaveAmount(int index)
 {
     const QScopedValueRollback checking(m_checking, true);
     QLineEdit *box = m_amounts[size_t(index)];
-    if (!m_model->TypeAmount(index, box->text())) {
+    if (!m_model->typeAmount(index, box->text())) {
         QMetaObject::invokeMethod(
             box, [box] { box->setFocus(); }, Qt::QueuedConnection);
         return false;
     }
-    ShowAmount(index);
+    showAmount(index);
     return true;
 }
 
-bool BudgetAccountDialog::LeaveFocusedBox()
+bool BudgetAccountDialog::leaveFocusedBox()
 {
-    if (m_number->hasFocus()) return LeaveNumber();
-    if (m_year->hasFocus()) return LeaveYear();
+    if (m_number->hasFocus()) return leaveNumber();
+    if (m_year->hasFocus()) return leaveYear();
     for (int i = 0; i < 13; ++i)
-        if (m_amounts[size_t(i)]->hasFocus()) return LeaveAmount(i);
+        if (m_amounts[size_t(i)]->hasFocus()) return leaveAmount(i);
     return true;
 }
 
@@ -264,10 +264,10 @@ bool BudgetAccountDialog::eventFilter(QObject *watched, QEvent *event)
         const bool toCancel = next && qobject_cast<QPushButton *>(next) &&
                               static_cast<QPushButton *>(next)->text() == QLatin1String("&Cancel");
         if (!toCancel) {
-            if (watched == m_number) LeaveNumber();
-            if (watched == m_year) LeaveYear();
+            if (watched == m_number) leaveNumber();
+            if (watched == m_year) leaveYear();
             for (int i = 0; i < 13; ++i)
-                if (watched == m_amounts[size_t(i)]) LeaveAmount(i);
+                if (watched == m_amounts[size_t(i)]) leaveAmount(i);
         }
     }
     if (event->type() == QEvent::KeyPress) {
@@ -278,14 +278,14 @@ bool BudgetAccountDialog::eventFilter(QObject *watched, QEvent *event)
         }
         if (key->key() == Qt::Key_Delete) {
             if (watched == m_account) {
-                m_model->SetAccount(std::nullopt);
-                ShowRecord();
+                m_model->setAccount(std::nullopt);
+                showRecord();
                 return true;
             }
             for (int level = 1; level <= 3; ++level)
                 if (watched == m_subs[size_t(level - 1)]) {
-                    m_model->SetSubAccount(level, std::nullopt);
-                    ShowRecord();
+                    m_model->setSubAccount(level, std::nullopt);
+                    showRecord();
                     return true;
                 }
         }
@@ -308,9 +308,9 @@ void BudgetAccountDialog::accept()
     // The box being edited gives up its text first, as leaving it would (a
     // click on OK leaves it; Alt+O and Enter do not): a refused text keeps
     // the dialog open with nothing stored.
-    if (!LeaveFocusedBox()) return;
-    if (!m_model->Ok()) {
-        FocusRefused();
+    if (!leaveFocusedBox()) return;
+    if (!m_model->ok()) {
+        focusRefused();
         return;
     }
     m_closing = true;
@@ -320,18 +320,18 @@ void BudgetAccountDialog::accept()
 void BudgetAccountDialog::reject()
 {
     m_closing = true;
-    m_model->Cancel();
+    m_model->cancel();
     QDialog::reject();
 }
 
 void BudgetAccountDialog::closeEvent(QCloseEvent *event)
 {
-    if (m_closing || m_model->Close()) {
+    if (m_closing || m_model->close()) {
         m_closing = true;
         event->accept();
         return;
     }
-    FocusRefused();
+    focusRefused();
     event->ignore();
 }
 

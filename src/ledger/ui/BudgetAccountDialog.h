@@ -33,17 +33,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QComboBox *PickList(const QString &table, const QString &idField, const QString &nameField,
+    QComboBox *pickList(const QString &table, const QString &idField, const QString &nameField,
                         const QString &codeField);
-    void ShowRecord();
-    void ShowAmount(int index);
-    void FocusRefused();
+    void showRecord();
+    void showAmount(int index);
+    void focusRefused();
     // Each takes its box's text as leaving the box does; false when refused.
-    bool LeaveNumber();
-    bool LeaveYear();
-    bool LeaveAmount(int index);
+    bool leaveNumber();
+    bool leaveYear();
+    bool leaveAmount(int index);
     // The box that has the focus gives up its text, however OK was pressed.
-    bool LeaveFocusedBox();
+    bool leaveFocusedBox();
 
     std::unique_ptr<BudgetAccountModel> m_model;
     QLineEdit *m_number = nullptr;

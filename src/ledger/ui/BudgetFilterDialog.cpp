@@ -22,7 +22,7 @@ BudgetFilterDialog::BudgetFilterDialog(int fiscalYear, QWidget *parent)
     setWindowTitle(QStringLiteral("GL Budget Filter"));
     m_type->addItem(QString());
     for (int code = 1; code <= 5; ++code)
-        m_type->addItem(AccountTypeCaption(code), code);
+        m_type->addItem(accountTypeCaption(code), code);
     // The minimum stands for "<All>".
     m_year->setRange(-1, 2050);
     m_year->setSpecialValueText(QStringLiteral("<All>"));
@@ -47,7 +47,7 @@ BudgetFilterDialog::BudgetFilterDialog(int fiscalYear, QWidget *parent)
     ok->setDefault(true);
     guardedConnect(ok, &QPushButton::clicked, this, &QDialog::accept);
     guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    guardedConnect(resetButton, &QPushButton::clicked, this, &BudgetFilterDialog::Reset);
+    guardedConnect(resetButton, &QPushButton::clicked, this, &BudgetFilterDialog::reset);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -55,10 +55,10 @@ BudgetFilterDialog::BudgetFilterDialog(int fiscalYear, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    Reset();
+    reset();
 }
 
-void BudgetFilterDialog::Reset()
+void BudgetFilterDialog::reset()
 {
     m_type->setCurrentIndex(0);
     m_all->setChecked(true);

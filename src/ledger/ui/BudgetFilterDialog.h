@@ -19,7 +19,7 @@ public:
     BudgetFilterDialog(int fiscalYear, QWidget *parent = nullptr);
     BudgetListFilter filter() const;
     // Back to no type and "All".
-    void Reset();
+    void reset();
 
     int exec() override;
 

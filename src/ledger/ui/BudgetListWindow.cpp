@@ -121,7 +121,7 @@ BudgetListWindow::BudgetListWindow(AreaEnvironment env, const AreaCommands &area
         view->addAction(QStringLiteral("&Refresh"), this, guarded(this, &BudgetListWindow::refresh));
     refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("GL Budget &Help"), this, guarded([] { OpenHelpTopic(330); }));
+    help->addAction(QStringLiteral("GL Budget &Help"), this, guarded([] { openHelpTopic(330); }));
 
     auto *bar = addToolBar(QStringLiteral("GL Budget"));
     bar->setMovable(false);
@@ -153,7 +153,7 @@ BudgetListWindow::~BudgetListWindow()
 
 void BudgetListWindow::showList(std::optional<int> glAccountId)
 {
-    if (m_filter) m_filter->Reset();
+    if (m_filter) m_filter->reset();
     m_filterAction->setChecked(false);
     m_model->setFilter({});
     setWindowTitle(m_model->caption());
@@ -219,7 +219,7 @@ void BudgetListWindow::editBudget()
             return;
         }
     } catch (const DbError &e) {
-        m_env.prompts.error(ProgramTitle(), e.message());
+        m_env.prompts.error(programTitle(), e.message());
         refresh();
     }
 }
@@ -250,13 +250,13 @@ void BudgetListWindow::filterBudget()
 void BudgetListWindow::findAccount(QChar firstKey)
 {
     GLAccountSearchDialog dialog(*m_env.context.database, this);
-    dialog.SetCaption(QStringLiteral("Find Account"), false);
+    dialog.setCaption(QStringLiteral("Find Account"), false);
     if (m_model->filter().accountType)
-        dialog.SetBaseFilter(QStringLiteral("(AccountType = %1)").arg(*m_model->filter().accountType));
-    dialog.SetOrder(AccountSearchOrder::Name);
+        dialog.setBaseFilter(QStringLiteral("(AccountType = %1)").arg(*m_model->filter().accountType));
+    dialog.setOrder(AccountSearchOrder::Name);
     dialog.SetCurrentAccountID(0);
-    dialog.SetFirstKey(firstKey);
-    dialog.CentreOver(this);
+    dialog.setFirstKey(firstKey);
+    dialog.centreOver(this);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenAccountID() == 0) return;
     const QString name =
         m_env.context.database
@@ -286,7 +286,7 @@ void BudgetListWindow::refresh()
 
 void BudgetListWindow::print()
 {
-    ShowBudgetReport(*m_env.context.database, m_model->filter(), m_model->order(), m_env.prompts,
+    showBudgetReport(*m_env.context.database, m_model->filter(), m_model->order(), m_env.prompts,
                      m_env.printing);
 }
 
@@ -314,7 +314,7 @@ void BudgetListWindow::closeEvent(QCloseEvent *event)
     hide();
 }
 
-void RegisterBudgetWindows(AreaCommands &areas)
+void registerBudgetWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("GL/Budget"), [&areas](AreaEnvironment &env) {
         if (!env.companyOpen()) return;

@@ -54,6 +54,6 @@ private:
 };
 
 // Adds "GL/Budget".
-void RegisterBudgetWindows(AreaCommands &areas);
+void registerBudgetWindows(AreaCommands &areas);
 
 } // namespace kor

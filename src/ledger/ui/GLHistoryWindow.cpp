@@ -23,7 +23,7 @@ namespace kor {
 
 namespace {
 
-int FiscalYear(const AreaEnvironment &env)
+int currentFiscalYear(const AreaEnvironment &env)
 {
     return env.context.company ? env.context.company->integer(u"FiscalYear").value_or(0) : 0;
 }
@@ -53,7 +53,7 @@ GLHistoryWindow::GLHistoryWindow(AreaEnvironment env, const AreaCommands &areas,
                          metrics.horizontalAdvance(QString::fromLatin1(samples[c])) + 14,
                          metrics.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 16}));
     setCentralWidget(m_grid);
-    BuildMenus();
+    buildMenus();
     (new FirstSize(this, m_grid, 12, findChild<QToolBar *>()))->showColumns(GLHistoryModel::ColumnCount);
     m_env.windows.add(this);
 }
@@ -63,36 +63,36 @@ GLHistoryWindow::~GLHistoryWindow()
     m_env.windows.remove(this);
 }
 
-void GLHistoryWindow::BuildMenus()
+void GLHistoryWindow::buildMenus()
 {
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Print..."), this, guarded(this, &GLHistoryWindow::Print));
-    file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLHistoryWindow::ExportFile));
+    file->addAction(QStringLiteral("&Print..."), this, guarded(this, &GLHistoryWindow::print));
+    file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLHistoryWindow::exportFile));
     file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
     m_filterAction =
-        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLHistoryWindow::Filter));
+        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLHistoryWindow::filter));
     m_filterAction->setCheckable(true);
-    QAction *source = view->addAction(QStringLiteral("&Source"), this, guarded([this] { OpenJV(true); }));
-    QAction *jv = view->addAction(QStringLiteral("&JV"), this, guarded([this] { OpenJV(false); }));
+    QAction *source = view->addAction(QStringLiteral("&Source"), this, guarded([this] { openJV(true); }));
+    QAction *jv = view->addAction(QStringLiteral("&JV"), this, guarded([this] { openJV(false); }));
     QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, guarded([this] {
-                                           m_model->Refresh();
-                                           ShowFirst();
+                                           m_model->refresh();
+                                           showFirst();
                                        }));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("GL History &Help"), this, guarded([] { OpenHelpTopic(350); }));
+    help->addAction(QStringLiteral("GL History &Help"), this, guarded([] { openHelpTopic(350); }));
 
     auto *bar = addToolBar(QStringLiteral("GL History"));
     bar->setMovable(false);
-    bar->addAction(QStringLiteral("Filter"), this, guarded(this, &GLHistoryWindow::Filter));
+    bar->addAction(QStringLiteral("Filter"), this, guarded(this, &GLHistoryWindow::filter));
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->addActions({source, jv});
-    guardedConnect(m_grid, &QTableView::doubleClicked, this, [this] { OpenJV(true); });
-    OnEnter(m_grid, [this] { OpenJV(true); });
+    guardedConnect(m_grid, &QTableView::doubleClicked, this, [this] { openJV(true); });
+    onEnter(m_grid, [this] { openJV(true); });
 }
 
-void GLHistoryWindow::ShowFirst()
+void GLHistoryWindow::showFirst()
 {
     m_filterAction->setChecked(m_model->filter().active());
     setWindowTitle(m_model->caption());
@@ -101,9 +101,9 @@ void GLHistoryWindow::ShowFirst()
 
 void GLHistoryWindow::ShowAllHistory()
 {
-    m_filterModel.Reset();
+    m_filterModel.reset();
     m_model->ShowAllHistory();
-    ShowFirst();
+    showFirst();
 }
 
 void GLHistoryWindow::ShowAccountHistory(int glAccountId, std::optional<int> year, std::optional<int> period)
@@ -112,29 +112,29 @@ void GLHistoryWindow::ShowAccountHistory(int glAccountId, std::optional<int> yea
         m_env.context.database
             ->lookup(u"GLAccnt", {QStringLiteral("GLAccountID")}, {glAccountId}, u"GLAccount")
             .toString();
-    GLHistoryFilter filter = GLHistoryFilter::ForAccount(glAccountId, number, year);
+    GLHistoryFilter filter = GLHistoryFilter::forAccount(glAccountId, number, year);
     if (year) filter.period = period;
-    m_filterModel.Load(filter);
-    m_model->SetFilter(filter);
-    ShowFirst();
+    m_filterModel.load(filter);
+    m_model->setFilter(filter);
+    showFirst();
 }
 
-int GLHistoryWindow::CurrentRow() const
+int GLHistoryWindow::currentRow() const
 {
     return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
 }
 
-void GLHistoryWindow::Filter()
+void GLHistoryWindow::filter()
 {
     if (!m_filterDialog) m_filterDialog = new GLHistoryFilterDialog(m_filterModel, this);
-    m_filterModel.SetFiscalYear(FiscalYear(m_env));
-    if (const std::optional<GLHistoryFilter> filter = m_filterDialog->run()) m_model->SetFilter(*filter);
-    ShowFirst();
+    m_filterModel.setFiscalYear(currentFiscalYear(m_env));
+    if (const std::optional<GLHistoryFilter> filter = m_filterDialog->run()) m_model->setFilter(*filter);
+    showFirst();
 }
 
-void GLHistoryWindow::OpenJV(bool sourceOnly)
+void GLHistoryWindow::openJV(bool sourceOnly)
 {
-    const std::optional<int> id = m_model->JVToOpen(CurrentRow(), sourceOnly);
+    const std::optional<int> id = m_model->jvToOpen(currentRow(), sourceOnly);
     const AreaCommand *open = m_areas.find(QStringLiteral("GL/JV"));
     if (!id || !open) return;
     AreaEnvironment env = m_env;
@@ -142,25 +142,25 @@ void GLHistoryWindow::OpenJV(bool sourceOnly)
     (*open)(env);
 }
 
-void GLHistoryWindow::Print()
+void GLHistoryWindow::print()
 {
     PrintingSystem &printing = m_env.printing;
     Database &db = *m_env.context.database;
     const GLHistoryFilter filter = m_model->filter();
-    ShowReportPreview(
-        m_env.prompts, printing, [&] { return GLHistoryReport(db, filter, ReportSettings{}); },
+    showReportPreview(
+        m_env.prompts, printing, [&] { return glHistoryReport(db, filter, ReportSettings{}); },
         QStringLiteral("GL History"));
 }
 
-void GLHistoryWindow::ExportFile()
+void GLHistoryWindow::exportFile()
 {
     QString selected;
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("Export"), QStringLiteral("GLHistory.xls"),
                                      QStringLiteral("Excel files (*.xls);;Text files (*.txt)"), &selected);
     if (path.isEmpty()) return;
-    const int row = CurrentRow();
-    m_model->ExportFile(ExportPathOfType(path, selected));
+    const int row = currentRow();
+    m_model->exportFile(exportPathOfType(path, selected));
     if (row >= 0) m_grid->setCurrentIndex(m_model->index(row, 0));
 }
 

@@ -32,13 +32,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void BuildMenus();
-    void ShowFirst();
-    void Filter();
-    void OpenJV(bool sourceOnly);
-    void Print();
-    void ExportFile();
-    int CurrentRow() const;
+    void buildMenus();
+    void showFirst();
+    void filter();
+    void openJV(bool sourceOnly);
+    void print();
+    void exportFile();
+    int currentRow() const;
 
     AreaEnvironment m_env;
     // Opens a JV through the journal area ("GL/JV"), which this window does not know.

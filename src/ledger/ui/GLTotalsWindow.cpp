@@ -70,8 +70,8 @@ GLTotalsWindow::GLTotalsWindow(AreaEnvironment env, const AreaCommands &areas, Q
         m_grid->setFixedPartColumnWidth(c, width);
     }
     setCentralWidget(m_grid);
-    BuildMenus();
-    guardedConnect(m_grid, &QTableView::doubleClicked, this, &GLTotalsWindow::History);
+    buildMenus();
+    guardedConnect(m_grid, &QTableView::doubleClicked, this, &GLTotalsWindow::history);
     auto *bar = findChild<QToolBar *>();
     // Wide enough for the periods up to the company's default one; with none
     // set, for the whole year (as far as the screen allows).
@@ -86,26 +86,26 @@ GLTotalsWindow::~GLTotalsWindow()
     m_env.windows.remove(this);
 }
 
-void GLTotalsWindow::BuildMenus()
+void GLTotalsWindow::buildMenus()
 {
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Print..."), this, guarded(this, &GLTotalsWindow::Print));
-    file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLTotalsWindow::ExportFile));
+    file->addAction(QStringLiteral("&Print..."), this, guarded(this, &GLTotalsWindow::print));
+    file->addAction(QStringLiteral("&Export..."), this, guarded(this, &GLTotalsWindow::exportFile));
     file->addAction(QStringLiteral("E&xit"), this, guarded(this, &QWidget::close));
     auto *records = menuBar()->addMenu(QStringLiteral("&Records"));
-    QAction *findAction = records->addAction(QStringLiteral("&Find..."), this, guarded([this] { Find(); }));
+    QAction *findAction = records->addAction(QStringLiteral("&Find..."), this, guarded([this] { find(); }));
     findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     auto *view = menuBar()->addMenu(QStringLiteral("&View"));
     m_filterAction =
-        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLTotalsWindow::Filter));
+        view->addAction(QStringLiteral("&Filter..."), this, guarded(this, &GLTotalsWindow::filter));
     m_filterAction->setCheckable(true);
     auto *sort = view->addMenu(QStringLiteral("&Sort by"));
     auto *orders = new QActionGroup(this);
     for (const auto &[text, order] :
          {std::pair{"&Account no.", GLTotalsOrder::AccountNo}, std::pair{"&Name", GLTotalsOrder::Name}}) {
         QAction *a = sort->addAction(QString::fromLatin1(text), this, guarded([this, order = order] {
-                                         m_model->SetOrder(order);
-                                         ShowCurrent();
+                                         m_model->setOrder(order);
+                                         showCurrent();
                                      }));
         a->setCheckable(true);
         a->setChecked(order == m_model->order());
@@ -114,66 +114,66 @@ void GLTotalsWindow::BuildMenus()
     auto *dataMenu = view->addMenu(QStringLiteral("&Data"));
     auto *datas = new QActionGroup(this);
     for (GLTotalsData data : {GLTotalsData::Auto, GLTotalsData::Balance, GLTotalsData::NetChange}) {
-        QAction *a = dataMenu->addAction(DataMenuText(data), this, guarded([this, data] {
-                                             TakeCurrent();
-                                             m_model->SetData(data);
-                                             ShowCurrent();
+        QAction *a = dataMenu->addAction(dataMenuText(data), this, guarded([this, data] {
+                                             takeCurrent();
+                                             m_model->chooseData(data);
+                                             showCurrent();
                                          }));
         a->setCheckable(true);
         a->setChecked(data == m_model->data());
         datas->addAction(a);
     }
     QAction *budget =
-        view->addAction(QStringLiteral("&Budget"), this, guarded(this, &GLTotalsWindow::Budget));
+        view->addAction(QStringLiteral("&Budget"), this, guarded(this, &GLTotalsWindow::budget));
     QAction *historyAction =
-        view->addAction(QStringLiteral("&History"), this, guarded(this, &GLTotalsWindow::History));
+        view->addAction(QStringLiteral("&History"), this, guarded(this, &GLTotalsWindow::history));
     QAction *refresh = view->addAction(QStringLiteral("&Refresh"), this, guarded([this] {
-                                           TakeCurrent();
-                                           m_model->Refresh();
-                                           ShowCurrent();
+                                           takeCurrent();
+                                           m_model->refresh();
+                                           showCurrent();
                                        }));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("GL Totals &Help"), this, guarded([] { OpenHelpTopic(340); }));
+    help->addAction(QStringLiteral("GL Totals &Help"), this, guarded([] { openHelpTopic(340); }));
 
     auto *bar = addToolBar(QStringLiteral("GL Totals"));
     bar->setMovable(false);
-    bar->addAction(QStringLiteral("Filter"), this, guarded(this, &GLTotalsWindow::Filter));
-    bar->addAction(QStringLiteral("Find"), this, guarded([this] { Find(); }));
-    bar->addAction(QStringLiteral("History"), this, guarded(this, &GLTotalsWindow::History));
+    bar->addAction(QStringLiteral("Filter"), this, guarded(this, &GLTotalsWindow::filter));
+    bar->addAction(QStringLiteral("Find"), this, guarded([this] { find(); }));
+    bar->addAction(QStringLiteral("History"), this, guarded(this, &GLTotalsWindow::history));
     for (QTableView *v : {static_cast<QTableView *>(m_grid), m_grid->fixedPart()}) {
         v->setContextMenuPolicy(Qt::ActionsContextMenu);
         v->addActions({budget, historyAction});
     }
-    OnEnter(m_grid, [this] { History(); });
+    onEnter(m_grid, [this] { history(); });
 }
 
-void GLTotalsWindow::OpenOn(std::optional<int> glAccountId)
+void GLTotalsWindow::openOn(std::optional<int> glAccountId)
 {
-    m_model->ResetForOpening();
-    if (m_filterDialog) m_filterModel.Reset();
+    m_model->resetForOpening();
+    if (m_filterDialog) m_filterModel.reset();
     if (glAccountId) {
-        const int row = m_model->RowOfAccount(*glAccountId);
+        const int row = m_model->rowOfAccount(*glAccountId);
         m_model->setCurrentRow(row >= 0 ? row : (m_model->rowCount() > 0 ? 0 : -1));
     }
-    ShowCurrent();
+    showCurrent();
 }
 
-void GLTotalsWindow::OpenFiltered(const GLTotalsFilter &filter)
+void GLTotalsWindow::openFiltered(const GLTotalsFilter &filter)
 {
-    m_filterModel.Reset();
-    m_filterModel.SetType(filter.accountType);
-    if (filter.year) m_filterModel.year().SetValue(*filter.year);
-    m_model->SetFilter(filter);
-    ShowCurrent();
+    m_filterModel.reset();
+    m_filterModel.setType(filter.accountType);
+    if (filter.year) m_filterModel.year().setValue(*filter.year);
+    m_model->setFilter(filter);
+    showCurrent();
 }
 
-void GLTotalsWindow::TakeCurrent()
+void GLTotalsWindow::takeCurrent()
 {
     m_model->setCurrentRow(m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1);
 }
 
-void GLTotalsWindow::ShowCurrent()
+void GLTotalsWindow::showCurrent()
 {
     m_filterAction->setChecked(m_model->filter().active());
     setWindowTitle(m_model->caption());
@@ -186,36 +186,36 @@ void GLTotalsWindow::ShowCurrent()
     }
 }
 
-void GLTotalsWindow::Filter()
+void GLTotalsWindow::filter()
 {
     if (!m_filterDialog) m_filterDialog = new GLTotalsFilterDialog(m_filterModel, m_env.prompts, this);
     if (m_env.context.company)
-        m_filterModel.SetFiscalYear(m_env.context.company->integer(u"FiscalYear").value_or(0));
-    if (const std::optional<GLTotalsFilter> filter = m_filterDialog->run()) m_model->SetFilter(*filter);
-    ShowCurrent();
+        m_filterModel.setFiscalYear(m_env.context.company->integer(u"FiscalYear").value_or(0));
+    if (const std::optional<GLTotalsFilter> filter = m_filterDialog->run()) m_model->setFilter(*filter);
+    showCurrent();
 }
 
-void GLTotalsWindow::Find(QChar firstKey)
+void GLTotalsWindow::find(QChar firstKey)
 {
     if (!m_findDialog) m_findDialog = new GLAccountSearchDialog(*m_env.context.database, this);
-    m_findDialog->SetCaption(QStringLiteral("Find Account"), false);
+    m_findDialog->setCaption(QStringLiteral("Find Account"), false);
     const std::optional<int> type = m_model->filter().accountType;
-    m_findDialog->SetBaseFilter(type ? QStringLiteral("(AccountType = %1)").arg(*type) : QString());
-    m_findDialog->SetOrder(AccountSearchOrder::Name);
+    m_findDialog->setBaseFilter(type ? QStringLiteral("(AccountType = %1)").arg(*type) : QString());
+    m_findDialog->setOrder(AccountSearchOrder::Name);
     m_findDialog->SetCurrentAccountID(0);
-    m_findDialog->SetFirstKey(firstKey);
-    m_findDialog->CentreOver(this);
+    m_findDialog->setFirstKey(firstKey);
+    m_findDialog->centreOver(this);
     if (m_findDialog->exec() != QDialog::Accepted || m_findDialog->ChosenAccountID() <= 0) return;
-    TakeCurrent();
+    takeCurrent();
     const int id = m_findDialog->ChosenAccountID();
     const QVariant name =
         m_env.context.database->lookup(u"GLAccnt", {QStringLiteral("GLAccountID")}, {id}, u"AccountName");
-    if (m_model->FoundAccount(id, name.toString())) ShowCurrent();
+    if (m_model->foundAccount(id, name.toString())) showCurrent();
 }
 
-void GLTotalsWindow::History()
+void GLTotalsWindow::history()
 {
-    TakeCurrent();
+    takeCurrent();
     const GLTotalsRow *row = m_model->row(m_model->currentRow());
     const AreaCommand *open = m_areas.find(QStringLiteral("GL/History"));
     if (!row || !open) return;
@@ -226,9 +226,9 @@ void GLTotalsWindow::History()
     (*open)(env);
 }
 
-void GLTotalsWindow::Budget()
+void GLTotalsWindow::budget()
 {
-    TakeCurrent();
+    takeCurrent();
     const GLTotalsRow *row = m_model->row(m_model->currentRow());
     const AreaCommand *open = m_areas.find(QStringLiteral("GL/Budget"));
     if (!open) return;
@@ -237,28 +237,28 @@ void GLTotalsWindow::Budget()
     (*open)(env);
 }
 
-void GLTotalsWindow::Print()
+void GLTotalsWindow::print()
 {
     PrintingSystem &printing = m_env.printing;
     const std::vector<GLTotalsRow> rows = m_model->rows();
     const GLTotalsData data = m_model->data();
     ReportSettings settings;
     settings.ScaleFactor = 1.0;
-    ShowReportPreview(
-        m_env.prompts, printing, [&] { return GLTotalsReport(rows, data, settings); },
+    showReportPreview(
+        m_env.prompts, printing, [&] { return glTotalsReport(rows, data, settings); },
         QStringLiteral("GL Totals"));
 }
 
-void GLTotalsWindow::ExportFile()
+void GLTotalsWindow::exportFile()
 {
     QString selected;
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("Export"), QStringLiteral("GLTotals.xls"),
                                      QStringLiteral("Excel files (*.xls);;Text files (*.txt)"), &selected);
     if (path.isEmpty()) return;
-    TakeCurrent();
-    m_model->ExportFile(ExportPathOfType(path, selected));
-    ShowCurrent();
+    takeCurrent();
+    m_model->exportFile(exportPathOfType(path, selected));
+    showCurrent();
 }
 
 bool GLTotalsWindow::eventFilter(QObject *watched, QEvent *event)
@@ -268,7 +268,7 @@ bool GLTotalsWindow::eventFilter(QObject *watched, QEvent *event)
         const QString text = key->text();
         if (text.size() == 1 && text[0].unicode() > 27 && text[0].isPrint() &&
             !(key->modifiers() & Qt::ControlModifier)) {
-            Find(text[0]);
+            find(text[0]);
             return true;
         }
     }

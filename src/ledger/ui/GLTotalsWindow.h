@@ -25,25 +25,25 @@ public:
     GLTotalsModel &model() { return *m_model; }
     FixedColumnsTable *grid() const { return m_grid; }
     // The openers: filter off, re-read, on the account's first row (or the first row).
-    void OpenOn(std::optional<int> glAccountId);
+    void openOn(std::optional<int> glAccountId);
     // Opened on a whole-company figure: the filter dialog shows `filter`
     // and the rows are read under it.
-    void OpenFiltered(const GLTotalsFilter &filter);
+    void openFiltered(const GLTotalsFilter &filter);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildMenus();
-    void ShowCurrent();
-    void TakeCurrent();
-    void Filter();
-    void Find(QChar firstKey = {});
-    void History();
-    void Budget();
-    void Print();
-    void ExportFile();
+    void buildMenus();
+    void showCurrent();
+    void takeCurrent();
+    void filter();
+    void find(QChar firstKey = {});
+    void history();
+    void budget();
+    void print();
+    void exportFile();
 
     AreaEnvironment m_env;
     const AreaCommands &m_areas;

@@ -20,7 +20,7 @@ namespace kor {
 namespace {
 
 // A drop-down with no choice at start; Delete clears it.
-QComboBox *DropDown(const QStringList &items, QWidget *parent)
+QComboBox *dropDown(const QStringList &items, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
     box->addItems(items);
@@ -28,7 +28,7 @@ QComboBox *DropDown(const QStringList &items, QWidget *parent)
     return box;
 }
 
-QDialogButtonBox *FilterButtons(QDialog *dialog, const std::function<void()> &ok,
+QDialogButtonBox *filterButtons(QDialog *dialog, const std::function<void()> &ok,
                                 const std::function<void()> &reset)
 {
     auto *buttons = new QDialogButtonBox(dialog);
@@ -42,23 +42,23 @@ QDialogButtonBox *FilterButtons(QDialog *dialog, const std::function<void()> &ok
     return buttons;
 }
 
-std::optional<int> TypeOf(const QComboBox *box)
+std::optional<int> typeOf(const QComboBox *box)
 {
     return box->currentIndex() < 0 ? std::nullopt : std::optional<int>(box->currentIndex() + 1);
 }
 
-QStringList TypeCaptions()
+QStringList typeCaptions()
 {
     QStringList out;
     for (int code = 1; code <= 5; ++code)
-        out << AccountTypeCaption(code);
+        out << accountTypeCaption(code);
     return out;
 }
 
 // Whether the focus leaves for another control of the dialog. It also goes
 // when a message box opens over the dialog or the dialog closes (Esc): the
 // number was not left then, and checking it would report it once more.
-bool MovesWithinTheDialog(const QEvent *focusOut)
+bool movesWithinTheDialog(const QEvent *focusOut)
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(focusOut)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
@@ -71,29 +71,29 @@ GLTotalsFilterDialog::GLTotalsFilterDialog(GLTotalsFilterModel &model, Prompts &
 {
     setWindowTitle(QStringLiteral("GL Totals Filter"));
     auto *form = new QFormLayout(this);
-    m_type = DropDown(TypeCaptions(), this);
+    m_type = dropDown(typeCaptions(), this);
     m_type->installEventFilter(this);
     guardedConnect(m_type, &QComboBox::currentIndexChanged, this,
-                   [this] { m_model.SetType(TypeOf(m_type)); });
+                   [this] { m_model.setType(typeOf(m_type)); });
     m_year = new AllBoxEdit(
-        m_model.year(), [this](bool all) { m_model.SetAllYears(all); },
-        [this](int step) { m_model.YearArrow(step); }, this);
+        m_model.year(), [this](bool all) { m_model.setAllYears(all); },
+        [this](int step) { m_model.yearArrow(step); }, this);
     form->addRow(QStringLiteral("Type:"), m_type);
     form->addRow(QStringLiteral("Year:"), m_year);
-    form->addRow(FilterButtons(
+    form->addRow(filterButtons(
         this,
         [this] {
             m_year->leaveIfFocused();
-            const GLTotalsFilterModel::Result result = m_model.Ok();
+            const GLTotalsFilterModel::Result result = m_model.ok();
             if (!result.filter) {
-                m_prompts.error(ProgramTitle(), result.error);
+                m_prompts.error(programTitle(), result.error);
                 return;
             }
             m_result = result.filter;
             accept();
         },
         [this] {
-            m_model.Reset();
+            m_model.reset();
             refresh();
         }));
 }
@@ -115,18 +115,18 @@ bool GLTotalsFilterDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void GLTotalsFilterDialog::Prepare()
+void GLTotalsFilterDialog::prepare()
 {
     m_result.reset();
-    m_model.Shown();
+    m_model.shown();
     refresh();
 }
 
 std::optional<GLTotalsFilter> GLTotalsFilterDialog::run()
 {
-    Prepare();
+    prepare();
     if (exec() != QDialog::Accepted) {
-        m_model.Cancel();
+        m_model.cancel();
         return std::nullopt;
     }
     return m_result;
@@ -144,53 +144,53 @@ GLHistoryFilterDialog::GLHistoryFilterDialog(GLHistoryFilterModel &model, QWidge
     m_name->setMinimumWidth(220);
     accountRow->addWidget(m_accountNo);
     accountRow->addWidget(m_name);
-    m_type = DropDown(TypeCaptions(), this);
-    QStringList sources = HistorySourceTexts();
-    m_source = DropDown(sources, this);
+    m_type = dropDown(typeCaptions(), this);
+    QStringList sources = historySourceTexts();
+    m_source = dropDown(sources, this);
     for (QWidget *w : std::initializer_list<QWidget *>{m_name, m_type, m_source})
         w->installEventFilter(this);
     m_accountNo->installEventFilter(this);
     m_year = new AllBoxEdit(
-        m_model.year(), [this](bool all) { m_model.SetAllYears(all); },
-        [this](int step) { m_model.YearArrow(step); }, this);
+        m_model.year(), [this](bool all) { m_model.setAllYears(all); },
+        [this](int step) { m_model.yearArrow(step); }, this);
     m_period = new AllBoxEdit(
-        m_model.period(), [this](bool all) { m_model.SetAllPeriods(all); },
-        [this](int step) { m_model.PeriodArrow(step); }, this);
+        m_model.period(), [this](bool all) { m_model.setAllPeriods(all); },
+        [this](int step) { m_model.periodArrow(step); }, this);
     form->addRow(QStringLiteral("Account:"), accountRow);
     form->addRow(QStringLiteral("Type:"), m_type);
     form->addRow(QStringLiteral("Source:"), m_source);
     form->addRow(QStringLiteral("Year:"), m_year);
     form->addRow(QStringLiteral("Period:"), m_period);
-    form->addRow(FilterButtons(
+    form->addRow(filterButtons(
         this,
         [this] {
             m_year->leaveIfFocused();
             m_period->leaveIfFocused();
-            m_result = m_model.Ok();
+            m_result = m_model.ok();
             if (m_result)
                 accept();
             else
                 refresh();
         },
         [this] {
-            m_model.Reset();
+            m_model.reset();
             refresh();
         }));
 
     guardedConnect(m_accountNo, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const std::optional<HistoryAccountChoice> found = m_model.AccountNoTyped(text);
+        const std::optional<HistoryAccountChoice> found = m_model.accountNoTyped(text);
         showAccountName(found ? std::optional<int>(found->id) : std::nullopt);
     });
     guardedConnect(m_name, &QComboBox::activated, this, [this](int index) {
-        m_model.ChooseAccount(m_accounts[size_t(index)]);
+        m_model.chooseAccount(m_accounts[size_t(index)]);
         refresh();
     });
     guardedConnect(m_type, &QComboBox::activated, this, [this] {
-        m_model.ChooseType(TypeOf(m_type));
+        m_model.chooseType(typeOf(m_type));
         refresh();
     });
     guardedConnect(m_source, &QComboBox::activated, this,
-                   [this](int index) { m_model.ChooseSource(HistorySource(index + 1)); });
+                   [this](int index) { m_model.chooseSource(HistorySource(index + 1)); });
 }
 
 void GLHistoryFilterDialog::showAccountName(std::optional<int> id)
@@ -215,21 +215,21 @@ void GLHistoryFilterDialog::refresh()
 bool GLHistoryFilterDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        if (watched == m_name) m_model.ChooseAccount(std::nullopt);
-        if (watched == m_type) m_model.ChooseType(std::nullopt);
-        if (watched == m_source) m_model.ChooseSource(HistorySource::None);
+        if (watched == m_name) m_model.chooseAccount(std::nullopt);
+        if (watched == m_type) m_model.chooseType(std::nullopt);
+        if (watched == m_source) m_model.chooseSource(HistorySource::None);
         if (watched == m_name || watched == m_type || watched == m_source) {
             refresh();
             return true;
         }
     }
-    if (watched == m_accountNo && event->type() == QEvent::FocusOut && MovesWithinTheDialog(event)) {
+    if (watched == m_accountNo && event->type() == QEvent::FocusOut && movesWithinTheDialog(event)) {
         // Towards Cancel or Reset the number is left alone.
         QWidget *next = QApplication::focusWidget();
         auto *button = qobject_cast<QPushButton *>(next);
         const bool leavingForButton = button && (button->text() == QLatin1String("Cancel") ||
                                                  button->text() == QLatin1String("&Reset"));
-        if (!leavingForButton && !m_model.LeaveAccountNo()) {
+        if (!leavingForButton && !m_model.leaveAccountNo()) {
             m_accountNo->setFocus();
             m_accountNo->selectAll();
         }
@@ -238,9 +238,9 @@ bool GLHistoryFilterDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void GLHistoryFilterDialog::Prepare()
+void GLHistoryFilterDialog::prepare()
 {
-    m_accounts = m_model.Accounts();
+    m_accounts = m_model.accounts();
     {
         const QSignalBlocker block(m_name);
         m_name->clear();
@@ -248,7 +248,7 @@ void GLHistoryFilterDialog::Prepare()
             m_name->addItem(a.name);
     }
     m_result.reset();
-    m_model.Shown();
+    m_model.shown();
     refresh();
     m_accountNo->setFocus();
     m_accountNo->selectAll();
@@ -256,9 +256,9 @@ void GLHistoryFilterDialog::Prepare()
 
 std::optional<GLHistoryFilter> GLHistoryFilterDialog::run()
 {
-    Prepare();
+    prepare();
     if (exec() != QDialog::Accepted) {
-        m_model.Cancel();
+        m_model.cancel();
         return std::nullopt;
     }
     return m_result;

@@ -21,7 +21,7 @@ public:
     // Shown modal over the window; the filter on OK.
     std::optional<GLTotalsFilter> run();
     // What run() does before showing: the settings to restore, the controls filled.
-    void Prepare();
+    void prepare();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,7 +41,7 @@ class GLHistoryFilterDialog : public QDialog
 public:
     GLHistoryFilterDialog(GLHistoryFilterModel &model, QWidget *parent);
     std::optional<GLHistoryFilter> run();
-    void Prepare();
+    void prepare();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -18,7 +18,7 @@ struct LedgerArea
     QPointer<GLHistoryWindow> history;
 };
 
-void Raise(QWidget *w)
+void raise(QWidget *w)
 {
     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
@@ -26,7 +26,7 @@ void Raise(QWidget *w)
     w->activateWindow();
 }
 
-std::optional<int> ArgumentValue(const QVariant &argument, const QString &key)
+std::optional<int> argumentValue(const QVariant &argument, const QString &key)
 {
     if (argument.typeId() == QMetaType::QVariantMap) {
         const QVariant v = argument.toMap().value(key);
@@ -38,7 +38,7 @@ std::optional<int> ArgumentValue(const QVariant &argument, const QString &key)
 
 } // namespace
 
-void RegisterLedgerWindows(AreaCommands &areas)
+void registerLedgerWindows(AreaCommands &areas)
 {
     auto area = std::make_shared<LedgerArea>();
     areas.add(QStringLiteral("GL/Totals"), [area, &areas](AreaEnvironment &env) {
@@ -52,13 +52,13 @@ void RegisterLedgerWindows(AreaCommands &areas)
         }
         // A whole-company figure (Company at a Glance) hands over a year or
         // an account type instead of an account.
-        const GLTotalsFilter filter{ArgumentValue(env.argument, QStringLiteral("AccountType")),
-                                    ArgumentValue(env.argument, QStringLiteral("GLYear"))};
+        const GLTotalsFilter filter{argumentValue(env.argument, QStringLiteral("AccountType")),
+                                    argumentValue(env.argument, QStringLiteral("GLYear"))};
         if (filter.active())
-            area->totals->OpenFiltered(filter);
+            area->totals->openFiltered(filter);
         else
-            area->totals->OpenOn(ArgumentValue(env.argument, QStringLiteral("GLAccountID")));
-        Raise(area->totals);
+            area->totals->openOn(argumentValue(env.argument, QStringLiteral("GLAccountID")));
+        raise(area->totals);
     });
     areas.add(QStringLiteral("GL/History"), [area, &areas](AreaEnvironment &env) {
         if (!env.companyOpen() ||
@@ -69,12 +69,12 @@ void RegisterLedgerWindows(AreaCommands &areas)
             area->history = new GLHistoryWindow(env, areas, env.mainWindow);
             area->history->setWindowFlag(Qt::Window);
         }
-        if (const std::optional<int> account = ArgumentValue(env.argument, QStringLiteral("GLAccountID")))
-            area->history->ShowAccountHistory(*account, ArgumentValue(env.argument, QStringLiteral("GLYear")),
-                                              ArgumentValue(env.argument, QStringLiteral("GLPeriod")));
+        if (const std::optional<int> account = argumentValue(env.argument, QStringLiteral("GLAccountID")))
+            area->history->ShowAccountHistory(*account, argumentValue(env.argument, QStringLiteral("GLYear")),
+                                              argumentValue(env.argument, QStringLiteral("GLPeriod")));
         else
             area->history->ShowAllHistory();
-        Raise(area->history);
+        raise(area->history);
     });
 }
 

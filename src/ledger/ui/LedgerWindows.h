@@ -7,6 +7,6 @@ class AreaCommands;
 
 // Adds "GL/Totals" and "GL/History". Their argument, when a window hands
 // one over, is a GLAccountID, or a map of GLAccountID and GLYear.
-void RegisterLedgerWindows(AreaCommands &areas);
+void registerLedgerWindows(AreaCommands &areas);
 
 } // namespace kor

@@ -26,15 +26,15 @@ YearEndDialog::YearEndDialog(Database &db, Prompts &prompts, int fiscalYear, QWi
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
     layout->addWidget(buttons);
-    guardedConnect(buttons, &QDialogButtonBox::accepted, this, [this] { RunOk(); });
+    guardedConnect(buttons, &QDialogButtonBox::accepted, this, [this] { runOk(); });
     guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    m_model.onProgress = [this] { ShowProgress(); };
-    ShowProgress();
+    m_model.onProgress = [this] { showProgress(); };
+    showProgress();
     // In the middle of the screen: the main window is only a toolbar at its top.
-    CentreOver(this, nullptr);
+    centreOver(this, nullptr);
 }
 
-void YearEndDialog::ShowProgress()
+void YearEndDialog::showProgress()
 {
     m_label->setText(m_model.label());
     m_bar->setMaximum(std::max(1, m_model.progressMaximum()));
@@ -42,17 +42,17 @@ void YearEndDialog::ShowProgress()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void YearEndDialog::RunOk()
+void YearEndDialog::runOk()
 {
     bool ends = false;
     {
         const BusyCursor busy;
-        ends = m_model.Ok();
+        ends = m_model.ok();
     }
     if (ends) done(m_model.result() == YearEndModel::Result::Ok ? Accepted : Rejected);
 }
 
-void RegisterYearEndWindows(AreaCommands &areas)
+void registerYearEndWindows(AreaCommands &areas)
 {
     areas.yearEnd = [](AreaEnvironment &env) {
         if (!env.companyOpen()) return false;
@@ -63,7 +63,7 @@ void RegisterYearEndWindows(AreaCommands &areas)
         return dialog.exec() == QDialog::Accepted;
     };
     areas.closeYear = [](Database &db, int fiscalYear, const std::function<void()> &storeRecord) {
-        return CloseFiscalYear(db, fiscalYear, storeRecord);
+        return closeFiscalYear(db, fiscalYear, storeRecord);
     };
 }
 

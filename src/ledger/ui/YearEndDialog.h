@@ -20,8 +20,8 @@ public:
     YearEndModel &model() { return m_model; }
 
 private:
-    void RunOk();
-    void ShowProgress();
+    void runOk();
+    void showProgress();
 
     YearEndModel m_model;
     QLabel *m_label;
@@ -29,6 +29,6 @@ private:
 };
 
 // Sets AreaCommands::yearEnd: the dialog for the open company's fiscal year.
-void RegisterYearEndWindows(AreaCommands &areas);
+void registerYearEndWindows(AreaCommands &areas);
 
 } // namespace kor

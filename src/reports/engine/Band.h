@@ -31,7 +31,7 @@ enum class RuleWeight
     Heavy
 };
 
-inline double RuleThickness(RuleWeight weight)
+inline double ruleThickness(RuleWeight weight)
 {
     return weight == RuleWeight::Heavy ? 2.0 : 1.0;
 }
@@ -66,9 +66,9 @@ public:
     // belongs to another detail band).
     std::function<bool(const BandContext<Row> &)> printIf;
 
-    bool IsEmpty() const { return height <= 0 && texts.empty() && rules.empty(); }
+    bool isEmpty() const { return height <= 0 && texts.empty() && rules.empty(); }
 
-    Band &Label(QRectF box, const ReportFont &font, const QString &text, Qt::Alignment align = Qt::AlignLeft)
+    Band &label(QRectF box, const ReportFont &font, const QString &text, Qt::Alignment align = Qt::AlignLeft)
     {
         texts.push_back({box, font, align, false, [text](const BandContext<Row> &) { return text; }});
         return *this;
@@ -76,7 +76,7 @@ public:
     // A text computed from the current row. Lambdas that concatenate must
     // say `-> QString`: with QStringBuilder a deduced return type would hand
     // back an expression that points into destroyed temporaries.
-    Band &Field(QRectF box, const ReportFont &font, std::function<QString(const Row &)> field,
+    Band &field(QRectF box, const ReportFont &font, std::function<QString(const Row &)> field,
                 Qt::Alignment align = Qt::AlignLeft, bool wordWrap = false)
     {
         texts.push_back({box, font, align, wordWrap, [field = std::move(field)](const BandContext<Row> &c) {
@@ -85,15 +85,15 @@ public:
         return *this;
     }
     // A text computed from the whole context (page number, totals kept by the report).
-    Band &Computed(QRectF box, const ReportFont &font, std::function<QString(const BandContext<Row> &)> text,
+    Band &computed(QRectF box, const ReportFont &font, std::function<QString(const BandContext<Row> &)> text,
                    Qt::Alignment align = Qt::AlignLeft, bool wordWrap = false)
     {
         texts.push_back({box, font, align, wordWrap, std::move(text)});
         return *this;
     }
-    Band &Rule(double left, double top, double width, RuleWeight weight = RuleWeight::Thin)
+    Band &rule(double left, double top, double width, RuleWeight weight = RuleWeight::Thin)
     {
-        rules.push_back({QRectF(left, top, width, RuleThickness(weight))});
+        rules.push_back({QRectF(left, top, width, ruleThickness(weight))});
         return *this;
     }
 };

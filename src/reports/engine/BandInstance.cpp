@@ -5,37 +5,37 @@
 
 namespace kor {
 
-ReportFont FontThatFits(const QString &line, const ReportFont &font, double width, TextMetrics &metrics)
+ReportFont fontThatFits(const QString &line, const ReportFont &font, double width, TextMetrics &metrics)
 {
-    const double natural = metrics.Width(line, font);
+    const double natural = metrics.width(line, font);
     if (natural <= width || width <= 0) return font;
     // Sizes go in steps of a twentieth of a point, so a long report measures
     // a handful of fonts rather than one per figure.
     constexpr double Step = 20.0;
     ReportFont smaller = font;
     smaller.pointSize = std::floor(font.pointSize * width / natural * Step) / Step;
-    while (smaller.pointSize > 1 / Step && metrics.Width(line, smaller) > width)
+    while (smaller.pointSize > 1 / Step && metrics.width(line, smaller) > width)
         smaller.pointSize -= 1 / Step;
     return smaller;
 }
 
-void AppendText(BandInstance &band, double bandHeight, const QRectF &box, const ReportFont &font,
+void appendText(BandInstance &band, double bandHeight, const QRectF &box, const ReportFont &font,
                 Qt::Alignment align, bool wordWrap, const QString &text, TextMetrics &metrics)
 {
     if (!wordWrap && (align & Qt::AlignRight)) {
         // A figure is never cut: one wider than its box prints smaller.
         const QString line = text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
         if (line.isEmpty()) return;
-        band.texts.push_back({box, line, FontThatFits(line, font, box.width(), metrics), align});
+        band.texts.push_back({box, line, fontThatFits(line, font, box.width(), metrics), align});
         return;
     }
     if (!wordWrap) {
-        const QString line = metrics.Cut(text, font, box.width());
+        const QString line = metrics.cut(text, font, box.width());
         if (!line.isEmpty()) band.texts.push_back({box, line, font, align});
         return;
     }
-    const QStringList lines = metrics.Wrap(text, font, box.width());
-    const double lineHeight = metrics.LineHeight(font);
+    const QStringList lines = metrics.wrap(text, font, box.width());
+    const double lineHeight = metrics.lineHeight(font);
     double top = box.top();
     for (const QString &line : lines) {
         if (!line.isEmpty())

@@ -25,14 +25,14 @@ struct BandInstance
 };
 
 // `font`, or the same font made just small enough for `line` to fit `width`.
-ReportFont FontThatFits(const QString &line, const ReportFont &font, double width, TextMetrics &metrics);
+ReportFont fontThatFits(const QString &line, const ReportFont &font, double width, TextMetrics &metrics);
 
 // Adds the runs of one text box to `band`: wrapped into lines that grow the
 // band when the box is too short, or cut at the box width. Right-aligned
 // unwrapped text is a figure (an amount, a number, a caption over one): it is
 // never cut, and prints in a smaller font when it is wider than its box. `bandHeight` is
 // the band's designed height, which the growth is measured against.
-void AppendText(BandInstance &band, double bandHeight, const QRectF &box, const ReportFont &font,
+void appendText(BandInstance &band, double bandHeight, const QRectF &box, const ReportFont &font,
                 Qt::Alignment align, bool wordWrap, const QString &text, TextMetrics &metrics);
 
 } // namespace kor

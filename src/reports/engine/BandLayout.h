@@ -23,78 +23,78 @@ template <class Row> class BandLayout final : public PageProducer
 public:
     BandLayout(ReportDefinition<Row> definition, RowSource<Row> source)
         : m_def(std::move(definition)), m_source(std::move(source)), m_composer(m_def.page),
-          m_printedAt(m_def.PrintedAtText()), m_keys(m_def.groups.size()), m_open(m_def.groups.size())
+          m_printedAt(m_def.printedAtText()), m_keys(m_def.groups.size()), m_open(m_def.groups.size())
     {
     }
 
-    bool NextPage(Page &page) override
+    bool nextPage(Page &page) override
     {
         if (m_done) return false;
         ++m_pageNumber;
         std::vector<BandInstance> headers;
-        if (m_pageNumber == 1) AddIfPrinted(headers, m_def.title, nullptr);
-        AddIfPrinted(headers, m_def.columnHeader, nullptr);
+        if (m_pageNumber == 1) addIfPrinted(headers, m_def.title, nullptr);
+        addIfPrinted(headers, m_def.columnHeader, nullptr);
         for (const auto &continued : m_open)
             if (continued) headers.push_back(*continued);
-        m_composer.BeginPage(m_pageNumber, headers);
+        m_composer.beginPage(m_pageNumber, headers);
         BandInstance footer;
-        if (Printed(m_def.pageFooter, nullptr)) footer = Lay(m_def.pageFooter, nullptr);
-        m_composer.SetFooterHeight(footer.height);
+        if (printed(m_def.pageFooter, nullptr)) footer = lay(m_def.pageFooter, nullptr);
+        m_composer.setFooterHeight(footer.height);
 
         for (;;) {
             while (!m_pending.empty()) {
                 // A band kept with the next one needs that one queued to decide.
-                if (m_pending.back().keepWithNext && Generate()) continue;
-                if (!FitsWithFollowers() && !m_composer.BodyEmpty()) {
-                    page = m_composer.FinishPage(footer);
+                if (m_pending.back().keepWithNext && generate()) continue;
+                if (!fitsWithFollowers() && !m_composer.bodyEmpty()) {
+                    page = m_composer.finishPage(footer);
                     return true;
                 }
-                m_composer.Place(m_pending.front());
-                Track(m_pending.front());
+                m_composer.place(m_pending.front());
+                track(m_pending.front());
                 m_pending.pop_front();
             }
-            if (!Generate()) break;
+            if (!generate()) break;
         }
-        page = m_composer.FinishPage(footer);
+        page = m_composer.finishPage(footer);
         m_done = true;
         return true;
     }
 
 private:
     // The front band fits, and so does every band it is kept together with.
-    bool FitsWithFollowers() const
+    bool fitsWithFollowers() const
     {
         BandInstance chain;
         for (const BandInstance &band : m_pending) {
             chain.height += band.height;
             if (!band.keepWithNext) break;
         }
-        return m_composer.Fits(chain);
+        return m_composer.fits(chain);
     }
 
-    TextMetrics &Metrics()
+    TextMetrics &metrics()
     {
-        if (!m_metrics) m_metrics = NewTextMetrics();
+        if (!m_metrics) m_metrics = newTextMetrics();
         return *m_metrics;
     }
 
-    BandContext<Row> Context(const Row *row) const { return {row, m_pageNumber, m_rowCount, m_printedAt}; }
+    BandContext<Row> context(const Row *row) const { return {row, m_pageNumber, m_rowCount, m_printedAt}; }
 
-    bool Printed(const Band<Row> &band, const Row *row) const
+    bool printed(const Band<Row> &band, const Row *row) const
     {
-        return !band.IsEmpty() && (!band.printIf || band.printIf(Context(row)));
+        return !band.isEmpty() && (!band.printIf || band.printIf(context(row)));
     }
 
-    BandInstance Lay(const Band<Row> &band, const Row *row)
+    BandInstance lay(const Band<Row> &band, const Row *row)
     {
         const double scale = m_def.page.ScaleFactor;
-        const BandContext<Row> bandContext = Context(row);
+        const BandContext<Row> bandContext = context(row);
         BandInstance out;
         out.height = band.height * scale;
         for (const TextElement<Row> &element : band.texts) {
             const QRectF box(element.box.topLeft() * scale, element.box.size() * scale);
-            AppendText(out, band.height * scale, box, element.font, element.align, element.wordWrap,
-                       element.text ? element.text(bandContext) : QString(), Metrics());
+            appendText(out, band.height * scale, box, element.font, element.align, element.wordWrap,
+                       element.text ? element.text(bandContext) : QString(), metrics());
         }
         for (const RuleElement &rule : band.rules)
             out.rules.push_back({QRectF(rule.box.left() * scale, rule.box.top() * scale,
@@ -102,20 +102,20 @@ private:
         return out;
     }
 
-    void AddIfPrinted(std::vector<BandInstance> &out, const Band<Row> &band, const Row *row)
+    void addIfPrinted(std::vector<BandInstance> &out, const Band<Row> &band, const Row *row)
     {
-        if (Printed(band, row)) out.push_back(Lay(band, row));
+        if (printed(band, row)) out.push_back(lay(band, row));
     }
 
-    void Queue(const Band<Row> &band, const Row *row, bool keepWithNext = false)
+    void queue(const Band<Row> &band, const Row *row, bool keepWithNext = false)
     {
-        if (!Printed(band, row)) return;
-        m_pending.push_back(Lay(band, row));
+        if (!printed(band, row)) return;
+        m_pending.push_back(lay(band, row));
         m_pending.back().keepWithNext = keepWithNext;
     }
 
     // Keeps which groups are open on the page, for their continued headings.
-    void Track(const BandInstance &band)
+    void track(const BandInstance &band)
     {
         if (band.groupLevel < 0) return;
         const size_t level = size_t(band.groupLevel);
@@ -124,24 +124,24 @@ private:
         if (!band.closesGroup) m_open[level] = band.continued;
     }
 
-    void QueueHeader(size_t level, const Row *row)
+    void queueHeader(size_t level, const Row *row)
     {
         const Group<Row> &group = m_def.groups[level];
         const size_t before = m_pending.size();
-        Queue(group.header, row, true);
-        if (group.continued.IsEmpty()) return;
+        queue(group.header, row, true);
+        if (group.continued.isEmpty()) return;
         if (m_pending.size() == before) { // no header printed: a zero-height mark carries the heading
             m_pending.emplace_back();
             m_pending.back().keepWithNext = true;
         }
         m_pending.back().groupLevel = int(level);
-        m_pending.back().continued = std::make_shared<const BandInstance>(Lay(group.continued, row));
+        m_pending.back().continued = std::make_shared<const BandInstance>(lay(group.continued, row));
     }
 
-    void QueueFooter(size_t level, const Row *row)
+    void queueFooter(size_t level, const Row *row)
     {
-        Queue(m_def.groups[level].footer, row);
-        if (m_def.groups[level].continued.IsEmpty()) return;
+        queue(m_def.groups[level].footer, row);
+        if (m_def.groups[level].continued.isEmpty()) return;
         m_pending.emplace_back();
         m_pending.back().groupLevel = int(level);
         m_pending.back().closesGroup = true;
@@ -149,7 +149,7 @@ private:
 
     // Turns the next row (or the end of the rows) into queued bands; false
     // once everything has been queued.
-    bool Generate()
+    bool generate()
     {
         if (m_atEnd) return false;
         const size_t levels = m_def.groups.size();
@@ -158,8 +158,8 @@ private:
             const Row *last = m_rowCount > 0 ? &m_current : nullptr;
             if (last)
                 for (size_t level = levels; level-- > 0;)
-                    QueueFooter(level, last);
-            Queue(m_def.summary, last);
+                    queueFooter(level, last);
+            queue(m_def.summary, last);
             return true;
         }
         // The outermost group whose key changed closes, with every group inside it.
@@ -172,16 +172,16 @@ private:
         // Footers see the row count of the rows they close.
         if (m_rowCount > 0)
             for (size_t level = levels; level-- > changed;)
-                QueueFooter(level, &m_current);
+                queueFooter(level, &m_current);
         ++m_rowCount;
         for (size_t level = changed; level < levels; ++level) {
             if (m_def.groups[level].onStart) m_def.groups[level].onStart(m_next);
-            QueueHeader(level, &m_next);
+            queueHeader(level, &m_next);
         }
         m_keys = std::move(keys);
         if (m_def.onRow) m_def.onRow(m_next);
         for (const Band<Row> &detail : m_def.details)
-            Queue(detail, &m_next);
+            queue(detail, &m_next);
         std::swap(m_current, m_next);
         return true;
     }

@@ -4,7 +4,7 @@ namespace kor {
 
 namespace {
 
-QString CsvField(const QString &field)
+QString csvField(const QString &field)
 {
     const bool quote = field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
                        field.contains(u'\r') ||
@@ -17,19 +17,19 @@ QString CsvField(const QString &field)
 
 } // namespace
 
-QString CsvLine(const QStringList &fields)
+QString csvLine(const QStringList &fields)
 {
     QStringList out;
     out.reserve(fields.size());
     for (const QString &f : fields)
-        out << CsvField(f);
+        out << csvField(f);
     return out.join(u',');
 }
 
-qint64 WriteCsv(QIODevice &out, CsvRows &rows)
+qint64 writeCsv(QIODevice &out, CsvRows &rows)
 {
     auto write = [&out](const QStringList &fields) {
-        const QByteArray line = CsvLine(fields).toUtf8() + "\r\n";
+        const QByteArray line = csvLine(fields).toUtf8() + "\r\n";
         return out.write(line) == line.size();
     };
     if (!write(rows.header)) return -1;

@@ -20,9 +20,9 @@ struct CsvRows
 
 // One line without its end: a field holding a comma, a double quote, a line
 // break or outer spaces goes between double quotes with its quotes doubled.
-QString CsvLine(const QStringList &fields);
+QString csvLine(const QStringList &fields);
 // Writes the header and every row as UTF-8 lines ended by CR LF; the number
 // of rows after the header, or -1 when the device refused a write.
-qint64 WriteCsv(QIODevice &out, CsvRows &rows);
+qint64 writeCsv(QIODevice &out, CsvRows &rows);
 
 } // namespace kor

@@ -14,19 +14,19 @@ namespace {
 
 // Positions are kept as floats: a design unit is 1/96 inch, so float's
 // precision is far below anything a printer can show.
-void WriteRect(QDataStream &out, const QRectF &r)
+void writeRect(QDataStream &out, const QRectF &r)
 {
     out << float(r.left()) << float(r.top()) << float(r.width()) << float(r.height());
 }
 
-QRectF ReadRect(QDataStream &in)
+QRectF readRect(QDataStream &in)
 {
     float x, y, w, h;
     in >> x >> y >> w >> h;
     return QRectF(x, y, w, h);
 }
 
-void Serialize(QByteArray &raw, const Page &page)
+void serialize(QByteArray &raw, const Page &page)
 {
     QDataStream out(&raw, QIODevice::WriteOnly);
     out.setFloatingPointPrecision(QDataStream::SinglePrecision);
@@ -47,11 +47,11 @@ void Serialize(QByteArray &raw, const Page &page)
         out << font->family << font->pointSize << font->bold << font->italic << font->underline;
     out << quint32(page.rules.size());
     for (const RuleRun &rule : page.rules)
-        WriteRect(out, rule.rect);
+        writeRect(out, rule.rect);
     out << quint32(page.texts.size());
     for (size_t i = 0; i < page.texts.size(); ++i) {
         const TextRun &run = page.texts[i];
-        WriteRect(out, run.rect);
+        writeRect(out, run.rect);
         out << fontOf[i] << quint16(run.align.toInt()) << run.text;
     }
 }
@@ -74,9 +74,9 @@ PagePacker::~PagePacker()
 }
 
 // Packed form: the raw length (4 bytes, big-endian), then the deflated bytes.
-QByteArray PagePacker::Pack(const Page &page)
+QByteArray PagePacker::pack(const Page &page)
 {
-    Serialize(m_raw, page);
+    serialize(m_raw, page);
     z_stream &z = m_stream->z;
     deflateReset(&z);
     QByteArray packed(4 + static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(m_raw.size()))),
@@ -92,13 +92,13 @@ QByteArray PagePacker::Pack(const Page &page)
     return packed;
 }
 
-QByteArray PackPage(const Page &page)
+QByteArray packPage(const Page &page)
 {
     PagePacker packer;
-    return packer.Pack(page);
+    return packer.pack(page);
 }
 
-Page UnpackPage(const QByteArray &packed)
+Page unpackPage(const QByteArray &packed)
 {
     if (packed.size() < 4) return {};
     QByteArray raw(qFromBigEndian<quint32>(packed.constData()), Qt::Uninitialized);
@@ -124,12 +124,12 @@ Page UnpackPage(const QByteArray &packed)
     in >> count;
     page.rules.resize(count);
     for (RuleRun &rule : page.rules)
-        rule.rect = ReadRect(in);
+        rule.rect = readRect(in);
     in >> count;
     page.texts.resize(count);
     for (TextRun &run : page.texts) {
         quint16 font, align;
-        run.rect = ReadRect(in);
+        run.rect = readRect(in);
         in >> font >> align >> run.text;
         run.font = font < fonts.size() ? fonts[font] : ReportFont{};
         run.align = Qt::Alignment::fromInt(align);

@@ -21,7 +21,7 @@ public:
     PagePacker(const PagePacker &) = delete;
     PagePacker &operator=(const PagePacker &) = delete;
 
-    QByteArray Pack(const Page &page);
+    QByteArray pack(const Page &page);
 
 private:
     struct Stream;
@@ -29,8 +29,8 @@ private:
     QByteArray m_raw;
 };
 
-QByteArray PackPage(const Page &page);
+QByteArray packPage(const Page &page);
 // An empty page when `packed` is damaged.
-Page UnpackPage(const QByteArray &packed);
+Page unpackPage(const QByteArray &packed);
 
 } // namespace kor

@@ -4,7 +4,7 @@ namespace kor {
 
 PageComposer::PageComposer(const PageSetup &setup) : m_setup(setup), m_content(setup.contentRect()) {}
 
-void PageComposer::BeginPage(int number, const std::vector<BandInstance> &headers)
+void PageComposer::beginPage(int number, const std::vector<BandInstance> &headers)
 {
     m_page = Page{};
     m_page.number = number;
@@ -15,29 +15,29 @@ void PageComposer::BeginPage(int number, const std::vector<BandInstance> &header
     m_page.textPitch = m_setup.textPitch;
     m_y = m_content.top();
     for (const BandInstance &band : headers)
-        Append(band, m_y), m_y += band.height;
+        append(band, m_y), m_y += band.height;
     m_bodyEmpty = true;
 }
 
-bool PageComposer::Fits(const BandInstance &band) const
+bool PageComposer::fits(const BandInstance &band) const
 {
     return m_y + band.height <= m_content.bottom() - m_footerHeight + 1e-6;
 }
 
-void PageComposer::Place(const BandInstance &band)
+void PageComposer::place(const BandInstance &band)
 {
-    Append(band, m_y);
+    append(band, m_y);
     m_y += band.height;
     m_bodyEmpty = false;
 }
 
-Page PageComposer::FinishPage(const BandInstance &footer)
+Page PageComposer::finishPage(const BandInstance &footer)
 {
-    Append(footer, m_content.bottom() - footer.height);
+    append(footer, m_content.bottom() - footer.height);
     return std::move(m_page);
 }
 
-void PageComposer::Append(const BandInstance &band, double top)
+void PageComposer::append(const BandInstance &band, double top)
 {
     const QPointF offset(m_content.left(), top);
     for (const TextRun &run : band.texts) {

@@ -16,19 +16,19 @@ public:
     explicit PageComposer(const PageSetup &setup);
 
     // Starts page `number`; `headers` are placed first (title, column header).
-    void BeginPage(int number, const std::vector<BandInstance> &headers);
+    void beginPage(int number, const std::vector<BandInstance> &headers);
     // Room left for body bands above the reserved page footer.
-    bool Fits(const BandInstance &band) const;
+    bool fits(const BandInstance &band) const;
     // True while no body band has been placed on this page; a band taller than
     // an empty page is then placed anyway (cut at the footer) so layout ends.
-    bool BodyEmpty() const { return m_bodyEmpty; }
-    void Place(const BandInstance &band);
-    void SetFooterHeight(double height) { m_footerHeight = height; }
+    bool bodyEmpty() const { return m_bodyEmpty; }
+    void place(const BandInstance &band);
+    void setFooterHeight(double height) { m_footerHeight = height; }
     // Puts the footer at the foot of the page and hands the page over.
-    Page FinishPage(const BandInstance &footer);
+    Page finishPage(const BandInstance &footer);
 
 private:
-    void Append(const BandInstance &band, double top);
+    void append(const BandInstance &band, double top);
 
     PageSetup m_setup;
     QRectF m_content;

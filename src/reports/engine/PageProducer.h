@@ -11,7 +11,7 @@ class PageProducer
 public:
     virtual ~PageProducer() = default;
     // Lays out the next page into `page`; false when the report has ended.
-    virtual bool NextPage(Page &page) = 0;
+    virtual bool nextPage(Page &page) = 0;
 };
 
 } // namespace kor

@@ -2,14 +2,14 @@
 
 namespace kor {
 
-QSizeF PaperInches(Paper paper)
+QSizeF paperInches(Paper paper)
 {
     return paper == Paper::A4 ? QSizeF(8.27, 11.69) : QSizeF(8.5, 11);
 }
 
 QSizeF PageSetup::paperSize() const
 {
-    const QSizeF inches = PaperInches(paper());
+    const QSizeF inches = paperInches(paper());
     QSizeF units(inches.width() * DesignUnitsPerInch, inches.height() * DesignUnitsPerInch);
     return orientation == Orientation::Landscape ? units.transposed() : units;
 }

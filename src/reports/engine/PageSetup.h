@@ -9,7 +9,7 @@
 namespace kor {
 
 inline constexpr double DesignUnitsPerInch = 96.0;
-constexpr double Inches(double inches)
+constexpr double inches(double inches)
 {
     return inches * DesignUnitsPerInch;
 }
@@ -26,7 +26,7 @@ enum class Paper
     A4
 };
 // The sheet upright, in inches (A4 as the print system's table gives it).
-QSizeF PaperInches(Paper paper);
+QSizeF paperInches(Paper paper);
 
 struct PageSetup
 {

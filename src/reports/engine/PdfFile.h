@@ -13,7 +13,7 @@ class ReportPages;
 
 // Empty on success, else the reason the file was not written ("it is a
 // company's own file", the system's reason).
-QString WritePdfFile(const QString &path, ReportPages &pages);
-QString WritePdfFile(const QString &path, PageProducer &producer);
+QString writePdfFile(const QString &path, ReportPages &pages);
+QString writePdfFile(const QString &path, PageProducer &producer);
 
 } // namespace kor

@@ -10,65 +10,65 @@ PreviewModel::PreviewModel(std::unique_ptr<ReportPages> pages, const QString &ap
 {
 }
 
-PreviewModel::Placement PreviewModel::WindowPlacement(const QRect &screen, const QRect &workArea)
+PreviewModel::Placement PreviewModel::windowPlacement(const QRect &screen, const QRect &workArea)
 {
     if (screen.height() > 600) return {QSize(827, 630), std::nullopt};
     return {QSize(screen.width(), workArea.height()), workArea.topLeft()};
 }
 
-void PreviewModel::Show()
+void PreviewModel::show()
 {
     m_zoom = 100;
-    Go(1);
+    go(1);
 }
 
-void PreviewModel::Go(int page)
+void PreviewModel::go(int page)
 {
-    m_current = std::clamp(page, 1, std::max(PageCount(), 1));
-    Q_EMIT Changed();
+    m_current = std::clamp(page, 1, std::max(pageCount(), 1));
+    Q_EMIT notifyChanged();
 }
 
-void PreviewModel::First()
+void PreviewModel::first()
 {
-    Go(1);
+    go(1);
 }
 
-void PreviewModel::Previous()
+void PreviewModel::previous()
 {
-    if (CanPrevious()) Go(m_current - 1);
+    if (canPrevious()) go(m_current - 1);
 }
 
-void PreviewModel::Next()
+void PreviewModel::next()
 {
-    if (CanNext()) Go(m_current + 1);
+    if (canNext()) go(m_current + 1);
 }
 
-void PreviewModel::Last()
+void PreviewModel::last()
 {
-    Go(PageCount());
+    go(pageCount());
 }
 
-void PreviewModel::SetZoom(int percent)
+void PreviewModel::setZoom(int percent)
 {
     const int snapped = (std::clamp(percent, MinZoom, MaxZoom) + ZoomStep / 2) / ZoomStep * ZoomStep;
     if (snapped == m_zoom) return;
     m_zoom = snapped;
-    Q_EMIT Changed();
+    Q_EMIT notifyChanged();
 }
 
-QString PreviewModel::PageIndicator() const
+QString PreviewModel::pageIndicator() const
 {
-    return QStringLiteral("Page %1 of %2").arg(m_current).arg(std::max(PageCount(), 1));
+    return QStringLiteral("Page %1 of %2").arg(m_current).arg(std::max(pageCount(), 1));
 }
 
-bool PreviewModel::LayOutSlice(int milliseconds)
+bool PreviewModel::layOutSlice(int milliseconds)
 {
-    if (IsComplete()) return false;
-    if (m_pages->LayOutFor(milliseconds) > 0) Q_EMIT Changed();
-    return !IsComplete();
+    if (isComplete()) return false;
+    if (m_pages->layOutFor(milliseconds) > 0) Q_EMIT notifyChanged();
+    return !isComplete();
 }
 
-void PreviewModel::Release()
+void PreviewModel::release()
 {
     m_pages.reset();
     m_current = 1;

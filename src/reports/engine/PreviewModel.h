@@ -27,7 +27,7 @@ public:
     PreviewModel(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
                  QObject *parent = nullptr);
 
-    QString Caption() const { return m_applicationTitle + QStringLiteral(" Reports"); }
+    QString caption() const { return m_applicationTitle + QStringLiteral(" Reports"); }
     // 827 x 630 on a screen more than 600 pixels high, placed by the window
     // system; otherwise the screen's width and the work area's height from
     // the work area's top-left corner.
@@ -37,44 +37,44 @@ public:
         std::optional<QPoint> topLeft;
         bool operator==(const Placement &) const = default;
     };
-    static Placement WindowPlacement(const QRect &screen, const QRect &workArea);
+    static Placement windowPlacement(const QRect &screen, const QRect &workArea);
 
-    void Show(); // page 1 at 100 %
-    void First();
-    void Previous();
-    void Next();
-    void Last();
-    void SetZoom(int percent); // clamped to 20..200, snapped to steps of 10
+    void show(); // page 1 at 100 %
+    void first();
+    void previous();
+    void next();
+    void last();
+    void setZoom(int percent); // clamped to 20..200, snapped to steps of 10
 
-    bool CanFirst() const { return m_current > 1; }
-    bool CanPrevious() const { return m_current > 1; }
-    bool CanNext() const { return m_current < PageCount(); }
-    bool CanLast() const { return m_current < PageCount(); }
+    bool canFirst() const { return m_current > 1; }
+    bool canPrevious() const { return m_current > 1; }
+    bool canNext() const { return m_current < pageCount(); }
+    bool canLast() const { return m_current < pageCount(); }
 
-    int CurrentPage() const { return m_current; }
-    int PageCount() const { return m_pages ? m_pages->PageCount() : 0; }
-    bool IsComplete() const { return !m_pages || m_pages->IsComplete(); }
-    int Zoom() const { return m_zoom; }
-    QString PageIndicator() const;
+    int currentPage() const { return m_current; }
+    int pageCount() const { return m_pages ? m_pages->pageCount() : 0; }
+    bool isComplete() const { return !m_pages || m_pages->isComplete(); }
+    int zoom() const { return m_zoom; }
+    QString pageIndicator() const;
     // False before the first page is laid out (and after Release).
-    bool HasCurrentPage() const { return m_pages && m_current <= m_pages->PageCount(); }
-    // The page on show; only when HasCurrentPage().
-    Page CurrentPageData() const { return m_pages->PageNumber(m_current); }
-    ReportPages *Pages() { return m_pages.get(); }
+    bool hasCurrentPage() const { return m_pages && m_current <= m_pages->pageCount(); }
+    // The page on show; only when hasCurrentPage().
+    Page currentPageData() const { return m_pages->pageNumber(m_current); }
+    ReportPages *pagesOf() { return m_pages.get(); }
 
     // Lays out pages for about `milliseconds`; true while pages remain.
-    bool LayOutSlice(int milliseconds);
-    PrintDialogSetup PrintSetup() const { return InitialPrintSetup(PageCount()); }
+    bool layOutSlice(int milliseconds);
+    PrintDialogSetup printSetup() const { return initialPrintSetup(pageCount()); }
 
     // Frees the report's pages and whatever the layout still held (rows, cursor).
-    void Release();
-    bool IsReleased() const { return !m_pages; }
+    void release();
+    bool isReleased() const { return !m_pages; }
 
 Q_SIGNALS:
-    void Changed(); // page, count or zoom changed
+    void notifyChanged(); // page, count or zoom changed
 
 private:
-    void Go(int page);
+    void go(int page);
 
     std::unique_ptr<ReportPages> m_pages;
     QString m_applicationTitle;

@@ -4,7 +4,7 @@
 
 namespace kor {
 
-PrintDialogSetup InitialPrintSetup(int pageCount)
+PrintDialogSetup initialPrintSetup(int pageCount)
 {
     PrintDialogSetup setup;
     const int last = std::max(pageCount, 1);
@@ -14,7 +14,7 @@ PrintDialogSetup InitialPrintSetup(int pageCount)
     return setup;
 }
 
-PrintJobs PlanPrintJobs(int copies, bool collate, int printerCopies)
+PrintJobs planPrintJobs(int copies, bool collate, int printerCopies)
 {
     copies = std::max(copies, 1);
     if (collate && copies > 1) return {copies, 1};

@@ -16,7 +16,7 @@ struct PrintDialogSetup
 };
 
 // The whole report selected, 1 copy, collation on from two pages up.
-PrintDialogSetup InitialPrintSetup(int pageCount);
+PrintDialogSetup initialPrintSetup(int pageCount);
 
 struct PrintJobs
 {
@@ -30,6 +30,6 @@ struct PrintJobs
 // copies are printed as one job per copy; a printer that falls short gets
 // one job per copy with its own count at 1, so no copy is ever doubled;
 // otherwise the printer makes the copies of a single job.
-PrintJobs PlanPrintJobs(int copies, bool collate, int printerCopies);
+PrintJobs planPrintJobs(int copies, bool collate, int printerCopies);
 
 } // namespace kor

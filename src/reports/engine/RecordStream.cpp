@@ -7,7 +7,7 @@ RecordStream::RecordStream(Database &db, Selection selection, int pageSize)
 {
 }
 
-bool RecordStream::Next(Record &record)
+bool RecordStream::next(Record &record)
 {
     if (m_position == m_page.size()) {
         if (m_exhausted) return false;

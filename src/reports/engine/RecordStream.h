@@ -15,7 +15,7 @@ public:
     RecordStream(Database &db, Selection selection, int pageSize = 200);
 
     // The next record into `record`; false at the end.
-    bool Next(Record &record);
+    bool next(Record &record);
 
 private:
     Database &m_db;

@@ -6,7 +6,7 @@
 
 namespace kor {
 
-Rendering &TheRendering()
+Rendering &theRendering()
 {
     using Entry = Rendering *(*)();
     static Rendering *const rendering = reinterpret_cast<Entry>(
@@ -14,21 +14,21 @@ Rendering &TheRendering()
     return *rendering;
 }
 
-std::unique_ptr<TextMetrics> NewTextMetrics()
+std::unique_ptr<TextMetrics> newTextMetrics()
 {
-    return TheRendering().NewTextMetrics();
+    return theRendering().newTextMetrics();
 }
 
-QString WritePdf(const QString &path, PageProducer &producer)
+QString writePdf(const QString &path, PageProducer &producer)
 {
-    return TheRendering().WritePdf(path, producer);
+    return theRendering().writePdf(path, producer);
 }
 
-QString WritePdf(const QString &path, ReportPages &pages)
+QString writePdf(const QString &path, ReportPages &pages)
 {
-    pages.LayOutAll();
-    KeptPages all(pages, 1, pages.PageCount());
-    return TheRendering().WritePdf(path, all);
+    pages.layOutAll();
+    KeptPages all(pages, 1, pages.pageCount());
+    return theRendering().writePdf(path, all);
 }
 
 } // namespace kor

@@ -26,22 +26,22 @@ public:
     // The GUI application that measuring and drawing need; made once, first,
     // instead of a core application. Runs offscreen unless the caller chose
     // a platform.
-    virtual std::unique_ptr<QCoreApplication> NewApplication(int &argc, char **argv) = 0;
-    virtual std::unique_ptr<TextMetrics> NewTextMetrics() = 0;
+    virtual std::unique_ptr<QCoreApplication> newApplication(int &argc, char **argv) = 0;
+    virtual std::unique_ptr<TextMetrics> newTextMetrics() = 0;
     // Draws the pages into a PDF file at `path`: no checks on the path (see
     // PdfFile.h for the user's files). Empty text on success, else the reason.
-    virtual QString WritePdf(const QString &path, PageProducer &pages) = 0;
+    virtual QString writePdf(const QString &path, PageProducer &pages) = 0;
 };
 
 // The rendering library: the one the program links, else loaded on first
 // use. Throws std::runtime_error naming the reason when it cannot be loaded.
-Rendering &TheRendering();
+Rendering &theRendering();
 
-std::unique_ptr<TextMetrics> NewTextMetrics();
+std::unique_ptr<TextMetrics> newTextMetrics();
 // Every page straight from the layout into a PDF file, keeping no pages:
 // memory stays flat however long the report (the command line's way).
-QString WritePdf(const QString &path, PageProducer &producer);
+QString writePdf(const QString &path, PageProducer &producer);
 // Every page of a kept report; lays out whatever is still missing first.
-QString WritePdf(const QString &path, ReportPages &pages);
+QString writePdf(const QString &path, ReportPages &pages);
 
 } // namespace kor

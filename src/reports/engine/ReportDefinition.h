@@ -44,27 +44,27 @@ template <class Row> struct ReportDefinition
     // Called for each row before its detail bands: accumulate totals here.
     std::function<void(const Row &)> onRow;
 
-    QString PrintedAtText() const
+    QString printedAtText() const
     {
         return locale.toString(printedAt.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                locale.toString(printedAt.time(), QLocale::ShortFormat);
     }
 
-    double ContentWidth() const { return page.contentRect().width() / page.ScaleFactor; }
+    double contentWidth() const { return page.contentRect().width() / page.ScaleFactor; }
 };
 
 // The footer every report of the program prints: a rule across the page,
 // "Printed at " with the date and time at the left, "Page " n at the right.
 template <class Row>
-Band<Row> StandardPageFooter(double contentWidth, RuleWeight weight = RuleWeight::Thin,
-                             const ReportFont &font = ReportFont::Regular(8))
+Band<Row> standardPageFooter(double contentWidth, RuleWeight weight = RuleWeight::Thin,
+                             const ReportFont &font = ReportFont::regular(8))
 {
     Band<Row> band(18);
-    band.Rule(0, 0, contentWidth, weight);
-    band.Computed(QRectF(0, 4, contentWidth / 2, 14), font, [](const BandContext<Row> &c) -> QString {
+    band.rule(0, 0, contentWidth, weight);
+    band.computed(QRectF(0, 4, contentWidth / 2, 14), font, [](const BandContext<Row> &c) -> QString {
         return QStringLiteral("Printed at ") + c.printedAt;
     });
-    band.Computed(
+    band.computed(
         QRectF(contentWidth / 2, 4, contentWidth / 2, 14), font,
         [](const BandContext<Row> &c) -> QString {
             return QStringLiteral("Page ") + QString::number(c.pageNumber);
@@ -84,15 +84,15 @@ struct ReportColumn
 
 // The column header most reports print: bold captions between two rules.
 template <class Row>
-Band<Row> ColumnHeaderBetweenRules(const std::vector<ReportColumn> &columns, double contentWidth,
+Band<Row> columnHeaderBetweenRules(const std::vector<ReportColumn> &columns, double contentWidth,
                                    RuleWeight weight = RuleWeight::Heavy,
-                                   const ReportFont &font = ReportFont::Bold(8))
+                                   const ReportFont &font = ReportFont::boldFont(8))
 {
     Band<Row> band(22);
-    band.Rule(0, 1, contentWidth, weight);
+    band.rule(0, 1, contentWidth, weight);
     for (const ReportColumn &column : columns)
-        band.Label(QRectF(column.left, 5, column.width, 13), font, column.caption, column.align);
-    band.Rule(0, 19, contentWidth, weight);
+        band.label(QRectF(column.left, 5, column.width, 13), font, column.caption, column.align);
+    band.rule(0, 19, contentWidth, weight);
     return band;
 }
 

@@ -15,12 +15,15 @@ struct ReportFont
     bool italic = false;
     bool underline = false;
 
-    static ReportFont Regular(double points)
+    static ReportFont regular(double points)
     {
         return {QStringLiteral("Arial"), points, false, false, false};
     }
-    static ReportFont Bold(double points) { return {QStringLiteral("Arial"), points, true, false, false}; }
-    ReportFont Underlined() const
+    static ReportFont boldFont(double points)
+    {
+        return {QStringLiteral("Arial"), points, true, false, false};
+    }
+    ReportFont underlined() const
     {
         ReportFont f = *this;
         f.underline = true;

@@ -9,7 +9,7 @@
 namespace kor {
 
 template <class Row>
-void ApplySettings(ReportDefinition<Row> &def, const ReportSettings &settings, Orientation orientation)
+void applySettings(ReportDefinition<Row> &def, const ReportSettings &settings, Orientation orientation)
 {
     def.page.orientation = orientation;
     def.page.PrinterPaperIsA4 = settings.PrinterPaperIsA4;

@@ -8,41 +8,41 @@ namespace kor {
 
 ReportPages::ReportPages(std::unique_ptr<PageProducer> producer) : m_producer(std::move(producer)) {}
 
-int ReportPages::LayOutMore(int maxPages)
+int ReportPages::layOutMore(int maxPages)
 {
     int added = 0;
     while (m_producer && added < maxPages) {
         Page page;
-        if (!m_producer->NextPage(page)) {
+        if (!m_producer->nextPage(page)) {
             m_producer.reset(); // the row source and its cursor go with it
             break;
         }
-        m_pages.push_back(m_packer.Pack(page));
+        m_pages.push_back(m_packer.pack(page));
         ++added;
     }
     return added;
 }
 
-int ReportPages::LayOutFor(int milliseconds)
+int ReportPages::layOutFor(int milliseconds)
 {
     QElapsedTimer clock;
     clock.start();
     int added = 0;
     do {
-        added += LayOutMore(1);
+        added += layOutMore(1);
     } while (m_producer && clock.elapsed() < milliseconds);
     return added;
 }
 
-void ReportPages::LayOutAll()
+void ReportPages::layOutAll()
 {
     while (m_producer)
-        LayOutMore(64);
+        layOutMore(64);
 }
 
-Page ReportPages::PageNumber(int number) const
+Page ReportPages::pageNumber(int number) const
 {
-    return UnpackPage(m_pages.at(static_cast<size_t>(number - 1)));
+    return unpackPage(m_pages.at(static_cast<size_t>(number - 1)));
 }
 
 } // namespace kor

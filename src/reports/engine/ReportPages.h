@@ -19,15 +19,15 @@ public:
     explicit ReportPages(std::unique_ptr<PageProducer> producer);
 
     // Lays out up to `maxPages` more pages; returns how many were added.
-    int LayOutMore(int maxPages);
+    int layOutMore(int maxPages);
     // Lays out pages until `milliseconds` have passed (at least one page).
-    int LayOutFor(int milliseconds);
-    void LayOutAll();
+    int layOutFor(int milliseconds);
+    void layOutAll();
 
-    bool IsComplete() const { return !m_producer; }
-    int PageCount() const { return static_cast<int>(m_pages.size()); }
+    bool isComplete() const { return !m_producer; }
+    int pageCount() const { return static_cast<int>(m_pages.size()); }
     // Page `number` (1-based), unpacked.
-    Page PageNumber(int number) const;
+    Page pageNumber(int number) const;
 
 private:
     std::unique_ptr<PageProducer> m_producer; // released once the last page is out
@@ -41,13 +41,13 @@ class KeptPages final : public PageProducer
 {
 public:
     KeptPages(const ReportPages &pages, int first, int last)
-        : m_pages(pages), m_next(std::max(first, 1)), m_last(std::min(last, pages.PageCount()))
+        : m_pages(pages), m_next(std::max(first, 1)), m_last(std::min(last, pages.pageCount()))
     {
     }
-    bool NextPage(Page &page) override
+    bool nextPage(Page &page) override
     {
         if (m_next > m_last) return false;
-        page = m_pages.PageNumber(m_next++);
+        page = m_pages.pageNumber(m_next++);
         return true;
     }
 

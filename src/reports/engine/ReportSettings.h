@@ -10,7 +10,7 @@ namespace kor {
 
 // Whether the windows print on A4: set once at start from the default
 // printer's paper (false when there is no printer); `kor` chooses per run.
-inline bool &ProgramPaperIsA4()
+inline bool &programPaperIsA4()
 {
     static bool a4 = false;
     return a4;
@@ -19,7 +19,7 @@ inline bool &ProgramPaperIsA4()
 struct ReportSettings
 {
     // A4 instead of the designed US Letter.
-    bool PrinterPaperIsA4 = ProgramPaperIsA4();
+    bool PrinterPaperIsA4 = programPaperIsA4();
     double ScaleFactor = 1.0;
     QLocale locale = QLocale::system();
     // "Printed at ..." in every page footer; fixed by tests.

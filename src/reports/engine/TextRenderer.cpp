@@ -25,7 +25,7 @@ struct LineKey
 // Places `text` starting at `column`, moving right past anything already on
 // the line; with `apart`, past anything it would touch as well, so two texts
 // never join into one word.
-void Put(QString &line, qsizetype column, const QString &text, bool apart = false)
+void put(QString &line, qsizetype column, const QString &text, bool apart = false)
 {
     column = std::max<qsizetype>(column, 0);
     qsizetype used = line.size();
@@ -45,7 +45,7 @@ void Put(QString &line, qsizetype column, const QString &text, bool apart = fals
 
 namespace {
 
-bool IsFigure(const TextRun &run)
+bool isFigure(const TextRun &run)
 {
     return (run.align & Qt::AlignRight) != 0;
 }
@@ -60,7 +60,7 @@ struct Placed
 
 } // namespace
 
-QString RenderPageText(const Page &page)
+QString renderPageText(const Page &page)
 {
     const double pitch = page.textPitch > 0 ? page.textPitch : 6.0;
     const double left = page.margins.left();
@@ -71,7 +71,7 @@ QString RenderPageText(const Page &page)
     // print whole and columns stay lined up down the page.
     std::map<std::pair<qsizetype, qsizetype>, qsizetype> widened; // (from, to) -> extra columns
     for (const TextRun &run : page.texts) {
-        if (!IsFigure(run)) continue;
+        if (!isFigure(run)) continue;
         const qsizetype from = gridColumn(run.rect.left()), to = gridColumn(run.rect.right());
         const qsizetype extra = run.text.size() + 1 - (to - from);
         if (extra > 0) {
@@ -92,7 +92,7 @@ QString RenderPageText(const Page &page)
         const QChar fill = rule.rect.height() >= 2 ? QLatin1Char('=') : QLatin1Char('-');
         const qsizetype from = toColumn(rule.rect.left());
         const qsizetype length = std::max<qsizetype>(1, toColumn(rule.rect.right()) - from);
-        Put(lines[{std::llround(rule.rect.top() * 4), true}], from, QString(length, fill));
+        put(lines[{std::llround(rule.rect.top() * 4), true}], from, QString(length, fill));
     }
     std::map<qint64, std::vector<Placed>> textLines;
     for (const TextRun &run : page.texts) {
@@ -102,7 +102,7 @@ QString RenderPageText(const Page &page)
             column = std::max(column, toColumn(run.rect.right()) - length);
         else if (run.align & Qt::AlignHCenter)
             column = std::max(column, toColumn(run.rect.center().x()) - length / 2);
-        textLines[std::llround(run.rect.top() * 4)].push_back({column, run.text, IsFigure(run)});
+        textLines[std::llround(run.rect.top() * 4)].push_back({column, run.text, isFigure(run)});
     }
     for (auto &[top, runs] : textLines) {
         // Left to right, so a run moved past an overlap pushes later ones on.
@@ -118,7 +118,7 @@ QString RenderPageText(const Page &page)
                         run.text.truncate(std::max<qsizetype>(0, runs[j].column - 1 - run.column));
                         break;
                     }
-            if (!run.text.isEmpty()) Put(line, run.column, run.text, true);
+            if (!run.text.isEmpty()) put(line, run.column, run.text, true);
         }
     }
 
@@ -133,40 +133,40 @@ QString RenderPageText(const Page &page)
 
 namespace {
 
-void AppendPage(QString &out, const Page &page, PageSeparator separator)
+void appendPage(QString &out, const Page &page, PageSeparator separator)
 {
     if (separator == PageSeparator::Banner)
         out += QStringLiteral("---- page %1 ----\n").arg(page.number);
     else if (page.number > 1)
         out += QLatin1Char('\f');
-    out += RenderPageText(page);
+    out += renderPageText(page);
 }
 
 } // namespace
 
-QString RenderText(const std::vector<Page> &pages, PageSeparator separator)
+QString renderText(const std::vector<Page> &pages, PageSeparator separator)
 {
     QString out;
     for (const Page &page : pages)
-        AppendPage(out, page, separator);
+        appendPage(out, page, separator);
     return out;
 }
 
-QString RenderText(ReportPages &pages, PageSeparator separator)
+QString renderText(ReportPages &pages, PageSeparator separator)
 {
-    pages.LayOutAll();
+    pages.layOutAll();
     QString out;
-    for (int number = 1; number <= pages.PageCount(); ++number)
-        AppendPage(out, pages.PageNumber(number), separator);
+    for (int number = 1; number <= pages.pageCount(); ++number)
+        appendPage(out, pages.pageNumber(number), separator);
     return out;
 }
 
-bool WriteText(QIODevice &out, PageProducer &producer, PageSeparator separator)
+bool writeText(QIODevice &out, PageProducer &producer, PageSeparator separator)
 {
     Page page;
-    while (producer.NextPage(page)) {
+    while (producer.nextPage(page)) {
         QString text;
-        AppendPage(text, page, separator);
+        appendPage(text, page, separator);
         if (out.write(text.toUtf8()) < 0) return false;
     }
     return true;

@@ -29,13 +29,13 @@ enum class PageSeparator
 // column for the whole page. Other text is cut a space before the next run on
 // its line; a run that would still overwrite or touch an earlier one moves
 // right past it, so two runs never join. Trailing spaces are trimmed.
-QString RenderPageText(const Page &page);
+QString renderPageText(const Page &page);
 
-QString RenderText(const std::vector<Page> &pages, PageSeparator separator = PageSeparator::FormFeed);
+QString renderText(const std::vector<Page> &pages, PageSeparator separator = PageSeparator::FormFeed);
 // Every page of a report, laying out whatever is still missing first.
-QString RenderText(ReportPages &pages, PageSeparator separator = PageSeparator::FormFeed);
+QString renderText(ReportPages &pages, PageSeparator separator = PageSeparator::FormFeed);
 // Streams the pages straight from the layout to `out` as UTF-8, keeping none;
 // false when writing failed.
-bool WriteText(QIODevice &out, PageProducer &producer, PageSeparator separator = PageSeparator::FormFeed);
+bool writeText(QIODevice &out, PageProducer &producer, PageSeparator separator = PageSeparator::FormFeed);
 
 } // namespace kor

@@ -14,7 +14,7 @@ struct BudgetLine
     std::array<QString, 13> amounts;
 };
 
-QStringList Captions()
+QStringList columnCaptions()
 {
     QStringList captions{QStringLiteral("Account no."), QStringLiteral("Name"), QStringLiteral("Year"),
                          QStringLiteral("Opening Bal.")};
@@ -23,15 +23,15 @@ QStringList Captions()
     return captions;
 }
 
-ReportDefinition<BudgetLine> Definition(const ReportSettings &settings)
+ReportDefinition<BudgetLine> definition(const ReportSettings &settings)
 {
     ReportDefinition<BudgetLine> def;
-    ApplySettings(def, settings, Orientation::Landscape);
-    const double width = def.ContentWidth();
+    applySettings(def, settings, Orientation::Landscape);
+    const double width = def.contentWidth();
     def.title =
-        Band<BudgetLine>(32).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("GL Budget"));
+        Band<BudgetLine>(32).label({0, 0, width, 26}, ReportFont::boldFont(16), QStringLiteral("GL Budget"));
 
-    const QStringList captions = Captions();
+    const QStringList captions = columnCaptions();
     std::vector<ReportColumn> columns = {
         {captions[0], 0, 50}, {captions[1], 54, 120}, {captions[2], 176, 20, Qt::AlignRight}};
     const double moneyLeft = 200;
@@ -39,21 +39,21 @@ ReportDefinition<BudgetLine> Definition(const ReportSettings &settings)
     for (int i = 0; i < 13; ++i)
         columns.push_back({captions[3 + i], moneyLeft + i * moneyWidth, moneyWidth - 2, Qt::AlignRight});
     def.columnHeader =
-        ColumnHeaderBetweenRules<BudgetLine>(columns, width, RuleWeight::Heavy, ReportFont::Bold(6));
+        columnHeaderBetweenRules<BudgetLine>(columns, width, RuleWeight::Heavy, ReportFont::boldFont(6));
 
-    const ReportFont font = ReportFont::Regular(6);
+    const ReportFont font = ReportFont::regular(6);
     Band<BudgetLine> detail(10);
-    detail.Field({columns[0].left, 1, columns[0].width, 9}, font, &BudgetLine::account);
-    detail.Field({columns[1].left, 1, columns[1].width, 9}, font, &BudgetLine::name);
-    detail.Field({columns[2].left, 1, columns[2].width, 9}, font, &BudgetLine::year, Qt::AlignRight);
+    detail.field({columns[0].left, 1, columns[0].width, 9}, font, &BudgetLine::account);
+    detail.field({columns[1].left, 1, columns[1].width, 9}, font, &BudgetLine::name);
+    detail.field({columns[2].left, 1, columns[2].width, 9}, font, &BudgetLine::year, Qt::AlignRight);
     for (int i = 0; i < 13; ++i) {
         const ReportColumn &c = columns[size_t(3 + i)];
-        detail.Field(
+        detail.field(
             {c.left, 1, c.width, 9}, font, [i](const BudgetLine &line) { return line.amounts[size_t(i)]; },
             Qt::AlignRight);
     }
     def.details.push_back(detail);
-    def.pageFooter = StandardPageFooter<BudgetLine>(width);
+    def.pageFooter = standardPageFooter<BudgetLine>(width);
     return def;
 }
 
@@ -65,13 +65,13 @@ public:
         : m_db(db), m_filter(filter), m_order(order)
     {
     }
-    bool Next(BudgetRow &row)
+    bool next(BudgetRow &row)
     {
         if (m_next == m_page.size()) {
             if (m_done) return false;
             const std::vector<QVariant> after =
                 m_page.empty() ? std::vector<QVariant>() : m_page.back().sortKeys;
-            m_page = ReadBudgetRows(m_db, m_filter, m_order, after, 500);
+            m_page = readBudgetRows(m_db, m_filter, m_order, after, 500);
             m_done = m_page.size() < 500;
             m_next = 0;
             if (m_page.empty()) return false;
@@ -91,14 +91,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<PageProducer> BudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order,
+std::unique_ptr<PageProducer> budgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order,
                                            const ReportSettings &settings)
 {
     auto rows = std::make_shared<BudgetRowStream>(db, filter, order);
     const AmountFormatter money(settings.locale);
     auto source = [rows, money](BudgetLine &line) {
         BudgetRow r;
-        if (!rows->Next(r)) return false;
+        if (!rows->next(r)) return false;
         line.account = r.accountWithSubs();
         line.name = r.nameWithSubs();
         line.year = r.year ? QString::number(*r.year) : QString();
@@ -106,15 +106,15 @@ std::unique_ptr<PageProducer> BudgetReport(Database &db, const BudgetListFilter 
             line.amounts[i] = r.amounts[i] ? money.cr(*r.amounts[i]) : QString();
         return true;
     };
-    return std::make_unique<BandLayout<BudgetLine>>(Definition(settings), std::move(source));
+    return std::make_unique<BandLayout<BudgetLine>>(definition(settings), std::move(source));
 }
 
-CsvRows BudgetReportCsv(Database &db, const BudgetListFilter &filter, BudgetOrder order)
+CsvRows budgetReportCsv(Database &db, const BudgetListFilter &filter, BudgetOrder order)
 {
     auto rows = std::make_shared<BudgetRowStream>(db, filter, order);
-    return {Captions(), [rows](QStringList &fields) {
+    return {columnCaptions(), [rows](QStringList &fields) {
                 BudgetRow r;
-                if (!rows->Next(r)) return false;
+                if (!rows->next(r)) return false;
                 fields << r.accountWithSubs() << r.nameWithSubs()
                        << (r.year ? QString::number(*r.year) : QString());
                 for (const std::optional<Money> &a : r.amounts)

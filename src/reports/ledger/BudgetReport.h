@@ -13,11 +13,11 @@
 namespace kor {
 
 // `db` must outlive the producer.
-std::unique_ptr<PageProducer> BudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order,
+std::unique_ptr<PageProducer> budgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order,
                                            const ReportSettings &settings);
 
 // The report's lines as CSV (amounts exact, '-' for credits), read as lazily
 // as the report. `db` must outlive the rows.
-CsvRows BudgetReportCsv(Database &db, const BudgetListFilter &filter, BudgetOrder order);
+CsvRows budgetReportCsv(Database &db, const BudgetListFilter &filter, BudgetOrder order);
 
 } // namespace kor

@@ -29,10 +29,10 @@ public:
     {
     }
 
-    bool Next(HistoryLine &line)
+    bool next(HistoryLine &line)
     {
         Record r;
-        if (!m_records.Next(r)) return false;
+        if (!m_records.next(r)) return false;
         line.period = Periodppyyyy(r.integer(u"GLPeriod").value_or(0), r.integer(u"GLYear").value_or(0));
         line.date = r.date(u"TransDate");
         line.number = r.isNull(u"JVNumber") ? QString() : QString::number(*r.integer(u"JVNumber"));
@@ -49,7 +49,7 @@ private:
     AccountTexts m_texts;
 };
 
-const QStringList &Captions()
+const QStringList &columnCaptions()
 {
     static const QStringList captions{QStringLiteral("Period"),      QStringLiteral("Date"),
                                       QStringLiteral("JV no."),      QStringLiteral("Source"),
@@ -58,15 +58,15 @@ const QStringList &Captions()
     return captions;
 }
 
-ReportDefinition<HistoryLine> Definition(const ReportSettings &settings, std::shared_ptr<Money> total)
+ReportDefinition<HistoryLine> definition(const ReportSettings &settings, std::shared_ptr<Money> total)
 {
     ReportDefinition<HistoryLine> def;
-    ApplySettings(def, settings, Orientation::Portrait);
-    const double width = def.ContentWidth();
-    def.title =
-        Band<HistoryLine>(32).Label({0, 0, width, 26}, ReportFont::Bold(16), QStringLiteral("GL History"));
+    applySettings(def, settings, Orientation::Portrait);
+    const double width = def.contentWidth();
+    def.title = Band<HistoryLine>(32).label({0, 0, width, 26}, ReportFont::boldFont(16),
+                                            QStringLiteral("GL History"));
 
-    const QStringList &c = Captions();
+    const QStringList &c = columnCaptions();
     const std::vector<ReportColumn> columns = {{c[0], 0, 40, Qt::AlignRight},
                                                {c[1], 48, 50},
                                                {c[2], 100, 34, Qt::AlignRight},
@@ -75,58 +75,58 @@ ReportDefinition<HistoryLine> Definition(const ReportSettings &settings, std::sh
                                                {c[5], 346, 72, Qt::AlignRight},
                                                {c[6], 424, 70},
                                                {c[7], 498, width - 498}};
-    def.columnHeader = ColumnHeaderBetweenRules<HistoryLine>(columns, width, RuleWeight::Thin);
+    def.columnHeader = columnHeaderBetweenRules<HistoryLine>(columns, width, RuleWeight::Thin);
 
-    const ReportFont font = ReportFont::Regular(8);
+    const ReportFont font = ReportFont::regular(8);
     const AmountFormatter money(settings.locale);
     const QLocale locale = settings.locale;
     Band<HistoryLine> detail(14);
     auto box = [&](size_t i) { return QRectF(columns[i].left, 1, columns[i].width, 13); };
-    detail.Field(box(0), font, &HistoryLine::period, Qt::AlignRight)
-        .Field(box(1), font, [locale](const HistoryLine &l) { return FormatShortDate(l.date, locale); })
-        .Field(box(2), font, &HistoryLine::number, Qt::AlignRight)
-        .Field(box(3), font, &HistoryLine::source, Qt::AlignHCenter)
-        .Field(box(4), font, &HistoryLine::description)
-        .Field(
+    detail.field(box(0), font, &HistoryLine::period, Qt::AlignRight)
+        .field(box(1), font, [locale](const HistoryLine &l) { return formatShortDate(l.date, locale); })
+        .field(box(2), font, &HistoryLine::number, Qt::AlignRight)
+        .field(box(3), font, &HistoryLine::source, Qt::AlignHCenter)
+        .field(box(4), font, &HistoryLine::description)
+        .field(
             box(5), font, [money](const HistoryLine &l) { return money.cr(l.amount); }, Qt::AlignRight)
-        .Field(box(6), font, &HistoryLine::account)
-        .Field(box(7), font, &HistoryLine::name);
+        .field(box(6), font, &HistoryLine::account)
+        .field(box(7), font, &HistoryLine::name);
     def.details.push_back(detail);
     def.onRow = [total](const HistoryLine &l) { *total += l.amount; };
 
     Band<HistoryLine> summary(20);
     summary.printIf = [](const BandContext<HistoryLine> &context) { return context.rowCount > 0; };
-    summary.Rule(columns[5].left + columns[5].width - 70, 2, 70)
-        .Label({columns[4].left, 6, columns[4].width, 13}, ReportFont::Bold(8),
+    summary.rule(columns[5].left + columns[5].width - 70, 2, 70)
+        .label({columns[4].left, 6, columns[4].width, 13}, ReportFont::boldFont(8),
                QStringLiteral("Report Total:"), Qt::AlignRight)
-        .Computed(
+        .computed(
             {columns[5].left, 6, columns[5].width, 13}, font,
             [money, total](const BandContext<HistoryLine> &) { return money.cr(*total); }, Qt::AlignRight);
     def.summary = summary;
-    def.pageFooter = StandardPageFooter<HistoryLine>(width);
+    def.pageFooter = standardPageFooter<HistoryLine>(width);
     return def;
 }
 
 } // namespace
 
-std::unique_ptr<PageProducer> GLHistoryReport(Database &db, const GLHistoryFilter &filter,
+std::unique_ptr<PageProducer> glHistoryReport(Database &db, const GLHistoryFilter &filter,
                                               const ReportSettings &settings)
 {
     auto lines = std::make_shared<HistoryLines>(db, filter);
     return std::make_unique<BandLayout<HistoryLine>>(
-        Definition(settings, std::make_shared<Money>()),
-        [lines](HistoryLine &line) { return lines->Next(line); });
+        definition(settings, std::make_shared<Money>()),
+        [lines](HistoryLine &line) { return lines->next(line); });
 }
 
-CsvRows GLHistoryCsv(Database &db, const GLHistoryFilter &filter)
+CsvRows glHistoryCsv(Database &db, const GLHistoryFilter &filter)
 {
     auto lines = std::make_shared<HistoryLines>(db, filter);
     auto total = std::make_shared<Money>();
     auto count = std::make_shared<qint64>(0);
     auto done = std::make_shared<bool>(false);
-    return {Captions(), [=](QStringList &fields) {
+    return {columnCaptions(), [=](QStringList &fields) {
                 HistoryLine l;
-                if (!*done && lines->Next(l)) {
+                if (!*done && lines->next(l)) {
                     ++*count;
                     *total += l.amount;
                     fields << l.period << l.date.toString(Qt::ISODate) << l.number << l.source

@@ -12,8 +12,8 @@
 namespace kor {
 
 // `db` must outlive the producer.
-std::unique_ptr<PageProducer> GLHistoryReport(Database &db, const GLHistoryFilter &filter,
+std::unique_ptr<PageProducer> glHistoryReport(Database &db, const GLHistoryFilter &filter,
                                               const ReportSettings &settings);
-CsvRows GLHistoryCsv(Database &db, const GLHistoryFilter &filter);
+CsvRows glHistoryCsv(Database &db, const GLHistoryFilter &filter);
 
 } // namespace kor

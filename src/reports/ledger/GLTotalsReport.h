@@ -12,8 +12,8 @@
 
 namespace kor {
 
-std::unique_ptr<PageProducer> GLTotalsReport(std::vector<GLTotalsRow> rows, GLTotalsData data,
+std::unique_ptr<PageProducer> glTotalsReport(std::vector<GLTotalsRow> rows, GLTotalsData data,
                                              const ReportSettings &settings);
-CsvRows GLTotalsCsv(std::vector<GLTotalsRow> rows, GLTotalsData data);
+CsvRows glTotalsCsv(std::vector<GLTotalsRow> rows, GLTotalsData data);
 
 } // namespace kor

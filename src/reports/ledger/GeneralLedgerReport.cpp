@@ -13,30 +13,30 @@ namespace kor {
 
 namespace {
 
-QVariant IdOrNull(const std::optional<int> &id)
+QVariant idOrNull(const std::optional<int> &id)
 {
     return id ? QVariant(*id) : QVariant(QMetaType(QMetaType::Int));
 }
 
 } // namespace
 
-QString PeriodTotalsLabel(GLPeriod period)
+QString periodTotalsLabel(GLPeriod period)
 {
     return QStringLiteral("Period %1 Totals:").arg(period, 2, 10, QLatin1Char('0'));
 }
 
 GeneralLedgerLines::GeneralLedgerLines(Database &db, FiscalPeriod period, const QString &accountNo)
-    : m_db(db), m_period(period), m_accounts(ReadLedgerRows(db, period.year, LedgerRowSet::Actual, accountNo))
+    : m_db(db), m_period(period), m_accounts(readLedgerRows(db, period.year, LedgerRowSet::Actual, accountNo))
 {
 }
 
 GeneralLedgerLines::~GeneralLedgerLines() = default;
 
-bool GeneralLedgerLines::Next(GeneralLedgerLine &line)
+bool GeneralLedgerLines::next(GeneralLedgerLine &line)
 {
     if (m_history) {
         Record history;
-        if (m_history->Next(history)) {
+        if (m_history->next(history)) {
             const Money amount = readAmountOrZero(history, u"Amount");
             line.kind = GeneralLedgerLine::Kind::Line;
             line.number = m_current->number;
@@ -44,7 +44,7 @@ bool GeneralLedgerLines::Next(GeneralLedgerLine &line)
             line.sourceType = SourceType(history.text(u"Source"), history.text(u"TransType"));
             line.jvNumber = history.integer(u"JVNumber").value_or(0);
             line.date = history.date(u"TransDate");
-            line.description = DescriptionPlus(history);
+            line.description = descriptionPlus(history);
             line.amount = amount;
             if (amount.isPositive())
                 m_debits += amount;
@@ -75,9 +75,9 @@ bool GeneralLedgerLines::Next(GeneralLedgerLine &line)
     line.opening = m_current->balanceThrough(m_period.period - 1);
     const AccountKey &key = m_current->key;
     const std::vector<QVariant> range = {key.GLAccountID,
-                                         IdOrNull(key.SubAccount1ID),
-                                         IdOrNull(key.SubAccount2ID),
-                                         IdOrNull(key.SubAccount3ID),
+                                         idOrNull(key.SubAccount1ID),
+                                         idOrNull(key.SubAccount2ID),
+                                         idOrNull(key.SubAccount3ID),
                                          m_period.year,
                                          m_period.period};
     m_history =
@@ -90,7 +90,7 @@ bool GeneralLedgerLines::Next(GeneralLedgerLine &line)
     return true;
 }
 
-QString GeneralLedgerLines::DescriptionPlus(const Record &history)
+QString GeneralLedgerLines::descriptionPlus(const Record &history)
 {
     const QString description = history.text(u"TransDescription");
     const QString source = history.text(u"Source");
@@ -99,13 +99,13 @@ QString GeneralLedgerLines::DescriptionPlus(const Record &history)
     if (source == SourceAR) id = history.integer(u"CustomerID");
     if (!id) return description;
     return description + (source == SourceAP
-                              ? PartyText(QStringLiteral("Vendor"), QStringLiteral("Vendor"), *id)
-                              : PartyText(QStringLiteral("Customer"), QStringLiteral("Customer"), *id));
+                              ? partyText(QStringLiteral("Vendor"), QStringLiteral("Vendor"), *id)
+                              : partyText(QStringLiteral("Customer"), QStringLiteral("Customer"), *id));
 }
 
 // " for " + name + " (" + number + ")" of the vendor or customer; empty when
 // it is not found.
-QString GeneralLedgerLines::PartyText(const QString &table, const QString &prefix, int id)
+QString GeneralLedgerLines::partyText(const QString &table, const QString &prefix, int id)
 {
     const QString cacheKey = table + QString::number(id);
     const auto cached = m_parties.constFind(cacheKey);
@@ -131,21 +131,21 @@ struct Columns
     static constexpr double debit = 456, credit = 544, balance = 632, amountWidth = 84, balanceWidth = 88;
 };
 
-Band<Line> OfKind(Band<Line> band, Line::Kind kind)
+Band<Line> ofKind(Band<Line> band, Line::Kind kind)
 {
     band.printIf = [kind](const BandContext<Line> &c) { return c.row && c.row->kind == kind; };
     return band;
 }
 
-ReportDefinition<Line> Definition(FiscalPeriod period, const ReportSettings &settings)
+ReportDefinition<Line> definition(FiscalPeriod period, const ReportSettings &settings)
 {
     ReportDefinition<Line> def;
-    ApplySettings(def, settings, Orientation::Portrait);
-    const double width = def.ContentWidth();
+    applySettings(def, settings, Orientation::Portrait);
+    const double width = def.contentWidth();
     def.title = Band<Line>(32)
-                    .Label({0, 0, 240, 26}, ReportFont::Bold(16), QStringLiteral("General Ledger"))
-                    .Label({248, 6, 240, 18}, ReportFont::Bold(10), PeriodLabel(period));
-    def.columnHeader = ColumnHeaderBetweenRules<Line>(
+                    .label({0, 0, 240, 26}, ReportFont::boldFont(16), QStringLiteral("General Ledger"))
+                    .label({248, 6, 240, 18}, ReportFont::boldFont(10), periodLabel(period));
+    def.columnHeader = columnHeaderBetweenRules<Line>(
         {{QStringLiteral("Account"), 0, 60},
          {QStringLiteral("JV no."), Columns::jv, Columns::jvWidth, Qt::AlignRight},
          {QStringLiteral("Date"), Columns::date, Columns::dateWidth},
@@ -157,81 +157,81 @@ ReportDefinition<Line> Definition(FiscalPeriod period, const ReportSettings &set
 
     const AmountFormatter money(settings.locale);
     const QLocale locale = settings.locale;
-    const ReportFont font = ReportFont::Regular(8), bold = ReportFont::Bold(8);
+    const ReportFont font = ReportFont::regular(8), bold = ReportFont::boldFont(8);
     // Each account is a group: its heading with the opening balance, its
     // lines, its totals; a page it runs onto starts with its heading again.
     Group<Line> account;
     account.key = &Line::number;
     account.header = Band<Line>(16);
-    account.header.Field({0, 2, 90, 13}, bold, &Line::number)
-        .Field({96, 2, 350, 13}, bold, &Line::name)
-        .Label({Columns::credit - 60, 2, Columns::amountWidth + 56, 13}, font,
+    account.header.field({0, 2, 90, 13}, bold, &Line::number)
+        .field({96, 2, 350, 13}, bold, &Line::name)
+        .label({Columns::credit - 60, 2, Columns::amountWidth + 56, 13}, font,
                QStringLiteral("Opening Balance:"), Qt::AlignRight)
-        .Field(
+        .field(
             {Columns::balance, 2, Columns::balanceWidth, 13}, font,
             [money](const Line &l) { return money.cr(l.opening); }, Qt::AlignRight);
     account.continued = Band<Line>(16);
-    account.continued.Field({0, 2, 90, 13}, bold, &Line::number)
-        .Field({96, 2, 350, 13}, bold,
+    account.continued.field({0, 2, 90, 13}, bold, &Line::number)
+        .field({96, 2, 350, 13}, bold,
                [](const Line &l) -> QString { return l.name + QStringLiteral(" (continued)"); });
 
     Band<Line> history(14);
-    history.Field({Columns::sourceType, 1, Columns::sourceTypeWidth, 13}, font, &Line::sourceType)
-        .Field(
+    history.field({Columns::sourceType, 1, Columns::sourceTypeWidth, 13}, font, &Line::sourceType)
+        .field(
             {Columns::jv, 1, Columns::jvWidth, 13}, font,
             [](const Line &l) { return QString::number(l.jvNumber); }, Qt::AlignRight)
-        .Field({Columns::date, 1, Columns::dateWidth, 13}, font,
-               [locale](const Line &l) { return FormatShortDate(l.date, locale); })
-        .Field({Columns::description, 1, Columns::descriptionWidth, 13}, font, &Line::description)
-        .Field(
+        .field({Columns::date, 1, Columns::dateWidth, 13}, font,
+               [locale](const Line &l) { return formatShortDate(l.date, locale); })
+        .field({Columns::description, 1, Columns::descriptionWidth, 13}, font, &Line::description)
+        .field(
             {Columns::debit, 1, Columns::amountWidth, 13}, font,
             [money](const Line &l) { return l.amount.isPositive() ? money.parens(l.amount) : QString(); },
             Qt::AlignRight)
-        .Field(
+        .field(
             {Columns::credit, 1, Columns::amountWidth, 13}, font,
             [money](const Line &l) { return l.amount.isPositive() ? QString() : money.parens(-l.amount); },
             Qt::AlignRight);
-    def.details.push_back(OfKind(history, Line::Kind::Line));
+    def.details.push_back(ofKind(history, Line::Kind::Line));
 
-    const QString totalsCaption = PeriodTotalsLabel(period.period);
+    const QString totalsCaption = periodTotalsLabel(period.period);
     Band<Line> &footer = account.footer;
     footer = Band<Line>(38);
-    footer.Rule(Columns::debit + 20, 2, Columns::amountWidth - 20)
-        .Rule(Columns::credit + 20, 2, Columns::amountWidth - 20)
-        .Label({Columns::description, 5, Columns::descriptionWidth, 13}, bold, totalsCaption)
-        .Field(
+    footer.rule(Columns::debit + 20, 2, Columns::amountWidth - 20)
+        .rule(Columns::credit + 20, 2, Columns::amountWidth - 20)
+        .label({Columns::description, 5, Columns::descriptionWidth, 13}, bold, totalsCaption)
+        .field(
             {Columns::debit, 5, Columns::amountWidth, 13}, font,
             [money](const Line &l) { return money.parens(l.debits); }, Qt::AlignRight)
-        .Field(
+        .field(
             {Columns::credit, 5, Columns::amountWidth, 13}, font,
             [money](const Line &l) { return money.parens(l.credits); }, Qt::AlignRight)
-        .Field(
+        .field(
             {Columns::balance, 5, Columns::balanceWidth, 13}, font,
             [money](const Line &l) { return money.cr(l.net); }, Qt::AlignRight)
-        .Rule(Columns::balance + 20, 20, Columns::balanceWidth - 20)
-        .Label({Columns::credit - 60, 23, Columns::amountWidth + 56, 13}, font,
+        .rule(Columns::balance + 20, 20, Columns::balanceWidth - 20)
+        .label({Columns::credit - 60, 23, Columns::amountWidth + 56, 13}, font,
                QStringLiteral("Closing Balance:"), Qt::AlignRight)
-        .Field(
+        .field(
             {Columns::balance, 23, Columns::balanceWidth, 13}, font,
             [money](const Line &l) { return money.cr(l.closing); }, Qt::AlignRight);
     // An account without lines in the period prints its heading alone.
     footer.printIf = [](const BandContext<Line> &c) { return c.row && c.row->kind == Line::Kind::Footer; };
     def.groups.push_back(std::move(account));
-    def.pageFooter = StandardPageFooter<Line>(width);
+    def.pageFooter = standardPageFooter<Line>(width);
     return def;
 }
 
 } // namespace
 
-std::unique_ptr<PageProducer> GeneralLedgerReport(Database &db, FiscalPeriod period,
+std::unique_ptr<PageProducer> generalLedgerReport(Database &db, FiscalPeriod period,
                                                   const ReportSettings &settings, const QString &accountNo)
 {
     auto lines = std::make_shared<GeneralLedgerLines>(db, period, accountNo);
-    return std::make_unique<BandLayout<Line>>(Definition(period, settings),
-                                              [lines](Line &line) { return lines->Next(line); });
+    return std::make_unique<BandLayout<Line>>(definition(period, settings),
+                                              [lines](Line &line) { return lines->next(line); });
 }
 
-CsvRows GeneralLedgerCsv(Database &db, FiscalPeriod period, const QString &accountNo)
+CsvRows generalLedgerCsv(Database &db, FiscalPeriod period, const QString &accountNo)
 {
     auto lines = std::make_shared<GeneralLedgerLines>(db, period, accountNo);
     // A footer prints two rows, its totals and the closing balance.
@@ -247,7 +247,7 @@ CsvRows GeneralLedgerCsv(Database &db, FiscalPeriod period, const QString &accou
                     return true;
                 }
                 Line l;
-                if (!lines->Next(l)) return false;
+                if (!lines->next(l)) return false;
                 // Kind, key, source, JV no., date, description, debit, credit, balance.
                 auto row = [&l](const char *kind, const QString &source, const QString &jv,
                                 const QString &date, const QString &description, const QString &debit,
@@ -267,7 +267,7 @@ CsvRows GeneralLedgerCsv(Database &db, FiscalPeriod period, const QString &accou
                             l.amount.isPositive() ? QString() : (-l.amount).toExactString(), {});
                     break;
                 case Line::Kind::Footer:
-                    fields = row("totals", {}, {}, {}, PeriodTotalsLabel(period), l.debits.toExactString(),
+                    fields = row("totals", {}, {}, {}, periodTotalsLabel(period), l.debits.toExactString(),
                                  l.credits.toExactString(), l.net.toExactString());
                     *closing = row("closing", {}, {}, {}, QStringLiteral("Closing Balance:"), {}, {},
                                    l.closing.toExactString());

@@ -46,7 +46,7 @@ struct GeneralLedgerLine
 };
 
 // "Period 03 Totals:".
-QString PeriodTotalsLabel(GLPeriod period);
+QString periodTotalsLabel(GLPeriod period);
 
 // The report's lines in printing order, read lazily: the accounts of the
 // year at once, each account's history a page at a time. `accountNo`, when
@@ -57,11 +57,11 @@ public:
     GeneralLedgerLines(Database &db, FiscalPeriod period, const QString &accountNo = {});
     ~GeneralLedgerLines();
 
-    bool Next(GeneralLedgerLine &line);
+    bool next(GeneralLedgerLine &line);
 
 private:
-    QString DescriptionPlus(const Record &history);
-    QString PartyText(const QString &table, const QString &idField, int id);
+    QString descriptionPlus(const Record &history);
+    QString partyText(const QString &table, const QString &idField, int id);
 
     Database &m_db;
     FiscalPeriod m_period;
@@ -75,13 +75,13 @@ private:
     QHash<QString, QString> m_parties;
 };
 
-std::unique_ptr<PageProducer> GeneralLedgerReport(Database &db, FiscalPeriod period,
+std::unique_ptr<PageProducer> generalLedgerReport(Database &db, FiscalPeriod period,
                                                   const ReportSettings &settings,
                                                   const QString &accountNo = {});
 
 // Header "Kind,Account no.,Name,Source,JV no.,Date,Description,Debit,Credit,
 // Balance"; kinds account, line, totals and closing; every row names its key.
 // Read as lazily as the report. `db` must outlive the rows.
-CsvRows GeneralLedgerCsv(Database &db, FiscalPeriod period, const QString &accountNo = {});
+CsvRows generalLedgerCsv(Database &db, FiscalPeriod period, const QString &accountNo = {});
 
 } // namespace kor

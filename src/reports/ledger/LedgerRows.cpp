@@ -29,7 +29,7 @@ enum Column
     Sub3Name
 };
 
-QString Sql(const QString &table, bool oneAccount)
+QString sql(const QString &table, bool oneAccount)
 {
     QString amounts;
     for (int p = 1; p <= 12; ++p)
@@ -52,19 +52,19 @@ QString Sql(const QString &table, bool oneAccount)
            (oneAccount ? QStringLiteral(" AND a.GLAccount = ?") : QString());
 }
 
-std::optional<int> OptionalId(const Database::Statement &q, int column)
+std::optional<int> optionalId(const Database::Statement &q, int column)
 {
     const QVariant v = q.value(column);
     if (v.isNull()) return std::nullopt;
     return v.toInt();
 }
 
-LedgerRow RowOf(const Database::Statement &q, const QString &table)
+LedgerRow rowOf(const Database::Statement &q, const QString &table)
 {
     auto text = [&q](int column) { return q.value(column).toString(); };
     LedgerRow row;
-    row.key = {q.value(AccountId).toInt(), OptionalId(q, Sub1Id), OptionalId(q, Sub2Id),
-               OptionalId(q, Sub3Id)};
+    row.key = {q.value(AccountId).toInt(), optionalId(q, Sub1Id), optionalId(q, Sub2Id),
+               optionalId(q, Sub3Id)};
     row.glAccount = text(GLAccount);
     row.subCodes = {text(Sub1Code), text(Sub2Code), text(Sub3Code)};
     row.number = GLAccountwSubs(row.glAccount, row.subCodes[0], row.subCodes[1], row.subCodes[2]);
@@ -89,7 +89,7 @@ LedgerRow RowOf(const Database::Statement &q, const QString &table)
 
 } // namespace
 
-QString PeriodLabel(FiscalPeriod period)
+QString periodLabel(FiscalPeriod period)
 {
     return QStringLiteral("Period: %1/%2").arg(period.period, 2, 10, QLatin1Char('0')).arg(period.year);
 }
@@ -102,20 +102,20 @@ Money LedgerRow::balanceThrough(GLPeriod period) const
     return sum;
 }
 
-std::vector<LedgerRow> ReadLedgerRows(Database &db, GLYear year, LedgerRowSet set, const QString &accountNo)
+std::vector<LedgerRow> readLedgerRows(Database &db, GLYear year, LedgerRowSet set, const QString &accountNo)
 {
     std::vector<LedgerRow> rows;
     QStringList tables{QStringLiteral("GLActual")};
     if (set == LedgerRowSet::ActualAndBudget) tables << QStringLiteral("GLBudget");
     for (const QString &table : tables) {
-        Database::Statement q = db.statement(Sql(table, !accountNo.isEmpty()), table);
+        Database::Statement q = db.statement(sql(table, !accountNo.isEmpty()), table);
         q.bind(0, year);
         if (!accountNo.isEmpty()) q.bind(1, accountNo);
         q.exec();
         // The table, not the stored ActualBudget flag, says which figures a
         // row holds: a budget row marked "A" must not count as actuals.
         while (q.next()) {
-            rows.push_back(RowOf(q, table));
+            rows.push_back(rowOf(q, table));
             rows.back().actual = table == QLatin1String("GLActual");
         }
         q.finish();

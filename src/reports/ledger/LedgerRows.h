@@ -33,7 +33,7 @@ struct LedgerRow
 };
 
 // "Period: 03/2004": the ledger reports' period label, the period in two digits.
-QString PeriodLabel(FiscalPeriod period);
+QString periodLabel(FiscalPeriod period);
 
 enum class LedgerRowSet
 {
@@ -42,7 +42,7 @@ enum class LedgerRowSet
 };
 
 // `accountNo`, when not empty, keeps only the rows of that account number.
-std::vector<LedgerRow> ReadLedgerRows(Database &db, GLYear year, LedgerRowSet set,
+std::vector<LedgerRow> readLedgerRows(Database &db, GLYear year, LedgerRowSet set,
                                       const QString &accountNo = {});
 
 } // namespace kor

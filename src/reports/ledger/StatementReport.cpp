@@ -35,84 +35,84 @@ struct LineStyle
     bool rules;
 };
 
-LineStyle StyleOf(const QString &type)
+LineStyle styleOf(const QString &type)
 {
     if (type == LineTypes::Heading) return {true, 12, 18, 0, false};
-    if (IsTotalType(type)) return {false, 24, 20, 4, true};
+    if (isTotalType(type)) return {false, 24, 20, 4, true};
     return {false, 36, 16, 0, false};
 }
 
-Band<StatementRow> LineBand(const LineStyle &style, int columnCount,
+Band<StatementRow> lineBand(const LineStyle &style, int columnCount,
                             std::function<bool(const QString &)> isType)
 {
     Band<StatementRow> band(style.height);
-    const ReportFont font = style.bold ? ReportFont::Bold(8) : ReportFont::Regular(8);
+    const ReportFont font = style.bold ? ReportFont::boldFont(8) : ReportFont::regular(8);
     // A line with no heading is a spacer: a space keeps it as a blank line
     // in plain text, as the gap it leaves on paper.
-    band.Field({style.headingLeft, style.textTop, HeadingWidth - (style.headingLeft - 12), 14}, font,
+    band.field({style.headingLeft, style.textTop, HeadingWidth - (style.headingLeft - 12), 14}, font,
                [](const StatementRow &r) { return r.heading.isEmpty() ? QStringLiteral(" ") : r.heading; });
     for (int i = 0; i < ColumnCount; ++i)
-        band.Field(
-            {CellLeft[i], style.textTop, ColumnWidth, 14}, ReportFont::Regular(8),
+        band.field(
+            {CellLeft[i], style.textTop, ColumnWidth, 14}, ReportFont::regular(8),
             [i](const StatementRow &r) { return r.cells[i]; }, Qt::AlignRight);
     if (style.rules)
         for (int i = 0; i < columnCount; ++i)
-            band.Rule(TotalRuleLeft[i], 0, 50);
+            band.rule(TotalRuleLeft[i], 0, 50);
     band.printIf = [isType = std::move(isType)](const BandContext<StatementRow> &c) {
         return c.row && isType(c.row->type);
     };
     return band;
 }
 
-ReportDefinition<StatementRow> Definition(const ComputedStatement &s, const QString &companyName,
+ReportDefinition<StatementRow> definition(const ComputedStatement &s, const QString &companyName,
                                           const ReportSettings &settings)
 {
     ReportDefinition<StatementRow> def;
-    ApplySettings(def, settings, Orientation::Portrait);
-    def.page.margins = QMarginsF(Inches(0.23), Inches(0.2), Inches(0.35), Inches(0.6));
-    const double width = def.ContentWidth();
+    applySettings(def, settings, Orientation::Portrait);
+    def.page.margins = QMarginsF(inches(0.23), inches(0.2), inches(0.35), inches(0.6));
+    const double width = def.contentWidth();
 
     Band<StatementRow> title(56);
     // The company name is centred over the page unless the title would run
     // into it; then it moves to the right edge and the title has the rest.
-    const ReportFont bold = ReportFont::Bold(10);
-    const std::unique_ptr<TextMetrics> metrics = NewTextMetrics();
-    const double nameWidth = metrics->Width(companyName, bold);
+    const ReportFont bold = ReportFont::boldFont(10);
+    const std::unique_ptr<TextMetrics> metrics = newTextMetrics();
+    const double nameWidth = metrics->width(companyName, bold);
     const double gap = 8;
-    if (metrics->Width(s.title, bold) <= (width - nameWidth) / 2 - gap) {
-        title.Label({0, 0, width / 2, 16}, bold, s.title);
-        title.Label({0, 0, width, 16}, bold, companyName, Qt::AlignHCenter);
+    if (metrics->width(s.title, bold) <= (width - nameWidth) / 2 - gap) {
+        title.label({0, 0, width / 2, 16}, bold, s.title);
+        title.label({0, 0, width, 16}, bold, companyName, Qt::AlignHCenter);
     } else {
-        title.Label({0, 0, std::max(width / 2, width - nameWidth - gap), 16}, bold, s.title);
-        title.Label({0, 0, width, 16}, bold, companyName, Qt::AlignRight);
+        title.label({0, 0, std::max(width / 2, width - nameWidth - gap), 16}, bold, s.title);
+        title.label({0, 0, width, 16}, bold, companyName, Qt::AlignRight);
     }
-    title.Label({0, 20, width / 2, 13}, ReportFont::Regular(8), s.periodLabel);
-    title.Label({0, 34, width / 2, 13}, ReportFont::Regular(8), s.subAccountCaption);
+    title.label({0, 20, width / 2, 13}, ReportFont::regular(8), s.periodLabel);
+    title.label({0, 34, width / 2, 13}, ReportFont::regular(8), s.subAccountCaption);
     def.title = title;
 
     Band<StatementRow> header(32);
     for (size_t i = 0; i < s.columns.size() && i < ColumnCount; ++i)
-        header.Label({CaptionLeft[i], 12, ColumnWidth, 14}, ReportFont::Bold(8).Underlined(),
+        header.label({CaptionLeft[i], 12, ColumnWidth, 14}, ReportFont::boldFont(8).underlined(),
                      s.columns[i].caption, Qt::AlignRight);
     def.columnHeader = header;
 
     const int columns = int(s.columns.size());
-    def.details.push_back(LineBand(StyleOf(LineTypes::Heading), columns,
+    def.details.push_back(lineBand(styleOf(LineTypes::Heading), columns,
                                    [](const QString &t) { return t == LineTypes::Heading; }));
-    def.details.push_back(LineBand(StyleOf(LineTypes::Total), columns, IsTotalType));
-    def.details.push_back(LineBand(StyleOf(LineTypes::Detail), columns, [](const QString &t) {
-        return t != LineTypes::Heading && !IsTotalType(t);
+    def.details.push_back(lineBand(styleOf(LineTypes::Total), columns, isTotalType));
+    def.details.push_back(lineBand(styleOf(LineTypes::Detail), columns, [](const QString &t) {
+        return t != LineTypes::Heading && !isTotalType(t);
     }));
-    def.pageFooter = StandardPageFooter<StatementRow>(width, RuleWeight::Heavy);
+    def.pageFooter = standardPageFooter<StatementRow>(width, RuleWeight::Heavy);
     return def;
 }
 
 } // namespace
 
-std::unique_ptr<PageProducer> StatementReport(ComputedStatement statement, const QString &companyName,
+std::unique_ptr<PageProducer> statementReport(ComputedStatement statement, const QString &companyName,
                                               const ReportSettings &settings)
 {
-    auto def = Definition(statement, companyName, settings);
+    auto def = definition(statement, companyName, settings);
     auto lines = std::make_shared<ComputedStatement>(std::move(statement));
     auto next = std::make_shared<size_t>(0);
     const AmountFormatter money(settings.locale);
@@ -128,7 +128,7 @@ std::unique_ptr<PageProducer> StatementReport(ComputedStatement statement, const
     return std::make_unique<BandLayout<StatementRow>>(std::move(def), std::move(source));
 }
 
-CsvRows StatementCsv(ComputedStatement statement)
+CsvRows statementCsv(ComputedStatement statement)
 {
     QStringList header{QStringLiteral("Line Heading"), QStringLiteral("Line Type")};
     for (const StatementColumn &c : statement.columns)

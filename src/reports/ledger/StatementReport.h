@@ -12,12 +12,12 @@
 
 namespace kor {
 
-std::unique_ptr<PageProducer> StatementReport(ComputedStatement statement, const QString &companyName,
+std::unique_ptr<PageProducer> statementReport(ComputedStatement statement, const QString &companyName,
                                               const ReportSettings &settings);
 
 // "Line Heading,Line Type" and the printed columns' captions, then one row
 // per line with its amounts exact ("1075.00", "-0.125"); a heading line's
 // cells are empty.
-CsvRows StatementCsv(ComputedStatement statement);
+CsvRows statementCsv(ComputedStatement statement);
 
 } // namespace kor

@@ -11,7 +11,7 @@ namespace kor {
 namespace {
 
 // `whose` names the line in a refusal: "account 1005", "the report totals".
-void AddRow(TrialBalanceLine &line, const LedgerRow &row, GLPeriod period, const QString &whose)
+void addRow(TrialBalanceLine &line, const LedgerRow &row, GLPeriod period, const QString &whose)
 {
     try {
         if (row.actual) {
@@ -40,24 +40,24 @@ struct Columns
     static constexpr double amounts[4] = {376, 464, 568, 656};
 };
 
-Band<TrialBalanceLine> ColumnHeader(double width)
+Band<TrialBalanceLine> columnHeader(double width)
 {
-    const ReportFont bold = ReportFont::Bold(8);
+    const ReportFont bold = ReportFont::boldFont(8);
     Band<TrialBalanceLine> band(36);
-    band.Rule(0, 1, width, RuleWeight::Heavy);
+    band.rule(0, 1, width, RuleWeight::Heavy);
     const double actualLeft = Columns::amounts[0], budgetLeft = Columns::amounts[2];
-    band.Label({actualLeft, 4, budgetLeft - actualLeft - 4, 13}, bold,
+    band.label({actualLeft, 4, budgetLeft - actualLeft - 4, 13}, bold,
                QStringLiteral("----------- Actual -----------"), Qt::AlignHCenter);
-    band.Label({budgetLeft, 4, Columns::amounts[3] + Columns::amountWidth - budgetLeft, 13}, bold,
+    band.label({budgetLeft, 4, Columns::amounts[3] + Columns::amountWidth - budgetLeft, 13}, bold,
                QStringLiteral("---------- Budget -----------"), Qt::AlignHCenter);
-    band.Label({Columns::number, 18, Columns::numberWidth, 13}, bold, QStringLiteral("Account no."));
-    band.Label({Columns::name, 18, Columns::nameWidth, 13}, bold, QStringLiteral("Name"));
-    band.Label({Columns::type, 18, Columns::typeWidth, 13}, bold, QStringLiteral("Type"));
+    band.label({Columns::number, 18, Columns::numberWidth, 13}, bold, QStringLiteral("Account no."));
+    band.label({Columns::name, 18, Columns::nameWidth, 13}, bold, QStringLiteral("Name"));
+    band.label({Columns::type, 18, Columns::typeWidth, 13}, bold, QStringLiteral("Type"));
     const QString captions[4] = {QStringLiteral("Change"), QStringLiteral("Balance"),
                                  QStringLiteral("Change"), QStringLiteral("Balance")};
     for (int i = 0; i < 4; ++i)
-        band.Label({Columns::amounts[i], 18, Columns::amountWidth, 13}, bold, captions[i], Qt::AlignRight);
-    band.Rule(0, 33, width, RuleWeight::Heavy);
+        band.label({Columns::amounts[i], 18, Columns::amountWidth, 13}, bold, captions[i], Qt::AlignRight);
+    band.rule(0, 33, width, RuleWeight::Heavy);
     return band;
 }
 
@@ -65,62 +65,62 @@ using AmountOf = Money TrialBalanceLine::*;
 constexpr AmountOf Amounts[4] = {&TrialBalanceLine::actualChange, &TrialBalanceLine::actualBalance,
                                  &TrialBalanceLine::budgetChange, &TrialBalanceLine::budgetBalance};
 
-ReportDefinition<TrialBalanceLine> Definition(const TrialBalance &balance, const ReportSettings &settings)
+ReportDefinition<TrialBalanceLine> definition(const TrialBalance &balance, const ReportSettings &settings)
 {
     ReportDefinition<TrialBalanceLine> def;
-    ApplySettings(def, settings, Orientation::Portrait);
-    const double width = def.ContentWidth();
+    applySettings(def, settings, Orientation::Portrait);
+    const double width = def.contentWidth();
     def.title = Band<TrialBalanceLine>(32)
-                    .Label({0, 0, 240, 26}, ReportFont::Bold(16), QStringLiteral("Trial Balance"))
-                    .Label({248, 6, 240, 18}, ReportFont::Bold(10), PeriodLabel(balance.period));
-    def.columnHeader = ColumnHeader(width);
+                    .label({0, 0, 240, 26}, ReportFont::boldFont(16), QStringLiteral("Trial Balance"))
+                    .label({248, 6, 240, 18}, ReportFont::boldFont(10), periodLabel(balance.period));
+    def.columnHeader = columnHeader(width);
 
     const AmountFormatter money(settings.locale);
-    const ReportFont font = ReportFont::Regular(8);
+    const ReportFont font = ReportFont::regular(8);
     Band<TrialBalanceLine> line(14);
-    line.Field({Columns::number, 1, Columns::numberWidth, 13}, font, &TrialBalanceLine::number)
-        .Field({Columns::name, 1, Columns::nameWidth, 13}, font, &TrialBalanceLine::name)
-        .Field({Columns::type, 1, Columns::typeWidth, 13}, font, &TrialBalanceLine::typeName);
+    line.field({Columns::number, 1, Columns::numberWidth, 13}, font, &TrialBalanceLine::number)
+        .field({Columns::name, 1, Columns::nameWidth, 13}, font, &TrialBalanceLine::name)
+        .field({Columns::type, 1, Columns::typeWidth, 13}, font, &TrialBalanceLine::typeName);
     for (int i = 0; i < 4; ++i)
-        line.Field(
+        line.field(
             {Columns::amounts[i], 1, Columns::amountWidth, 13}, font,
             [money, amount = Amounts[i]](const TrialBalanceLine &l) { return money.cr(l.*amount); },
             Qt::AlignRight);
     def.details.push_back(line);
 
     Band<TrialBalanceLine> summary(22);
-    summary.Label({Columns::name, 6, Columns::nameWidth, 13}, ReportFont::Bold(8),
+    summary.label({Columns::name, 6, Columns::nameWidth, 13}, ReportFont::boldFont(8),
                   QStringLiteral("Report Totals:"));
     for (int i = 0; i < 4; ++i) {
         const QString total = money.cr(balance.totals.*Amounts[i]);
-        summary.Rule(Columns::amounts[i] + 20, 2, Columns::amountWidth - 20)
-            .Label({Columns::amounts[i], 6, Columns::amountWidth, 13}, ReportFont::Bold(8), total,
+        summary.rule(Columns::amounts[i] + 20, 2, Columns::amountWidth - 20)
+            .label({Columns::amounts[i], 6, Columns::amountWidth, 13}, ReportFont::boldFont(8), total,
                    Qt::AlignRight);
     }
     def.summary = summary;
-    def.pageFooter = StandardPageFooter<TrialBalanceLine>(width);
+    def.pageFooter = standardPageFooter<TrialBalanceLine>(width);
     return def;
 }
 
 } // namespace
 
-TrialBalance ComputeTrialBalance(Database &db, FiscalPeriod period)
+TrialBalance computeTrialBalance(Database &db, FiscalPeriod period)
 {
     TrialBalance balance{period, {}, {}};
     // Consecutive rows of one display number make one line: an actual and a
     // budget row of the same key print side by side.
-    for (const LedgerRow &row : ReadLedgerRows(db, period.year, LedgerRowSet::ActualAndBudget)) {
+    for (const LedgerRow &row : readLedgerRows(db, period.year, LedgerRowSet::ActualAndBudget)) {
         if (balance.lines.empty() || balance.lines.back().number != row.number)
             balance.lines.push_back({row.number, row.name, {}, {}, {}, {}, {}});
         TrialBalanceLine &line = balance.lines.back();
-        line.typeName = AccountTypeCaption(row.accountType);
-        AddRow(line, row, period.period, QStringLiteral("account ") + row.number);
-        AddRow(balance.totals, row, period.period, QStringLiteral("the report totals"));
+        line.typeName = accountTypeCaption(row.accountType);
+        addRow(line, row, period.period, QStringLiteral("account ") + row.number);
+        addRow(balance.totals, row, period.period, QStringLiteral("the report totals"));
     }
     return balance;
 }
 
-std::unique_ptr<PageProducer> TrialBalanceReport(TrialBalance balance, const ReportSettings &settings)
+std::unique_ptr<PageProducer> trialBalanceReport(TrialBalance balance, const ReportSettings &settings)
 {
     auto lines = std::make_shared<const std::vector<TrialBalanceLine>>(std::move(balance.lines));
     balance.lines.clear();
@@ -129,10 +129,10 @@ std::unique_ptr<PageProducer> TrialBalanceReport(TrialBalance balance, const Rep
         row = (*lines)[next++];
         return true;
     };
-    return std::make_unique<BandLayout<TrialBalanceLine>>(Definition(balance, settings), std::move(source));
+    return std::make_unique<BandLayout<TrialBalanceLine>>(definition(balance, settings), std::move(source));
 }
 
-CsvRows TrialBalanceCsv(TrialBalance balance)
+CsvRows trialBalanceCsv(TrialBalance balance)
 {
     auto shared = std::make_shared<TrialBalance>(std::move(balance));
     auto next = std::make_shared<size_t>(0);

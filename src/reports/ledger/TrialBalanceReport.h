@@ -34,12 +34,12 @@ struct TrialBalance
     TrialBalanceLine totals; // the four sums; no number, name or type
 };
 
-TrialBalance ComputeTrialBalance(Database &db, FiscalPeriod period);
+TrialBalance computeTrialBalance(Database &db, FiscalPeriod period);
 
-std::unique_ptr<PageProducer> TrialBalanceReport(TrialBalance balance, const ReportSettings &settings);
+std::unique_ptr<PageProducer> trialBalanceReport(TrialBalance balance, const ReportSettings &settings);
 
 // Header "Account no.,Name,Type,Actual Change,Actual Balance,Budget Change,
 // Budget Balance", one row per printed line, "Report Totals:" last.
-CsvRows TrialBalanceCsv(TrialBalance balance);
+CsvRows trialBalanceCsv(TrialBalance balance);
 
 } // namespace kor

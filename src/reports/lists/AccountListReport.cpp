@@ -14,32 +14,32 @@ struct AccountListRow
     QString number, name, type, notes;
 };
 
-ReportDefinition<AccountListRow> Definition(const ReportSettings &settings)
+ReportDefinition<AccountListRow> definition(const ReportSettings &settings)
 {
     ReportDefinition<AccountListRow> def;
-    ApplySettings(def, settings, Orientation::Portrait);
-    const double width = def.ContentWidth();
-    def.title = Band<AccountListRow>(32).Label({0, 0, width, 26}, ReportFont::Bold(16),
+    applySettings(def, settings, Orientation::Portrait);
+    const double width = def.contentWidth();
+    def.title = Band<AccountListRow>(32).label({0, 0, width, 26}, ReportFont::boldFont(16),
                                                QStringLiteral("GL Accounts"));
     const std::vector<ReportColumn> columns = {{QStringLiteral("Account no."), 0, 72},
                                                {QStringLiteral("Name"), 78, 264},
                                                {QStringLiteral("Type"), 348, 72},
                                                {QStringLiteral("Notes"), 426, width - 426}};
-    def.columnHeader = ColumnHeaderBetweenRules<AccountListRow>(columns, width, RuleWeight::Heavy);
+    def.columnHeader = columnHeaderBetweenRules<AccountListRow>(columns, width, RuleWeight::Heavy);
 
-    const ReportFont font = ReportFont::Regular(8);
+    const ReportFont font = ReportFont::regular(8);
     Band<AccountListRow> detail(14);
-    detail.Field({columns[0].left, 1, columns[0].width, 13}, font, &AccountListRow::number)
-        .Field({columns[1].left, 1, columns[1].width, 13}, font, &AccountListRow::name)
-        .Field({columns[2].left, 1, columns[2].width, 13}, font, &AccountListRow::type)
-        .Field({columns[3].left, 1, columns[3].width, 13}, font, &AccountListRow::notes, Qt::AlignLeft,
+    detail.field({columns[0].left, 1, columns[0].width, 13}, font, &AccountListRow::number)
+        .field({columns[1].left, 1, columns[1].width, 13}, font, &AccountListRow::name)
+        .field({columns[2].left, 1, columns[2].width, 13}, font, &AccountListRow::type)
+        .field({columns[3].left, 1, columns[3].width, 13}, font, &AccountListRow::notes, Qt::AlignLeft,
                /*wordWrap*/ true);
     def.details.push_back(detail);
-    def.pageFooter = StandardPageFooter<AccountListRow>(width);
+    def.pageFooter = standardPageFooter<AccountListRow>(width);
     return def;
 }
 
-Selection AccountsSelection(const ListOrderFilter &view)
+Selection accountsSelection(const ListOrderFilter &view)
 {
     return Selection{.table = QStringLiteral("GLAccnt"),
                      .index =
@@ -50,32 +50,32 @@ Selection AccountsSelection(const ListOrderFilter &view)
 
 } // namespace
 
-std::unique_ptr<PageProducer> AccountListReport(Database &db, const ListOrderFilter &view,
+std::unique_ptr<PageProducer> accountListReport(Database &db, const ListOrderFilter &view,
                                                 const ReportSettings &settings)
 {
-    auto records = std::make_shared<RecordStream>(db, AccountsSelection(view));
+    auto records = std::make_shared<RecordStream>(db, accountsSelection(view));
     auto source = [records](AccountListRow &row) {
         Record r;
-        if (!records->Next(r)) return false;
+        if (!records->next(r)) return false;
         row.number = r.text(u"GLAccount");
         row.name = r.text(u"AccountName");
-        row.type = AccountTypeCaption(r.integer(u"AccountType").value_or(0));
+        row.type = accountTypeCaption(r.integer(u"AccountType").value_or(0));
         row.notes = r.text(u"Notes");
         return true;
     };
-    return std::make_unique<BandLayout<AccountListRow>>(Definition(settings), std::move(source));
+    return std::make_unique<BandLayout<AccountListRow>>(definition(settings), std::move(source));
 }
 
-CsvRows AccountListCsv(Database &db, const ListOrderFilter &view)
+CsvRows accountListCsv(Database &db, const ListOrderFilter &view)
 {
-    auto records = std::make_shared<RecordStream>(db, AccountsSelection(view));
+    auto records = std::make_shared<RecordStream>(db, accountsSelection(view));
     return {{QStringLiteral("Account no."), QStringLiteral("Name"), QStringLiteral("Type"),
              QStringLiteral("Notes")},
             [records](QStringList &fields) {
                 Record r;
-                if (!records->Next(r)) return false;
+                if (!records->next(r)) return false;
                 fields << r.text(u"GLAccount") << r.text(u"AccountName")
-                       << AccountTypeCaption(r.integer(u"AccountType").value_or(0)) << r.text(u"Notes");
+                       << accountTypeCaption(r.integer(u"AccountType").value_or(0)) << r.text(u"Notes");
                 return true;
             }};
 }

@@ -17,9 +17,9 @@ class Database;
 inline constexpr char AccountListDefaultIndex[] = "GLAccount";
 
 // `db` must outlive the producer.
-std::unique_ptr<PageProducer> AccountListReport(Database &db, const ListOrderFilter &view,
+std::unique_ptr<PageProducer> accountListReport(Database &db, const ListOrderFilter &view,
                                                 const ReportSettings &settings);
 // The same accounts as CSV.
-CsvRows AccountListCsv(Database &db, const ListOrderFilter &view);
+CsvRows accountListCsv(Database &db, const ListOrderFilter &view);
 
 } // namespace kor

@@ -17,9 +17,9 @@ class Database;
 inline constexpr char JVListDefaultIndex[] = "PeriodJVNumberDESC";
 
 // `db` must outlive the producer.
-std::unique_ptr<PageProducer> JVListReport(Database &db, const ListOrderFilter &view,
+std::unique_ptr<PageProducer> jvListReport(Database &db, const ListOrderFilter &view,
                                            const ReportSettings &settings);
 // The same JVs as CSV.
-CsvRows JVListCsv(Database &db, const ListOrderFilter &view);
+CsvRows jvListCsv(Database &db, const ListOrderFilter &view);
 
 } // namespace kor

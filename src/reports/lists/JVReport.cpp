@@ -36,12 +36,12 @@ class JVLines
 public:
     JVLines(Database &db, int jvId) : m_db(db), m_jvId(jvId) {}
 
-    bool Next(JVLineRow &row)
+    bool next(JVLineRow &row)
     {
         if (m_position == m_page.size()) {
             if (m_exhausted) return false;
             m_page =
-                m_db.query(Sql(), {{QStringLiteral("jv"), m_jvId}, {QStringLiteral("after"), m_lastSeq}});
+                m_db.query(sql(), {{QStringLiteral("jv"), m_jvId}, {QStringLiteral("after"), m_lastSeq}});
             m_position = 0;
             m_exhausted = qsizetype(m_page.size()) < PageSize;
             if (m_page.empty()) return false;
@@ -62,7 +62,7 @@ public:
 private:
     static constexpr int PageSize = 200;
 
-    static QString Sql()
+    static QString sql()
     {
         return QStringLiteral(
                    "SELECT d.Seq AS Seq, d.GLAmount AS GLAmount, a.GLAccount AS GLAccount,"
@@ -92,32 +92,32 @@ struct Totals
 };
 
 // A line above 0 is a debit; 0 and below a credit, shown as a positive amount.
-bool IsDebit(Money amount)
+bool isDebit(Money amount)
 {
     return amount.isPositive();
 }
 
-ReportDefinition<JVLineRow> Definition(const JVHeader &jv, const ReportSettings &settings,
+ReportDefinition<JVLineRow> definition(const JVHeader &jv, const ReportSettings &settings,
                                        std::shared_ptr<Totals> totals)
 {
     ReportDefinition<JVLineRow> def;
-    ApplySettings(def, settings, Orientation::Portrait);
-    const double width = def.ContentWidth();
-    const ReportFont caption = ReportFont::Bold(8), font = ReportFont::Regular(8);
+    applySettings(def, settings, Orientation::Portrait);
+    const double width = def.contentWidth();
+    const ReportFont caption = ReportFont::boldFont(8), font = ReportFont::regular(8);
 
     Band<JVLineRow> title(70);
-    title.Label({0, 0, 400, 26}, ReportFont::Bold(16), QStringLiteral("JV:  ") + jv.number);
+    title.label({0, 0, 400, 26}, ReportFont::boldFont(16), QStringLiteral("JV:  ") + jv.number);
     if (jv.autoReverse)
-        title.Label({width - 200, 6, 200, 16}, ReportFont::Bold(10), QStringLiteral("Auto-Reverse"),
+        title.label({width - 200, 6, 200, 16}, ReportFont::boldFont(10), QStringLiteral("Auto-Reverse"),
                     Qt::AlignRight);
-    title.Label({0, 32, 48, 13}, caption, QStringLiteral("Source:"))
-        .Label({54, 32, 80, 13}, font, jv.sourceType)
-        .Label({180, 32, 48, 13}, caption, QStringLiteral("Period:"))
-        .Label({234, 32, 80, 13}, font, jv.period)
-        .Label({360, 32, 36, 13}, caption, QStringLiteral("Date:"))
-        .Label({402, 32, 80, 13}, font, jv.date)
-        .Label({0, 50, 72, 13}, caption, QStringLiteral("Description:"))
-        .Label({78, 50, width - 78, 13}, font, jv.description);
+    title.label({0, 32, 48, 13}, caption, QStringLiteral("Source:"))
+        .label({54, 32, 80, 13}, font, jv.sourceType)
+        .label({180, 32, 48, 13}, caption, QStringLiteral("Period:"))
+        .label({234, 32, 80, 13}, font, jv.period)
+        .label({360, 32, 36, 13}, caption, QStringLiteral("Date:"))
+        .label({402, 32, 80, 13}, font, jv.date)
+        .label({0, 50, 72, 13}, caption, QStringLiteral("Description:"))
+        .label({78, 50, width - 78, 13}, font, jv.description);
     def.title = title;
 
     const ReportColumn debit{QStringLiteral("Debit"), 60, 90, Qt::AlignRight};
@@ -125,25 +125,25 @@ ReportDefinition<JVLineRow> Definition(const JVHeader &jv, const ReportSettings 
     const ReportColumn account{QStringLiteral("Account no."), 270, 130};
     const ReportColumn name{QStringLiteral("Name"), 408, width - 408};
     def.columnHeader =
-        ColumnHeaderBetweenRules<JVLineRow>({debit, credit, account, name}, width, RuleWeight::Thin);
+        columnHeaderBetweenRules<JVLineRow>({debit, credit, account, name}, width, RuleWeight::Thin);
 
     const AmountFormatter money(settings.locale);
     Band<JVLineRow> detail(14);
     detail
-        .Field(
+        .field(
             {debit.left, 1, debit.width, 13}, font,
-            [money](const JVLineRow &r) { return IsDebit(r.amount) ? money.parens(r.amount) : QString(); },
+            [money](const JVLineRow &r) { return isDebit(r.amount) ? money.parens(r.amount) : QString(); },
             Qt::AlignRight)
-        .Field(
+        .field(
             {credit.left, 1, credit.width, 13}, font,
-            [money](const JVLineRow &r) { return IsDebit(r.amount) ? QString() : money.parens(-r.amount); },
+            [money](const JVLineRow &r) { return isDebit(r.amount) ? QString() : money.parens(-r.amount); },
             Qt::AlignRight)
-        .Field({account.left, 1, account.width, 13}, font, &JVLineRow::account)
-        .Field({name.left, 1, name.width, 13}, font, &JVLineRow::name);
+        .field({account.left, 1, account.width, 13}, font, &JVLineRow::account)
+        .field({name.left, 1, name.width, 13}, font, &JVLineRow::name);
     def.details.push_back(detail);
 
     def.onRow = [totals](const JVLineRow &r) {
-        if (IsDebit(r.amount))
+        if (isDebit(r.amount))
             totals->debit += r.amount;
         else
             totals->credit += -r.amount;
@@ -152,25 +152,25 @@ ReportDefinition<JVLineRow> Definition(const JVHeader &jv, const ReportSettings 
     group.key = [](const JVLineRow &r) { return QString::number(r.jvId); };
     group.onStart = [totals](const JVLineRow &) { *totals = {}; };
     Band<JVLineRow> footer(22);
-    footer.Rule(debit.left + debit.width - 70, 2, 70).Rule(credit.left + credit.width - 70, 2, 70);
-    footer.Label({0, 6, 54, 13}, caption, QStringLiteral("Totals:"))
-        .Computed(
+    footer.rule(debit.left + debit.width - 70, 2, 70).rule(credit.left + credit.width - 70, 2, 70);
+    footer.label({0, 6, 54, 13}, caption, QStringLiteral("Totals:"))
+        .computed(
             {debit.left, 6, debit.width, 13}, font,
             [money, totals](const BandContext<JVLineRow> &) { return money.parens(totals->debit); },
             Qt::AlignRight)
-        .Computed(
+        .computed(
             {credit.left, 6, credit.width, 13}, font,
             [money, totals](const BandContext<JVLineRow> &) { return money.parens(totals->credit); },
             Qt::AlignRight);
     group.footer = footer;
     def.groups.push_back(group);
-    def.pageFooter = StandardPageFooter<JVLineRow>(width);
+    def.pageFooter = standardPageFooter<JVLineRow>(width);
     return def;
 }
 
 } // namespace
 
-std::unique_ptr<PageProducer> JVReport(Database &db, int jvId, const ReportSettings &settings)
+std::unique_ptr<PageProducer> jvReport(Database &db, int jvId, const ReportSettings &settings)
 {
     const std::optional<Record> r = db.findByKey(u"JV", {jvId});
     if (!r) return nullptr;
@@ -178,16 +178,16 @@ std::unique_ptr<PageProducer> JVReport(Database &db, int jvId, const ReportSetti
     jv.number = QString::number(r->integer(u"JVNumber").value_or(0));
     jv.sourceType = SourceType(r->text(u"Source"), r->text(u"TransType"));
     jv.period = Periodppyyyy(r->integer(u"GLPeriod").value_or(0), r->integer(u"GLYear").value_or(0));
-    jv.date = FormatShortDate(r->date(u"TransDate"), settings.locale);
+    jv.date = formatShortDate(r->date(u"TransDate"), settings.locale);
     jv.description = r->text(u"TransDescription");
     jv.autoReverse = r->boolean(u"AutoReverse");
 
     auto lines = std::make_shared<JVLines>(db, jvId);
-    return std::make_unique<BandLayout<JVLineRow>>(Definition(jv, settings, std::make_shared<Totals>()),
-                                                   [lines](JVLineRow &row) { return lines->Next(row); });
+    return std::make_unique<BandLayout<JVLineRow>>(definition(jv, settings, std::make_shared<Totals>()),
+                                                   [lines](JVLineRow &row) { return lines->next(row); });
 }
 
-std::optional<CsvRows> JVCsv(Database &db, int jvId)
+std::optional<CsvRows> jvCsv(Database &db, int jvId)
 {
     if (!db.findByKey(u"JV", {jvId})) return std::nullopt;
     auto lines = std::make_shared<JVLines>(db, jvId);
@@ -199,9 +199,9 @@ std::optional<CsvRows> JVCsv(Database &db, int jvId)
                    [=](QStringList &fields) {
                        if (*done) return false;
                        JVLineRow row;
-                       if (lines->Next(row)) {
+                       if (lines->next(row)) {
                            *any = true;
-                           if (IsDebit(row.amount)) {
+                           if (isDebit(row.amount)) {
                                totals->debit += row.amount;
                                fields << row.amount.toExactString() << QString();
                            } else {

@@ -15,9 +15,9 @@ class Database;
 
 // The JV with this JVID; nullptr when there is none. `db`
 // must outlive the producer.
-std::unique_ptr<PageProducer> JVReport(Database &db, int jvId, const ReportSettings &settings);
+std::unique_ptr<PageProducer> jvReport(Database &db, int jvId, const ReportSettings &settings);
 // Its lines as CSV (Debit, Credit, Account no., Name) and the totals line;
 // nothing when there is no such JV.
-std::optional<CsvRows> JVCsv(Database &db, int jvId);
+std::optional<CsvRows> jvCsv(Database &db, int jvId);
 
 } // namespace kor

@@ -29,7 +29,7 @@ namespace {
 
 using Selector = GLReportsSelector;
 
-QLabel *PageIcon(QWidget *page, QStyle::StandardPixmap pixmap, int size)
+QLabel *pageIcon(QWidget *page, QStyle::StandardPixmap pixmap, int size)
 {
     auto *icon = new QLabel(page);
     icon->setPixmap(page->style()->standardIcon(pixmap).pixmap(size, size));
@@ -42,38 +42,38 @@ GLReportsWindow::GLReportsWindow(AreaEnvironment env, const AreaCommands &areas,
     : RegisteredWindow(parent), m_env(env)
 {
     m_model = std::make_unique<GLReportsSelector>(*env.context.database, env.prompts, env.printing,
-                                                  Hooks(areas, env.printing));
+                                                  hooks(areas, env.printing));
     setObjectName(QStringLiteral("frmGLReports"));
     setWindowTitle(QStringLiteral("GL Reports"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Scaled(296), Scaled(201));
+    setFixedSize(scaled(296), scaled(201));
     m_pages = new QStackedWidget(this);
-    m_pages->setGeometry(0, 0, Scaled(296), Scaled(164));
-    m_pages->addWidget(ReportsPage());
-    m_pages->addWidget(StatementsPage());
-    m_pages->addWidget(OptionsPage());
-    BottomBar();
+    m_pages->setGeometry(0, 0, scaled(296), scaled(164));
+    m_pages->addWidget(reportsPage());
+    m_pages->addWidget(statementsPage());
+    m_pages->addWidget(optionsPage());
+    bottomBar();
     // In the middle of the screen: the main window is only a toolbar at its top.
-    CentreOver(this, nullptr);
+    centreOver(this, nullptr);
     m_env.windows.add(this);
 }
 
 GLReportsWindow::~GLReportsWindow()
 {
-    EndBusy();
+    endBusy();
     m_env.windows.remove(this);
 }
 
-GLReportsHooks GLReportsWindow::Hooks(const AreaCommands &areas, PrintingSystem &printing)
+GLReportsHooks GLReportsWindow::hooks(const AreaCommands &areas, PrintingSystem &printing)
 {
     GLReportsHooks hooks;
     hooks.preview = [this, &printing](std::unique_ptr<PageProducer> report) {
-        ShowPage();
-        EndBusy();
-        ShowReportPreview(m_env.prompts, printing, [&report] { return std::move(report); });
+        showPage();
+        endBusy();
+        showReportPreview(m_env.prompts, printing, [&report] { return std::move(report); });
     };
     hooks.postJVs = [this, &areas] {
-        EndBusy();
+        endBusy();
         if (const AreaCommand *post = areas.find(QStringLiteral("GL/JVs/Post"))) {
             AreaEnvironment env = m_env;
             (*post)(env);
@@ -88,37 +88,37 @@ GLReportsHooks GLReportsWindow::Hooks(const AreaCommands &areas, PrintingSystem 
         hooks.validateStatement = [this, &statements](int id) { return statements.validate(m_env, id); };
     if (statements.preview)
         hooks.previewStatement = [this, &statements](const StatementRun &run) {
-            ShowPage();
-            EndBusy();
+            showPage();
+            endBusy();
             statements.preview(m_env, run);
         };
     return hooks;
 }
 
-QWidget *GLReportsWindow::ReportsPage()
+QWidget *GLReportsWindow::reportsPage()
 {
     auto *page = new QWidget;
-    PageIcon(page, QStyle::SP_FileDialogDetailedView, Scaled(32))->move(Scaled(16), Scaled(16));
+    pageIcon(page, QStyle::SP_FileDialogDetailedView, scaled(32))->move(scaled(16), scaled(16));
     auto *caption = new QLabel(QStringLiteral("Choose a report."), page);
-    caption->move(Scaled(64), Scaled(16));
+    caption->move(scaled(64), scaled(16));
     m_reports = new QListWidget(page);
     m_reports->setObjectName(QStringLiteral("lstReports"));
-    m_reports->setGeometry(Scaled(64), Scaled(40), Scaled(200), Scaled(110));
-    guardedConnect(m_reports, &QListWidget::itemDoubleClicked, this, [this] { Next(); });
+    m_reports->setGeometry(scaled(64), scaled(40), scaled(200), scaled(110));
+    guardedConnect(m_reports, &QListWidget::itemDoubleClicked, this, [this] { next(); });
     return page;
 }
 
-QWidget *GLReportsWindow::StatementsPage()
+QWidget *GLReportsWindow::statementsPage()
 {
     auto *page = new QWidget;
-    PageIcon(page, QStyle::SP_FileDialogContentsView, Scaled(32))->move(Scaled(16), Scaled(16));
+    pageIcon(page, QStyle::SP_FileDialogContentsView, scaled(32))->move(scaled(16), scaled(16));
     auto *caption = new QLabel(QStringLiteral("Choose a financial statement."), page);
-    caption->move(Scaled(64), Scaled(16));
+    caption->move(scaled(64), scaled(16));
     m_statements = new QListWidget(page);
     m_statements->setObjectName(QStringLiteral("grdStatements"));
-    m_statements->setGeometry(Scaled(64), Scaled(40), Scaled(160), Scaled(116));
+    m_statements->setGeometry(scaled(64), scaled(40), scaled(160), scaled(116));
     m_statements->setContextMenuPolicy(Qt::ActionsContextMenu);
-    guardedConnect(m_statements, &QListWidget::itemDoubleClicked, this, [this] { Next(); });
+    guardedConnect(m_statements, &QListWidget::itemDoubleClicked, this, [this] { next(); });
     guardedConnect(m_statements, &QListWidget::currentRowChanged, this,
                    [this](int row) { m_model->setCurrentStatement(row); });
     const struct
@@ -128,18 +128,18 @@ QWidget *GLReportsWindow::StatementsPage()
     for (int i = 0; i < 3; ++i) {
         const std::function<void()> run = [this, i] {
             m_statements->setFocus();
-            if (i == 0) m_model->NewStatement();
-            if (i == 1) m_model->EditStatement();
+            if (i == 0) m_model->newStatement();
+            if (i == 1) m_model->editStatement();
             if (i == 2) {
-                ShowBusy(true);
+                showBusy(true);
                 m_busy = true;
-                m_model->DeleteStatement();
-                EndBusy();
+                m_model->deleteStatement();
+                endBusy();
             }
-            FillStatements();
+            fillStatements();
         };
         auto *button = new QPushButton(QString::fromLatin1(actions[i].button), page);
-        button->setGeometry(Scaled(232), Scaled(40 + 30 * i), Scaled(56), Scaled(25));
+        button->setGeometry(scaled(232), scaled(40 + 30 * i), scaled(56), scaled(25));
         guardedConnect(button, &QPushButton::clicked, this, run);
         auto *menuItem = new QAction(QString::fromLatin1(actions[i].menu), m_statements);
         guardedConnect(menuItem, &QAction::triggered, this, run);
@@ -148,7 +148,7 @@ QWidget *GLReportsWindow::StatementsPage()
     return page;
 }
 
-QWidget *GLReportsWindow::OptionsPage()
+QWidget *GLReportsWindow::optionsPage()
 {
     auto *page = new QWidget;
     m_title = new QLabel(page);
@@ -156,7 +156,7 @@ QWidget *GLReportsWindow::OptionsPage()
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     m_title->setFont(bold);
-    m_title->setGeometry(Scaled(20), Scaled(12), Scaled(260), Scaled(24));
+    m_title->setGeometry(scaled(20), scaled(12), scaled(260), scaled(24));
     m_periodLabel = new QLabel(QStringLiteral("Period:"), page);
     m_period = new QLineEdit(page);
     m_period->setObjectName(QStringLiteral("editPeriod"));
@@ -168,57 +168,57 @@ QWidget *GLReportsWindow::OptionsPage()
         box->installEventFilter(this);
 
     m_statementOptions = new QWidget(page);
-    m_statementOptions->setGeometry(0, Scaled(72), Scaled(296), Scaled(92));
+    m_statementOptions->setGeometry(0, scaled(72), scaled(296), scaled(92));
     // The lists start right of their captions, colons included, in any font.
     const int captions =
-        Scaled(20) + m_statementOptions->fontMetrics().horizontalAdvance(QStringLiteral("Subaccount 3:")) + 6;
-    const int listLeft = std::max(Scaled(102), captions);
-    const int listRight = Scaled(272);
+        scaled(20) + m_statementOptions->fontMetrics().horizontalAdvance(QStringLiteral("Subaccount 3:")) + 6;
+    const int listLeft = std::max(scaled(102), captions);
+    const int listRight = scaled(272);
     for (int level = 1; level <= 3; ++level) {
         auto *label = new QLabel(QStringLiteral("Subaccount %1:").arg(level), m_statementOptions);
-        label->move(Scaled(20), Scaled(4 + 24 * (level - 1)));
+        label->move(scaled(20), scaled(4 + 24 * (level - 1)));
         label->adjustSize();
         QComboBox *&combo = m_subs[size_t(level - 1)];
         combo = new QComboBox(m_statementOptions);
         combo->setObjectName(QStringLiteral("cboSubAccount%1").arg(level));
-        combo->setGeometry(listLeft, Scaled(24 * (level - 1)), listRight - listLeft, Scaled(22));
+        combo->setGeometry(listLeft, scaled(24 * (level - 1)), listRight - listLeft, scaled(22));
         combo->installEventFilter(this);
         guardedConnect(combo, &QComboBox::currentIndexChanged, this,
                        [this, level](int row) { m_model->setSubAccount(level, row); });
     }
     m_validate = new QCheckBox(QStringLiteral("Validate"), m_statementOptions);
-    m_validate->move(listLeft, Scaled(72));
+    m_validate->move(listLeft, scaled(72));
     guardedConnect(m_validate, &QCheckBox::toggled, this, [this](bool on) { m_model->setValidate(on); });
     return page;
 }
 
-QWidget *GLReportsWindow::BottomBar()
+QWidget *GLReportsWindow::bottomBar()
 {
     auto *bar = new QWidget(this);
-    bar->setGeometry(0, Scaled(164), Scaled(296), Scaled(37));
+    bar->setGeometry(0, scaled(164), scaled(296), scaled(37));
     m_back = new QPushButton(QStringLiteral("< &Back"), bar);
     m_next = new QPushButton(bar);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), bar);
     int left = 52;
     for (QPushButton *button : {m_back, m_next, cancel}) {
-        button->setGeometry(Scaled(left), Scaled(6), Scaled(75), Scaled(25));
+        button->setGeometry(scaled(left), scaled(6), scaled(75), scaled(25));
         // A click leaves the focus where it was, so Next can check the box it is in.
         button->setFocusPolicy(Qt::TabFocus);
         left += 81;
     }
     m_next->setDefault(true);
-    guardedConnect(m_back, &QPushButton::clicked, this, [this] { Back(); });
-    guardedConnect(m_next, &QPushButton::clicked, this, [this] { Next(); });
+    guardedConnect(m_back, &QPushButton::clicked, this, [this] { back(); });
+    guardedConnect(m_next, &QPushButton::clicked, this, [this] { next(); });
     guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return bar;
 }
 
-void GLReportsWindow::ShowSelector()
+void GLReportsWindow::showSelector()
 {
-    m_model->Show(m_env.context.company, QDate::currentDate());
+    m_model->show(m_env.context.company, QDate::currentDate());
     m_reports->clear();
     for (Selector::Report report : m_model->reports())
-        m_reports->addItem(Selector::ReportName(report));
+        m_reports->addItem(Selector::reportName(report));
     m_reports->setCurrentRow(0);
     for (int level = 1; level <= 3; ++level) {
         QComboBox *combo = m_subs[size_t(level - 1)];
@@ -229,8 +229,8 @@ void GLReportsWindow::ShowSelector()
         combo->setCurrentIndex(-1);
     }
     m_validate->setChecked(true);
-    FillStatements();
-    ShowPage();
+    fillStatements();
+    showPage();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -238,16 +238,16 @@ void GLReportsWindow::ShowSelector()
     m_reports->setFocus();
 }
 
-void GLReportsWindow::StatementSaved(int stmtId)
+void GLReportsWindow::statementSaved(int stmtId)
 {
-    m_model->RefreshStatements();
+    m_model->refreshStatements();
     const auto &list = m_model->statements();
     for (size_t row = 0; row < list.size(); ++row)
         if (list[row].stmtId == stmtId) m_model->setCurrentStatement(int(row));
-    FillStatements();
+    fillStatements();
 }
 
-void GLReportsWindow::FillStatements()
+void GLReportsWindow::fillStatements()
 {
     const QSignalBlocker block(m_statements);
     m_statements->clear();
@@ -257,7 +257,7 @@ void GLReportsWindow::FillStatements()
 }
 
 // The page, captions and option rows as the model has them.
-void GLReportsWindow::ShowPage()
+void GLReportsWindow::showPage()
 {
     m_pages->setCurrentIndex(int(m_model->page()));
     m_back->setEnabled(m_model->backEnabled());
@@ -267,17 +267,17 @@ void GLReportsWindow::ShowPage()
     const bool statement = m_model->statementOptionsShown();
     m_statementOptions->setVisible(statement);
     // Without the sub-account rows the period moves down to the middle of the page.
-    m_periodLabel->move(Scaled(statement ? 20 : 76), Scaled(statement ? 52 : 76));
-    m_period->setGeometry(Scaled(statement ? 102 : 124), Scaled(statement ? 48 : 72), Scaled(25), Scaled(21));
-    m_year->setGeometry(Scaled(statement ? 129 : 151), Scaled(statement ? 48 : 72), Scaled(41), Scaled(21));
+    m_periodLabel->move(scaled(statement ? 20 : 76), scaled(statement ? 52 : 76));
+    m_period->setGeometry(scaled(statement ? 102 : 124), scaled(statement ? 48 : 72), scaled(25), scaled(21));
+    m_year->setGeometry(scaled(statement ? 129 : 151), scaled(statement ? 48 : 72), scaled(41), scaled(21));
     // Showing the page gives the focus back to the box that had it last; that
     // box shows what is typed there (two digits of the year), or leaving it
     // would check the four-digit year as typed text.
-    m_period->setText(m_period->hasFocus() ? m_model->EnterPeriodBox() : m_model->periodText());
-    m_year->setText(m_year->hasFocus() ? m_model->EnterYearBox() : m_model->yearText());
+    m_period->setText(m_period->hasFocus() ? m_model->enterPeriodBox() : m_model->periodText());
+    m_year->setText(m_year->hasFocus() ? m_model->enterYearBox() : m_model->yearText());
 }
 
-void GLReportsWindow::Next()
+void GLReportsWindow::next()
 {
     const Selector::Page before = m_model->page();
     if (before == Selector::Page::Reports) {
@@ -292,20 +292,20 @@ void GLReportsWindow::Next()
     for (QComboBox *combo : m_subs)
         combo->hidePopup();
     if (before == Selector::Page::Options) {
-        ShowBusy(true);
+        showBusy(true);
         m_busy = true;
     }
     m_checking = true;
-    const Selector::Box refused = m_model->Next(focused, text);
+    const Selector::Box refused = m_model->next(focused, text);
     m_checking = false;
-    EndBusy();
+    endBusy();
     if (refused != Selector::Box::None) {
         QLineEdit *box = refused == Selector::Box::Period ? m_period : m_year;
         box->setFocus();
         box->selectAll();
         return;
     }
-    ShowPage();
+    showPage();
     if (m_model->page() == before) return;
     switch (m_model->page()) {
     case Selector::Page::Reports:
@@ -320,10 +320,10 @@ void GLReportsWindow::Next()
     }
 }
 
-void GLReportsWindow::Back()
+void GLReportsWindow::back()
 {
-    m_model->Back();
-    ShowPage();
+    m_model->back();
+    showPage();
     if (m_model->page() == Selector::Page::Statements)
         m_statements->setFocus();
     else
@@ -331,11 +331,11 @@ void GLReportsWindow::Back()
 }
 
 // On leaving a box: the model checks it; a refusal puts the focus back.
-void GLReportsWindow::CheckBox(QLineEdit *box)
+void GLReportsWindow::checkBox(QLineEdit *box)
 {
     m_checking = true;
     const bool ok =
-        box == m_period ? m_model->LeavePeriodBox(box->text()) : m_model->LeaveYearBox(box->text());
+        box == m_period ? m_model->leavePeriodBox(box->text()) : m_model->leaveYearBox(box->text());
     m_checking = false;
     if (ok) {
         box->setText(box == m_period ? m_model->periodText() : m_model->yearText());
@@ -352,13 +352,13 @@ bool GLReportsWindow::eventFilter(QObject *watched, QEvent *event)
     auto *box = qobject_cast<QLineEdit *>(watched);
     if (box && (box == m_period || box == m_year)) {
         if (event->type() == QEvent::FocusIn) {
-            box->setText(box == m_period ? m_model->EnterPeriodBox() : m_model->EnterYearBox());
+            box->setText(box == m_period ? m_model->enterPeriodBox() : m_model->enterYearBox());
             QTimer::singleShot(0, box, guarded([box] { box->selectAll(); }));
         } else if (event->type() == QEvent::FocusOut && !m_checking) {
             // A message box or another window taking the focus is no leaving.
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-                CheckBox(box);
+                checkBox(box);
         }
     }
     auto *combo = qobject_cast<QComboBox *>(watched);
@@ -375,20 +375,20 @@ void GLReportsWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
         m_model->page() == Selector::Page::Statements) {
-        m_model->RefreshStatements();
-        FillStatements();
+        m_model->refreshStatements();
+        fillStatements();
     }
     QDialog::changeEvent(event);
 }
 
-void GLReportsWindow::EndBusy()
+void GLReportsWindow::endBusy()
 {
     if (!m_busy) return;
     m_busy = false;
-    ShowBusy(false);
+    showBusy(false);
 }
 
-void RegisterReportWindows(AreaCommands &areas)
+void registerReportWindows(AreaCommands &areas)
 {
     auto window = std::make_shared<QPointer<GLReportsWindow>>();
     areas.add(QStringLiteral("GL/Reports"), [window, &areas](AreaEnvironment &env) {
@@ -396,11 +396,11 @@ void RegisterReportWindows(AreaCommands &areas)
                  .CheckAccess(QStringLiteral("GLReports"), QStringLiteral("GL Reports")))
             return;
         if (!*window) *window = new GLReportsWindow(env, areas, env.mainWindow);
-        (*window)->ShowSelector();
+        (*window)->showSelector();
     });
     // An editor's OK moves the statement list to the statement it stored.
     areas.statements.saved = [window](int stmtId) {
-        if (*window) (*window)->StatementSaved(stmtId);
+        if (*window) (*window)->statementSaved(stmtId);
     };
 }
 

@@ -27,9 +27,9 @@ public:
 
     GLReportsSelector &model() { return *m_model; }
     // Each showing starts over on the reports page with the default period.
-    void ShowSelector();
+    void showSelector();
     // The statement list re-read and moved to the statement an editor stored.
-    void StatementSaved(int stmtId);
+    void statementSaved(int stmtId);
 
     QLineEdit *periodBox() const { return m_period; }
     QLineEdit *yearBox() const { return m_year; }
@@ -40,18 +40,18 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    GLReportsHooks Hooks(const AreaCommands &areas, PrintingSystem &printing);
-    QWidget *ReportsPage();
-    QWidget *StatementsPage();
-    QWidget *OptionsPage();
-    QWidget *BottomBar();
-    int Scaled(double value) const { return int(value * m_env.scaleFactor + 0.5); }
-    void Next();
-    void Back();
-    void ShowPage();
-    void FillStatements();
-    void CheckBox(QLineEdit *box);
-    void EndBusy();
+    GLReportsHooks hooks(const AreaCommands &areas, PrintingSystem &printing);
+    QWidget *reportsPage();
+    QWidget *statementsPage();
+    QWidget *optionsPage();
+    QWidget *bottomBar();
+    int scaled(double value) const { return int(value * m_env.scaleFactor + 0.5); }
+    void next();
+    void back();
+    void showPage();
+    void fillStatements();
+    void checkBox(QLineEdit *box);
+    void endBusy();
 
     AreaEnvironment m_env;
     std::unique_ptr<GLReportsSelector> m_model;
@@ -72,6 +72,6 @@ private:
 };
 
 // Adds "GL/Reports" (access right "GLReports").
-void RegisterReportWindows(AreaCommands &areas);
+void registerReportWindows(AreaCommands &areas);
 
 } // namespace kor

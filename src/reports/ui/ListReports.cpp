@@ -16,21 +16,21 @@
 
 namespace kor {
 
-void TakeDefaultPrinterPaper()
+void takeDefaultPrinterPaper()
 {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    ProgramPaperIsA4() = !printer.isNull() && printer.defaultPageSize().id() == QPageSize::A4;
+    programPaperIsA4() = !printer.isNull() && printer.defaultPageSize().id() == QPageSize::A4;
 }
 
-bool ShowJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
+bool showJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
                       const ReportSettings &settings)
 {
-    return ShowReportPreview(
-        prompts, printing, [&] { return JVListReport(db, view, settings); },
+    return showReportPreview(
+        prompts, printing, [&] { return jvListReport(db, view, settings); },
         QStringLiteral("Journal Vouchers"));
 }
 
-bool ShowJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, PrintingSystem &printing,
+bool showJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, PrintingSystem &printing,
                   const ReportSettings &settings)
 {
     if (!jvId) return false;
@@ -39,33 +39,33 @@ bool ShowJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, Print
         db.query(QStringLiteral("SELECT JVNumber FROM JV WHERE JVID = :id"), {{QStringLiteral("id"), *jvId}});
     const QString title =
         QStringLiteral("JV ") + (number.empty() ? QString() : number.front().value(0).toString());
-    return ShowReportPreview(
-        prompts, printing, [&] { return JVReport(db, *jvId, settings); }, title);
+    return showReportPreview(
+        prompts, printing, [&] { return jvReport(db, *jvId, settings); }, title);
 }
 
-bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &prompts,
+bool showAccountListReport(Database &db, const ListOrderFilter &view, Prompts &prompts,
                            PrintingSystem &printing, const ReportSettings &settings)
 {
-    return ShowReportPreview(
-        prompts, printing, [&] { return AccountListReport(db, view, settings); },
+    return showReportPreview(
+        prompts, printing, [&] { return accountListReport(db, view, settings); },
         QStringLiteral("GL Accounts"));
 }
 
-bool ShowBudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order, Prompts &prompts,
+bool showBudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order, Prompts &prompts,
                       PrintingSystem &printing, const ReportSettings &settings)
 {
-    return ShowReportPreview(
-        prompts, printing, [&] { return BudgetReport(db, filter, order, settings); },
+    return showReportPreview(
+        prompts, printing, [&] { return budgetReport(db, filter, order, settings); },
         QStringLiteral("GL Budget"));
 }
 
-bool ShowStatementReport(Database &db, const StatementRun &run, const QString &companyName, Prompts &prompts,
+bool showStatementReport(Database &db, const StatementRun &run, const QString &companyName, Prompts &prompts,
                          PrintingSystem &printing, const ReportSettings &settings)
 {
     const auto title = db.query(QStringLiteral("SELECT StmtTitle FROM FStmt WHERE StmtID = :id"),
                                 {{QStringLiteral("id"), run.stmtId}});
-    return ShowReportPreview(
-        prompts, printing, [&] { return StatementReport(ComputeStatement(db, run), companyName, settings); },
+    return showReportPreview(
+        prompts, printing, [&] { return statementReport(computeStatement(db, run), companyName, settings); },
         title.empty() ? QString() : title.front().value(0).toString());
 }
 

@@ -23,31 +23,31 @@ class PageProducer;
 
 // Start-up: the windows print on A4 from now on when the default printer's
 // paper is A4 (Letter when it is not, or when there is no printer).
-void TakeDefaultPrinterPaper();
+void takeDefaultPrinterPaper();
 
 // "Journal Vouchers": the JVs of the list window, in its order (default
 // newest period first) and under its filter. Returns false when nothing was
 // shown (no default printer, or the database refused; the user was told
 // through `prompts`).
-bool ShowJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
+bool showJVListReport(Database &db, const ListOrderFilter &view, Prompts &prompts, PrintingSystem &printing,
                       const ReportSettings &settings = {});
 
 // One JV with its lines, titled "JV:  " + its number. With no JV selected
 // (`jvId` empty) it does nothing and returns false.
-bool ShowJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, PrintingSystem &printing,
+bool showJVReport(Database &db, std::optional<int> jvId, Prompts &prompts, PrintingSystem &printing,
                   const ReportSettings &settings = {});
 
 // "GL Accounts": the accounts of the accounts window, in its order (default
 // account number) and under its filter.
-bool ShowAccountListReport(Database &db, const ListOrderFilter &view, Prompts &prompts,
+bool showAccountListReport(Database &db, const ListOrderFilter &view, Prompts &prompts,
                            PrintingSystem &printing, const ReportSettings &settings = {});
 
 // "GL Budget": the budget list's rows under its filter and in its order.
-bool ShowBudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order, Prompts &prompts,
+bool showBudgetReport(Database &db, const BudgetListFilter &filter, BudgetOrder order, Prompts &prompts,
                       PrintingSystem &printing, const ReportSettings &settings = {});
 // A financial statement computed for the run, titled by the statement and
 // headed by the company's name.
-bool ShowStatementReport(Database &db, const StatementRun &run, const QString &companyName, Prompts &prompts,
+bool showStatementReport(Database &db, const StatementRun &run, const QString &companyName, Prompts &prompts,
                          PrintingSystem &printing, const ReportSettings &settings = {});
 
 } // namespace kor

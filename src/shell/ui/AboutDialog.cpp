@@ -15,17 +15,17 @@ namespace kor {
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About ") + ProgramTitle());
+    setWindowTitle(QStringLiteral("About ") + programTitle());
     setModal(true);
     auto *icon = new QLabel;
-    icon->setPixmap(ProgramPixmap(48));
+    icon->setPixmap(programPixmap(48));
     icon->setAlignment(Qt::AlignTop);
-    auto *title = new QLabel(ProgramTitle());
+    auto *title = new QLabel(programTitle());
     title->setObjectName(QStringLiteral("lblTitle"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    auto *version = new QLabel(QStringLiteral("Version ") + ProgramVersion());
+    auto *version = new QLabel(QStringLiteral("Version ") + programVersion());
     version->setObjectName(QStringLiteral("lblVersion"));
     auto *texts = new QVBoxLayout;
     texts->addWidget(title);

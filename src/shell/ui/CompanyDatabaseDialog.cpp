@@ -40,7 +40,7 @@ CompanyDatabaseDialog::CompanyDatabaseDialog(CompanyDatabaseModel &model, QWidge
     form->addRow(buttons);
     setLayout(form);
     resize(460, sizeHint().height());
-    CentreWithin(this, parent);
+    centreWithin(this, parent);
     guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     guardedConnect(browse, &QPushButton::clicked, this, [this] {
@@ -55,7 +55,7 @@ void CompanyDatabaseDialog::accept()
 {
     m_model.name = m_name->text();
     m_model.database = m_database->text();
-    switch (m_model.Accept()) {
+    switch (m_model.accept()) {
     case CompanyDatabaseModel::Result::Cancelled:
         reject();
         return;

@@ -23,16 +23,16 @@ CompanyListPanel::CompanyListPanel(CompanyListSearch &search, QWidget *parent)
     layout->addWidget(m_list);
     m_box->installEventFilter(this);
     guardedConnect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        m_search.Select(m_list->row(item));
-        Refresh();
+        m_search.select(m_list->row(item));
+        refresh();
     });
     guardedConnect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         if (onActivated) onActivated();
     });
-    Refresh();
+    refresh();
 }
 
-void CompanyListPanel::Refresh()
+void CompanyListPanel::refresh()
 {
     if (m_list->count() != m_search.names().size()) {
         m_list->clear();
@@ -49,8 +49,8 @@ bool CompanyListPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_box || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
-        key->key() == Qt::Key_Down ? m_search.Down() : m_search.Up();
-        Refresh();
+        key->key() == Qt::Key_Down ? m_search.down() : m_search.up();
+        refresh();
         return true;
     }
     const bool backspace = key->key() == Qt::Key_Backspace;
@@ -60,7 +60,7 @@ bool CompanyListPanel::eventFilter(QObject *watched, QEvent *event)
     m_search.selectionStart = int(m_box->hasSelectedText() ? m_box->selectionStart() : m_box->text().size());
     m_search.selectionLength = int(m_box->selectedText().size());
     bool handled = true;
-    if (!m_search.Type(backspace ? QChar(u'\b') : key->text()[0], handled)) {
+    if (!m_search.type(backspace ? QChar(u'\b') : key->text()[0], handled)) {
         QApplication::beep();
         return true;
     }
@@ -68,11 +68,11 @@ bool CompanyListPanel::eventFilter(QObject *watched, QEvent *event)
         m_list->setCurrentRow(m_search.selected());
         return false; // the box deletes as usual
     }
-    Refresh();
+    refresh();
     return true;
 }
 
-int ShowSelectCompany(QWidget *parent, const QStringList &names, Prompts &prompts,
+int showSelectCompany(QWidget *parent, const QStringList &names, Prompts &prompts,
                       const std::function<void(const QString &)> &open)
 {
     CompanyListSearch search(names);
@@ -86,7 +86,7 @@ int ShowSelectCompany(QWidget *parent, const QStringList &names, Prompts &prompt
     layout->addWidget(buttons);
     auto ok = [&] {
         if (search.selected() < 0) {
-            prompts.error(ProgramTitle(), QStringLiteral("No company selected"));
+            prompts.error(programTitle(), QStringLiteral("No company selected"));
             return;
         }
         dialog.hide();
@@ -99,7 +99,7 @@ int ShowSelectCompany(QWidget *parent, const QStringList &names, Prompts &prompt
     return dialog.exec();
 }
 
-bool ShowOrganizeCompanies(QWidget *parent, OrganizeCompanies &organize,
+bool showOrganizeCompanies(QWidget *parent, OrganizeCompanies &organize,
                            const std::function<bool(const QString &)> &edit, const std::function<bool()> &add)
 {
     QDialog dialog(parent);
@@ -125,11 +125,11 @@ bool ShowOrganizeCompanies(QWidget *parent, OrganizeCompanies &organize,
     states();
     auto reload = [&] {
         organize.list() = CompanyListSearch(organize.companies().names());
-        panel->Refresh();
+        panel->refresh();
     };
     auto editSelected = [&] {
         if (organize.editEnabled() && edit(organize.list().selectedName())) {
-            organize.MarkChanged();
+            organize.markChanged();
             reload();
         }
     };
@@ -137,13 +137,13 @@ bool ShowOrganizeCompanies(QWidget *parent, OrganizeCompanies &organize,
     guardedConnect(editButton, &QPushButton::clicked, &dialog, editSelected);
     guardedConnect(newButton, &QPushButton::clicked, &dialog, [&] {
         if (add()) {
-            organize.MarkChanged();
+            organize.markChanged();
             reload();
         }
     });
     guardedConnect(deleteButton, &QPushButton::clicked, &dialog, [&] {
-        organize.Remove();
-        panel->Refresh();
+        organize.remove();
+        panel->refresh();
     });
     guardedConnect(closeButton, &QPushButton::clicked, &dialog, &QDialog::reject);
     dialog.exec();

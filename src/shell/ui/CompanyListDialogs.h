@@ -17,7 +17,7 @@ class CompanyListPanel : public QWidget
 {
 public:
     CompanyListPanel(CompanyListSearch &search, QWidget *parent = nullptr);
-    void Refresh();
+    void refresh();
     std::function<void()> onSelectionChanged;
     std::function<void()> onActivated;
 
@@ -31,12 +31,12 @@ private:
 };
 
 // Select Company: OK hands the chosen name to `open`.
-int ShowSelectCompany(QWidget *parent, const QStringList &names, class Prompts &prompts,
+int showSelectCompany(QWidget *parent, const QStringList &names, class Prompts &prompts,
                       const std::function<void(const QString &)> &open);
 
 // Organize Companies: true when the list changed. `edit` and `add` run the
 // company dialog and return true on OK.
-bool ShowOrganizeCompanies(QWidget *parent, class OrganizeCompanies &organize,
+bool showOrganizeCompanies(QWidget *parent, class OrganizeCompanies &organize,
                            const std::function<bool(const QString &name)> &edit,
                            const std::function<bool()> &add);
 

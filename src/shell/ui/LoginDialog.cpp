@@ -10,7 +10,7 @@
 
 namespace kor {
 
-std::optional<std::pair<QString, QString>> ShowLoginDialog(QWidget *parent, const QString &databasePath,
+std::optional<std::pair<QString, QString>> showLoginDialog(QWidget *parent, const QString &databasePath,
                                                            const QString &userName)
 {
     QDialog dialog(parent);

@@ -8,7 +8,7 @@ class QWidget;
 namespace kor {
 
 // Shows the dialog modally; nothing on Cancel.
-std::optional<std::pair<QString, QString>> ShowLoginDialog(QWidget *parent, const QString &databasePath,
+std::optional<std::pair<QString, QString>> showLoginDialog(QWidget *parent, const QString &databasePath,
                                                            const QString &userName);
 
 } // namespace kor

@@ -45,18 +45,18 @@ namespace {
 // The settings file of this run. One that cannot be read or written is
 // reported once, from the first use at start-up on; the settings then live
 // in memory until the program ends.
-KorIni SessionSettings(const QString &path, Prompts &prompts)
+KorIni sessionSettings(const QString &path, Prompts &prompts)
 {
     KorIni ini(path);
     ini.onUnusable = [&prompts](const QString &message) {
-        prompts.error(ProgramTitle(),
+        prompts.error(programTitle(),
                       QString(message + QStringLiteral("\rThe settings of this session are kept until the "
                                                        "program ends.")));
     };
     return ini;
 }
 
-double ScreenScale()
+double screenScale()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
@@ -66,12 +66,12 @@ double ScreenScale()
 MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgument,
                        const AreaCommands &areas, Prompts *prompts, QWidget *parent)
     : QMainWindow(parent), m_areas(areas), m_prompts(prompts ? *prompts : m_qtPrompts),
-      m_ini(SessionSettings(programFolder + QStringLiteral("Kor.ini"), m_prompts)),
-      m_model(m_ini, programFolder, ScreenScale()),
+      m_ini(sessionSettings(programFolder + QStringLiteral("Kor.ini"), m_prompts)),
+      m_model(m_ini, programFolder, screenScale()),
       m_session(m_prompts, m_windows, m_ini.readString("General", "RemoteHost"))
 {
     setObjectName(QStringLiteral("frmKor"));
-    setWindowTitle(ProgramTitle());
+    setWindowTitle(programTitle());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint);
     m_databaseNamed = !databaseArgument.isEmpty();
@@ -80,7 +80,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
     m_session.onMenusEnabledChanged = [this](bool enabled) { SetCompanyMenusEnabled(enabled); };
     m_session.pendingEvents = [] { QCoreApplication::processEvents(); };
     // A repaired company whose record was lost is typed again at once.
-    m_session.onCompanyDataLost = [this] { ShowYourCompany(); };
+    m_session.onCompanyDataLost = [this] { showYourCompany(); };
 
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
@@ -91,7 +91,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
     rule->setFixedHeight(2);
     layout->addWidget(rule);
     m_toolbarPanel = new QWidget;
-    m_toolbarPanel->setFixedHeight(m_model.Scaled(44));
+    m_toolbarPanel->setFixedHeight(m_model.scaled(44));
     // The desktop theme's icon where it has one, else a distinct one of the style's.
     const struct
     {
@@ -111,7 +111,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
         b->setIcon(
             QIcon::fromTheme(QString::fromLatin1(tool.themeIcon), style()->standardIcon(tool.styleIcon)));
         const QString command = QStringLiteral("GL/") + QLatin1String(hint);
-        guardedConnect(b, &QToolButton::clicked, this, [this, command] { RunArea(command); });
+        guardedConnect(b, &QToolButton::clicked, this, [this, command] { runArea(command); });
         b->setVisible(m_areas.find(command) != nullptr);
         m_toolButtons << b;
     }
@@ -122,11 +122,11 @@ MainWindow::MainWindow(const QString &programFolder, const QString &databaseArgu
     m_companyName = new QLabel;
     m_companyName->setObjectName(QStringLiteral("lblCompanyName"));
     nameLayout->addWidget(m_companyName);
-    m_namePanel->setFixedHeight(m_model.Scaled(22));
+    m_namePanel->setFixedHeight(m_model.scaled(22));
     layout->addWidget(m_namePanel);
     setCentralWidget(central);
 
-    BuildMenus();
+    buildMenus();
     RebuildCompanyMenu();
     m_namePanel->setVisible(m_model.viewCompanyName());
     ArrangeToolbar();
@@ -146,23 +146,23 @@ MainWindow::~MainWindow()
         if (dynamic_cast<ShellWindow *>(child)) delete child;
 }
 
-AreaEnvironment MainWindow::Environment()
+AreaEnvironment MainWindow::areaEnvironment()
 {
     return AreaEnvironment{
         m_session.context(),  m_session.serverMode(), m_prompts, m_windows, m_printing, this,
         m_model.scaleFactor()};
 }
 
-void MainWindow::RunArea(const QString &command)
+void MainWindow::runArea(const QString &command)
 {
     // Items of areas that are not built in are hidden, so none reaches here.
     const AreaCommand *open = m_areas.find(command);
     if (!open) return;
-    AreaEnvironment environment = Environment();
+    AreaEnvironment environment = areaEnvironment();
     try {
         (*open)(environment);
     } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
     }
 }
 
@@ -175,25 +175,25 @@ struct MainWindow::AreaItem
     int helpTopic;
 };
 
-void MainWindow::AddAreaItems(QMenu *menu, std::span<const AreaItem> items)
+void MainWindow::addAreaItems(QMenu *menu, std::span<const AreaItem> items)
 {
     for (const AreaItem &item : items) {
         const QString command = QString::fromLatin1(item.command);
         QAction *action =
-            menu->addAction(tr(item.caption), this, guarded([this, command] { RunArea(command); }));
+            menu->addAction(tr(item.caption), this, guarded([this, command] { runArea(command); }));
         action->setVisible(m_areas.find(command) != nullptr);
         if (item.helpTopic) action->setProperty("helpTopic", item.helpTopic);
     }
 }
 
-void MainWindow::BuildMenus()
+void MainWindow::buildMenus()
 {
-    BuildFileMenu();
-    BuildViewMenu();
-    BuildHelpMenu();
+    buildFileMenu();
+    buildViewMenu();
+    buildHelpMenu();
 }
 
-void MainWindow::BuildFileMenu()
+void MainWindow::buildFileMenu()
 {
     static const AreaItem GLItems[] = {{"&Accounts", "GL/Accounts", 310},
                                        {"&JVs", "GL/JVs", 320},
@@ -214,20 +214,20 @@ void MainWindow::BuildFileMenu()
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
     m_glMenu = file->addMenu(tr("&GL"));
-    AddAreaItems(m_glMenu, GLItems);
+    addAreaItems(m_glMenu, GLItems);
     m_generalMenu = file->addMenu(tr("Ge&neral"));
-    m_generalMenu->addAction(tr("&Your Company"), this, guarded(this, &MainWindow::ShowYourCompany))
+    m_generalMenu->addAction(tr("&Your Company"), this, guarded(this, &MainWindow::showYourCompany))
         ->setProperty("helpTopic", 410);
-    AddAreaItems(m_generalMenu, GeneralItems);
+    addAreaItems(m_generalMenu, GeneralItems);
     QMenu *backup = m_generalMenu->addMenu(tr("Back&up"));
-    AddAreaItems(backup, BackupItems);
+    addAreaItems(backup, BackupItems);
     // No backups are taken of a server database from here.
     backup->setEnabled(!m_session.serverMode());
     m_companiesMenu = file->addMenu(tr("&Companies"));
     m_companiesMenu->addAction(tr("&New Company..."), this,
-                               guarded([this] { NewCompany(CompanyDatabaseModel::Mode::Add); }));
+                               guarded([this] { newCompany(CompanyDatabaseModel::Mode::Add); }));
     m_companiesMenu->addAction(tr("&Organize Companies..."), this,
-                               guarded(this, &MainWindow::OrganizeCompanyList));
+                               guarded(this, &MainWindow::organizeCompanyList));
     m_companiesMenu->addSeparator();
     file->addSeparator();
     file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
@@ -241,36 +241,36 @@ void MainWindow::BuildFileMenu()
     file->installEventFilter(this);
 }
 
-void MainWindow::BuildViewMenu()
+void MainWindow::buildViewMenu()
 {
     QMenu *view = menuBar()->addMenu(tr("&View"));
     QAction *name = view->addAction(tr("&Company Name"));
     name->setCheckable(true);
     name->setChecked(m_model.viewCompanyName());
     guardedConnect(name, &QAction::triggered, this, [this] {
-        m_model.ToggleCompanyName();
+        m_model.toggleCompanyName();
         m_namePanel->setVisible(m_model.viewCompanyName());
-        ApplySize();
+        applySize();
     });
     QAction *text = view->addAction(tr("Toolbar &Text"));
     text->setCheckable(true);
     text->setChecked(m_model.toolbarText());
     text->setVisible(false); // changed in Kor.ini only
     guardedConnect(text, &QAction::triggered, this, [this] {
-        m_model.ToggleToolbarText();
+        m_model.toggleToolbarText();
         ArrangeToolbar();
     });
     QAction *confirm = view->addAction(tr("Confirm E&xit"));
     confirm->setCheckable(true);
     confirm->setChecked(m_model.confirmExit());
-    guardedConnect(confirm, &QAction::triggered, this, [this] { m_model.ToggleConfirmExit(); });
+    guardedConnect(confirm, &QAction::triggered, this, [this] { m_model.toggleConfirmExit(); });
 }
 
-void MainWindow::BuildHelpMenu()
+void MainWindow::buildHelpMenu()
 {
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("&Help Topics"), this, guarded([] { OpenHelpTopic(0); }));
-    help->addAction(tr("&Technical Support"), this, guarded([] { OpenHelpTopic(510); }));
+    help->addAction(tr("&Help Topics"), this, guarded([] { openHelpTopic(0); }));
+    help->addAction(tr("&Technical Support"), this, guarded([] { openHelpTopic(510); }));
     // The maker's web pages. Their addresses are settings ([WebLinks] in
     // Kor.ini) rather than built in; only web addresses are opened, and an
     // item without one stays disabled.
@@ -287,29 +287,29 @@ void MainWindow::BuildHelpMenu()
         item->setEnabled(url.isValid() &&
                          (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")));
     }
-    help->addAction(tr("&Source Code"), this, guarded([] { OpenHelpTopic(520); }));
-    help->addAction(tr("&About ") + ProgramTitle(), this, guarded([this] {
+    help->addAction(tr("&Source Code"), this, guarded([] { openHelpTopic(520); }));
+    help->addAction(tr("&About ") + programTitle(), this, guarded([this] {
                         AboutDialog about(this);
                         about.exec();
                     }));
 }
 
 // Companies > Organize Companies: the list with its Edit and New buttons.
-void MainWindow::OrganizeCompanyList()
+void MainWindow::organizeCompanyList()
 {
     OrganizeCompanies organize(m_model.companies(), m_prompts);
-    const bool changed = ShowOrganizeCompanies(
-        this, organize, [this](const QString &name) { return EditCompanyEntry(name); },
-        [this] { return AddCompanyEntry(); });
+    const bool changed = showOrganizeCompanies(
+        this, organize, [this](const QString &name) { return editCompanyEntry(name); },
+        [this] { return addCompanyEntry(); });
     if (changed) RebuildCompanyMenu();
 }
 
 // Organize's Edit: the entry's name and database; a sample company whose
 // folder is gone is made again. True when the entry was stored.
-bool MainWindow::EditCompanyEntry(const QString &name)
+bool MainWindow::editCompanyEntry(const QString &name)
 {
     const QString dir = m_model.companies().directory(name);
-    const bool sampleMissing = name == SampleCompanyName() && !m_session.serverMode() &&
+    const bool sampleMissing = name == sampleCompanyName() && !m_session.serverMode() &&
                                (dir.isEmpty() || !Database::folderHoldsCompany(dir));
     CompanyDatabaseModel model(
         sampleMissing ? CompanyDatabaseModel::Mode::Sample : CompanyDatabaseModel::Mode::Edit,
@@ -318,26 +318,26 @@ bool MainWindow::EditCompanyEntry(const QString &name)
     if (!sampleMissing) {
         model.name = name;
         model.database = dir;
-        model.nameReadOnly = name == SampleCompanyName();
+        model.nameReadOnly = name == sampleCompanyName();
     }
-    return RunCompanyDatabaseDialog(model);
+    return runCompanyDatabaseDialog(model);
 }
 
 // Organize's New: a company added to the list. True when one was added.
-bool MainWindow::AddCompanyEntry()
+bool MainWindow::addCompanyEntry()
 {
     CompanyDatabaseModel model(CompanyDatabaseModel::Mode::Add, m_model.companies(), m_prompts,
                                m_model.programFolder(), m_session.remoteHost());
-    return RunCompanyDatabaseDialog(model);
+    return runCompanyDatabaseDialog(model);
 }
 
-bool MainWindow::RunCompanyDatabaseDialog(CompanyDatabaseModel &model)
+bool MainWindow::runCompanyDatabaseDialog(CompanyDatabaseModel &model)
 {
     CompanyDatabaseDialog dialog(model, this);
     if (dialog.exec() != QDialog::Accepted) return false;
-    model.CreateAndOpen(
-        m_session, [this] { return Login(); }, [this](const QString &n) { RunWizard(n); });
-    ShowCompanyName();
+    model.createAndOpen(
+        m_session, [this] { return login(); }, [this](const QString &n) { runWizard(n); });
+    showCompanyName();
     return true;
 }
 
@@ -346,14 +346,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     auto *menu = qobject_cast<QMenu *>(watched);
     if (menu && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
         if (QAction *item = menu->activeAction(); item && item->property("helpTopic").isValid()) {
-            OpenHelpTopic(item->property("helpTopic").toInt());
+            openHelpTopic(item->property("helpTopic").toInt());
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::ShowYourCompany()
+void MainWindow::showYourCompany()
 {
     Access access(m_session.context(), m_prompts);
     if (!access.CheckAccess(QStringLiteral("YourCompany"), tr("Your Company"))) return;
@@ -362,17 +362,17 @@ void MainWindow::ShowYourCompany()
         window =
             new YourCompanyWindow(m_session.context(), m_prompts, &m_windows, m_model.scaleFactor(), this);
         window->setWindowFlag(Qt::Window);
-        CentreOver(window, this);
+        centreOver(window, this);
         if (m_areas.yearEnd)
             window->setYearEndDialog([this] {
-                AreaEnvironment environment = Environment();
+                AreaEnvironment environment = areaEnvironment();
                 return m_areas.yearEnd(environment);
             });
         if (m_areas.closeYear)
             window->model().closeYear = [this](int fiscalYear, const std::function<void()> &storeRecord) {
                 return m_areas.closeYear(*m_session.context().database, fiscalYear, storeRecord);
             };
-        guardedConnect(window, &QDialog::finished, this, [this] { ShowCompanyName(); });
+        guardedConnect(window, &QDialog::finished, this, [this] { showCompanyName(); });
     }
     if (window->isMinimized()) window->showNormal();
     window->show();
@@ -392,15 +392,15 @@ void MainWindow::ArrangeToolbar()
         b->setToolButtonStyle(t.caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
         b->setToolTip(t.hintPopsUp ? t.hint : QString());
     }
-    ApplySize();
+    applySize();
     setUpdatesEnabled(true);
 }
 
-void MainWindow::ApplySize()
+void MainWindow::applySize()
 {
-    const int height = m_model.ClientHeight(m_toolbarPanel->height(), 2) + menuBar()->sizeHint().height();
+    const int height = m_model.clientHeight(m_toolbarPanel->height(), 2) + menuBar()->sizeHint().height();
     // Wide enough for the toolbar and for the caption not to be cut.
-    setFixedSize(std::max(m_model.ClientWidth(), CaptionWidth(this)), height);
+    setFixedSize(std::max(m_model.clientWidth(), captionWidth(this)), height);
 }
 
 void MainWindow::RebuildCompanyMenu()
@@ -410,69 +410,69 @@ void MainWindow::RebuildCompanyMenu()
         a->deleteLater();
     }
     m_companyItems.clear();
-    for (const QString &caption : CompanyMenuCaptions(m_model.companies().names())) {
+    for (const QString &caption : companyMenuCaptions(m_model.companies().names())) {
         // Names never hold "&" (the dialog refuses it), so the caption is the name.
         QAction *a = m_companiesMenu->addAction(caption);
-        guardedConnect(a, &QAction::triggered, this, [this, caption] { SelectCompany(caption); });
+        guardedConnect(a, &QAction::triggered, this, [this, caption] { selectCompany(caption); });
         m_companyItems << a;
     }
 }
 
-void MainWindow::SelectCompany(const QString &caption)
+void MainWindow::selectCompany(const QString &caption)
 {
-    const QString name = CaptionToCompanyName(caption);
-    if (name == CaptionToCompanyName(MoreCaption())) {
+    const QString name = captionToCompanyName(caption);
+    if (name == captionToCompanyName(moreCaption())) {
         // Select Company creates a missing sample in server mode too.
-        ShowSelectCompany(this, m_model.companies().names(), m_prompts, [this](const QString &chosen) {
+        showSelectCompany(this, m_model.companies().names(), m_prompts, [this](const QString &chosen) {
             const QString folder = m_model.companies().directory(chosen);
-            if (chosen == SampleCompanyName() && (folder.isEmpty() || !Database::folderHoldsCompany(folder)))
-                NewCompany(CompanyDatabaseModel::Mode::Sample);
+            if (chosen == sampleCompanyName() && (folder.isEmpty() || !Database::folderHoldsCompany(folder)))
+                newCompany(CompanyDatabaseModel::Mode::Sample);
             else
-                OpenChosenCompany(chosen);
+                openChosenCompany(chosen);
         });
         return;
     }
     const QString directory = m_model.companies().directory(name);
-    if (!m_session.serverMode() && name == SampleCompanyName() &&
+    if (!m_session.serverMode() && name == sampleCompanyName() &&
         (directory.isEmpty() || !Database::folderHoldsCompany(directory))) {
-        NewCompany(CompanyDatabaseModel::Mode::Sample);
+        newCompany(CompanyDatabaseModel::Mode::Sample);
         return;
     }
-    OpenChosenCompany(name);
+    openChosenCompany(name);
 }
 
 // The company menu and Select Company open a chosen entry alike.
-void MainWindow::OpenChosenCompany(const QString &name)
+void MainWindow::openChosenCompany(const QString &name)
 {
-    if (!m_session.OpenCompany(name, m_model.companies().directory(name)) || !Login()) {
+    if (!m_session.OpenCompany(name, m_model.companies().directory(name)) || !login()) {
         SetCompanyMenusEnabled(false);
         return;
     }
     SetCompanyMenusEnabled(true);
-    ShowCompanyName();
-    if (m_session.companyEmpty()) RunWizard(name);
+    showCompanyName();
+    if (m_session.companyEmpty()) runWizard(name);
 }
 
-void MainWindow::NewCompany(CompanyDatabaseModel::Mode mode)
+void MainWindow::newCompany(CompanyDatabaseModel::Mode mode)
 {
     CompanyDatabaseModel model(mode, m_model.companies(), m_prompts, m_model.programFolder(),
                                m_session.remoteHost());
     CompanyDatabaseDialog dialog(model, this);
     if (dialog.exec() != QDialog::Accepted) return;
     RebuildCompanyMenu();
-    model.CreateAndOpen(
-        m_session, [this] { return Login(); }, [this](const QString &name) { RunWizard(name); });
-    ShowCompanyName();
+    model.createAndOpen(
+        m_session, [this] { return login(); }, [this](const QString &name) { runWizard(name); });
+    showCompanyName();
 }
 
-void MainWindow::RunWizard(const QString &name)
+void MainWindow::runWizard(const QString &name)
 {
     NewCompanyWizard wizard(m_session.context());
     wizard.companyName = name;
     NewCompanyWizardDialog dialog(wizard, m_prompts, this);
-    CentreOver(&dialog, nullptr); // on the screen: the main window is only a toolbar
+    centreOver(&dialog, nullptr); // on the screen: the main window is only a toolbar
     dialog.exec();
-    ShowCompanyName();
+    showCompanyName();
 }
 
 void MainWindow::SetCompanyMenusEnabled(bool enabled)
@@ -481,56 +481,56 @@ void MainWindow::SetCompanyMenusEnabled(bool enabled)
     m_generalMenu->menuAction()->setEnabled(enabled);
     for (QToolButton *b : m_toolButtons)
         b->setEnabled(enabled);
-    ShowCompanyName();
-    if (enabled) CompanyOpened();
+    showCompanyName();
+    if (enabled) companyOpened();
 }
 
-void MainWindow::CompanyOpened()
+void MainWindow::companyOpened()
 {
-    AreaEnvironment environment = Environment();
+    AreaEnvironment environment = areaEnvironment();
     for (const AreaCommand &command : m_areas.companyOpened) {
         try {
             command(environment);
         } catch (const DbError &e) {
-            m_prompts.error(ProgramTitle(), e.message());
+            m_prompts.error(programTitle(), e.message());
         }
     }
 }
 
-bool MainWindow::Login()
+bool MainWindow::login()
 {
     Access access(m_session.context(), m_prompts);
     return access.LoginUser(
-        [this](const QString &db, const QString &user) { return ShowLoginDialog(this, db, user); },
-        SessionUserName());
+        [this](const QString &db, const QString &user) { return showLoginDialog(this, db, user); },
+        sessionUserName());
 }
 
-void MainWindow::ShowCompanyName()
+void MainWindow::showCompanyName()
 {
     m_companyName->setText(m_session.context().companyName());
 }
 
-void MainWindow::AdoptSplash(QWidget *splash)
+void MainWindow::adoptSplash(QWidget *splash)
 {
     m_splash = splash;
 }
 
-void MainWindow::DismissSplash()
+void MainWindow::dismissSplash()
 {
     if (!m_splash) return;
     m_splash->hide();
     delete m_splash;
 }
 
-bool MainWindow::Start()
+bool MainWindow::start()
 {
     const QString path = m_session.currentDatabasePath();
-    if (m_model.OpenAtStart(path, m_databaseNamed)) {
+    if (m_model.openAtStart(path, m_databaseNamed)) {
         const bool opened = m_session.OpenCompany({}, path);
-        DismissSplash();
-        if (opened && Login()) {
+        dismissSplash();
+        if (opened && login()) {
             SetCompanyMenusEnabled(true);
-            if (m_session.companyEmpty()) RunWizard({});
+            if (m_session.companyEmpty()) runWizard({});
         } else {
             SetCompanyMenusEnabled(false);
         }
@@ -544,13 +544,13 @@ bool MainWindow::Start()
                 CompanyDatabaseDialog dialog(model, this);
                 if (dialog.exec() != QDialog::Accepted) return false;
                 RebuildCompanyMenu();
-                model.CreateAndOpen(
-                    m_session, [this] { return Login(); }, [this](const QString &n) { RunWizard(n); });
+                model.createAndOpen(
+                    m_session, [this] { return login(); }, [this](const QString &n) { runWizard(n); });
                 return true;
             }
-            const QString dir = m_model.companies().directory(SampleCompanyName());
+            const QString dir = m_model.companies().directory(sampleCompanyName());
             if (!dir.isEmpty() && Database::folderHoldsCompany(dir)) {
-                const bool ok = m_session.OpenCompany(SampleCompanyName(), dir) && Login();
+                const bool ok = m_session.OpenCompany(sampleCompanyName(), dir) && login();
                 SetCompanyMenusEnabled(ok);
                 return ok;
             }
@@ -558,12 +558,12 @@ bool MainWindow::Start()
                                        m_model.programFolder(), m_session.remoteHost());
             CompanyDatabaseDialog dialog(model, this);
             if (dialog.exec() != QDialog::Accepted) return false;
-            model.CreateAndOpen(m_session, {}, {});
-            ShowCompanyName();
+            model.createAndOpen(m_session, {}, {});
+            showCompanyName();
             return true;
         },
         this);
-    DismissSplash();
+    dismissSplash();
     return welcome.exec() == QDialog::Accepted;
 }
 
@@ -576,7 +576,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!m_model.ConfirmClose(m_prompts)) {
+    if (!m_model.confirmClose(m_prompts)) {
         event->ignore();
         return;
     }
@@ -588,12 +588,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_model.SaveOnClose(m_session.currentDatabasePath());
-    BackupOnExit();
+    m_model.saveOnClose(m_session.currentDatabasePath());
+    backupOnExit();
     event->accept();
 }
 
-void MainWindow::BackupOnExit()
+void MainWindow::backupOnExit()
 {
     // The backup windows belong to the company utilities; without them the
     // program still backs up when the company says Always.
@@ -601,7 +601,7 @@ void MainWindow::BackupOnExit()
         const AreaCommand *open = m_areas.find(command);
         if (!open) return {};
         return [this, open] {
-            AreaEnvironment environment = Environment();
+            AreaEnvironment environment = areaEnvironment();
             (*open)(environment);
         };
     };
@@ -609,14 +609,14 @@ void MainWindow::BackupOnExit()
     std::optional<BusyCursor> busy;
     const BackupProgress copying = [this, &progress, &busy](qint64 done, qint64 total) {
         if (!progress) {
-            progress.reset(NewBackupProgress(this, 1000));
+            progress.reset(newBackupProgress(this, 1000));
             busy.emplace();
         }
         progress->setValue(total > 0 ? int(done * 1000 / total) : 0);
         QCoreApplication::processEvents();
         return !progress->wasCanceled();
     };
-    RunExitBackup(m_session, {modal(QStringLiteral("General/BackupOptions")),
+    runExitBackup(m_session, {modal(QStringLiteral("General/BackupOptions")),
                               modal(QStringLiteral("General/Backup")), copying});
 }
 

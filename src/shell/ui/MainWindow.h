@@ -35,47 +35,47 @@ public:
 
     // The start-up choice once the window shows: open the last company or
     // show Welcome. False when Welcome was cancelled: the program ends.
-    bool Start();
+    bool start();
     void RebuildCompanyMenu();
     CompanySession &session() { return m_session; }
     MainWindowModel &model() { return m_model; }
     QMenu *companiesMenu() const { return m_companiesMenu; }
     WindowRegistry &windows() { return m_windows; }
-    void ShowYourCompany();
+    void showYourCompany();
     // The start-up splash, which this window destroys when the first company
     // has been opened (or failed to open) or just before Welcome shows.
-    void AdoptSplash(QWidget *splash);
+    void adoptSplash(QWidget *splash);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildMenus();
-    void BuildFileMenu();
-    void BuildViewMenu();
-    void BuildHelpMenu();
+    void buildMenus();
+    void buildFileMenu();
+    void buildViewMenu();
+    void buildHelpMenu();
     struct AreaItem;
-    void AddAreaItems(QMenu *menu, std::span<const AreaItem> items);
-    void OrganizeCompanyList();
-    bool EditCompanyEntry(const QString &name);
-    bool AddCompanyEntry();
-    bool RunCompanyDatabaseDialog(CompanyDatabaseModel &model);
+    void addAreaItems(QMenu *menu, std::span<const AreaItem> items);
+    void organizeCompanyList();
+    bool editCompanyEntry(const QString &name);
+    bool addCompanyEntry();
+    bool runCompanyDatabaseDialog(CompanyDatabaseModel &model);
     void ArrangeToolbar();
-    void ApplySize();
-    void SelectCompany(const QString &caption);
-    void OpenChosenCompany(const QString &name);
-    void DismissSplash();
-    void NewCompany(CompanyDatabaseModel::Mode mode);
-    void RunWizard(const QString &name);
+    void applySize();
+    void selectCompany(const QString &caption);
+    void openChosenCompany(const QString &name);
+    void dismissSplash();
+    void newCompany(CompanyDatabaseModel::Mode mode);
+    void runWizard(const QString &name);
     void SetCompanyMenusEnabled(bool enabled);
     // The windows the company asks to show once it is open.
-    void CompanyOpened();
-    void ShowCompanyName();
-    bool Login();
-    void RunArea(const QString &command);
-    AreaEnvironment Environment();
-    void BackupOnExit();
+    void companyOpened();
+    void showCompanyName();
+    bool login();
+    void runArea(const QString &command);
+    AreaEnvironment areaEnvironment();
+    void backupOnExit();
 
     const AreaCommands &m_areas;
     // Before the settings: a settings file that cannot be used is reported

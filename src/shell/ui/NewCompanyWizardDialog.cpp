@@ -55,16 +55,16 @@ NewCompanyWizardDialog::NewCompanyWizardDialog(NewCompanyWizard &wizard, Prompts
     layout->addWidget(m_pages);
     layout->addLayout(buttons);
     m_forward->setDefault(true);
-    guardedConnect(m_forward, &QPushButton::clicked, this, &NewCompanyWizardDialog::Forward);
+    guardedConnect(m_forward, &QPushButton::clicked, this, &NewCompanyWizardDialog::forward);
     guardedConnect(m_back, &QPushButton::clicked, this, [this] {
-        m_wizard.Back();
-        ShowPage();
+        m_wizard.back();
+        showPage();
     });
     guardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    ShowPage();
+    showPage();
 }
 
-void NewCompanyWizardDialog::ShowPage()
+void NewCompanyWizardDialog::showPage()
 {
     const bool first = m_wizard.page() == NewCompanyWizard::Page::Company;
     m_pages->setCurrentIndex(first ? 0 : 1);
@@ -73,7 +73,7 @@ void NewCompanyWizardDialog::ShowPage()
     if (first) m_name->setFocus();
 }
 
-void NewCompanyWizardDialog::Forward()
+void NewCompanyWizardDialog::forward()
 {
     m_wizard.companyName = m_name->text();
     for (int i = 0; i < 3; ++i)
@@ -81,20 +81,20 @@ void NewCompanyWizardDialog::Forward()
     m_wizard.fiscalYear = m_year->value();
     const bool finishing = m_wizard.page() == NewCompanyWizard::Page::Finish;
     try {
-        if (auto refusal = m_wizard.Next()) {
-            m_prompts.error(ProgramTitle(), refusal->message);
+        if (auto refusal = m_wizard.next()) {
+            m_prompts.error(programTitle(), refusal->message);
             (refusal->focus == NewCompanyWizard::Focus::FiscalYear ? static_cast<QWidget *>(m_year) : m_name)
                 ->setFocus();
             return;
         }
     } catch (const DbError &e) {
-        m_prompts.error(ProgramTitle(), e.message());
+        m_prompts.error(programTitle(), e.message());
         return;
     }
     if (finishing)
         accept();
     else
-        ShowPage();
+        showPage();
 }
 
 } // namespace kor

@@ -19,8 +19,8 @@ public:
     NewCompanyWizardDialog(NewCompanyWizard &wizard, Prompts &prompts, QWidget *parent = nullptr);
 
 private:
-    void Forward();
-    void ShowPage();
+    void forward();
+    void showPage();
 
     NewCompanyWizard &m_wizard;
     Prompts &m_prompts;

@@ -5,7 +5,7 @@
 
 namespace kor {
 
-QPixmap ProgramPixmap(int size)
+QPixmap programPixmap(int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -41,11 +41,11 @@ QPixmap ProgramPixmap(int size)
     return pixmap;
 }
 
-QIcon ProgramIcon()
+QIcon programIcon()
 {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128})
-        icon.addPixmap(ProgramPixmap(size));
+        icon.addPixmap(programPixmap(size));
     return icon;
 }
 

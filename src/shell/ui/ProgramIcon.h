@@ -7,7 +7,7 @@
 
 namespace kor {
 
-QPixmap ProgramPixmap(int size);
-QIcon ProgramIcon();
+QPixmap programPixmap(int size);
+QIcon programIcon();
 
 } // namespace kor

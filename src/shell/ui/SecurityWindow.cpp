@@ -33,25 +33,25 @@ SecurityWindow::SecurityWindow(CompanyContext &company, Prompts &prompts, Window
     QToolBar *tools = addToolBar(tr("Records"));
     tools->setMovable(false);
     tools->setObjectName(QStringLiteral("tbrUsers"));
-    tools->addAction(tr("New"), this, guarded(this, &SecurityWindow::NewUser));
-    tools->addAction(tr("Edit"), this, guarded(this, &SecurityWindow::EditUser));
-    tools->addAction(tr("Delete"), this, guarded(this, &SecurityWindow::DeleteUser));
+    tools->addAction(tr("New"), this, guarded(this, &SecurityWindow::newUser));
+    tools->addAction(tr("Edit"), this, guarded(this, &SecurityWindow::editUser));
+    tools->addAction(tr("Delete"), this, guarded(this, &SecurityWindow::deleteUser));
     // A double-click on the toolbar brings back the size of the first showing.
     tools->installEventFilter(this);
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("E&xit"), this, guarded(this, &QWidget::close));
     QMenu *records = menuBar()->addMenu(tr("&Records"));
-    records->addAction(tr("&New"), this, guarded(this, &SecurityWindow::NewUser));
-    records->addAction(tr("&Edit"), this, guarded(this, &SecurityWindow::EditUser));
-    records->addAction(tr("&Delete"), this, guarded(this, &SecurityWindow::DeleteUser));
+    records->addAction(tr("&New"), this, guarded(this, &SecurityWindow::newUser));
+    records->addAction(tr("&Edit"), this, guarded(this, &SecurityWindow::editUser));
+    records->addAction(tr("&Delete"), this, guarded(this, &SecurityWindow::deleteUser));
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, guarded([this] {
-                        m_model.Refresh();
-                        ShowList();
+                        m_model.refresh();
+                        showList();
                     }));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("Security &Help"), this, guarded([] { OpenHelpTopic(470); }));
+    help->addAction(tr("Security &Help"), this, guarded([] { openHelpTopic(470); }));
 
     m_grid = new QTableWidget(0, 1);
     m_grid->setObjectName(QStringLiteral("grdUsers"));
@@ -64,19 +64,19 @@ SecurityWindow::SecurityWindow(CompanyContext &company, Prompts &prompts, Window
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const auto &[caption, slot] :
-         {std::pair{tr("New"), &SecurityWindow::NewUser}, std::pair{tr("Edit"), &SecurityWindow::EditUser},
-          std::pair{tr("Delete"), &SecurityWindow::DeleteUser}}) {
+         {std::pair{tr("New"), &SecurityWindow::newUser}, std::pair{tr("Edit"), &SecurityWindow::editUser},
+          std::pair{tr("Delete"), &SecurityWindow::deleteUser}}) {
         auto *action = new QAction(caption, m_grid);
         guardedConnect(action, &QAction::triggered, this, slot);
         m_grid->addAction(action);
     }
     // Enter and a double-click both activate a row.
-    guardedConnect(m_grid, &QTableWidget::activated, this, [this] { EditUser(); });
+    guardedConnect(m_grid, &QTableWidget::activated, this, [this] { editUser(); });
     guardedConnect(m_grid, &QTableWidget::currentCellChanged, this,
-                   [this](int row) { m_model.SetCurrentRow(row); });
+                   [this](int row) { m_model.setCurrentRow(row); });
     setCentralWidget(m_grid);
 
-    ShowList();
+    showList();
     // Width: the column scaled, plus the scroll bar, the frame and one pixel per column line.
     const int width = int(std::lround(kColumnWidth * m_scale)) + int(std::lround(16 * m_scale)) + 4 + 1;
     const int rowHeight = m_grid->verticalHeader()->defaultSectionSize();
@@ -92,7 +92,7 @@ SecurityWindow::~SecurityWindow()
     m_windows.remove(this);
 }
 
-void SecurityWindow::ShowList()
+void SecurityWindow::showList()
 {
     const QStringList &names = m_model.userNames();
     m_grid->setRowCount(int(names.size()));
@@ -101,55 +101,55 @@ void SecurityWindow::ShowList()
     if (m_model.currentRow() >= 0) m_grid->setCurrentCell(m_model.currentRow(), 0);
 }
 
-void SecurityWindow::Reshow()
+void SecurityWindow::reshow()
 {
-    m_model.Refresh();
-    m_model.SetCurrentRow(0);
-    ShowList();
+    m_model.refresh();
+    m_model.setCurrentRow(0);
+    showList();
     if (isMinimized()) showNormal();
     show();
     raise();
     activateWindow();
 }
 
-void SecurityWindow::OpenUser(const QString &userName)
+void SecurityWindow::openUser(const QString &userName)
 {
     QPointer<SecurityWindow> self(this);
     auto *dialog = new UserDialog(
         m_company, m_prompts, m_windows, userName, m_scale,
         [self](const QString &stored) {
             if (!self) return;
-            self->m_model.MoveTo(stored);
-            self->ShowList();
+            self->m_model.moveTo(stored);
+            self->showList();
             self->m_grid->setFocus();
         },
         parentWidget());
     dialog->setWindowFlag(Qt::Window);
-    CentreOver(dialog, this);
+    centreOver(dialog, this);
     dialog->show();
 }
 
-void SecurityWindow::NewUser()
+void SecurityWindow::newUser()
 {
-    OpenUser({});
+    openUser({});
 }
 
-void SecurityWindow::EditUser()
+void SecurityWindow::editUser()
 {
-    OpenUser(m_model.EditTarget());
+    openUser(m_model.editTarget());
 }
 
-void SecurityWindow::DeleteUser()
+void SecurityWindow::deleteUser()
 {
-    m_model.Remove();
-    ShowList();
+    m_model.remove();
+    showList();
 }
 
 void SecurityWindow::keyPressEvent(QKeyEvent *event)
 {
     // An empty grid activates nothing; Enter there acts as New.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_grid->rowCount() == 0) {
-        EditUser();
+        editUser();
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -166,7 +166,7 @@ bool SecurityWindow::eventFilter(QObject *watched, QEvent *event)
 
 void SecurityWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_model.CanClose()) {
+    if (!m_model.canClose()) {
         event->ignore();
         return;
     }

@@ -21,10 +21,10 @@ public:
     SecurityModel &model() { return m_model; }
 
     // Shows the window again from the menu: re-read, first user, to the front.
-    void Reshow();
-    void NewUser();
-    void EditUser();
-    void DeleteUser();
+    void reshow();
+    void newUser();
+    void editUser();
+    void deleteUser();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -32,8 +32,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowList();
-    void OpenUser(const QString &userName);
+    void showList();
+    void openUser(const QString &userName);
 
     CompanyContext &m_company;
     Prompts &m_prompts;

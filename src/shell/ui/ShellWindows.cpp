@@ -8,7 +8,7 @@
 
 namespace kor {
 
-void RegisterShellWindows(AreaCommands &areas)
+void registerShellWindows(AreaCommands &areas)
 {
     areas.add(QStringLiteral("General/Security"), [](AreaEnvironment &env) {
         Access access(env.context, env.prompts);
@@ -19,7 +19,7 @@ void RegisterShellWindows(AreaCommands &areas)
         if (!window)
             window =
                 new SecurityWindow(env.context, env.prompts, env.windows, env.scaleFactor, env.mainWindow);
-        window->Reshow();
+        window->reshow();
     });
 }
 

@@ -5,6 +5,6 @@
 
 namespace kor {
 
-void RegisterShellWindows(AreaCommands &areas);
+void registerShellWindows(AreaCommands &areas);
 
 } // namespace kor

@@ -21,14 +21,14 @@ SplashWindow::SplashWindow(QWidget *parent)
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(1);
     auto *icon = new QLabel;
-    icon->setPixmap(ProgramPixmap(64));
-    auto *name = new QLabel(ProgramTitle());
+    icon->setPixmap(programPixmap(64));
+    auto *name = new QLabel(programTitle());
     name->setObjectName(QStringLiteral("lblProduct"));
     QFont big = name->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     name->setFont(big);
-    auto *version = new QLabel(QStringLiteral("Version ") + ProgramVersion());
+    auto *version = new QLabel(QStringLiteral("Version ") + programVersion());
     version->setObjectName(QStringLiteral("lblVersion"));
     auto *texts = new QVBoxLayout;
     texts->addStretch();
@@ -46,7 +46,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     setFixedSize(sizeHint());
 }
 
-void SplashWindow::ShowNow()
+void SplashWindow::showNow()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

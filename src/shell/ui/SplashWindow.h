@@ -11,7 +11,7 @@ class SplashWindow : public QWidget
 public:
     explicit SplashWindow(QWidget *parent = nullptr);
     // Shows the window and paints it at once, before the program goes on.
-    void ShowNow();
+    void showNow();
 };
 
 } // namespace kor

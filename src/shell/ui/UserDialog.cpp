@@ -31,7 +31,7 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
     auto *tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("tabsRights"));
     tabs->setUsesScrollButtons(false); // all six tabs in view
-    const std::vector<RightTab> &rightTabs = UserRightTabs();
+    const std::vector<RightTab> &rightTabs = userRightTabs();
     for (int t = 0; t < int(rightTabs.size()); ++t) {
         auto *page = new QWidget;
         auto *pageLayout = new QVBoxLayout(page);
@@ -59,7 +59,7 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
             m_checks[field] = check;
             grid->addWidget(check, i % rows, i / rows);
             guardedConnect(check, &QCheckBox::toggled, this, [this, field, check](bool on) {
-                if (!m_model.SetRight(field, on)) {
+                if (!m_model.setRight(field, on)) {
                     const QSignalBlocker block(check);
                     check->setChecked(m_model.right(field));
                 }
@@ -72,8 +72,8 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
         for (auto [button, value] : {std::pair{all, true}, std::pair{none, false}}) {
             button->setAutoDefault(false);
             guardedConnect(button, &QPushButton::clicked, this, [this, t, value = value] {
-                m_model.SetTabRights(t, value);
-                ShowRecord();
+                m_model.setTabRights(t, value);
+                showRecord();
             });
         }
         grid->addWidget(all, rows, 0);
@@ -83,11 +83,11 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
         tabs->addTab(page, rightTabs[size_t(t)].caption);
     }
     guardedConnect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (!m_model.SetUserName(text)) ShowRecord();
+        if (!m_model.setUserName(text)) showRecord();
         setWindowTitle(m_model.caption());
     });
     guardedConnect(m_password, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (!m_model.SetPassword(text)) ShowRecord();
+        if (!m_model.setPassword(text)) showRecord();
         setWindowTitle(m_model.caption());
     });
     // The stored form of a password cannot be shown; the box stays empty
@@ -101,7 +101,7 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
     ok->setDefault(true);
     guardedConnect(ok, &QPushButton::clicked, this, &UserDialog::accept);
     guardedConnect(cancel, &QPushButton::clicked, this, &UserDialog::reject);
-    guardedConnect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(470); });
+    guardedConnect(help, &QPushButton::clicked, this, [] { openHelpTopic(470); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {ok, cancel, help})
@@ -113,7 +113,7 @@ UserDialog::UserDialog(CompanyContext &company, Prompts &prompts, WindowRegistry
     for (QWidget *w : findChildren<QWidget *>())
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QCheckBox *>(w)) w->installEventFilter(this);
 
-    ShowRecord();
+    showRecord();
     const QSize natural = sizeHint();
     resize(int(std::lround(std::max(natural.width(), 380) * scaleFactor)),
            int(std::lround(std::max(natural.height(), 300) * scaleFactor)));
@@ -126,7 +126,7 @@ UserDialog::~UserDialog()
     m_windows.remove(this);
 }
 
-void UserDialog::ShowRecord()
+void UserDialog::showRecord()
 {
     const QSignalBlocker blockName(m_name);
     if (m_name->text() != m_model.userName()) m_name->setText(m_model.userName());
@@ -149,7 +149,7 @@ bool UserDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void UserDialog::Finish(int result)
+void UserDialog::finish(int result)
 {
     m_finished = true;
     m_windows.remove(this);
@@ -159,19 +159,19 @@ void UserDialog::Finish(int result)
 
 void UserDialog::accept()
 {
-    if (!m_model.Ok()) {
+    if (!m_model.ok()) {
         if (m_model.focus() == UserModel::Focus::Name) m_name->setFocus();
         return;
     }
     const QString name = m_model.userName();
-    Finish(QDialog::Accepted);
+    finish(QDialog::Accepted);
     if (m_stored) m_stored(name);
 }
 
 void UserDialog::reject()
 {
-    m_model.Cancel();
-    Finish(QDialog::Rejected);
+    m_model.cancel();
+    finish(QDialog::Rejected);
 }
 
 void UserDialog::closeEvent(QCloseEvent *event)
@@ -180,7 +180,7 @@ void UserDialog::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!m_model.Close()) {
+    if (!m_model.close()) {
         if (m_model.focus() == UserModel::Focus::Name) m_name->setFocus();
         event->ignore();
         return;

@@ -31,8 +31,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowRecord();
-    void Finish(int result);
+    void showRecord();
+    void finish(int result);
 
     UserModel m_model;
     WindowRegistry &m_windows;

@@ -19,13 +19,13 @@ WelcomeDialog::WelcomeDialog(std::function<bool(bool)> chosen, QWidget *parent)
       m_sample(new QRadioButton(tr("Let's look at a sample company first")))
 {
     setObjectName(QStringLiteral("frmWelcome"));
-    setWindowTitle(QStringLiteral("Welcome to ") + ProgramTitle());
+    setWindowTitle(QStringLiteral("Welcome to ") + programTitle());
     auto *layout = new QVBoxLayout(this);
     auto *icon = new QLabel;
-    icon->setPixmap(ProgramPixmap(48));
+    icon->setPixmap(programPixmap(48));
     auto *texts = new QVBoxLayout;
-    texts->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(ProgramTitle())));
-    texts->addWidget(new QLabel(QStringLiteral("Version ") + ProgramVersion()));
+    texts->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(programTitle())));
+    texts->addWidget(new QLabel(QStringLiteral("Version ") + programVersion()));
     auto *heading = new QHBoxLayout;
     heading->setSpacing(12);
     heading->addWidget(icon);
@@ -40,8 +40,8 @@ WelcomeDialog::WelcomeDialog(std::function<bool(bool)> chosen, QWidget *parent)
     guardedConnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     guardedConnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Wide enough for the title bar to show the whole caption.
-    setMinimumWidth(CaptionWidth(this));
-    CentreWithin(this, parent);
+    setMinimumWidth(captionWidth(this));
+    centreWithin(this, parent);
 }
 
 void WelcomeDialog::accept()

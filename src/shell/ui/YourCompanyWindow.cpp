@@ -30,23 +30,23 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
     setWindowTitle(tr("Your Company"));
     auto *general = new QWidget;
     auto *form = new QFormLayout(general);
-    form->addRow(tr("Company Name:"), TextBox(u"CompanyName", 40));
-    form->addRow(tr("Address:"), TextBox(u"AddressLine1", 35));
-    form->addRow(QString(), TextBox(u"AddressLine2", 35));
+    form->addRow(tr("Company Name:"), textBox(u"CompanyName", 40));
+    form->addRow(tr("Address:"), textBox(u"AddressLine1", 35));
+    form->addRow(QString(), textBox(u"AddressLine2", 35));
     auto *line3 = new QHBoxLayout;
-    line3->addWidget(TextBox(u"AddressLine3", 35));
+    line3->addWidget(textBox(u"AddressLine3", 35));
     line3->addWidget(new QLabel(tr("Phone:")));
-    line3->addWidget(TextBox(u"Phone", 20));
+    line3->addWidget(textBox(u"Phone", 20));
     form->addRow(QString(), line3);
-    form->addRow(tr("Tax/Business no.:"), TextBox(u"TaxNo", 35));
+    form->addRow(tr("Tax/Business no.:"), textBox(u"TaxNo", 35));
     auto *fiscal = new QHBoxLayout;
-    fiscal->addWidget(YearBox(u"FiscalYear"));
+    fiscal->addWidget(yearBox(u"FiscalYear"));
     auto *yearEnd = new QPushButton(tr("Year-End..."));
     yearEnd->setToolTip(tr("Year-End..."));
     fiscal->addWidget(yearEnd);
     fiscal->addWidget(new QLabel(tr("Default Period:")));
-    fiscal->addWidget(PeriodBox(u"DefaultPeriodPP"));
-    fiscal->addWidget(YearBox(u"DefaultPeriodYYYY"));
+    fiscal->addWidget(periodBox(u"DefaultPeriodPP"));
+    fiscal->addWidget(yearBox(u"DefaultPeriodYYYY"));
     form->addRow(tr("Fiscal Year:"), fiscal);
     const std::pair<QString, const char16_t *> periodWindows[] = {{tr("Warn if before:"), u"WPeriodFrom"},
                                                                   {tr("Warn if after:"), u"WPeriodTo"},
@@ -56,19 +56,19 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
         auto *row = new QHBoxLayout;
         const QString name = QString::fromUtf16(prefix);
         const QString pp = name + QStringLiteral("PP"), yy = name + QStringLiteral("YYYY");
-        QSpinBox *period = PeriodBox(pp);
+        QSpinBox *period = periodBox(pp);
         period->setToolTip(name.startsWith(u'W')
                                ? tr("Enable warning message to prevent keypunch errors (see Help) ")
                                : tr("Set allowed period range to prevent keypunch errors (see Help) "));
         row->addWidget(period);
-        row->addWidget(YearBox(yy));
+        row->addWidget(yearBox(yy));
         row->addStretch();
         form->addRow(label, row);
     }
     m_notes = new QPlainTextEdit(m_model.record().text(u"Notes"));
     m_notes->setContextMenuPolicy(Qt::CustomContextMenu);
     guardedConnect(m_notes, &QPlainTextEdit::textChanged, this,
-                   [this] { m_model.SetField(u"Notes", m_notes->toPlainText()); });
+                   [this] { m_model.setField(u"Notes", m_notes->toPlainText()); });
     guardedConnect(m_notes, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu;
         QAction *wrap = menu.addAction(tr("Word Wrap"));
@@ -97,10 +97,10 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
     yearEnd->setEnabled(m_model.yearEndEnabled());
     guardedConnect(yearEnd, &QPushButton::clicked, this, [this] {
         const FocusReturn back(this); // after the dialog and the question that follows it
-        m_model.YearEnd(m_yearEndDialog);
-        ShowRecord();
+        m_model.yearEnd(m_yearEndDialog);
+        showRecord();
     });
-    guardedConnect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(410); });
+    guardedConnect(help, &QPushButton::clicked, this, [] { openHelpTopic(410); });
 
     if (scaleFactor != 1.0) {
         const QSize natural = sizeHint();
@@ -108,7 +108,7 @@ YourCompanyWindow::YourCompanyWindow(CompanyContext &company, Prompts &prompts, 
                int(std::lround(natural.height() * scaleFactor)));
     }
     m_firstSize = size();
-    m_model.onReread = [this] { ShowRecord(); };
+    m_model.onReread = [this] { showRecord(); };
     if (m_windows) m_windows->add(this);
 }
 
@@ -117,12 +117,12 @@ YourCompanyWindow::~YourCompanyWindow()
     if (m_windows) m_windows->remove(this);
 }
 
-void YourCompanyWindow::ShowRecord()
+void YourCompanyWindow::showRecord()
 {
     for (QLineEdit *box : findChildren<QLineEdit *>()) {
         const QSignalBlocker block(box);
         if (m_yearFields.count(box))
-            ShowYear(box, false);
+            showYear(box, false);
         else if (box->objectName().startsWith(u"edit"))
             box->setText(m_model.record().text(box->objectName().mid(4)));
     }
@@ -134,7 +134,7 @@ void YourCompanyWindow::ShowRecord()
     m_notes->setPlainText(m_model.record().text(u"Notes"));
 }
 
-void YourCompanyWindow::Finished()
+void YourCompanyWindow::dispose()
 {
     if (!m_windows) return;
     m_windows->remove(this);
@@ -149,19 +149,19 @@ void YourCompanyWindow::mouseDoubleClickEvent(QMouseEvent *event)
     QDialog::mouseDoubleClickEvent(event);
 }
 
-QLineEdit *YourCompanyWindow::TextBox(QStringView field, int length)
+QLineEdit *YourCompanyWindow::textBox(QStringView field, int length)
 {
     auto *box = new QLineEdit(m_model.record().text(field));
     box->setMaxLength(length);
     const QString name = field.toString();
     box->setObjectName(QStringLiteral("edit") + name);
     guardedConnect(box, &QLineEdit::textEdited, this, [this, name](const QString &text) {
-        m_model.SetField(name, text.isEmpty() ? QVariant() : QVariant(text));
+        m_model.setField(name, text.isEmpty() ? QVariant() : QVariant(text));
     });
     return box;
 }
 
-QLineEdit *YourCompanyWindow::YearBox(QStringView field)
+QLineEdit *YourCompanyWindow::yearBox(QStringView field)
 {
     auto *box = new QLineEdit;
     box->setMaxLength(4);
@@ -172,11 +172,11 @@ QLineEdit *YourCompanyWindow::YearBox(QStringView field)
         box->setToolTip(tr("Current Fiscal Year: the calendar year of your last fiscal period"));
     m_yearFields[box] = name;
     box->installEventFilter(this);
-    ShowYear(box, false);
+    showYear(box, false);
     return box;
 }
 
-QSpinBox *YourCompanyWindow::PeriodBox(QStringView field)
+QSpinBox *YourCompanyWindow::periodBox(QStringView field)
 {
     auto *box = new QSpinBox;
     box->setRange(0, 12);
@@ -187,14 +187,14 @@ QSpinBox *YourCompanyWindow::PeriodBox(QStringView field)
     if (name == QLatin1String("DefaultPeriodPP"))
         box->setToolTip(tr("Default period for new transactions (see Help)"));
     guardedConnect(box, &QSpinBox::valueChanged, this,
-                   [this, name](int v) { m_model.SetField(name, v == 0 ? QVariant() : QVariant(v)); });
+                   [this, name](int v) { m_model.setField(name, v == 0 ? QVariant() : QVariant(v)); });
     return box;
 }
 
-void YourCompanyWindow::ShowYear(QLineEdit *box, bool editing)
+void YourCompanyWindow::showYear(QLineEdit *box, bool editing)
 {
     const QVariant year = m_model.record().value(m_yearFields[box]);
-    box->setText(editing ? YourCompany::EditText(year) : (year.isNull() ? QString() : year.toString()));
+    box->setText(editing ? YourCompany::editText(year) : (year.isNull() ? QString() : year.toString()));
 }
 
 bool YourCompanyWindow::eventFilter(QObject *watched, QEvent *event)
@@ -202,16 +202,16 @@ bool YourCompanyWindow::eventFilter(QObject *watched, QEvent *event)
     auto *box = qobject_cast<QLineEdit *>(watched);
     if (box && m_yearFields.count(box)) {
         if (event->type() == QEvent::FocusIn) {
-            ShowYear(box, true);
+            showYear(box, true);
         } else if (event->type() == QEvent::FocusOut && !m_closing) {
             // Leaving for Cancel abandons the typing: no forward-year refusal then.
             const bool cancelFocused = focusWidget() == m_cancel;
-            if (box->isModified() && !m_model.TypeYear(m_yearFields[box], box->text(), cancelFocused)) {
+            if (box->isModified() && !m_model.typeYear(m_yearFields[box], box->text(), cancelFocused)) {
                 box->setFocus();
                 return false;
             }
             box->setModified(false);
-            ShowYear(box, false);
+            showYear(box, false);
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -220,7 +220,7 @@ bool YourCompanyWindow::eventFilter(QObject *watched, QEvent *event)
 void YourCompanyWindow::accept()
 {
     if (QWidget *f = focusWidget()) f->clearFocus(); // commits a year being typed
-    if (!m_model.Ok()) {
+    if (!m_model.ok()) {
         // The refused box takes the focus, so the correction is typed there.
         const char *refused = m_model.focus() == YourCompany::Focus::Name         ? "editCompanyName"
                               : m_model.focus() == YourCompany::Focus::FiscalYear ? "editFiscalYear"
@@ -230,26 +230,26 @@ void YourCompanyWindow::accept()
     }
     m_closing = true;
     QDialog::accept();
-    Finished();
+    dispose();
 }
 
 void YourCompanyWindow::reject()
 {
     m_closing = true;
     QDialog::reject();
-    Finished();
+    dispose();
 }
 
 void YourCompanyWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_model.Close()) {
+    if (!m_model.close()) {
         event->ignore();
         return;
     }
     m_closing = true;
     event->accept();
     Q_EMIT finished(result());
-    Finished();
+    dispose();
 }
 
 } // namespace kor

@@ -38,12 +38,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void Finished();
-    void ShowRecord();
-    QLineEdit *TextBox(QStringView field, int length);
-    QLineEdit *YearBox(QStringView field);
-    QSpinBox *PeriodBox(QStringView field);
-    void ShowYear(QLineEdit *box, bool editing);
+    void dispose();
+    void showRecord();
+    QLineEdit *textBox(QStringView field, int length);
+    QLineEdit *yearBox(QStringView field);
+    QSpinBox *periodBox(QStringView field);
+    void showYear(QLineEdit *box, bool editing);
 
     YourCompany m_model;
     std::map<QLineEdit *, QString> m_yearFields;

@@ -13,7 +13,7 @@ namespace kor {
 
 namespace {
 
-QTableWidget *EntryList(const std::vector<ValidationEntry> &entries, double scale, QWidget *parent)
+QTableWidget *entryList(const std::vector<ValidationEntry> &entries, double scale, QWidget *parent)
 {
     auto *table = new QTableWidget(std::max<int>(1, int(entries.size())), 3, parent);
     table->setHorizontalHeaderLabels(
@@ -56,7 +56,7 @@ FStmtValidationDialog::FStmtValidationDialog(const StatementValidation &result, 
     };
     for (const auto &[caption, entries] : lists) {
         layout->addWidget(new QLabel(QString::fromLatin1(caption), this));
-        layout->addWidget(EntryList(*entries, scaleFactor, this));
+        layout->addWidget(entryList(*entries, scaleFactor, this));
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);

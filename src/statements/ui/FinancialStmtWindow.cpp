@@ -37,7 +37,7 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *box = new QComboBox(parent);
-        box->addItems(StatementLineTypes());
+        box->addItems(statementLineTypes());
         return box;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -61,13 +61,13 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
-        painter->drawText(Button(option.rect), Qt::AlignCenter, QStringLiteral("…"));
+        painter->drawText(button(option.rect), Qt::AlignCenter, QStringLiteral("…"));
     }
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
         if (event->type() == QEvent::MouseButtonRelease &&
-            Button(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            button(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
             m_open(index);
             return true;
         }
@@ -75,11 +75,11 @@ public:
     }
 
 private:
-    static QRect Button(const QRect &cell) { return QRect(cell.right() - 16, cell.top(), 17, cell.height()); }
+    static QRect button(const QRect &cell) { return QRect(cell.right() - 16, cell.top(), 17, cell.height()); }
     std::function<void(const QModelIndex &)> m_open;
 };
 
-QTableWidget *Grid(const QStringList &captions, QWidget *parent)
+QTableWidget *grid(const QStringList &captions, QWidget *parent)
 {
     auto *grid = new QTableWidget(0, int(captions.size()), parent);
     grid->setHorizontalHeaderLabels(captions);
@@ -91,7 +91,7 @@ QTableWidget *Grid(const QStringList &captions, QWidget *parent)
     return grid;
 }
 
-QAction *GridAction(QTableWidget *grid, const QString &text, const QKeySequence &key,
+QAction *gridAction(QTableWidget *grid, const QString &text, const QKeySequence &key,
                     const std::function<void()> &run)
 {
     auto *action = new QAction(text, grid);
@@ -145,8 +145,8 @@ void FinancialStmtWindow::buildTop(QVBoxLayout *layout)
     m_title = new QLineEdit(m_model->title(), this);
     m_title->setMaxLength(40);
     m_format = new QComboBox(this);
-    m_format->addItems(StatementColumnFormats());
-    m_format->setCurrentIndex(int(StatementColumnFormats().indexOf(m_model->format())));
+    m_format->addItems(statementColumnFormats());
+    m_format->setCurrentIndex(int(statementColumnFormats().indexOf(m_model->format())));
     top->addWidget(new QLabel(QStringLiteral("Title:"), this));
     top->addWidget(m_title, 1);
     top->addWidget(new QLabel(QStringLiteral("Format:"), this));
@@ -164,7 +164,7 @@ void FinancialStmtWindow::buildTop(QVBoxLayout *layout)
 void FinancialStmtWindow::buildGrids(QVBoxLayout *layout)
 {
     auto *row = new QHBoxLayout;
-    m_lines = Grid({QStringLiteral("Line Heading"), QStringLiteral("Type")}, this);
+    m_lines = grid({QStringLiteral("Line Heading"), QStringLiteral("Type")}, this);
     m_lines->setColumnWidth(0, int(std::lround(156 * m_scale)));
     m_lines->setColumnWidth(1, int(std::lround(95 * m_scale)));
     m_lines->setItemDelegateForColumn(1, new TypeDelegate(m_lines));
@@ -188,7 +188,7 @@ void FinancialStmtWindow::buildGrids(QVBoxLayout *layout)
     auto *accountsLayout = new QVBoxLayout(accounts);
     accountsLayout->addWidget(
         new QLabel(QStringLiteral("Accounts to include in this detail line:"), accounts));
-    m_ranges = Grid({QStringLiteral("From"), QStringLiteral("To")}, accounts);
+    m_ranges = grid({QStringLiteral("From"), QStringLiteral("To")}, accounts);
     m_ranges->setColumnWidth(0, int(std::lround(84 * m_scale)));
     m_ranges->setColumnWidth(1, int(std::lround(84 * m_scale)));
     m_ranges->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -196,9 +196,9 @@ void FinancialStmtWindow::buildGrids(QVBoxLayout *layout)
         [this](const QModelIndex &index) { searchAccount(index.row(), index.column()); }, m_ranges));
     guardedConnect(m_ranges, &QTableWidget::cellDoubleClicked, this,
                    [this](int r, int c) { searchAccount(r, c); });
-    GridAction(m_ranges, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+    gridAction(m_ranges, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
                [this] { newRange(); });
-    GridAction(m_ranges, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+    gridAction(m_ranges, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                [this] { deleteRange(); });
     m_ranges->installEventFilter(this);
     accountsLayout->addWidget(m_ranges);
@@ -207,12 +207,12 @@ void FinancialStmtWindow::buildGrids(QVBoxLayout *layout)
     auto *totals = new QWidget(m_tabs);
     auto *totalsLayout = new QVBoxLayout(totals);
     totalsLayout->addWidget(new QLabel(QStringLiteral("Add this detail line to these totals:"), totals));
-    m_totals = Grid({QString()}, totals);
+    m_totals = grid({QString()}, totals);
     m_totals->horizontalHeader()->hide();
     m_totals->setColumnWidth(0, int(std::lround(170 * m_scale)));
-    GridAction(m_totals, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+    gridAction(m_totals, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
                [this] { newLink(); });
-    GridAction(m_totals, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+    gridAction(m_totals, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                [this] { deleteLink(); });
     m_totals->installEventFilter(this);
     totalsLayout->addWidget(m_totals);
@@ -249,22 +249,22 @@ void FinancialStmtWindow::buildBottom(QVBoxLayout *layout)
     guardedConnect(down, &QToolButton::clicked, this, [this] { moveLine(false); });
     guardedConnect(ok, &QPushButton::clicked, this, [this] { finish(true); });
     guardedConnect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
-    guardedConnect(help, &QPushButton::clicked, this, [] { OpenHelpTopic(360); });
+    guardedConnect(help, &QPushButton::clicked, this, [] { openHelpTopic(360); });
     new FirstSize(this, m_lines, 16, panel);
 }
 
 void FinancialStmtWindow::addMenu(QTableWidget *grid, bool withMoves)
 {
-    GridAction(grid, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { newLine(); });
-    GridAction(grid, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+    gridAction(grid, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { newLine(); });
+    gridAction(grid, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                [this] { deleteLine(); });
     if (!withMoves) return;
     auto *separator = new QAction(grid);
     separator->setSeparator(true);
     grid->addAction(separator);
-    GridAction(grid, QStringLiteral("Move Up"), QKeySequence(Qt::CTRL | Qt::Key_U),
+    gridAction(grid, QStringLiteral("Move Up"), QKeySequence(Qt::CTRL | Qt::Key_U),
                [this] { moveLine(true); });
-    GridAction(grid, QStringLiteral("Move Down"), QKeySequence(Qt::CTRL | Qt::Key_D),
+    gridAction(grid, QStringLiteral("Move Down"), QKeySequence(Qt::CTRL | Qt::Key_D),
                [this] { moveLine(false); });
 }
 
@@ -284,7 +284,7 @@ void FinancialStmtWindow::refreshLines(int selectRow)
         m_lines->setItem(row, 1, new QTableWidgetItem(lines[size_t(row)].type));
     }
     if (m_title->text() != m_model->title()) m_title->setText(m_model->title());
-    m_format->setCurrentIndex(int(StatementColumnFormats().indexOf(m_model->format())));
+    m_format->setCurrentIndex(int(statementColumnFormats().indexOf(m_model->format())));
     if (!lines.empty()) {
         const int col = std::max(0, m_lines->currentColumn());
         m_lines->setCurrentCell(std::clamp(selectRow, 0, int(lines.size()) - 1), col);
@@ -297,7 +297,7 @@ void FinancialStmtWindow::refreshProperties()
 {
     if (m_filling) return;
     const int row = currentLine();
-    const bool detail = row >= 0 && IsDetailType(m_model->lines()[size_t(row)].type);
+    const bool detail = row >= 0 && isDetailType(m_model->lines()[size_t(row)].type);
     m_lineHeading->setVisible(detail);
     m_tabs->setVisible(detail);
     if (!detail) return;
@@ -385,14 +385,14 @@ void FinancialStmtWindow::searchAccount(int row, int column, QChar firstKey)
     const bool existing = row < m_ranges->rowCount();
     if (!existing && column != 0) return;
     if (!m_search) m_search = new GLAccountSearchDialog(m_db, this);
-    m_search->SetCaption(QStringLiteral("GL Account"), true);
-    m_search->SetBaseFilter(QString());
+    m_search->setCaption(QStringLiteral("GL Account"), true);
+    m_search->setBaseFilter(QString());
     m_search->SetCurrentAccountNo(
         existing && m_ranges->item(row, column) ? m_ranges->item(row, column)->text() : QString());
-    m_search->SetFirstKey(firstKey);
+    m_search->setFirstKey(firstKey);
     const QRect cell = existing ? m_ranges->visualRect(m_ranges->model()->index(row, column))
                                 : QRect(0, m_ranges->viewport()->height() - 1, 84, 1);
-    m_search->PlaceBelow(QRect(m_ranges->viewport()->mapToGlobal(cell.topLeft()), cell.size()));
+    m_search->placeBelow(QRect(m_ranges->viewport()->mapToGlobal(cell.topLeft()), cell.size()));
     if (m_search->exec() != QDialog::Accepted) return;
     const QString chosen = m_search->ChosenAccountNo();
     if (chosen.isEmpty()) return;

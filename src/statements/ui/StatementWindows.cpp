@@ -18,21 +18,21 @@ namespace kor {
 
 namespace {
 
-bool Allowed(AreaEnvironment &env)
+bool allowed(AreaEnvironment &env)
 {
     return env.companyOpen() && Access(env.context, env.prompts)
                                     .CheckAccess(QStringLiteral("GLReports"), QStringLiteral("GL Reports"));
 }
 
-void Edit(AreaCommands &areas, AreaEnvironment &env, std::optional<int> stmtId)
+void edit(AreaCommands &areas, AreaEnvironment &env, std::optional<int> stmtId)
 {
-    if (!Allowed(env)) return;
+    if (!allowed(env)) return;
     FinancialStmtWindow *window = nullptr;
     try {
         window = new FinancialStmtWindow(*env.context.database, stmtId, env.prompts, env.windows,
                                          env.scaleFactor, env.mainWindow);
     } catch (const std::exception &e) {
-        env.prompts.error(ProgramTitle(), QString::fromUtf8(e.what()));
+        env.prompts.error(programTitle(), QString::fromUtf8(e.what()));
         return;
     }
     window->onSaved = [&areas](int id) {
@@ -41,14 +41,14 @@ void Edit(AreaCommands &areas, AreaEnvironment &env, std::optional<int> stmtId)
     window->show();
 }
 
-bool Remove(AreaEnvironment &env, int stmtId)
+bool remove(AreaEnvironment &env, int stmtId)
 {
-    if (!Allowed(env)) return false;
+    if (!allowed(env)) return false;
     Database &db = *env.context.database;
     StatementStore store(db);
     const std::optional<Record> head = store.header(stmtId);
     if (!head) return false;
-    if (env.prompts.question(Icon::Confirmation, ProgramTitle(),
+    if (env.prompts.question(Icon::Confirmation, programTitle(),
                              QStringLiteral("Delete statement '") + head->text(u"StmtTitle") +
                                  QStringLiteral("'?"),
                              Buttons::OkCancel, Answer::Cancel) != Answer::Ok)
@@ -57,17 +57,17 @@ bool Remove(AreaEnvironment &env, int stmtId)
     bool removed = false;
     try {
         removed =
-            WithEditError(env.prompts, QStringLiteral("tblFStmt"), [&] { store.remove(stmtId, owner); });
+            withEditError(env.prompts, QStringLiteral("tblFStmt"), [&] { store.remove(stmtId, owner); });
     } catch (const std::exception &e) {
-        env.prompts.error(ProgramTitle(), QString::fromUtf8(e.what()));
+        env.prompts.error(programTitle(), QString::fromUtf8(e.what()));
     }
     db.locks().releaseOwner(owner);
     return removed;
 }
 
-bool Validate(AreaEnvironment &env, int stmtId)
+bool validate(AreaEnvironment &env, int stmtId)
 {
-    const StatementValidation result = ValidateStatement(*env.context.database, stmtId);
+    const StatementValidation result = validateStatement(*env.context.database, stmtId);
     if (result.passed()) return true;
     QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : env.mainWindow;
     const FocusReturn back(over); // the selector, whether the statement is printed or not
@@ -83,24 +83,24 @@ bool Validate(AreaEnvironment &env, int stmtId)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void Preview(AreaEnvironment &env, const StatementRun &run)
+void preview(AreaEnvironment &env, const StatementRun &run)
 {
-    if (!Allowed(env)) return;
+    if (!allowed(env)) return;
     ReportSettings settings;
-    ShowStatementReport(*env.context.database, run, env.context.companyName(), env.prompts, env.printing,
+    showStatementReport(*env.context.database, run, env.context.companyName(), env.prompts, env.printing,
                         settings);
 }
 
 } // namespace
 
-void RegisterStatementWindows(AreaCommands &areas)
+void registerStatementWindows(AreaCommands &areas)
 {
     areas.statements.edit = [&areas](AreaEnvironment &env, std::optional<int> stmtId) {
-        Edit(areas, env, stmtId);
+        edit(areas, env, stmtId);
     };
-    areas.statements.remove = Remove;
-    areas.statements.validate = Validate;
-    areas.statements.preview = Preview;
+    areas.statements.remove = remove;
+    areas.statements.validate = validate;
+    areas.statements.preview = preview;
 }
 
 } // namespace kor

@@ -7,6 +7,6 @@ namespace kor {
 class AreaCommands;
 
 // Fills AreaCommands::statements.
-void RegisterStatementWindows(AreaCommands &areas);
+void registerStatementWindows(AreaCommands &areas);
 
 } // namespace kor

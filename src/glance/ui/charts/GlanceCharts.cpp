@@ -27,7 +27,7 @@ namespace kor {
 namespace {
 
 // The axis runs over every value and 0, with a little room above and below.
-QValueAxis *ValueAxis(const std::vector<ChartPicture::Series> &series)
+QValueAxis *valueAxis(const std::vector<ChartPicture::Series> &series)
 {
     double low = 0, high = 0;
     for (const ChartPicture::Series &s : series)
@@ -46,7 +46,7 @@ QValueAxis *ValueAxis(const std::vector<ChartPicture::Series> &series)
 
 // Revenue green and expenses orange, each budget a paler shade beside it,
 // net income blue, last year grey; the cash lines take the theme's colours.
-QColor SeriesColour(ChartKind kind, int series)
+QColor seriesColour(ChartKind kind, int series)
 {
     static const QColor income[] = {QColor(0x38, 0x8e, 0x3c), QColor(0xa5, 0xd6, 0xa7),
                                     QColor(0xef, 0x6c, 0x00), QColor(0xff, 0xcc, 0x80),
@@ -64,7 +64,7 @@ QColor SeriesColour(ChartKind kind, int series)
     return {};
 }
 
-QLineSeries *Line(const ChartPicture::Series &s, int series, const ChartEvents &events, QColor colour)
+QLineSeries *line(const ChartPicture::Series &s, int series, const ChartEvents &events, QColor colour)
 {
     auto *line = new QLineSeries;
     line->setName(s.name);
@@ -90,8 +90,8 @@ QLineSeries *Line(const ChartPicture::Series &s, int series, const ChartEvents &
 
 // `reversed`: the horizontal chart draws its first category at the bottom,
 // so the largest expense, first in the model, is given last.
-QBarSet *Bars(const ChartPicture::Series &s, int series, const ChartEvents &events, bool reversed,
-              QColor colour)
+QBarSet *barSet(const ChartPicture::Series &s, int series, const ChartEvents &events, bool reversed,
+                QColor colour)
 {
     auto *set = new QBarSet(s.name);
     if (colour.isValid()) {
@@ -112,7 +112,7 @@ QBarSet *Bars(const ChartPicture::Series &s, int series, const ChartEvents &even
     return set;
 }
 
-void Attach(QChart *chart, QAbstractSeries *series, QAbstractAxis *x, QAbstractAxis *y)
+void attach(QChart *chart, QAbstractSeries *series, QAbstractAxis *x, QAbstractAxis *y)
 {
     chart->addSeries(series);
     series->attachAxis(x);
@@ -140,13 +140,13 @@ QChart *makeChart(const ChartPicture &picture, const QLocale &locale, const Char
     if (kind == ChartKind::Expenses) {
         std::reverse(categories.begin(), categories.end());
         auto *bars = new QHorizontalBarSeries;
-        bars->append(Bars(series.front(), 0, events, true, SeriesColour(kind, 0)));
+        bars->append(barSet(series.front(), 0, events, true, seriesColour(kind, 0)));
         auto *accounts = new QBarCategoryAxis;
         accounts->append(categories);
-        QValueAxis *amounts = ValueAxis(series);
+        QValueAxis *amounts = valueAxis(series);
         chart->addAxis(accounts, Qt::AlignLeft);
         chart->addAxis(amounts, Qt::AlignBottom);
-        Attach(chart, bars, accounts, amounts);
+        attach(chart, bars, accounts, amounts);
         chart->legend()->hide();
         return chart;
     }
@@ -154,25 +154,26 @@ QChart *makeChart(const ChartPicture &picture, const QLocale &locale, const Char
     auto *periods = new QBarCategoryAxis;
     periods->append(categories);
     periods->setTitleText(QStringLiteral("Period"));
-    QValueAxis *amounts = ValueAxis(series);
+    QValueAxis *amounts = valueAxis(series);
     chart->addAxis(periods, Qt::AlignBottom);
     chart->addAxis(amounts, Qt::AlignLeft);
     // Bars first, so the lines are drawn over them.
     auto *bars = new QBarSeries;
     for (size_t i = 0; i < series.size(); ++i)
-        if (!series[i].line) bars->append(Bars(series[i], int(i), events, false, SeriesColour(kind, int(i))));
+        if (!series[i].line)
+            bars->append(barSet(series[i], int(i), events, false, seriesColour(kind, int(i))));
     if (bars->count() > 0)
-        Attach(chart, bars, periods, amounts);
+        attach(chart, bars, periods, amounts);
     else
         delete bars;
     for (size_t i = 0; i < series.size(); ++i)
         if (series[i].line)
-            Attach(chart, Line(series[i], int(i), events, SeriesColour(kind, int(i))), periods, amounts);
+            attach(chart, line(series[i], int(i), events, seriesColour(kind, int(i))), periods, amounts);
     return chart;
 }
 
 // Lays the charts out in `size` (one whole, more two by two) and draws them.
-void PaintCharts(QPainter &painter, const std::vector<ChartPicture> &charts, QSizeF size,
+void paintCharts(QPainter &painter, const std::vector<ChartPicture> &charts, QSizeF size,
                  const QLocale &locale)
 {
     const int columns = charts.size() > 1 ? 2 : 1;
@@ -208,7 +209,7 @@ QByteArray drawChartFile(const std::vector<ChartPicture> &charts, const QString 
             {
                 QPainter painter(&image);
                 painter.setRenderHint(QPainter::Antialiasing);
-                PaintCharts(painter, charts, options.size, locale);
+                paintCharts(painter, charts, options.size, locale);
             }
             return image.save(&device, "PNG");
         }
@@ -223,7 +224,7 @@ QByteArray drawChartFile(const std::vector<ChartPicture> &charts, const QString 
             svg.setTitle(title);
             QPainter painter;
             if (!painter.begin(&svg)) return false;
-            PaintCharts(painter, charts, options.size, locale);
+            paintCharts(painter, charts, options.size, locale);
             return painter.end();
         }
         if (suffix != QLatin1String("pdf")) return false;
@@ -235,7 +236,7 @@ QByteArray drawChartFile(const std::vector<ChartPicture> &charts, const QString 
                                       QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&pdf)) return false;
-        PaintCharts(painter, charts, pdf.pageLayout().paintRectPixels(96).size(), locale);
+        paintCharts(painter, charts, pdf.pageLayout().paintRectPixels(96).size(), locale);
         return painter.end();
     }();
     device.close();

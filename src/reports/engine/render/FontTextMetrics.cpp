@@ -9,7 +9,7 @@ namespace {
 constexpr double MeasureDpi = 960.0;
 constexpr double ToUnits = DesignUnitsPerInch / MeasureDpi;
 
-QString FirstLine(const QString &text)
+QString firstLine(const QString &text)
 {
     const qsizetype end = text.indexOf(QLatin1Char('\n'));
     QString line = end < 0 ? text : text.left(end);
@@ -19,7 +19,7 @@ QString FirstLine(const QString &text)
 
 } // namespace
 
-QFont ToQFont(const ReportFont &font)
+QFont toQFont(const ReportFont &font)
 {
     QFont qfont(font.family);
     qfont.setPointSizeF(font.pointSize);
@@ -43,7 +43,7 @@ FontTextMetrics::FontMetrics::FontMetrics(const QFont &font, QPaintDevice *devic
     latin1.fill(-1);
 }
 
-double FontTextMetrics::FontMetrics::Advance(const QString &text)
+double FontTextMetrics::FontMetrics::advance(const QString &text)
 {
     double sum = 0;
     for (const QChar ch : text) {
@@ -56,35 +56,35 @@ double FontTextMetrics::FontMetrics::Advance(const QString &text)
     return sum;
 }
 
-FontTextMetrics::FontMetrics &FontTextMetrics::MetricsFor(const ReportFont &font)
+FontTextMetrics::FontMetrics &FontTextMetrics::metricsFor(const ReportFont &font)
 {
     if (m_last && font == m_lastFont) return *m_last;
     auto &slot = m_metrics[font];
-    if (!slot) slot = std::make_shared<FontMetrics>(ToQFont(font), &m_device);
+    if (!slot) slot = std::make_shared<FontMetrics>(toQFont(font), &m_device);
     m_lastFont = font;
     m_last = slot.get();
     return *slot;
 }
 
-double FontTextMetrics::Width(const QString &text, const ReportFont &font)
+double FontTextMetrics::width(const QString &text, const ReportFont &font)
 {
-    return MetricsFor(font).Advance(text) * ToUnits;
+    return metricsFor(font).advance(text) * ToUnits;
 }
 
-double FontTextMetrics::LineHeight(const ReportFont &font)
+double FontTextMetrics::lineHeight(const ReportFont &font)
 {
-    return MetricsFor(font).metrics.lineSpacing() * ToUnits;
+    return metricsFor(font).metrics.lineSpacing() * ToUnits;
 }
 
-QString FontTextMetrics::CutToWidth(const QString &line, FontMetrics &fm, double width) const
+QString FontTextMetrics::cutToWidth(const QString &line, FontMetrics &fm, double width) const
 {
     const double limit = width / ToUnits;
-    if (fm.Advance(line) <= limit) return line;
+    if (fm.advance(line) <= limit) return line;
     // Binary search on the prefix length: advances only grow with length.
     qsizetype low = 0, high = line.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (fm.Advance(line.left(mid)) <= limit)
+        if (fm.advance(line.left(mid)) <= limit)
             low = mid;
         else
             high = mid - 1;
@@ -92,14 +92,14 @@ QString FontTextMetrics::CutToWidth(const QString &line, FontMetrics &fm, double
     return line.left(low);
 }
 
-QString FontTextMetrics::Cut(const QString &text, const ReportFont &font, double width)
+QString FontTextMetrics::cut(const QString &text, const ReportFont &font, double width)
 {
-    return CutToWidth(FirstLine(text), MetricsFor(font), width);
+    return cutToWidth(firstLine(text), metricsFor(font), width);
 }
 
-QStringList FontTextMetrics::Wrap(const QString &text, const ReportFont &font, double width)
+QStringList FontTextMetrics::wrap(const QString &text, const ReportFont &font, double width)
 {
-    FontMetrics &fm = MetricsFor(font);
+    FontMetrics &fm = metricsFor(font);
     const double limit = width / ToUnits;
     QStringList lines;
     QString normalized = text;
@@ -109,15 +109,15 @@ QStringList FontTextMetrics::Wrap(const QString &text, const ReportFont &font, d
         QString line;
         for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (fm.Advance(candidate) <= limit) {
+            if (fm.advance(candidate) <= limit) {
                 line = candidate;
                 continue;
             }
             if (!line.isEmpty()) lines << line;
             line = word;
             // A single word wider than the box is broken between characters.
-            while (fm.Advance(line) > limit) {
-                QString head = CutToWidth(line, fm, width);
+            while (fm.advance(line) > limit) {
+                QString head = cutToWidth(line, fm, width);
                 if (head.isEmpty()) head = line.left(1); // always make progress, even in a tiny box
                 lines << head;
                 line = line.mid(head.size());

@@ -15,17 +15,17 @@ namespace kor {
 
 // Unhinted and unkerned, so that widths measured for layout match every
 // output device.
-QFont ToQFont(const ReportFont &font);
+QFont toQFont(const ReportFont &font);
 
 class FontTextMetrics final : public TextMetrics
 {
 public:
     FontTextMetrics();
 
-    double Width(const QString &text, const ReportFont &font) override;
-    double LineHeight(const ReportFont &font) override;
-    QString Cut(const QString &text, const ReportFont &font, double width) override;
-    QStringList Wrap(const QString &text, const ReportFont &font, double width) override;
+    double width(const QString &text, const ReportFont &font) override;
+    double lineHeight(const ReportFont &font) override;
+    QString cut(const QString &text, const ReportFont &font, double width) override;
+    QStringList wrap(const QString &text, const ReportFont &font, double width) override;
 
 private:
     // Per-font metrics plus the advances of Latin-1 characters: with kerning
@@ -34,13 +34,13 @@ private:
     struct FontMetrics
     {
         explicit FontMetrics(const QFont &font, QPaintDevice *device);
-        double Advance(const QString &text); // device pixels
+        double advance(const QString &text); // device pixels
         QFontMetricsF metrics;
         std::array<double, 256> latin1;
     };
 
-    FontMetrics &MetricsFor(const ReportFont &font);
-    QString CutToWidth(const QString &line, FontMetrics &fm, double width) const;
+    FontMetrics &metricsFor(const ReportFont &font);
+    QString cutToWidth(const QString &line, FontMetrics &fm, double width) const;
 
     // Fonts are measured on a 960 dpi device and scaled back, so that
     // advances keep their fractions whatever the screen's resolution.

@@ -12,7 +12,7 @@
 
 namespace kor {
 
-void RenderPage(QPainter &painter, const Page &page)
+void renderPage(QPainter &painter, const Page &page)
 {
     const double scale = painter.device()->logicalDpiX() / DesignUnitsPerInch;
     auto toDevice = [scale](const QRectF &r) {
@@ -26,7 +26,7 @@ void RenderPage(QPainter &painter, const Page &page)
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     for (const TextRun &run : page.texts) {
-        painter.setFont(ToQFont(run.font)); // point sizes resolve against the device's resolution
+        painter.setFont(toQFont(run.font)); // point sizes resolve against the device's resolution
         Qt::Alignment align = run.align;
         if (!(align & Qt::AlignVertical_Mask)) align |= Qt::AlignTop;
         // Layout already cut the text to its box; no clipping, so a glyph a
@@ -46,7 +46,7 @@ class SheetPainter
 public:
     explicit SheetPainter(QPagedPaintDevice &device) : m_device(device) {}
 
-    bool Paint(const Page &page)
+    bool paint(const Page &page)
     {
         const QPageSize size(page.paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
         const auto orientation =
@@ -58,10 +58,10 @@ public:
         } else {
             m_device.newPage();
         }
-        RenderPage(m_painter, page);
+        renderPage(m_painter, page);
         return true;
     }
-    bool Finish() { return !m_started || m_painter.end(); }
+    bool finish() { return !m_started || m_painter.end(); }
 
 private:
     QPagedPaintDevice &m_device;
@@ -69,12 +69,12 @@ private:
     bool m_started = false;
 };
 
-QString WriteError(const QString &path)
+QString writeError(const QString &path)
 {
     return QStringLiteral("Cannot write \"%1\".").arg(QFileInfo(path).absoluteFilePath());
 }
 
-void SetUp(QPdfWriter &writer)
+void setUp(QPdfWriter &writer)
 {
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral(KOR_PROGRAM_TITLE));
@@ -82,23 +82,23 @@ void SetUp(QPdfWriter &writer)
 
 } // namespace
 
-bool RenderPages(QPagedPaintDevice &device, PageProducer &pages)
+bool renderPages(QPagedPaintDevice &device, PageProducer &pages)
 {
     SheetPainter sheets(device);
     Page page;
-    while (pages.NextPage(page))
-        if (!sheets.Paint(page)) return false;
-    return sheets.Finish();
+    while (pages.nextPage(page))
+        if (!sheets.paint(page)) return false;
+    return sheets.finish();
 }
 
-QString DrawPdf(const QString &path, PageProducer &pages)
+QString drawPdf(const QString &path, PageProducer &pages)
 {
     QPdfWriter writer(path);
-    SetUp(writer);
-    return RenderPages(writer, pages) ? QString() : WriteError(path);
+    setUp(writer);
+    return renderPages(writer, pages) ? QString() : writeError(path);
 }
 
-QImage RenderPageImage(const Page &page, double zoom, double dpi)
+QImage renderPageImage(const Page &page, double zoom, double dpi)
 {
     const double scale = zoom * dpi / DesignUnitsPerInch;
     QImage image(qRound(page.paperSize.width() * scale), qRound(page.paperSize.height() * scale),
@@ -110,7 +110,7 @@ QImage RenderPageImage(const Page &page, double zoom, double dpi)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::Antialiasing);
-    RenderPage(painter, page);
+    renderPage(painter, page);
     return image;
 }
 

@@ -16,18 +16,18 @@ class PageProducer;
 
 // Draws `page` with the painter's origin at the sheet's top-left corner,
 // scaled by the device's resolution (design units are 1/96 inch).
-void RenderPage(QPainter &painter, const Page &page);
+void renderPage(QPainter &painter, const Page &page);
 
 // Prints every page `pages` yields onto `device`, one sheet each, the
 // sheet's full area (the device adds no margins of its own). Returns false
 // when painting could not start (device not ready).
-bool RenderPages(QPagedPaintDevice &device, PageProducer &pages);
+bool renderPages(QPagedPaintDevice &device, PageProducer &pages);
 
 // Writes every page `pages` yields to a PDF file. Empty text on success,
 // else the reason.
-QString DrawPdf(const QString &path, PageProducer &pages);
+QString drawPdf(const QString &path, PageProducer &pages);
 
 // The page as a white image at `zoom` (1.0 = 100 %) on a screen of `dpi`.
-QImage RenderPageImage(const Page &page, double zoom, double dpi = 96.0);
+QImage renderPageImage(const Page &page, double zoom, double dpi = 96.0);
 
 } // namespace kor

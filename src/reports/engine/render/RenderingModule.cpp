@@ -13,12 +13,12 @@ namespace {
 class QtRendering final : public Rendering
 {
 public:
-    std::unique_ptr<QCoreApplication> NewApplication(int &argc, char **argv) override
+    std::unique_ptr<QCoreApplication> newApplication(int &argc, char **argv) override
     {
         return startOffscreen<QGuiApplication>(argc, argv);
     }
-    std::unique_ptr<TextMetrics> NewTextMetrics() override { return std::make_unique<FontTextMetrics>(); }
-    QString WritePdf(const QString &path, PageProducer &pages) override { return DrawPdf(path, pages); }
+    std::unique_ptr<TextMetrics> newTextMetrics() override { return std::make_unique<FontTextMetrics>(); }
+    QString writePdf(const QString &path, PageProducer &pages) override { return drawPdf(path, pages); }
 };
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace kor {
 
-void ApplyPrintSetup(QPrinter &printer, const PrintDialogSetup &setup)
+void applyPrintSetup(QPrinter &printer, const PrintDialogSetup &setup)
 {
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(setup.fromPage, setup.toPage);
@@ -18,9 +18,9 @@ void ApplyPrintSetup(QPrinter &printer, const PrintDialogSetup &setup)
     printer.setCollateCopies(setup.collate);
 }
 
-bool QtPreviewPrompts::ChoosePrinter(QWidget *parent, QPrinter &printer, const PrintDialogSetup &setup)
+bool QtPreviewPrompts::choosePrinter(QWidget *parent, QPrinter &printer, const PrintDialogSetup &setup)
 {
-    ApplyPrintSetup(printer, setup);
+    applyPrintSetup(printer, setup);
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(setup.minPage, setup.maxPage);
     QAbstractPrintDialog::PrintDialogOptions options =
@@ -30,7 +30,7 @@ bool QtPreviewPrompts::ChoosePrinter(QWidget *parent, QPrinter &printer, const P
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString QtPreviewPrompts::ChoosePdfFile(QWidget *parent, const QString &suggestedName)
+QString QtPreviewPrompts::choosePdfFile(QWidget *parent, const QString &suggestedName)
 {
     QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"), suggestedName,
                                                 QStringLiteral("PDF files (*.pdf)"));
@@ -39,9 +39,9 @@ QString QtPreviewPrompts::ChoosePdfFile(QWidget *parent, const QString &suggeste
     return path;
 }
 
-void QtPreviewPrompts::Error(QWidget *parent, const QString &text)
+void QtPreviewPrompts::error(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, m_title, LineBreaks(text));
+    QMessageBox::critical(parent, m_title, lineBreaks(text));
 }
 
 bool QtPreviewPrompts::PrinterInstalled()

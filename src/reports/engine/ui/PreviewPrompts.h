@@ -17,10 +17,10 @@ public:
     virtual ~PreviewPrompts() = default;
     // Shows the print dialog on `printer`, preset from `setup`; on OK the
     // printer holds the choices (printer, range, copies, collation).
-    virtual bool ChoosePrinter(QWidget *parent, QPrinter &printer, const PrintDialogSetup &setup) = 0;
+    virtual bool choosePrinter(QWidget *parent, QPrinter &printer, const PrintDialogSetup &setup) = 0;
     // A file to save the report as PDF in; empty when cancelled.
-    virtual QString ChoosePdfFile(QWidget *parent, const QString &suggestedName) = 0;
-    virtual void Error(QWidget *parent, const QString &text) = 0;
+    virtual QString choosePdfFile(QWidget *parent, const QString &suggestedName) = 0;
+    virtual void error(QWidget *parent, const QString &text) = 0;
     // Whether there is a printer to print on. The preview itself needs none
     // (Save as PDF works without), but Print is refused up front.
     virtual bool PrinterInstalled() = 0;
@@ -31,9 +31,9 @@ class QtPreviewPrompts final : public PreviewPrompts
 {
 public:
     explicit QtPreviewPrompts(const QString &applicationTitle) : m_title(applicationTitle) {}
-    bool ChoosePrinter(QWidget *parent, QPrinter &printer, const PrintDialogSetup &setup) override;
-    QString ChoosePdfFile(QWidget *parent, const QString &suggestedName) override;
-    void Error(QWidget *parent, const QString &text) override;
+    bool choosePrinter(QWidget *parent, QPrinter &printer, const PrintDialogSetup &setup) override;
+    QString choosePdfFile(QWidget *parent, const QString &suggestedName) override;
+    void error(QWidget *parent, const QString &text) override;
     bool PrinterInstalled() override;
 
 private:
@@ -41,6 +41,6 @@ private:
 };
 
 // Presets `printer` the way the dialog opens: the whole range, copies, collation.
-void ApplyPrintSetup(QPrinter &printer, const PrintDialogSetup &setup);
+void applyPrintSetup(QPrinter &printer, const PrintDialogSetup &setup);
 
 } // namespace kor

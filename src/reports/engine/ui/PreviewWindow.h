@@ -30,40 +30,40 @@ public:
 
     // Shows the window non-modally and returns once it has closed; the window
     // deletes itself on close, releasing the report.
-    static void ShowAndWait(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
+    static void showAndWait(std::unique_ptr<ReportPages> pages, const QString &applicationTitle,
                             PreviewPrompts &prompts, const QString &reportTitle = {});
 
     // The report's title, which Save as PDF proposes as the file name.
-    void SetReportTitle(const QString &title) { m_reportTitle = title; }
+    void setReportTitle(const QString &title) { m_reportTitle = title; }
     // `title` as a file name: characters a file name cannot hold become
     // spaces; "report.pdf" when nothing is left.
-    static QString PdfFileName(const QString &title);
+    static QString pdfFileName(const QString &title);
 
-    PreviewModel &Model() { return m_model; }
-    QToolButton *FirstButton() const { return m_first; }
-    QToolButton *PreviousButton() const { return m_previous; }
-    QToolButton *NextButton() const { return m_next; }
-    QToolButton *LastButton() const { return m_last; }
-    QToolButton *PrintButton() const { return m_print; }
-    QToolButton *SavePdfButton() const { return m_savePdf; }
-    QSpinBox *ZoomBox() const { return m_zoom; }
-    QLabel *PageIndicator() const { return m_indicator; }
-    QLabel *PageView() const { return m_page; }
+    PreviewModel &model() { return m_model; }
+    QToolButton *firstButton() const { return m_first; }
+    QToolButton *previousButton() const { return m_previous; }
+    QToolButton *nextButton() const { return m_next; }
+    QToolButton *lastButton() const { return m_last; }
+    QToolButton *printButton() const { return m_print; }
+    QToolButton *savePdfButton() const { return m_savePdf; }
+    QSpinBox *zoomBox() const { return m_zoom; }
+    QLabel *pageIndicator() const { return m_indicator; }
+    QLabel *pageView() const { return m_page; }
     // Number of print jobs sent by the last Print (for the status of a run).
-    int LastPrintJobs() const { return m_lastPrintJobs; }
+    int lastPrintJobs() const { return m_lastPrintJobs; }
 
 public Q_SLOTS:
-    void Print();
-    void SaveAsPdf();
+    void print();
+    void saveAsPdf();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void BuildToolbar();
-    void Refresh();
-    void LayOutSlice();
+    void buildToolbar();
+    void refresh();
+    void layOutSlice();
 
     PreviewModel m_model;
     PreviewPrompts &m_prompts;

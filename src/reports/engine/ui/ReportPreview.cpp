@@ -22,14 +22,14 @@ public:
     {
     }
 
-    bool NextPage(Page &page) override
+    bool nextPage(Page &page) override
     {
         if (!m_inner) return false;
         try {
-            return m_inner->NextPage(page);
+            return m_inner->nextPage(page);
         } catch (const std::exception &e) {
             m_inner.reset();
-            m_prompts.error(ProgramTitle(), QStringLiteral("The report could not be completed:\r") +
+            m_prompts.error(programTitle(), QStringLiteral("The report could not be completed:\r") +
                                                 QString::fromUtf8(e.what()));
             return false;
         }
@@ -42,25 +42,25 @@ private:
 
 } // namespace
 
-bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
+bool showReportPreview(Prompts &prompts, PrintingSystem &printing,
                        const std::function<std::unique_ptr<PageProducer>()> &make, const QString &title)
 {
     if (!PrinterInstalled(printing)) {
-        prompts.error(ProgramTitle(), NoPrinterMessage());
+        prompts.error(programTitle(), noPrinterMessage());
         return false;
     }
     std::unique_ptr<PageProducer> producer;
     try {
         producer = make();
     } catch (const std::exception &e) {
-        prompts.error(ProgramTitle(), QString::fromUtf8(e.what()));
+        prompts.error(programTitle(), QString::fromUtf8(e.what()));
         return false;
     }
     if (!producer) return false;
-    QtPreviewPrompts previewPrompts(ProgramTitle());
-    PreviewWindow::ShowAndWait(
+    QtPreviewPrompts previewPrompts(programTitle());
+    PreviewWindow::showAndWait(
         std::make_unique<ReportPages>(std::make_unique<ReportFailureGuard>(std::move(producer), prompts)),
-        ProgramTitle(), previewPrompts, title);
+        programTitle(), previewPrompts, title);
     return true;
 }
 

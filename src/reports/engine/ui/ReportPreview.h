@@ -17,7 +17,7 @@ class PrintingSystem;
 // in the preview under `title` (the name Save as PDF proposes), returning
 // when it closes; false when nothing was shown. A database failure while
 // pages are laid out ends the report there and is told through `prompts`.
-bool ShowReportPreview(Prompts &prompts, PrintingSystem &printing,
+bool showReportPreview(Prompts &prompts, PrintingSystem &printing,
                        const std::function<std::unique_ptr<PageProducer>()> &make, const QString &title = {});
 
 } // namespace kor

@@ -15,7 +15,7 @@ class ReportPages;
 // The printer's range and copy choices are read from `printer`; `betweenJobs`
 // runs after every job (the window redraws itself there). Returns the plan
 // that was carried out; jobs == 0 when the printer could not start.
-PrintJobs PrintReport(QPrinter &printer, const ReportPages &pages,
+PrintJobs printReport(QPrinter &printer, const ReportPages &pages,
                       const std::function<void()> &betweenJobs = {});
 
 } // namespace kor
