@@ -10,7 +10,7 @@ Rendering &theRendering()
 {
     using Entry = Rendering *(*)();
     static Rendering *const rendering = reinterpret_cast<Entry>(
-        ownLibraryEntry(KOR_RENDER_LIBRARY, "kor_rendering", "the rendering library"))();
+        ownLibraryEntry(KOR_RENDER_LIBRARY, "korRendering", "the rendering library"))();
     return *rendering;
 }
 

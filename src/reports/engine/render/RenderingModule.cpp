@@ -25,7 +25,7 @@ public:
 
 } // namespace kor
 
-extern "C" __attribute__((visibility("default"))) kor::Rendering *kor_rendering()
+extern "C" __attribute__((visibility("default"))) kor::Rendering *korRendering()
 {
     static kor::QtRendering rendering;
     return &rendering;
